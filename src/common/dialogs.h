@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace nippo {
+
+// What the calendar leaves behind after it was shown: its heading (an era
+// date text, or the blank template after 閉じる) and its date text.
+struct DatePick {
+    bool picked = false;  // false after 閉じる or the close box
+    QString eraText;
+    QString dateText;
+};
+
+// The one interface through which core code talks to the user. The window
+// answers with message boxes and the real forms; tests with a scripted fake.
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+
+    // Information box (title 情報, button はい).
+    virtual void inform(const QString &text) = 0;
+    // Warning box (title 警告, button はい).
+    virtual void warn(const QString &text) = 0;
+    // Warning box with はい and いいえ; true for はい.
+    virtual bool ask(const QString &text) = 0;
+    // Shows the calendar modally and returns what it left.
+    virtual DatePick pickDate() = 0;
+};
+
+} // namespace nippo

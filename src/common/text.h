@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace nippo {
+
+// A text that should have been a number (or a date) but is not. Carries the
+// offending text so that the message can name it.
+class ConversionError : public std::runtime_error
+{
+public:
+    enum class Kind { Float, Integer, Date };
+    ConversionError(Kind kind, const QString &text);
+    Kind kind() const { return m_kind; }
+    const QString &text() const { return m_text; }
+    // The message box text naming the offending text.
+    QString message() const;
+
+private:
+    Kind m_kind;
+    QString m_text;
+};
+
+// The one-space text that loaded cells hold where the saved cell was empty.
+// Shared so that a large loaded list does not allocate one string per cell.
+const QString &blankCell();
+
+// Blank: empty, or exactly one ASCII space.
+inline bool isBlank(const QString &text)
+{
+    return text.isEmpty() || (text.size() == 1 && text.at(0) == QLatin1Char(' '));
+}
+
+// Reads a decimal number with "." as separator; blank reads as 0.
+// Throws ConversionError naming the text for anything else.
+double readNumber(const QString &text);
+
+// Reads a decimal integer; blank is not allowed. Throws ConversionError.
+int readInteger(const QString &text);
+
+// Shortest decimal form with at most 15 significant digits: 3, 2.5, 0.3.
+QString numberText(double value);
+
+// "#,##0.##": thousands separated by ",", at most two decimals, no trailing zeros.
+QString groupedNumberText(double value);
+
+} // namespace nippo

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTableView;
+
+namespace nippo {
+
+class SheetEditor;
+class WorkPreviewModel;
+
+// The list view (Panel1, 作業指示書一覧表): the list of sheets, the work
+// preview, the range fields, the period totals and the print options.
+class ListView : public QWidget
+{
+    Q_OBJECT
+public:
+    ListView(SheetEditor &editor, QWidget *parent = nullptr);
+
+    QTableView *listGrid() const { return m_list; }      // StringGrid2
+    QTableView *previewGrid() const { return m_preview; } // StringGrid3
+    QMenu *popupMenu() const { return m_popup; }          // PopupMenu1
+    // List row at a point of the list grid's viewport (-1 outside the cells).
+    int listRowAt(const QPoint &viewportPos) const;
+    void redraw();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildList();
+    void buildPreview();
+    void buildOptions();
+    void showRow(int row);
+
+    SheetEditor &m_editor;
+    QTableView *m_list = nullptr;
+    QTableView *m_preview = nullptr;
+    WorkPreviewModel *m_previewModel = nullptr;
+    QMenu *m_popup = nullptr;
+    QLineEdit *m_rangeFirst = nullptr;
+    QLineEdit *m_rangeLast = nullptr;
+    QLabel *m_searched = nullptr;
+    QLabel *m_periodTotal = nullptr;
+    QLabel *m_periodOvertime = nullptr;
+    QLabel *m_periodSum = nullptr;
+    QList<QCheckBox *> m_options;
+};
+
+} // namespace nippo

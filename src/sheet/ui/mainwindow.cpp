@@ -1,0 +1,247 @@
+#include "mainwindow.h"
+
+#include "aids/ui/calendarform.h"
+#include "crew/totalsmodel.h"
+#include "listview.h"
+#include "sheet/recordlayout.h"
+#include "sheet/sheeteditor.h"
+#include "sheet/site.h"
+#include "sheetview.h"
+#include "widgets.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+
+namespace nippo {
+
+namespace {
+constexpr QSize kClientSize(1240, 708);
+
+bool leavesWithinWindow(const QFocusEvent *event)
+{
+    return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
+}
+} // namespace
+
+QString MainWindow::versionText()
+{
+    return QStringLiteral("Var  2.01");
+}
+
+MainWindow::MainWindow(Site &site, QWidget *parent)
+    : QMainWindow(parent), m_site(site), m_dialogs(std::make_unique<MessageDialogs>(this))
+{
+    setObjectName(QStringLiteral("nitupou"));
+    m_editor = std::make_unique<SheetEditor>(m_site, *m_dialogs);
+
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(kClientSize);
+    setCentralWidget(client);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_sheetView = new SheetView(client);
+    m_sheetView->move(0, 0);
+    m_listView = new ListView(*m_editor, client);
+    m_listView->move(0, 0);
+
+    m_totalsModel = new TotalsModel(*m_editor, this);
+    QTableView *totals = m_sheetView->totalsTable();
+    totals->setModel(m_totalsModel);
+    const int widths[] = {78, 33, 54, 33, 78, 33, 54, 33};
+    for (int c = 0; c < 8; ++c)
+        totals->setColumnWidth(c, widths[c]);
+
+    buildMenus();
+    bindSheetFields();
+    bindSheetButtons();
+    connect(m_editor.get(), &SheetEditor::sheetChanged, this, &MainWindow::redrawSheet);
+    connect(m_editor.get(), &SheetEditor::viewChanged, this, &MainWindow::showView);
+    connect(m_editor.get(), &SheetEditor::focusCarryForwardRequested, this,
+            [this] { m_sheetView->button(QStringLiteral("Button26"))->setFocus(); });
+
+    setWindowTitle(QStringLiteral("newすいすい工事日報  / ") + versionText());
+    showView();
+    redrawSheet();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::attachForms(InputDialog *input, CalendarForm *calendar, SettingsForm *settings)
+{
+    m_input = input;
+    m_calendar = calendar;
+    m_settings = settings;
+    m_dialogs->setCalendar(calendar);
+}
+
+void MainWindow::buildMenus()
+{
+    QMenu *file = menuBar()->addMenu(QStringLiteral("ファイル"));
+    QAction *open = file->addAction(QStringLiteral("開く"));
+    open->setObjectName(QStringLiteral("N3"));
+    open->setEnabled(false);
+    QAction *save = file->addAction(QStringLiteral("保存"));
+    save->setObjectName(QStringLiteral("N4"));
+    save->setEnabled(false);
+    file->addSeparator();
+    QAction *quit = file->addAction(QStringLiteral("終了"));
+    quit->setObjectName(QStringLiteral("N5"));
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu *settings = menuBar()->addMenu(QStringLiteral("設定"));
+    QAction *basic = settings->addAction(QStringLiteral("基本設定"));
+    basic->setObjectName(QStringLiteral("N8"));
+    basic->setEnabled(false);
+}
+
+void MainWindow::bindSheetFields()
+{
+    const QList<int> writeOnLeave = {kSiteNameColumn, kSiteAgentColumn, kChiefEngineerColumn, kFocusLine1Column,
+                                     kFocusLine2Column, siteStaffColumn(1), siteStaffColumn(2), siteStaffColumn(3),
+                                     siteStaffColumn(4)};
+    for (auto it = m_sheetView->fields().cbegin(); it != m_sheetView->fields().cend(); ++it) {
+        const int column = it.key();
+        SheetLineEdit *field = it.value();
+        field->installEventFilter(this);
+        connect(field, &QLineEdit::textEdited, this, [this, column](const QString &text) {
+            m_editor->setField(column, text);
+        });
+        const bool headerField = writeOnLeave.contains(column);
+        const bool lineField = column >= kFirstPatrolColumn && column < kFirstNotesColumn + kNotesLineCount;
+        if (headerField || lineField)
+            connect(field, &SheetLineEdit::left, this, [this, column] { m_editor->fieldLeft(column); });
+        if (headerField)
+            connect(field, &SheetLineEdit::doubleClicked, this, [this, column] { m_editor->clearField(column); });
+    }
+
+    QComboBox *weather = m_sheetView->weatherBox();
+    weather->installEventFilter(this);
+    weather->lineEdit()->installEventFilter(this);
+    connect(weather, &QComboBox::activated, this,
+            [this, weather](int index) { m_editor->weatherChosen(weather->itemText(index)); });
+    connect(weather->lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString &text) { m_editor->weatherEdited(text); });
+
+    const auto onClick = [this](const char *name, auto slot) {
+        connect(m_sheetView->label(QString::fromLatin1(name)), &ClickLabel::clicked, m_editor.get(), slot);
+    };
+    const auto onDoubleClick = [this](const char *name, auto slot) {
+        connect(m_sheetView->label(QString::fromLatin1(name)), &ClickLabel::doubleClicked, m_editor.get(), slot);
+    };
+    onClick("Label3", &SheetEditor::pickInstructionDate);
+    onClick("Label5", &SheetEditor::pickInstructionDate);
+    onClick("Label4", &SheetEditor::pickWorkDate);
+    onClick("Label6", &SheetEditor::pickWorkDate);
+    onDoubleClick("Label19", &SheetEditor::siteAgentCaptionDoubleClicked);
+    onDoubleClick("Label21", &SheetEditor::focusCaptionDoubleClicked);
+    onDoubleClick("Label22", &SheetEditor::focusCaptionDoubleClicked);
+    onDoubleClick("Label23", &SheetEditor::siteNameCaptionDoubleClicked);
+    onDoubleClick("Label20", &SheetEditor::copyStaffFromPreviousSheet);
+    onDoubleClick("Label24", &SheetEditor::copyStaffFromPreviousSheet);
+}
+
+void MainWindow::bindSheetButtons()
+{
+    const auto onPress = [this](const char *name, auto slot) {
+        connect(m_sheetView->button(QString::fromLatin1(name)), &QPushButton::clicked, m_editor.get(), slot);
+    };
+    onPress("Button9", &SheetEditor::deleteSheet);
+    onPress("Button3", &SheetEditor::previousSheet);
+    onPress("Button4", &SheetEditor::nextSheet);
+    onPress("Button43", &SheetEditor::copyStaffFromPreviousSheet);
+    connect(m_sheetView->button(QStringLiteral("Button14")), &QPushButton::clicked, this,
+            [this] { m_editor->setView(SheetEditor::View::List); });
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    QComboBox *weather = m_sheetView->weatherBox();
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (auto *widget = qobject_cast<QWidget *>(watched)) {
+                if (QWidget *next = m_sheetView->nextInEnterChain(widget)) {
+                    next->setFocus(Qt::TabFocusReason);
+                    return true;
+                }
+            }
+        }
+    } else if (event->type() == QEvent::FocusOut && (watched == weather || watched == weather->lineEdit())) {
+        const auto *focus = static_cast<QFocusEvent *>(event);
+        QWidget *now = QApplication::focusWidget();
+        const bool stillInBox = now == weather || now == weather->lineEdit();
+        if (leavesWithinWindow(focus) && !stillInBox)
+            m_editor->weatherLeft();
+    } else if (event->type() == QEvent::FocusOut && watched == m_sheetView->totalsTable()) {
+        QTableView *totals = m_sheetView->totalsTable();
+        totals->setCurrentIndex(m_totalsModel->index(0, kTotalsColumns));
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_activated) {
+        m_activated = true;
+        activate();
+    }
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (centralWidget()->size() != kClientSize)
+        centralWidget()->setFixedSize(kClientSize);
+}
+
+// The first activation, once every form exists.
+void MainWindow::activate()
+{
+    QTableView *totals = m_sheetView->totalsTable();
+    totals->setColumnHidden(kTotalsColumns, true);
+    totals->installEventFilter(this);
+    m_editor->setView(SheetEditor::View::Sheet);
+    m_editor->setCurrentNo(QString::number(m_site.nipoCount));
+    totals->setCurrentIndex(m_totalsModel->index(0, kTotalsColumns));
+    totals->scrollToTop();
+    m_sheetView->button(QStringLiteral("Button26"))->setFocus();
+}
+
+void MainWindow::showView()
+{
+    const bool list = m_editor->view() == SheetEditor::View::List;
+    m_listView->setVisible(list);
+    m_sheetView->setVisible(!list);
+}
+
+void MainWindow::redrawSheet()
+{
+    for (auto it = m_sheetView->fields().cbegin(); it != m_sheetView->fields().cend(); ++it) {
+        const QString &text = m_editor->field(it.key());
+        if (it.value()->text() != text)
+            it.value()->setText(text);
+    }
+    m_sheetView->numberField()->setText(m_editor->currentNo());
+    QComboBox *weather = m_sheetView->weatherBox();
+    if (weather->currentText() != m_editor->field(kWeatherColumn))
+        weather->setEditText(m_editor->field(kWeatherColumn));
+    m_sheetView->label(QStringLiteral("Label5"))->setText(m_editor->instructionEraText());
+    m_sheetView->label(QStringLiteral("Label6"))->setText(m_editor->workEraText());
+    m_sheetView->label(QStringLiteral("Label45"))->setText(m_editor->instructionWeekday());
+    m_sheetView->label(QStringLiteral("Label46"))->setText(m_editor->workWeekday());
+    m_sheetView->label(QStringLiteral("Label2"))->setText(m_site.basic.title);
+    m_sheetView->label(QStringLiteral("Label9"))->setText(m_site.basic.subtitle);
+    m_listView->redraw();
+}
+
+} // namespace nippo

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "messagedialogs.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+namespace nippo {
+
+class CalendarForm;
+class InputDialog;
+class ListView;
+class SettingsForm;
+class SheetEditor;
+class SheetView;
+class Site;
+class TotalsModel;
+
+// The main window Tnitupou: the sheet view and the list view over one Site.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(Site &site, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // Hands over the forms created after the main window.
+    void attachForms(InputDialog *input, CalendarForm *calendar, SettingsForm *settings);
+
+    SheetEditor &editor() { return *m_editor; }
+    SheetView *sheetView() const { return m_sheetView; }
+    ListView *listView() const { return m_listView; }
+
+    static QString versionText();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMenus();
+    void bindSheetFields();
+    void bindSheetButtons();
+    void activate();
+    void redrawSheet();
+    void showView();
+
+    Site &m_site;
+    std::unique_ptr<MessageDialogs> m_dialogs;
+    std::unique_ptr<SheetEditor> m_editor;
+    SheetView *m_sheetView = nullptr;
+    ListView *m_listView = nullptr;
+    TotalsModel *m_totalsModel = nullptr;
+    InputDialog *m_input = nullptr;
+    CalendarForm *m_calendar = nullptr;
+    SettingsForm *m_settings = nullptr;
+    bool m_activated = false;
+};
+
+} // namespace nippo

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "common/dialogs.h"
+
+class QWidget;
+
+namespace nippo {
+
+class CalendarForm;
+
+// Dialogs answered by the system's message boxes and the calendar form.
+class MessageDialogs : public Dialogs
+{
+public:
+    explicit MessageDialogs(QWidget *parent, CalendarForm *calendar = nullptr);
+    void setCalendar(CalendarForm *calendar) { m_calendar = calendar; }
+
+    void inform(const QString &text) override;
+    void warn(const QString &text) override;
+    bool ask(const QString &text) override;
+    DatePick pickDate() override;
+
+private:
+    QWidget *m_parent;
+    CalendarForm *m_calendar;
+};
+
+} // namespace nippo

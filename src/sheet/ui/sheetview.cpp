@@ -1,0 +1,390 @@
+#include "sheetview.h"
+
+#include "sheet/recordlayout.h"
+#include "widgets.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+
+namespace nippo {
+
+namespace {
+
+constexpr int kWorkLineHeight = 41;
+constexpr int kHalfLineHeight = 21;
+
+// Top of work line k: the first at 129, then 170, 210, … 650.
+int workLineTop(int k)
+{
+    return k == 1 ? 129 : 130 + 40 * (k - 1);
+}
+
+// Left edge and width of the fields of a work line, by field.
+struct WorkFieldPlace {
+    WorkField field;
+    int x;
+    int width;
+    bool lowerHalf;  // second of two stacked lines
+};
+
+const WorkFieldPlace kWorkFieldPlaces[] = {
+    {WorkField::Trade, 2, 74, false},
+    {WorkField::Responsible, 81, 42, false},
+    {WorkField::Confirmation, 128, 42, false},
+    {WorkField::Content1, 177, 240, false},
+    {WorkField::Content2, 177, 240, true},
+    {WorkField::Safety1, 425, 240, false},
+    {WorkField::Safety2, 425, 240, true},
+    {WorkField::Planned, 670, 35, false},
+    {WorkField::Actual, 709, 35, false},
+    {WorkField::Inspection, 787, 39, false},
+};
+constexpr int kOvertimeX = 748;
+constexpr int kOvertimeWidth = 35;
+
+QFont formFont(int pixelSize)
+{
+    QFont font(QStringLiteral("ＭＳ Ｐ明朝"));
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+QPixmap programIcon()
+{
+    QPixmap pixmap(30, 30);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(255, 204, 0));
+    painter.setPen(QPen(QColor(120, 80, 0), 1.5));
+    painter.drawPie(QRectF(2, 4, 26, 26), 0, 180 * 16);
+    painter.drawRect(QRectF(0, 16, 30, 4));
+    painter.setPen(QPen(Qt::darkBlue));
+    QFont font = formFont(10);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(QRectF(0, 20, 30, 10), Qt::AlignCenter, QStringLiteral("日報"));
+    return pixmap;
+}
+
+} // namespace
+
+QStringList weatherChoices()
+{
+    return {QStringLiteral("晴れ"), QStringLiteral("曇り"), QStringLiteral("雨"), QStringLiteral("雪"),
+            QStringLiteral("晴れ／曇り"), QStringLiteral("晴れ／雨"), QStringLiteral("晴れ／雪"),
+            QStringLiteral("曇り／晴れ"), QStringLiteral("曇り／雨"), QStringLiteral("曇り／雪"),
+            QStringLiteral("雨／晴れ"), QStringLiteral("雨／曇り"), QStringLiteral("雨／雪"),
+            QStringLiteral("雪／晴れ"), QStringLiteral("雪／曇り"), QStringLiteral("雪／雨")};
+}
+
+int SheetView::editNumberForColumn(int column)
+{
+    switch (column) {
+    case kSiteNameColumn: return 1;
+    case kSiteAgentColumn: return 2;
+    case kChiefEngineerColumn: return 3;
+    case kFocusLine1Column: return 8;
+    case kFocusLine2Column: return 9;
+    default: break;
+    }
+    if (column >= kFirstSiteStaffColumn && column < kFirstSiteStaffColumn + kSiteStaffCount)
+        return 4 + column - kFirstSiteStaffColumn;
+    if (column >= kFirstOvertimeColumn && column < kFirstOvertimeColumn + kWorkRowCount)
+        return column - kFirstOvertimeColumn + 170;
+    return column;
+}
+
+SheetView::SheetView(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Panel2"));
+    setFixedSize(1240, 708);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(236, 233, 216));
+    setPalette(palette);
+    setFont(formFont(13));
+
+    buildHeader();
+    buildWorkLines();
+    buildTotals();
+    buildPatrolAndNotes();
+}
+
+SheetLineEdit *SheetView::addField(int column, const QRect &geometry)
+{
+    auto *field = new SheetLineEdit(this);
+    const QString name = QStringLiteral("Edit%1").arg(editNumberForColumn(column));
+    field->setObjectName(name);
+    field->setGeometry(geometry);
+    m_fields.insert(column, field);
+    m_byEditName.insert(name, field);
+    return field;
+}
+
+QPushButton *SheetView::addButton(const QString &name, const QString &text, const QRect &geometry)
+{
+    auto *button = new QPushButton(text, this);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    return button;
+}
+
+ClickLabel *SheetView::addText(const QString &name, const QString &text, const QRect &geometry, int pixelSize)
+{
+    auto *label = new ClickLabel(text, this);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setFont(formFont(pixelSize));
+    return label;
+}
+
+ClickLabel *SheetView::label(const QString &name) const
+{
+    return findChild<ClickLabel *>(name);
+}
+
+QPushButton *SheetView::button(const QString &name) const
+{
+    return findChild<QPushButton *>(name);
+}
+
+void SheetView::buildHeader()
+{
+    auto *icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("Image1"));
+    icon->setPixmap(programIcon());
+    icon->setGeometry(8, 12, 30, 30);
+    ClickLabel *title = addText(QStringLiteral("Label2"), QStringLiteral("作 業 指 示 書"), QRect(42, 5, 188, 32), 27);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    addText(QStringLiteral("Label9"), QStringLiteral("（安全衛生日誌）"), QRect(80, 36, 150, 15), 12);
+
+    // Toolbar.
+    addButton(QStringLiteral("Button9"), QStringLiteral("削除"), QRect(236, 4, 52, 42));
+    addButton(QStringLiteral("Button14"), QStringLiteral("一覧・連続印刷"), QRect(290, 4, 110, 42));
+    addButton(QStringLiteral("Button21"), QStringLiteral("印刷"), QRect(402, 4, 52, 42));
+    addButton(QStringLiteral("Button3"), QStringLiteral("◀"), QRect(456, 4, 46, 42));
+    addButton(QStringLiteral("Button4"), QStringLiteral("▶"), QRect(503, 4, 46, 42));
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("ProgressBar2"));
+    m_progress->setGeometry(236, 48, 313, 5);
+    m_progress->setTextVisible(false);
+    m_progress->hide();
+
+    // Dates.
+    addText(QStringLiteral("Label3"), QStringLiteral("指示日："), QRect(552, 5, 52, 20));
+    addText(QStringLiteral("Label5"), {}, QRect(602, 5, 108, 20));
+    addText(QStringLiteral("Label47"), QStringLiteral("（"), QRect(704, 5, 12, 20));
+    addText(QStringLiteral("Label45"), {}, QRect(716, 5, 14, 20));
+    addText(QStringLiteral("Label48"), QStringLiteral("）"), QRect(729, 5, 12, 20));
+    addText(QStringLiteral("Label4"), QStringLiteral("作業日："), QRect(552, 29, 52, 20));
+    addText(QStringLiteral("Label6"), {}, QRect(602, 29, 108, 20));
+    addText(QStringLiteral("Label49"), QStringLiteral("（"), QRect(704, 29, 12, 20));
+    addText(QStringLiteral("Label46"), {}, QRect(716, 29, 14, 20));
+    addText(QStringLiteral("Label50"), QStringLiteral("）"), QRect(729, 29, 12, 20));
+
+    // Weather, site agent, chief engineer, site staff.
+    makeCaption(this, QStringLiteral("Label18"), QStringLiteral("天　候"), QRect(742, 1, 87, 20));
+    m_weather = new QComboBox(this);
+    m_weather->setObjectName(QStringLiteral("ComboBox1"));
+    m_weather->setEditable(true);
+    m_weather->setInsertPolicy(QComboBox::NoInsert);
+    m_weather->addItems(weatherChoices());
+    m_weather->setCurrentIndex(-1);
+    m_weather->setEditText(QString());
+    m_weather->setGeometry(744, 23, 83, 28);
+
+    makeCaption(this, QStringLiteral("Label19"), QStringLiteral("現場代理人"), QRect(828, 1, 72, 20));
+    addField(kSiteAgentColumn, QRect(830, 23, 68, 28))->setAlignment(Qt::AlignCenter);
+    auto *sealButton = addButton(QStringLiteral("Button49"), QString(), QRect(830, 53, 68, 6));
+    sealButton->hide();
+    makeCaption(this, QStringLiteral("Label20"), QStringLiteral("主任技術者"), QRect(899, 1, 71, 20));
+    addField(kChiefEngineerColumn, QRect(901, 23, 67, 28))->setAlignment(Qt::AlignCenter);
+    makeCaption(this, QStringLiteral("Label24"), QStringLiteral("現 場 担 当 者"), QRect(969, 1, 196, 20));
+    addButton(QStringLiteral("Button43"), QStringLiteral("昨日と同じ"), QRect(1166, 1, 72, 20));
+    for (int i = 1; i <= kSiteStaffCount; ++i)
+        addField(siteStaffColumn(i), QRect(971 + 67 * (i - 1), 23, 65, 28))->setAlignment(Qt::AlignCenter);
+
+    // No., focus items, site name, copy buttons.
+    makeCaption(this, QStringLiteral("Label17"), QStringLiteral("No."), QRect(1, 53, 34, 43));
+    m_numberField = new SheetLineEdit(this);
+    m_numberField->setObjectName(QStringLiteral("Edit169"));
+    m_numberField->setGeometry(37, 58, 38, 32);
+    m_numberField->setAlignment(Qt::AlignCenter);
+    m_numberField->setEnabled(false);
+    m_numberField->setText(QStringLiteral("0"));
+    makeCaption(this, QStringLiteral("Label21"), QStringLiteral("安全衛生管理"), QRect(77, 53, 88, 21));
+    makeCaption(this, QStringLiteral("Label22"), QStringLiteral("重　点　対　策"), QRect(77, 75, 88, 21));
+    addField(kFocusLine1Column, QRect(167, 53, 252, 21));
+    addField(kFocusLine2Column, QRect(167, 75, 252, 21));
+    makeCaption(this, QStringLiteral("Label23"), QStringLiteral("現場名"), QRect(421, 53, 56, 43));
+    QFont siteFont = formFont(16);
+    addField(kSiteNameColumn, QRect(479, 56, 263, 37))->setFont(siteFont);
+    addButton(QStringLiteral("Button25"), QStringLiteral("職種のみ複製"), QRect(745, 53, 82, 20));
+    addButton(QStringLiteral("Button26"), QStringLiteral("昨日と同じ"), QRect(745, 74, 82, 20));
+}
+
+void SheetView::buildWorkLines()
+{
+    // Column headers over the work lines.
+    struct HeaderCaption {
+        const char *name;
+        const char *text;
+        QRect geometry;
+    };
+    const HeaderCaption headers[] = {
+        {"Label25", "職　種\n(社名)", QRect(1, 97, 77, 31)},
+        {"Label26", "作　業\n責任者", QRect(79, 97, 46, 31)},
+        {"Label27", "確　認\n(サイン)", QRect(126, 97, 46, 31)},
+        {"Label28", "作　　　業　　　内　　　容", QRect(174, 97, 246, 31)},
+        {"Label29", "安全衛生指示事項", QRect(422, 97, 246, 31)},
+        {"Label30", "予定\n人員", QRect(669, 97, 38, 31)},
+        {"Label31", "実施\n人員", QRect(708, 97, 38, 31)},
+        {"Label32", "内残\n業分", QRect(747, 97, 38, 31)},
+        {"Label33", "点検\n[朱書]", QRect(786, 97, 42, 31)},
+    };
+    for (const HeaderCaption &h : headers)
+        makeCaption(this, QString::fromLatin1(h.name), QString::fromUtf8(h.text), h.geometry, 11);
+
+    QPalette inspectionPalette = palette();
+    inspectionPalette.setColor(QPalette::Text, Qt::red);
+    QPalette overtimePalette = palette();
+    overtimePalette.setColor(QPalette::Text, QColor(0, 102, 204));
+    overtimePalette.setColor(QPalette::Base, Qt::white);
+
+    for (int k = 1; k <= kWorkRowCount; ++k) {
+        const int top = workLineTop(k);
+        for (const WorkFieldPlace &place : kWorkFieldPlaces) {
+            const bool stacked = place.field == WorkField::Content1 || place.field == WorkField::Content2
+                || place.field == WorkField::Safety1 || place.field == WorkField::Safety2;
+            const QRect geometry = stacked
+                ? QRect(place.x, top + (place.lowerHalf ? kHalfLineHeight - 1 : 0), place.width, kHalfLineHeight)
+                : QRect(place.x, top, place.width, kWorkLineHeight);
+            SheetLineEdit *field = addField(workRowColumn(k, place.field), geometry);
+            switch (place.field) {
+            case WorkField::Planned:
+            case WorkField::Actual:
+                field->makeDigitsOnly();
+                break;
+            case WorkField::Inspection:
+                field->setPalette(inspectionPalette);
+                field->setAlignment(Qt::AlignCenter);
+                break;
+            case WorkField::Trade:
+            case WorkField::Responsible:
+            case WorkField::Confirmation:
+                field->setAlignment(Qt::AlignCenter);
+                break;
+            default:
+                break;
+            }
+        }
+        SheetLineEdit *overtime = addField(overtimeColumn(k), QRect(kOvertimeX, top, kOvertimeWidth, kWorkLineHeight));
+        overtime->makeDigitsOnly();
+        overtime->setPalette(overtimePalette);
+    }
+}
+
+void SheetView::buildTotals()
+{
+    makeCaption(this, QStringLiteral("Label34"), QStringLiteral("稼　　動　　人　　員"), QRect(829, 53, 410, 21));
+    const char *const headings[] = {"職種(社名)", "本日", "内残業分", "累計"};
+    const int widths[] = {78, 33, 54, 33};
+    int x = 830;
+    for (int block = 0; block < 2; ++block) {
+        for (int i = 0; i < 4; ++i) {
+            makeCaption(this, QStringLiteral("Label%1").arg(35 + 4 * block + i), QString::fromUtf8(headings[i]),
+                        QRect(x, 75, widths[i] + 1, 18), 11);
+            x += widths[i] + 1;
+        }
+        x += 6;
+    }
+    m_totals = new QTableView(this);
+    m_totals->setObjectName(QStringLiteral("StringGrid1"));
+    m_totals->setGeometry(829, 94, 410, 9 * 19 + 2);
+    m_totals->horizontalHeader()->hide();
+    m_totals->verticalHeader()->hide();
+    m_totals->verticalHeader()->setMinimumSectionSize(10);
+    m_totals->verticalHeader()->setDefaultSectionSize(19);
+    m_totals->setSelectionMode(QAbstractItemView::NoSelection);
+    m_totals->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_totals->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_totals->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_totals->setWordWrap(false);
+    m_totals->setTextElideMode(Qt::ElideNone);
+    m_totals->setFont(formFont(12));
+}
+
+void SheetView::buildPatrolAndNotes()
+{
+    // Patrol record: caption box on the left, four lines on the right.
+    makeCaption(this, QStringLiteral("Label51"), QStringLiteral("安全衛生責任者の"), QRect(829, 270, 118, 20), 11);
+    makeCaption(this, QStringLiteral("Label52"), QStringLiteral("巡　 査　 記　 録"), QRect(829, 290, 118, 20), 11);
+    auto *patrolBox = makeCaption(this, QStringLiteral("Label53"), {}, QRect(829, 310, 118, 35));
+    patrolBox->lower();
+    addButton(QStringLiteral("Button45"), QStringLiteral("Copy"), QRect(833, 314, 54, 26));
+    addButton(QStringLiteral("Button46"), QStringLiteral("Paste"), QRect(889, 314, 54, 26));
+    for (int line = 1; line <= kPatrolLineCount; ++line)
+        addField(patrolColumn(line), QRect(948, 270 + 19 * (line - 1), 291, 19));
+
+    // Notes: caption row, then fifteen lines 21 px apart.
+    auto *notesBox = makeCaption(this, QStringLiteral("Label54"), {}, QRect(829, 347, 410, 36));
+    notesBox->lower();
+    auto *open = makeCaption(this, QStringLiteral("Label55"), QStringLiteral("記事 【 "), QRect(833, 349, 48, 32), 12);
+    open->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    makeCaption(this, QStringLiteral("Label56"), QStringLiteral("作業所外部パトロール"), QRect(881, 349, 112, 16), 11);
+    makeCaption(this, QStringLiteral("Label57"), QStringLiteral("指 示 事 項 補 足 等"), QRect(881, 365, 112, 16), 11);
+    auto *close = makeCaption(this, QStringLiteral("Label58"), QStringLiteral(" 】及び安全指示書貼付欄"),
+                              QRect(993, 349, 136, 32), 12);
+    close->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    addButton(QStringLiteral("Button47"), QStringLiteral("Copy"), QRect(1131, 352, 52, 26));
+    addButton(QStringLiteral("Button48"), QStringLiteral("Paste"), QRect(1185, 352, 52, 26));
+    for (int line = 1; line <= kNotesLineCount; ++line)
+        addField(notesColumn(line), QRect(829, 385 + 21 * (line - 1), 410, 21));
+
+    auto *credits = addText(QStringLiteral("Label88"),
+                            QStringLiteral("Var  2.01    newすいすい工事日報 — 現場の毎日の作業指示書と安全衛生日誌"),
+                            QRect(300, 692, 526, 15), 10);
+    credits->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QPalette creditsPalette = credits->palette();
+    creditsPalette.setColor(QPalette::WindowText, QColor(160, 160, 160));
+    credits->setPalette(creditsPalette);
+    QFont creditsFont = credits->font();
+    creditsFont.setItalic(true);
+    credits->setFont(creditsFont);
+}
+
+QWidget *SheetView::nextInEnterChain(QWidget *field) const
+{
+    const QString name = field->objectName();
+    if (!name.startsWith(QLatin1String("Edit")))
+        return nullptr;
+    bool ok = false;
+    const int n = name.mid(4).toInt(&ok);
+    if (!ok)
+        return nullptr;
+    int next = 0;
+    if (n == 7)
+        next = 10;
+    else if (n == 8)
+        next = 9;
+    else if (n == 9)
+        next = 1;
+    else if (n >= 1 && n <= 6)
+        next = n + 1;
+    else if (n >= 10 && n <= 167)
+        next = n + 1;
+    else if (n == 168)
+        next = 8;
+    else if (n >= 170 && n <= 183)
+        next = 10 * (n - 169) + 9;
+    return m_byEditName.value(QStringLiteral("Edit%1").arg(next));
+}
+
+} // namespace nippo

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace nippo {
+
+// A single-line field of the sheet: reports clicks, double clicks and
+// leaving, so that the window can turn them into editor operations.
+class SheetLineEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit SheetLineEdit(QWidget *parent = nullptr);
+    // Accept only the digits 0-9 from the keyboard and centre the text.
+    void makeDigitsOnly();
+
+signals:
+    void clicked();
+    void doubleClicked();
+    void left();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+};
+
+// A label that reports clicks and double clicks.
+class ClickLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit ClickLabel(const QString &text = {}, QWidget *parent = nullptr);
+
+signals:
+    void clicked();
+    void doubleClicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+};
+
+// A black caption box with white centred text, as on the printed form.
+ClickLabel *makeCaption(QWidget *parent, const QString &objectName, const QString &text, const QRect &geometry,
+                        int pixelSize = 12);
+
+} // namespace nippo

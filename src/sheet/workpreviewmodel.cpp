@@ -1,0 +1,47 @@
+#include "workpreviewmodel.h"
+
+#include "recordlayout.h"
+#include "sheeteditor.h"
+#include "site.h"
+
+namespace nippo {
+
+namespace {
+constexpr int kPreviewRows = 29;
+constexpr int kPreviewColumns = 3;
+} // namespace
+
+WorkPreviewModel::WorkPreviewModel(SheetEditor &editor, QObject *parent)
+    : QAbstractTableModel(parent), m_editor(editor)
+{
+    connect(&m_editor, &SheetEditor::sheetChanged, this, [this] {
+        emit dataChanged(index(0, 0), index(kPreviewRows - 1, kPreviewColumns - 1));
+    });
+}
+
+int WorkPreviewModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : kPreviewRows;
+}
+
+int WorkPreviewModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : kPreviewColumns;
+}
+
+QVariant WorkPreviewModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || role != Qt::DisplayRole || index.column() > 1)
+        return {};
+    const int k = index.row() / 2 + 1;
+    const int row = m_editor.previewRow();
+    const RecordList &list = m_editor.site().records;
+    if (k > kWorkRowCount || row <= 0 || row >= list.rows())
+        return {};
+    const bool second = index.row() % 2 == 1;
+    const WorkField field = index.column() == 0 ? (second ? WorkField::Content2 : WorkField::Content1)
+                                                : (second ? WorkField::Safety2 : WorkField::Safety1);
+    return list.cell(row, workRowColumn(k, field));
+}
+
+} // namespace nippo
