@@ -3,6 +3,9 @@
 #include "common/text.h"
 #include "sheet/recordlist.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace nippo {
@@ -10,102 +13,263 @@ namespace nippo {
 namespace {
 
 constexpr int kSlotCount = 2 * kTotalsLines;
-
-// One line of one block of the table.
-struct Slot {
-    QString name;
-    QString today;
-    QString overtime;
-    QString cumulative;
-};
-using SlotArray = std::array<Slot, kSlotCount>;
-
-// Slot s lies in block s / 9, line s % 9; a block is four table columns.
-int slotColumn(int slot, int field) { return 4 * (slot / kTotalsLines) + field; }
-int slotLine(int slot) { return slot % kTotalsLines; }
-
-QString sumText(const QString &cell, double addend)
-{
-    return numberText(readNumber(cell) + addend);
-}
-
-// Adds the work lines of one list row to the lines; `isSheet` marks the sheet
-// whose own 本日 and 内残業分 are shown.
-void addRow(SlotArray &lines, const RecordList &list, int row, bool isSheet)
-{
-    for (int k = 1; k <= kWorkRowCount; ++k) {
-        Slot *freeSlot = nullptr;
-        for (Slot &slot : lines) {
-            if (slot.name.isEmpty()) {
-                freeSlot = &slot;
-                break;
-            }
-        }
-        const QString &name = list.cell(row, workRowColumn(k, WorkField::Trade));
-        if (isBlank(name))
-            continue;
-        Slot *target = nullptr;
-        for (Slot &slot : lines) {
-            if (slot.name == name) {
-                target = &slot;
-                break;
-            }
-        }
-        if (!target)
-            target = freeSlot;
-        if (!target)
-            continue;
-        target->name = name;
-        const QString &actual = list.cell(row, workRowColumn(k, WorkField::Actual));
-        const QString &overtime = list.cell(row, overtimeColumn(k));
-        if (isSheet) {
-            const double today = readNumber(target->today) + readNumber(actual);
-            target->today = today == 0 ? QString() : numberText(today);
-            const QString overtimeSum = sumText(target->overtime, readNumber(overtime));
-            target->overtime = overtimeSum == QLatin1String("0") ? QString() : overtimeSum;
-        }
-        target->cumulative = numberText(readNumber(target->cumulative) + readNumber(actual) + readNumber(overtime));
-    }
-}
-
-void writeSlots(const SlotArray &lines, TotalsTable &table)
-{
-    for (int s = 0; s < kSlotCount; ++s) {
-        const int line = slotLine(s);
-        table[totalsIndex(slotColumn(s, 0), line)] = lines[s].name;
-        table[totalsIndex(slotColumn(s, 1), line)] = lines[s].today;
-        table[totalsIndex(slotColumn(s, 2), line)] = lines[s].overtime;
-        table[totalsIndex(slotColumn(s, 3), line)] = lines[s].cumulative;
-    }
-}
-
-// Writes the lines and the total line (in the last slot) into the table.
-void finishTable(const SlotArray &lines, TotalsTable &table)
-{
-    double today = 0;
-    double overtime = 0;
-    double cumulative = 0;
-    for (const Slot &slot : lines) {
-        today += readNumber(slot.today);
-        overtime += readNumber(slot.overtime);
-        cumulative += readNumber(slot.cumulative);
-    }
-    writeSlots(lines, table);
-    const auto zeroAsEmpty = [](double value) {
-        const QString text = numberText(value);
-        return text == QLatin1String("0") ? QString() : text;
-    };
-    const int last = kSlotCount - 1;
-    const int line = slotLine(last);
-    table[totalsIndex(slotColumn(last, 0), line)] = totalLineName();
-    table[totalsIndex(slotColumn(last, 1), line)] = zeroAsEmpty(today);
-    table[totalsIndex(slotColumn(last, 2), line)] = zeroAsEmpty(overtime);
-    table[totalsIndex(slotColumn(last, 3), line)] = zeroAsEmpty(cumulative);
-}
+constexpr int kFigureBuffer = 64;
 
 bool isOneSpace(const QString &text)
 {
     return text.size() == 1 && text.at(0) == QLatin1Char(' ');
+}
+
+// Sums of personnel are mostly halves and whole numbers: multiples of 1/1024
+// below 1e5 have an exact decimal form of at most 15 digits, so their short
+// text reads back unchanged and can be written without the general formatter.
+bool isShortBinaryFraction(double value)
+{
+    if (!(std::fabs(value) < 1e5))
+        return false;
+    const double scaled = value * 1024.0;
+    return scaled == double(qint64(scaled));
+}
+
+// The value a figure cell reads as after `value` was written into it as text.
+double throughText(double value)
+{
+    if (isShortBinaryFraction(value) || (std::fabs(value) < 1e15 && value == double(qint64(value))))
+        return value + 0.0;
+    return readNumber(numberText(value));
+}
+
+// Writes numberText(value) into `out`; returns its length.
+qsizetype writeFigure(double value, char16_t *out)
+{
+    if (!isShortBinaryFraction(value)) {
+        const QString text = numberText(value);
+        std::copy(text.utf16(), text.utf16() + text.size(), out);
+        return text.size();
+    }
+    qsizetype n = 0;
+    if (value < 0) {
+        out[n++] = u'-';
+        value = -value;
+    }
+    auto integer = qint64(value);
+    double fraction = value - double(integer);
+    char16_t digits[8];
+    int count = 0;
+    do {
+        digits[count++] = char16_t(u'0' + integer % 10);
+        integer /= 10;
+    } while (integer > 0);
+    while (count > 0)
+        out[n++] = digits[--count];
+    if (fraction > 0) {
+        out[n++] = u'.';
+        while (fraction > 0) {
+            fraction *= 10;  // exact: the fraction has at most ten binary places
+            const int digit = int(fraction);
+            out[n++] = char16_t(u'0' + digit);
+            fraction -= digit;
+        }
+    }
+    return n;
+}
+
+QString figureText(double value)
+{
+    char16_t buffer[kFigureBuffer];
+    return QString(reinterpret_cast<const QChar *>(buffer), writeFigure(value, buffer));
+}
+
+// Length and three characters of a name: names that differ here differ.
+quint64 fingerprint(const QString &name)
+{
+    const qsizetype size = name.size();
+    const QChar *c = name.constData();
+    return quint64(size & 0xffff) | quint64(c[0].unicode()) << 16 | quint64(c[size / 2].unicode()) << 32
+         | quint64(c[size - 1].unicode()) << 48;
+}
+
+// Same text, without a call for the short texts of a totals block.
+bool sameText(QStringView a, QStringView b)
+{
+    const qsizetype size = a.size();
+    if (size != b.size())
+        return false;
+    const QChar *x = a.data();
+    const QChar *y = b.data();
+    if (x == y)
+        return true;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (x[i] != y[i])
+            return false;
+    }
+    return true;
+}
+
+// One line of one block of the table while a computation runs. Figures are
+// kept as the values their texts read as; a 本日 or 内残業分 of 0 is an empty
+// cell, a 累計 exists once a line added to it.
+struct Slot {
+    QString name;
+    quint64 fingerprint = 0;
+    double today = 0;
+    double overtime = 0;
+    double cumulative = 0;
+    bool hasCumulative = false;
+};
+
+struct Lines {
+    std::array<Slot, kSlotCount> entries;
+    int used = 0;                    // names are never removed: slots fill in order
+    std::array<int, kWorkRowCount> touched{};  // slots holding figures of the sheet itself
+    int touchedCount = 0;
+
+    int find(const QString &name, quint64 fingerprint) const
+    {
+        const qsizetype size = name.size();
+        for (int s = 0; s < used; ++s) {
+            if (entries[s].fingerprint != fingerprint)
+                continue;
+            const QString &own = entries[s].name;
+            if (own.size() == size && std::memcmp(own.constData(), name.constData(), size * sizeof(QChar)) == 0)
+                return s;
+        }
+        return -1;
+    }
+
+    // Clears the figures of the sheet itself, leaving names and 累計.
+    void clearSheetFigures()
+    {
+        for (int i = 0; i < touchedCount; ++i) {
+            entries[touched[i]].today = 0;
+            entries[touched[i]].overtime = 0;
+        }
+        touchedCount = 0;
+    }
+};
+
+// Adds the work lines of one list row; `isSheet` marks the sheet whose own
+// 本日 and 内残業分 are shown. Reads each figure where the table would, so that
+// a failure leaves the same cells written.
+void addRow(Lines &lines, const RecordList &list, int row, bool isSheet)
+{
+    for (int k = 1; k <= kWorkRowCount; ++k) {
+        const QString &name = list.cell(row, workRowColumn(k, WorkField::Trade));
+        if (isBlank(name))
+            continue;
+        const quint64 print = fingerprint(name);
+        int s = lines.find(name, print);
+        if (s < 0) {
+            if (lines.used == kSlotCount)
+                continue;
+            s = lines.used++;
+            lines.entries[s].name = name;
+            lines.entries[s].fingerprint = print;
+        }
+        Slot &slot = lines.entries[s];
+        const double actual = readNumber(list.cell(row, workRowColumn(k, WorkField::Actual)));
+        if (isSheet) {
+            slot.today = throughText(slot.today + actual);
+            if (lines.touchedCount < kWorkRowCount)
+                lines.touched[lines.touchedCount++] = s;
+        }
+        const double overtime = readNumber(list.cell(row, overtimeColumn(k)));
+        if (isSheet)
+            slot.overtime = throughText(slot.overtime + overtime);
+        slot.cumulative = throughText(slot.cumulative + actual + overtime);
+        slot.hasCumulative = true;
+    }
+}
+
+struct Sums {
+    double today = 0;
+    double overtime = 0;
+    double cumulative = 0;
+};
+
+Sums sumsOf(const Lines &lines)
+{
+    Sums sums;
+    for (const Slot &slot : lines.entries) {
+        sums.today += slot.today;
+        sums.overtime += slot.overtime;
+        sums.cumulative += slot.cumulative;
+    }
+    return sums;
+}
+
+// Slot s lies in block s / 9, line s % 9; a block is four table columns.
+int slotIndex(int slot, int field) { return totalsIndex(4 * (slot / kTotalsLines) + field, slot % kTotalsLines); }
+
+QString zeroAsEmpty(double value)
+{
+    return value == 0 ? QString() : figureText(value);
+}
+
+void writeSlots(const Lines &lines, TotalsTable &table)
+{
+    for (int s = 0; s < kSlotCount; ++s) {
+        const Slot &slot = lines.entries[s];
+        table[slotIndex(s, 0)] = slot.name;
+        table[slotIndex(s, 1)] = zeroAsEmpty(slot.today);
+        table[slotIndex(s, 2)] = zeroAsEmpty(slot.overtime);
+        table[slotIndex(s, 3)] = slot.hasCumulative ? figureText(slot.cumulative) : QString();
+    }
+}
+
+// Writes the lines and the total line (in the last slot) into the table.
+void finishTable(const Lines &lines, TotalsTable &table)
+{
+    const Sums sums = sumsOf(lines);
+    writeSlots(lines, table);
+    const int last = kSlotCount - 1;
+    table[slotIndex(last, 0)] = totalLineName();
+    table[slotIndex(last, 1)] = zeroAsEmpty(sums.today);
+    table[slotIndex(last, 2)] = zeroAsEmpty(sums.overtime);
+    table[slotIndex(last, 3)] = zeroAsEmpty(sums.cumulative);
+}
+
+void storeText(RecordList &list, int row, int column, QStringView text)
+{
+    if (!sameText(list.cell(row, column), text))
+        list.setCell(row, column, text.toString());
+}
+
+// Stores a name shared with the cell it came from.
+void storeName(RecordList &list, int row, int column, const QString &name)
+{
+    if (!sameText(list.cell(row, column), name))
+        list.setCell(row, column, name);
+}
+
+void storeFigure(RecordList &list, int row, int column, double value, bool present)
+{
+    char16_t buffer[kFigureBuffer];
+    const qsizetype size = present ? writeFigure(value, buffer) : 0;
+    storeText(list, row, column, QStringView(buffer, size));
+}
+
+// Stores the finished table of the lines into the totals block of a row,
+// writing only the cells that differ.
+void storeLines(RecordList &list, int row, const Lines &lines)
+{
+    const int last = kSlotCount - 1;
+    for (int s = 0; s < last; ++s) {
+        const Slot &slot = lines.entries[s];
+        const int block = s / kTotalsLines;
+        const int line = s % kTotalsLines;
+        storeName(list, row, totalsColumn(4 * block, line), slot.name);
+        storeFigure(list, row, totalsColumn(4 * block + 1, line), slot.today, slot.today != 0);
+        storeFigure(list, row, totalsColumn(4 * block + 2, line), slot.overtime, slot.overtime != 0);
+        storeFigure(list, row, totalsColumn(4 * block + 3, line), slot.cumulative, slot.hasCumulative);
+    }
+    const Sums sums = sumsOf(lines);
+    const int line = last % kTotalsLines;
+    static const QString total = totalLineName();
+    storeName(list, row, totalsColumn(4, line), total);
+    storeFigure(list, row, totalsColumn(5, line), sums.today, sums.today != 0);
+    storeFigure(list, row, totalsColumn(6, line), sums.overtime, sums.overtime != 0);
+    storeFigure(list, row, totalsColumn(7, line), sums.cumulative, sums.cumulative != 0);
 }
 
 } // namespace
@@ -118,7 +282,7 @@ QString totalLineName()
 void computeCrewTotals(RecordList &list, int j, TotalsTable &table)
 {
     table.fill(QString());
-    SlotArray lines;
+    Lines lines;
     const int last = std::min(j, list.rows() - 1);
     try {
         for (int i = 1; i <= last; ++i) {
@@ -138,12 +302,8 @@ void computeCrewTotals(RecordList &list, int j, TotalsTable &table)
 void storeTotals(RecordList &list, int row, const TotalsTable &table)
 {
     for (int c = 0; c < kTotalsColumns; ++c) {
-        for (int r = 0; r < kTotalsLines; ++r) {
-            const QString &text = table[totalsIndex(c, r)];
-            const int column = totalsColumn(c, r);
-            if (list.cell(row, column) != text)
-                list.setCell(row, column, text);
-        }
+        for (int r = 0; r < kTotalsLines; ++r)
+            storeName(list, row, totalsColumn(c, r), table[totalsIndex(c, r)]);
     }
 }
 
@@ -152,7 +312,7 @@ void storeTotals(RecordList &list, int row, const TotalsTable &table)
 // figures, which is what computing each sheet from the first one gives.
 int recalculateAllTotals(RecordList &list, TotalsTable &table)
 {
-    SlotArray running;
+    Lines running;
     QList<int> spaceNumberedRows;  // emptied once a later sheet is computed
     std::optional<ConversionError> pendingError;
     int pendingErrorRow = 0;
@@ -184,20 +344,22 @@ int recalculateAllTotals(RecordList &list, TotalsTable &table)
         spaceNumberedRows.clear();
         if (pendingError)
             throw *pendingError;
-        SlotArray sheetSlots = running;
         try {
-            addRow(sheetSlots, list, p, true);
+            addRow(running, list, p, true);
         } catch (const ConversionError &) {
-            writeSlots(sheetSlots, table);
+            writeSlots(running, table);
             throw;
         }
-        for (int s = 0; s < kSlotCount; ++s) {
-            running[s].name = sheetSlots[s].name;
-            running[s].cumulative = sheetSlots[s].cumulative;
-        }
-        finishTable(sheetSlots, table);
-        storeTotals(list, p, table);
+        storeLines(list, p, running);
         lastSheet = p;
+        running.clearSheetFigures();
+    }
+    // The stored block of the last sheet is its table.
+    if (lastSheet > 0) {
+        for (int c = 0; c < kTotalsColumns; ++c) {
+            for (int r = 0; r < kTotalsLines; ++r)
+                table[totalsIndex(c, r)] = list.cell(lastSheet, totalsColumn(c, r));
+        }
     }
     return lastSheet;
 }

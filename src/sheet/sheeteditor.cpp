@@ -20,6 +20,20 @@ QString calculationFailedText()
     return QStringLiteral("情報不足で計算出来ませんでした。");
 }
 
+// Whether the record key of a row (its key cells one after another) is `key`,
+// without building the row's key.
+bool recordKeyIs(const RecordList &list, int row, QStringView key)
+{
+    qsizetype offset = 0;
+    for (int column : kRecordKeyColumns) {
+        const QString &cell = list.cell(row, column);
+        if (offset + cell.size() > key.size() || key.sliced(offset, cell.size()) != cell)
+            return false;
+        offset += cell.size();
+    }
+    return offset == key.size();
+}
+
 } // namespace
 
 SheetEditor::SheetEditor(Site &site, Dialogs &dialogs, QObject *parent)
@@ -138,7 +152,7 @@ void SheetEditor::writeSheetUnguarded()
         list.appendEmptyRow();
     refreshEraLabels();
     for (int r = 1; r < list.rows(); ++r) {
-        if (recordKey(r) == key)
+        if (recordKeyIs(list, r, key))
             m_currentNo = list.cell(r, kNoColumn);
     }
     orphanNumberPass();
@@ -279,9 +293,13 @@ void SheetEditor::sortList()
         keys[r] = key;
         order.append(r);
     }
-    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
+    const auto before = [&keys](int a, int b) {
         return QString::compare(keys[a], keys[b], Qt::CaseInsensitive) < 0;
-    });
+    };
+    // After a save the list is usually in order already, and a stable sort
+    // of an ordered list leaves it as it is.
+    if (!std::is_sorted(order.begin(), order.end(), before))
+        std::stable_sort(order.begin(), order.end(), before);
     list.permuteSheetRows(order);
     for (int r = 1; r <= last; ++r) {
         if (list.cell(r, kInstructionDateColumn) != undated) {
@@ -303,13 +321,13 @@ void SheetEditor::findSheetAfterSort()
 void SheetEditor::findSheetAfterSortUnguarded()
 {
     const RecordList &list = m_site.records;
-    const QString &instruction = m_sheet[kInstructionDateColumn];
-    const QString &work = m_sheet[kWorkDateColumn];
+    const QString key = m_sheet[kInstructionDateColumn] + m_sheet[kWorkDateColumn];
+    const QStringView keyView(key);
     QString found;
     for (int r = 1; r < list.rows(); ++r) {
         const QString &a = list.cell(r, kInstructionDateColumn);
         const QString &b = list.cell(r, kWorkDateColumn);
-        if (a.size() + b.size() == instruction.size() + work.size() && a + b == instruction + work)
+        if (a.size() + b.size() == key.size() && keyView.first(a.size()) == a && keyView.sliced(a.size()) == b)
             found = list.cell(r, kNoColumn);
     }
     if (isBlank(found) || found == QLatin1String("No."))

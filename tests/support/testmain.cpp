@@ -22,10 +22,28 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     nippo::installFontSubstitutions();
+    // "Class::function" arguments select test functions of that class only.
+    const QStringList arguments = QCoreApplication::arguments();
     int failures = 0;
     for (nippo::test::Factory factory : nippo::test::registry()) {
         std::unique_ptr<QObject> test(factory());
-        failures += QTest::qExec(test.get(), argc, argv);
+        const QString prefix = QString::fromLatin1(test->metaObject()->className()) + QStringLiteral("::");
+        QStringList own{arguments.first()};
+        bool selected = false;
+        bool otherSelected = false;
+        for (const QString &argument : arguments.mid(1)) {
+            if (argument.startsWith(prefix)) {
+                own << argument.mid(prefix.size());
+                selected = true;
+            } else if (argument.contains(QStringLiteral("::"))) {
+                otherSelected = true;
+            } else {
+                own << argument;
+            }
+        }
+        if (otherSelected && !selected)
+            continue;
+        failures += QTest::qExec(test.get(), own);
     }
     return failures == 0 ? 0 : 1;
 }

@@ -73,7 +73,11 @@ MainWindow::MainWindow(Site &site, QWidget *parent)
     redrawSheet();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The views go before the editor they report to.
+    delete takeCentralWidget();
+}
 
 void MainWindow::attachForms(InputDialog *input, CalendarForm *calendar, SettingsForm *settings)
 {

@@ -32,7 +32,9 @@ void SheetLineEdit::mouseDoubleClickEvent(QMouseEvent *event)
 void SheetLineEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    emit left();
+    // Switching windows or opening a popup does not leave the field.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        emit left();
 }
 
 ClickLabel::ClickLabel(const QString &text, QWidget *parent) : QLabel(text, parent)

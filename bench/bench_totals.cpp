@@ -1,0 +1,208 @@
+// Crew totals on a ten-year site: the save chain of the last sheet, and the
+// one-pass recalculation against the plain one that recomputes every sheet
+// from the first.
+
+#include "creworacle.h"
+
+#include "common/dialogs.h"
+#include "crew/crewtotals.h"
+#include "sheet/recordlayout.h"
+#include "sheet/recordlist.h"
+#include "sheet/sheeteditor.h"
+#include "sheet/site.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QRandomGenerator>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <string>
+
+using namespace nippo;
+
+namespace {
+
+constexpr int kSheets = 3650;
+constexpr int kTrades = 30;
+
+// Answers every question with いいえ and counts what would have been shown.
+class CountingDialogs : public Dialogs
+{
+public:
+    int messages = 0;
+    void inform(const QString &) override { ++messages; }
+    void warn(const QString &) override { ++messages; }
+    bool ask(const QString &) override { ++messages; return false; }
+    DatePick pickDate() override { return {}; }
+};
+
+// Sheets on consecutive days, fourteen work lines each, drawn from 30 trades;
+// the totals blocks are left empty.
+const QList<Row> &generatedRows()
+{
+    static const QList<Row> rows = [] {
+        QRandomGenerator random(2021);
+        const QStringList actuals = {"1", "2", "2", "3", "4", "5", "6", "8", "0.5", "1.5", "2.5"};
+        const QStringList overtimes = {"", "", "", "", "0.5", "1", "1.5"};
+        QList<Row> list;
+        Row header = RecordList::emptyRow();
+        header[kNoColumn] = QStringLiteral("No.");
+        list << header;
+        const QDate first(2012, 4, 1);
+        for (int i = 1; i <= kSheets; ++i) {
+            Row row = RecordList::emptyRow();
+            row[kNoColumn] = QString::number(i);
+            row[kInstructionDateColumn] = first.addDays(i - 1).toString(QStringLiteral("yyyy/MM/dd"));
+            row[kWorkDateColumn] = first.addDays(i).toString(QStringLiteral("yyyy/MM/dd"));
+            row[kWeatherColumn] = QStringLiteral("晴れ");
+            row[kSiteNameColumn] = QStringLiteral("〇〇〇〇新築工事");
+            for (int k = 1; k <= kWorkRowCount; ++k) {
+                const int trade = random.bounded(kTrades);
+                row[workRowColumn(k, WorkField::Trade)] = QStringLiteral("業者%1").arg(trade + 1, 2, 10, QLatin1Char('0'));
+                row[workRowColumn(k, WorkField::Responsible)] = QStringLiteral("職長%1").arg(trade + 1);
+                row[workRowColumn(k, WorkField::Content1)] = QStringLiteral("%1階 配線工事").arg(k);
+                row[workRowColumn(k, WorkField::Safety1)] = QStringLiteral("足元注意");
+                row[workRowColumn(k, WorkField::Planned)] = QStringLiteral("4");
+                row[workRowColumn(k, WorkField::Actual)] = actuals[random.bounded(actuals.size())];
+                row[overtimeColumn(k)] = overtimes[random.bounded(overtimes.size())];
+            }
+            list << row;
+        }
+        for (int spare = 0; spare < kInitialListRows; ++spare)
+            list << RecordList::emptyRow();
+        return list;
+    }();
+    return rows;
+}
+
+void fillList(RecordList &list, const QList<Row> &rows)
+{
+    list.resizeRows(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r)
+        list.setRow(r, rows[r]);
+}
+
+// 保存 on the last sheet of a site whose totals are up to date, changing one
+// personnel figure each time so that the chain has something to store.
+void BM_SaveChain(benchmark::State &state)
+{
+    Site site;
+    fillList(site.records, generatedRows());
+    site.nipoCount = kSheets;
+    TotalsTable table;
+    recalculateAllTotals(site.records, table);
+    CountingDialogs dialogs;
+    SheetEditor editor(site, dialogs);
+    editor.setCurrentNo(QString::number(kSheets));
+    editor.loadSheet();
+    const int actualColumn = workRowColumn(1, WorkField::Actual);
+    bool flip = false;
+    for (auto _ : state) {
+        editor.setField(actualColumn, flip ? QStringLiteral("5") : QStringLiteral("6"));
+        flip = !flip;
+        editor.saveChain();
+    }
+    if (dialogs.messages != 0 || editor.currentNo() != QString::number(kSheets))
+        state.SkipWithError("the save chain did not end on the last sheet");
+}
+BENCHMARK(BM_SaveChain)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+
+RecordList *g_fastResult = nullptr;
+
+// The one-pass recalculation of every sheet, from empty totals blocks.
+void BM_RecalcFast(benchmark::State &state)
+{
+    static RecordList list;
+    TotalsTable table;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fillList(list, generatedRows());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(recalculateAllTotals(list, table));
+    }
+    g_fastResult = &list;
+}
+BENCHMARK(BM_RecalcFast)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// The plain recalculation: every sheet computed again from the first one.
+void BM_RecalcPlain(benchmark::State &state)
+{
+    RecordList list;
+    oracle::TotalsGrid grid;
+    QString currentNo;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fillList(list, generatedRows());
+        state.ResumeTiming();
+        oracle::recalculateTotals(list, currentNo, grid);
+    }
+    if (!g_fastResult)
+        return;
+    for (int r = 0; r < list.rows(); ++r) {
+        for (int c = 0; c < kColumnCount; ++c) {
+            if (list.cell(r, c) != g_fastResult->cell(r, c)) {
+                state.SkipWithError("the two recalculations differ");
+                return;
+            }
+        }
+    }
+}
+BENCHMARK(BM_RecalcPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Shows the usual table on stderr and keeps each benchmark's median (or its
+// single run) in milliseconds.
+class MedianReporter : public benchmark::ConsoleReporter
+{
+public:
+    MedianReporter() : ConsoleReporter(OO_Tabular) {}
+    std::map<std::string, double> milliseconds;
+    bool failed = false;
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.error_occurred) {
+                failed = true;
+                continue;
+            }
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (median || single)
+                milliseconds[run.run_name.function_name] =
+                    run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    MedianReporter reporter;
+    reporter.SetOutputStream(&std::cerr);
+    reporter.SetErrorStream(&std::cerr);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    if (reporter.failed)
+        return 1;
+
+    const auto figure = [&reporter](const char *name) {
+        const auto it = reporter.milliseconds.find(name);
+        return it == reporter.milliseconds.end() ? -1.0 : it->second;
+    };
+    const double save = figure("BM_SaveChain");
+    const double fast = figure("BM_RecalcFast");
+    const double plain = figure("BM_RecalcPlain");
+    if (save >= 0)
+        std::printf("save-chain-%d: %.2f ms\n", kSheets, save);
+    if (fast > 0 && plain >= 0)
+        std::printf("recalc-speedup-%d: %.0fx\n", kSheets, plain / fast);
+    return 0;
+}

@@ -1,0 +1,317 @@
+#include "common/text.h"
+#include "crew/periodtotals.h"
+#include "sheet/recordlayout.h"
+#include "sheet/recordlist.h"
+#include "sheet/sheeteditor.h"
+#include "sheet/site.h"
+#include "support/fakedialogs.h"
+#include "support/testregistry.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace nippo;
+
+namespace {
+
+// Work lines "trade;actual;overtime/…" of the fixture's sheets 1..7.
+const QStringList kSheets = {
+    QStringLiteral("A電気;1"),
+    QStringLiteral("A電気;2;1"),
+    QStringLiteral("A電気;4;0.5/B設備;2"),
+    QStringLiteral("A電気;4;0.5/B設備;2"),
+    QStringLiteral("A電気;4;0.5/B設備;2"),
+    QStringLiteral(";5/ ;1;0.5"),
+    QStringLiteral("C塗装;0.1/D左官;0.2"),
+};
+
+// Writes sheets dated from 2021/08/01 on, numbered 1.., into the site.
+void fillSite(Site &site, const QStringList &sheets, const QStringList &dates = {})
+{
+    RecordList &list = site.records;
+    for (int i = 0; i < sheets.size(); ++i) {
+        const int row = i + 1;
+        list.ensureRow(row);
+        list.setCell(row, kNoColumn, QString::number(row));
+        const QString date = i < dates.size() ? dates[i] : QStringLiteral("2021/08/%1").arg(row, 2, 10, QLatin1Char('0'));
+        list.setCell(row, kInstructionDateColumn, date);
+        list.setCell(row, kWorkDateColumn, date);
+        const QStringList lines = sheets[i].split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        for (int k = 1; k <= lines.size(); ++k) {
+            const QStringList fields = lines[k - 1].split(QLatin1Char(';'));
+            list.setCell(row, workRowColumn(k, WorkField::Trade), fields.value(0));
+            list.setCell(row, workRowColumn(k, WorkField::Actual), fields.value(1));
+            list.setCell(row, overtimeColumn(k), fields.value(2));
+        }
+    }
+    site.nipoCount = int(sheets.size());
+}
+
+QStringList periodTexts(const PeriodTotals &totals)
+{
+    return {totals.totalText(), totals.overtimeText(), totals.sumText()};
+}
+
+QStringList periodTexts(const SheetEditor &editor)
+{
+    return {editor.periodTotalText(), editor.periodOvertimeText(), editor.periodSumText()};
+}
+
+QStringList manDays(const QString &total, const QString &overtime, const QString &sum)
+{
+    const QString unit = QStringLiteral(" 工数");
+    return {total + unit, overtime + unit, sum + unit};
+}
+
+QStringList noCells(const RecordList &list, int first, int last)
+{
+    QStringList cells;
+    for (int r = first; r <= last; ++r)
+        cells << list.cell(r, kNoColumn);
+    return cells;
+}
+
+QStringList dateCells(const RecordList &list, int first, int last)
+{
+    QStringList cells;
+    for (int r = first; r <= last; ++r)
+        cells << list.cell(r, kInstructionDateColumn);
+    return cells;
+}
+
+} // namespace
+
+class PeriodTotalsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void compute_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("sheets 3 to 5") << 3 << 5 << manDays("18", "1.5", "19.5");
+        QTest::newRow("dragged upwards") << 5 << 3 << manDays("18", "1.5", "19.5");
+        QTest::newRow("single row") << 4 << 4 << manDays("6", "0.5", "6.5");
+        QTest::newRow("header row alone") << 0 << 0 << manDays("0", "0", "0");
+        QTest::newRow("header down to sheet 2") << 0 << 2 << manDays("3", "1", "4");
+        QTest::newRow("untraded lines count") << 6 << 6 << manDays("6", "0.5", "6.5");
+        QTest::newRow("decimal sum in short form") << 7 << 7 << manDays("0.3", "0", "0.3");
+        QTest::newRow("into the empty rows") << 5 << 20 << manDays("12.3", "1", "13.3");
+        QTest::newRow("whole list") << 1 << 27 << manDays("27.3", "3", "30.3");
+        QTest::newRow("no start row") << -1 << 3 << manDays("0", "0", "0");
+        QTest::newRow("no end row") << 3 << -1 << manDays("0", "0", "0");
+    }
+    void compute()
+    {
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QFETCH(QStringList, texts);
+        Site site;
+        fillSite(site, kSheets);
+        QCOMPARE(periodTexts(computePeriodTotals(site.records, start, end)), texts);
+    }
+
+    void unreadablePersonnel()
+    {
+        Site site;
+        fillSite(site, {QStringLiteral("A電気;4"), QStringLiteral("A電気;4人")});
+        QVERIFY_THROWS_EXCEPTION(ConversionError, computePeriodTotals(site.records, 1, 2));
+        QCOMPARE(periodTexts(computePeriodTotals(site.records, 1, 1)), manDays("4", "0", "4"));
+
+        // Through the list view: a warning, and the labels keep their texts.
+        test::FakeDialogs dialogs;
+        SheetEditor editor(site, dialogs);
+        editor.listPressed(1, 0, true);
+        editor.listReleased(1, 0, false);
+        editor.listPressed(1, 0, true);
+        editor.listReleased(2, 0, false);
+        QCOMPARE(periodTexts(editor), manDays("4", "0", "4"));
+        QCOMPARE(dialogs.shown, QStringList{QStringLiteral("警告:'4人' は浮動小数点数ではありません")});
+    }
+
+    void initialTexts()
+    {
+        Site site;
+        test::FakeDialogs dialogs;
+        SheetEditor editor(site, dialogs);
+        QCOMPARE(initialPeriodText(), QStringLiteral("0  工数"));
+        QCOMPARE(periodTexts(editor), (QStringList{"0  工数", "0  工数", "0  工数"}));
+    }
+
+    // Mouse events on the list: "press 3 left", "release 5 right", …
+    void listMouse_data()
+    {
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QString>("rangeFirst");
+        QTest::addColumn<QString>("rangeLast");
+        QTest::addColumn<int>("preview");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("drag from sheet 3 to 5") << QStringList{"press 3 left", "release 5 left"}
+            << "3" << "5" << 5 << manDays("18", "1.5", "19.5");
+        QTest::newRow("click on one sheet") << QStringList{"press 4 left", "release 4 left"}
+            << "4" << "4" << 4 << manDays("6", "0.5", "6.5");
+        QTest::newRow("dragged upwards") << QStringList{"press 5 left", "release 3 left"}
+            << "5" << "3" << 3 << manDays("18", "1.5", "19.5");
+        QTest::newRow("header row alone") << QStringList{"press 0 left", "release 0 left"}
+            << "0" << "0" << 0 << manDays("0", "0", "0");
+        QTest::newRow("released on an empty row") << QStringList{"press 5 left", "release 12 left"}
+            << "5" << "" << 0 << manDays("12.3", "1", "13.3");
+        QTest::newRow("released outside the cells") << QStringList{"press 3 left", "release -1 left"}
+            << "3" << "" << 0 << manDays("0", "0", "0");
+        QTest::newRow("right click after a drag") << QStringList{"press 3 left", "release 5 left", "press 6 right", "release 6 right"}
+            << "3" << "6" << 6 << manDays("24", "2", "26");
+        QTest::newRow("untraded sheet") << QStringList{"press 6 left", "release 6 left"}
+            << "6" << "6" << 6 << manDays("6", "0.5", "6.5");
+    }
+    void listMouse()
+    {
+        QFETCH(QStringList, events);
+        QFETCH(QString, rangeFirst);
+        QFETCH(QString, rangeLast);
+        QFETCH(int, preview);
+        QFETCH(QStringList, texts);
+
+        Site site;
+        fillSite(site, kSheets);
+        test::FakeDialogs dialogs;
+        SheetEditor editor(site, dialogs);
+        for (const QString &event : events) {
+            const QStringList parts = event.split(QLatin1Char(' '));
+            const int row = parts[1].toInt();
+            if (parts[0] == QLatin1String("press"))
+                editor.listPressed(row, 1, parts[2] == QLatin1String("left"));
+            else
+                editor.listReleased(row, 1, parts[2] == QLatin1String("right"));
+        }
+        QCOMPARE(editor.rangeFirst(), rangeFirst);
+        QCOMPARE(editor.rangeLast(), rangeLast);
+        QCOMPARE(editor.previewRow(), preview);
+        QCOMPARE(periodTexts(editor), texts);
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    void deleteRange_data()
+    {
+        QTest::addColumn<int>("pressed");
+        QTest::addColumn<int>("released");
+        QTest::addColumn<bool>("workContent");
+        QTest::addColumn<QString>("currentNo");
+        QTest::newRow("rows 3 to 4") << 3 << 4 << false << "8";
+        QTest::newRow("rows 4 up to 3") << 4 << 3 << false << "8";
+        QTest::newRow("last sheet has work content") << 3 << 4 << true << "9";
+    }
+    void deleteRange()
+    {
+        QFETCH(int, pressed);
+        QFETCH(int, released);
+        QFETCH(bool, workContent);
+        QFETCH(QString, currentNo);
+
+        Site site;
+        QStringList sheets;
+        for (int i = 1; i <= 10; ++i)
+            sheets << QStringLiteral("A電気;%1").arg(i);
+        fillSite(site, sheets);
+        if (workContent) {
+            for (int r = 1; r <= 10; ++r)
+                site.records.setCell(r, workRowColumn(1, WorkField::Content1), QStringLiteral("配線"));
+        }
+        const int rowsBefore = site.records.rows();
+        test::FakeDialogs dialogs;
+        SheetEditor editor(site, dialogs);
+
+        editor.listPressed(pressed, 0, true);
+        editor.listReleased(released, 0, true);
+        editor.deleteRange();
+
+        const RecordList &list = site.records;
+        QCOMPARE(noCells(list, 1, 9), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", ""}));
+        QCOMPARE(dateCells(list, 1, 8), (QStringList{"2021/08/01", "2021/08/02", "2021/08/05", "2021/08/06",
+                                                     "2021/08/07", "2021/08/08", "2021/08/09", "2021/08/10"}));
+        // Rows after the sheets are empty; moving on to the new sheet 9 only
+        // gives it the seal settings.
+        for (int r = 9; r < list.rows(); ++r) {
+            for (int c = 0; c < kFirstSealColumn; ++c)
+                QVERIFY2(list.cell(r, c).isEmpty(), qPrintable(QStringLiteral("row %1 column %2").arg(r).arg(c)));
+        }
+        QCOMPARE(list.cell(9, sealColumn(0)).isEmpty(), !workContent);
+        QCOMPARE(list.rows(), rowsBefore - 2);
+        QCOMPARE(site.nipoCount, 8);
+        QCOMPARE(editor.currentNo(), currentNo);
+        QCOMPARE(dialogs.shown, QStringList{QStringLiteral("情報:削除して並び替えしました。")});
+        // The totals of every remaining sheet were computed again.
+        QCOMPARE(list.cell(3, totalsColumn(1, 0)), QStringLiteral("5"));
+        QCOMPARE(list.cell(3, totalsColumn(3, 0)), QStringLiteral("8"));
+        QCOMPARE(list.cell(8, totalsColumn(3, 0)), QStringLiteral("48"));
+        QCOMPARE(list.cell(8, totalsColumn(7, 8)), QStringLiteral("48"));
+    }
+
+    void deleteRangeNeedsPressAndRelease_data()
+    {
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("nothing pressed") << QStringList{};
+        QTest::newRow("header row pressed") << QStringList{"press 0", "release 4"};
+        QTest::newRow("header row released") << QStringList{"press 3", "release 0"};
+    }
+    void deleteRangeNeedsPressAndRelease()
+    {
+        QFETCH(QStringList, events);
+        Site site;
+        fillSite(site, {"A電気;1", "A電気;2", "A電気;3", "A電気;4"});
+        test::FakeDialogs dialogs;
+        SheetEditor editor(site, dialogs);
+        for (const QString &event : events) {
+            const int row = event.section(QLatin1Char(' '), 1).toInt();
+            if (event.startsWith(QLatin1String("press")))
+                editor.listPressed(row, 0, true);
+            else
+                editor.listReleased(row, 0, true);
+        }
+        editor.deleteRange();
+        QCOMPARE(noCells(site.records, 1, 4), (QStringList{"1", "2", "3", "4"}));
+        QCOMPARE(site.nipoCount, 4);
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    void searchDate_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("failed");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("two sheets share the date") << "2021/08/26" << 3 << false << QStringList{"カレンダー"};
+        QTest::newRow("one sheet") << "2021/08/25" << 1 << false << QStringList{"カレンダー"};
+        QTest::newRow("last sheet") << "2021/08/30" << 5 << false << QStringList{"カレンダー"};
+        QTest::newRow("no sheet") << "2021/09/30" << 1 << true
+            << QStringList{"カレンダー", "情報:検索した日付のデーターはありませんでした。"};
+    }
+    void searchDate()
+    {
+        QFETCH(QString, date);
+        QFETCH(int, row);
+        QFETCH(bool, failed);
+        QFETCH(QStringList, shown);
+
+        Site site;
+        fillSite(site, {"A電気;1", "A電気;2", "A電気;3", "A電気;4", "A電気;5"},
+                 {"2021/08/25", "2021/08/26", "2021/08/26", "2021/08/27", "2021/08/30"});
+        test::FakeDialogs dialogs;
+        dialogs.dates << test::FakeDialogs::picked(date);
+        SheetEditor editor(site, dialogs);
+        QSignalSpy rowShown(&editor, &SheetEditor::listRowShown);
+
+        editor.searchDate();
+
+        QCOMPARE(editor.searchedDate(), date);
+        QCOMPARE(editor.previewRow(), row);
+        QCOMPARE(editor.searchFailed(), failed);
+        QCOMPARE(rowShown.count(), 1);
+        QCOMPARE(rowShown.first().first().toInt(), row);
+        QCOMPARE(dialogs.shown, shown);
+    }
+};
+
+NIPPO_TEST(PeriodTotalsTest)
+
+#include "test_periodtotals.moc"

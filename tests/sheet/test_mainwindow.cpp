@@ -1,0 +1,211 @@
+#include "aids/ui/calendarform.h"
+#include "sheet/recordlayout.h"
+#include "sheet/sheeteditor.h"
+#include "sheet/site.h"
+#include "sheet/ui/mainwindow.h"
+#include "sheet/ui/sheetview.h"
+#include "sheet/ui/widgets.h"
+#include "support/testregistry.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTableView>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace nippo;
+
+namespace {
+
+struct Window {
+    Site site;
+    MainWindow main{site};
+    CalendarForm calendar{&main};
+
+    Window()
+    {
+        main.attachForms(nullptr, &calendar, nullptr);
+        main.show();
+    }
+    template <typename T = QWidget>
+    T *find(const QString &name) const
+    {
+        return main.findChild<T *>(name);
+    }
+};
+
+// Runs `action` on the next modal window once it shows.
+void whenModalShows(std::function<void(QWidget *)> action)
+{
+    QTimer::singleShot(0, [action] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal) {
+            whenModalShows(action);
+            return;
+        }
+        action(modal);
+    });
+}
+
+void pressButtonOfNextBox(const QString &text, QString *boxText = nullptr)
+{
+    whenModalShows([text, boxText](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            if (boxText)
+                *boxText = box->windowTitle() + QLatin1Char(':') + box->text();
+        }
+        for (QPushButton *button : modal->findChildren<QPushButton *>()) {
+            if (button->text() == text) {
+                button->click();
+                return;
+            }
+        }
+    });
+}
+
+void typeInto(QLineEdit *field, const QString &text)
+{
+    field->setFocus();
+    field->selectAll();
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field, &press);
+    }
+}
+
+} // namespace
+
+class MainWindowForm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startUpState()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w.main));
+        QCOMPARE(w.main.windowTitle(), QStringLiteral("newすいすい工事日報  / Var  2.01"));
+        QCOMPARE(w.find<QLineEdit>(QStringLiteral("Edit169"))->text(), QStringLiteral("1"));
+        QVERIFY(!w.find<QLineEdit>(QStringLiteral("Edit169"))->isEnabled());
+        for (int n : {1, 2, 8, 10, 19, 150, 168, 170, 183})
+            QCOMPARE(w.find<QLineEdit>(QStringLiteral("Edit%1").arg(n))->text(), QString());
+        QCOMPARE(w.find<QLabel>(QStringLiteral("Label5"))->text(), QString());
+        QVERIFY(w.find<QWidget>(QStringLiteral("Panel2"))->isVisible());
+        QVERIFY(!w.find<QWidget>(QStringLiteral("Panel1"))->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w.find<QWidget>(QStringLiteral("Button26")));
+        QCOMPARE(w.find<QComboBox>(QStringLiteral("ComboBox1"))->count(), 16);
+
+        w.main.resize(800, 500);
+        QApplication::processEvents();
+        QCOMPARE(w.main.centralWidget()->size(), QSize(1240, 708));
+    }
+
+    void enterChain_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("focus line 1") << 8 << 9;
+        QTest::newRow("focus line 2 to site name") << 9 << 1;
+        QTest::newRow("last staff to work line 1") << 7 << 10;
+        QTest::newRow("actual to inspection") << 18 << 19;
+        QTest::newRow("inspection to next trade") << 19 << 20;
+        QTest::newRow("last inspection to patrol") << 149 << 150;
+        QTest::newRow("last notes line closes the circle") << 168 << 8;
+        QTest::newRow("overtime of line 5") << 174 << 59;
+    }
+    void enterChain()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w.main));
+        auto *field = w.find<QLineEdit>(QStringLiteral("Edit%1").arg(from));
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Edit%1").arg(to));
+    }
+
+    void typingGoesIntoTheSheet()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w.main));
+        typeInto(w.find<QLineEdit>(QStringLiteral("Edit1")), QStringLiteral("現場A"));
+        QCOMPARE(w.main.editor().field(kSiteNameColumn), QStringLiteral("現場A"));
+        // Planned personnel take digits only.
+        typeInto(w.find<QLineEdit>(QStringLiteral("Edit17")), QStringLiteral("3a"));
+        QCOMPARE(w.find<QLineEdit>(QStringLiteral("Edit17"))->text(), QStringLiteral("3"));
+        // Double click on the site name caption fills in the default.
+        QTest::mouseDClick(w.find<QWidget>(QStringLiteral("Label23")), Qt::LeftButton);
+        QCOMPARE(w.find<QLineEdit>(QStringLiteral("Edit1"))->text(), QStringLiteral("〇〇〇〇新築工事"));
+    }
+
+    void dateFromTheCalendar()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w.main));
+        w.calendar.state().pickDay(QDate(2021, 6, 1));
+        whenModalShows([&w](QWidget *) {
+            emit w.calendar.findChild<QCalendarWidget *>(QStringLiteral("Calendar1"))->clicked(QDate(2021, 6, 4));
+        });
+        QTest::mouseClick(w.find<QWidget>(QStringLiteral("Label3")), Qt::LeftButton);
+        QCOMPARE(w.find<QLabel>(QStringLiteral("Label5"))->text(), QStringLiteral("令和3年6月4日"));
+        QCOMPARE(w.find<QLabel>(QStringLiteral("Label45"))->text(), QStringLiteral("金"));
+        QCOMPARE(w.find<QLabel>(QStringLiteral("Label6"))->text(), QStringLiteral("令和3年6月5日"));
+        QCOMPARE(w.find<QLabel>(QStringLiteral("Label46"))->text(), QStringLiteral("土"));
+        QCOMPARE(w.site.records.cell(1, kInstructionDateColumn), QStringLiteral("2021/06/04"));
+    }
+
+    void deleteAnsweredNoThenYes()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w.main));
+        SheetEditor &editor = w.main.editor();
+        for (int i = 1; i <= 2; ++i) {
+            editor.setCurrentNo(QString::number(i));
+            editor.setField(kInstructionDateColumn, QStringLiteral("2021/06/0%1").arg(i));
+            editor.setField(kWorkDateColumn, QStringLiteral("2021/06/0%1").arg(i));
+            editor.setField(workRowColumn(1, WorkField::Content1), QStringLiteral("作業"));
+            editor.saveChain();
+        }
+        QCOMPARE(w.site.nipoCount, 2);
+        QString question;
+        pressButtonOfNextBox(QStringLiteral("いいえ"), &question);
+        QTest::mouseClick(w.find<QPushButton>(QStringLiteral("Button9")), Qt::LeftButton);
+        QCOMPARE(question, QStringLiteral("警告:No.2を削除しますか？"));
+        QCOMPARE(w.site.nipoCount, 2);
+
+        QString information;
+        pressButtonOfNextBox(QStringLiteral("はい"));
+        QTimer::singleShot(50, [&information] { pressButtonOfNextBox(QStringLiteral("はい"), &information); });
+        QTest::mouseClick(w.find<QPushButton>(QStringLiteral("Button9")), Qt::LeftButton);
+        QTRY_COMPARE(information, QStringLiteral("情報:削除して並び替えしました。"));
+        QCOMPARE(w.site.nipoCount, 1);
+        QCOMPARE(w.find<QLineEdit>(QStringLiteral("Edit169"))->text(), QStringLiteral("1"));
+    }
+
+    void totalsShowTheSavedSheet()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w.main));
+        SheetEditor &editor = w.main.editor();
+        editor.setField(kInstructionDateColumn, QStringLiteral("2021/06/04"));
+        editor.setField(kWorkDateColumn, QStringLiteral("2021/06/04"));
+        editor.setField(workRowColumn(1, WorkField::Trade), QStringLiteral("A電気"));
+        editor.setField(workRowColumn(1, WorkField::Actual), QStringLiteral("1234.5"));
+        editor.saveChain();
+        auto *totals = w.find<QTableView>(QStringLiteral("StringGrid1"));
+        QCOMPARE(totals->model()->index(0, 0).data().toString(), QStringLiteral("A電気"));
+        QCOMPARE(totals->model()->index(0, 1).data().toString(), QStringLiteral("1,234.5"));
+        QCOMPARE(totals->model()->index(8, 4).data().toString(), QStringLiteral("合 計"));
+        QVERIFY(totals->isColumnHidden(8));
+    }
+};
+
+NIPPO_TEST(MainWindowForm)
+#include "test_mainwindow.moc"

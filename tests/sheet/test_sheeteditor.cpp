@@ -1,0 +1,479 @@
+#include "common/text.h"
+#include "sheet/recordlayout.h"
+#include "sheet/sheeteditor.h"
+#include "sheet/site.h"
+#include "support/fakedialogs.h"
+#include "support/testregistry.h"
+
+#include <QTest>
+
+#include <memory>
+
+using namespace nippo;
+using nippo::test::FakeDialogs;
+
+namespace {
+
+struct Fixture {
+    Site site;
+    FakeDialogs dialogs;
+    SheetEditor editor{site, dialogs};
+};
+
+// Fills the current sheet as a user would and writes it as sheet `no`.
+void writeSheet(SheetEditor &editor, int no, const QString &date, const QString &content = QStringLiteral("掘削"),
+                int contentRow = 1)
+{
+    editor.setCurrentNo(QString::number(no));
+    editor.setField(kInstructionDateColumn, date);
+    editor.setField(kWorkDateColumn, date);
+    editor.setField(kWeatherColumn, QStringLiteral("晴れ"));
+    for (int k = 1; k <= kWorkRowCount; ++k)
+        editor.setField(workRowColumn(k, WorkField::Content1), QString());
+    editor.setField(workRowColumn(contentRow, WorkField::Content1), content);
+    editor.writeSheet();
+}
+
+// A site with `count` sheets dated 2021/08/01, 08/02, … written through the editor.
+std::unique_ptr<Fixture> siteWithSheets(int count)
+{
+    auto fixture = std::make_unique<Fixture>();
+    for (int i = 1; i <= count; ++i)
+        writeSheet(fixture->editor, i, QStringLiteral("2021/08/%1").arg(i, 2, 10, QLatin1Char('0')),
+                   QStringLiteral("作業%1").arg(i));
+    return fixture;
+}
+
+QString date(const Site &site, int row)
+{
+    return site.records.cell(row, kInstructionDateColumn);
+}
+
+} // namespace
+
+class SheetEditing : public QObject
+{
+    Q_OBJECT
+private slots:
+    void recordKeyJoinsItsColumns()
+    {
+        Fixture f;
+        const int columns[] = {1, 2, 3, 4, 5, 6, 10, 11, 12, 13, 14, 20};
+        for (int column : columns)
+            f.site.records.setCell(2, column, QString::number(column));
+        f.site.records.setCell(2, 15, QStringLiteral("not in the key"));
+        QCOMPARE(f.editor.recordKey(2), QStringLiteral("123456101112131420"));
+    }
+
+    void cleanUpPasses()
+    {
+        Fixture f;
+        RecordList &list = f.site.records;
+        list.setCell(1, kNoColumn, QStringLiteral("1"));
+        list.setCell(1, kInstructionDateColumn, QStringLiteral("2021/06/04"));
+        list.setCell(2, kNoColumn, QStringLiteral("2"));  // no date: an orphan number
+        list.setCell(3, kNoColumn, QStringLiteral("3"));
+        list.setCell(3, kInstructionDateColumn, QStringLiteral(" "));  // a loaded blank date
+        list.setCell(5, kNoColumn, QStringLiteral("5"));
+        list.setCell(5, kInstructionDateColumn, QStringLiteral("2021/06/09"));
+        f.editor.orphanNumberPass();
+        QCOMPARE(list.cell(2, kNoColumn), QString());
+        QCOMPARE(list.cell(3, kNoColumn), QString());
+        QCOMPARE(list.cell(1, kNoColumn), QStringLiteral("1"));
+        f.editor.recountPass();
+        QCOMPARE(f.site.nipoCount, 5);
+
+        // With no numbered row at all the count keeps its value.
+        Fixture empty;
+        empty.site.nipoCount = 3;
+        empty.editor.recountPass();
+        QCOMPARE(empty.site.nipoCount, 3);
+    }
+
+    void firstWriteOnEmptyList()
+    {
+        Fixture f;
+        QCOMPARE(f.site.records.rows(), kInitialListRows);
+        f.editor.setCurrentNo(QStringLiteral("1"));
+        f.editor.setField(kInstructionDateColumn, QStringLiteral("2021/06/04"));
+        f.editor.setField(kWorkDateColumn, QStringLiteral("2021/06/05"));
+        f.editor.setField(kFocusLine1Column, QStringLiteral("墜落・転落災害防止の徹底"));
+        f.editor.setField(kSiteNameColumn, QStringLiteral("〇〇〇〇新築工事"));
+        f.editor.setField(workRowColumn(1, WorkField::Content1), QStringLiteral("墨出し"));
+        f.editor.writeSheet();
+        QCOMPARE(f.site.records.cell(1, kNoColumn), QStringLiteral("1"));
+        QCOMPARE(f.site.nipoCount, 1);
+        QCOMPARE(f.editor.currentNo(), QStringLiteral("1"));
+        QCOMPARE(f.editor.instructionEraText(), QStringLiteral("令和3年6月4日"));
+        QCOMPARE(f.editor.instructionWeekday(), QStringLiteral("金"));
+        QCOMPARE(f.editor.workWeekday(), QStringLiteral("土"));
+        // Reserved columns stay untouched and empty.
+        QCOMPARE(f.site.records.cell(1, 7), QString());
+        QCOMPARE(f.site.records.cell(1, 278), QString());
+
+        // ▶ opens a new sheet 2 that inherits the focus lines and the site name.
+        f.editor.nextSheet();
+        QCOMPARE(f.editor.currentNo(), QStringLiteral("2"));
+        QCOMPARE(f.editor.field(kInstructionDateColumn), QString());
+        QCOMPARE(f.editor.instructionEraText(), QString());
+        QCOMPARE(f.editor.field(workRowColumn(1, WorkField::Content1)), QString());
+        QCOMPARE(f.editor.field(kFocusLine1Column), QStringLiteral("墜落・転落災害防止の徹底"));
+        QCOMPARE(f.editor.field(kSiteNameColumn), QStringLiteral("〇〇〇〇新築工事"));
+    }
+
+    void writeWithoutDateLosesItsNumber()
+    {
+        auto f = siteWithSheets(2);
+        f->editor.setCurrentNo(QStringLiteral("3"));
+        f->editor.setField(kInstructionDateColumn, QString());
+        f->editor.setField(kWorkDateColumn, QString());
+        f->editor.writeSheet();
+        QCOMPARE(f->site.records.cell(3, kNoColumn), QString());
+        QCOMPARE(f->site.nipoCount, 2);
+        // The sheet stays the new sheet after the last one.
+        QCOMPARE(f->editor.currentNo(), QStringLiteral("3"));
+        // The next sort empties the undated row.
+        f->editor.sortList();
+        QVERIFY(f->site.records.rowIsEmpty(3));
+    }
+
+    void identicalKeysTakeTheLaterRow()
+    {
+        Fixture f;
+        writeSheet(f.editor, 1, QStringLiteral("2021/06/04"));
+        writeSheet(f.editor, 2, QStringLiteral("2021/06/04"));
+        QCOMPARE(f.editor.currentNo(), QStringLiteral("2"));
+        f.editor.setCurrentNo(QStringLiteral("1"));
+        f.editor.writeSheet();
+        QCOMPARE(f.editor.currentNo(), QStringLiteral("2"));
+    }
+
+    void writeLoadRoundTripOfEveryField()
+    {
+        Fixture f;
+        f.editor.setCurrentNo(QStringLiteral("1"));
+        for (int column = 1; column < kColumnCount; ++column) {
+            if (isSheetFieldColumn(column))
+                f.editor.setField(column, QStringLiteral("c%1").arg(column));
+        }
+        f.editor.setField(kInstructionDateColumn, QStringLiteral("2021/06/04"));
+        f.editor.setField(kWorkDateColumn, QStringLiteral("2021/06/04"));
+        f.editor.writeSheet();
+        for (int column = 3; column < kColumnCount; ++column) {
+            if (isSheetFieldColumn(column)) {
+                QCOMPARE(f.site.records.cell(1, column), QStringLiteral("c%1").arg(column));
+                QCOMPARE(f.editor.field(column), QStringLiteral("c%1").arg(column));
+            }
+        }
+        for (int i = 0; i < kSealValueCount; ++i)
+            QCOMPARE(f.site.records.cell(1, sealColumn(i)), f.site.seal.value(i));
+    }
+
+    void loadHandlesLoadedBlanks()
+    {
+        Fixture f;
+        RecordList &list = f.site.records;
+        for (int column = 0; column < kColumnCount; ++column)
+            list.setCell(1, column, blankCell());
+        list.setCell(1, kNoColumn, QStringLiteral("1"));
+        list.setCell(1, kInstructionDateColumn, QStringLiteral("2021/06/04"));
+        list.setCell(1, kWorkDateColumn, QStringLiteral("2021/06/04"));
+        list.setCell(1, sealColumn(0), QStringLiteral("鈴木"));
+        f.site.nipoCount = 1;
+        f.editor.setCurrentNo(QStringLiteral("1"));
+        f.editor.loadSheet();
+        // Patrol and notes lines are emptied; other fields keep the loaded space.
+        QCOMPARE(f.editor.field(patrolColumn(1)), QString());
+        QCOMPARE(f.editor.field(notesColumn(15)), QString());
+        QCOMPARE(f.editor.field(workRowColumn(3, WorkField::Trade)), QStringLiteral(" "));
+        QCOMPARE(f.editor.field(kSiteAgentColumn), QStringLiteral(" "));
+        // A non-blank seal column becomes the current seal setting; blank ones are filled in.
+        QCOMPARE(f.site.seal.name, QStringLiteral("鈴木"));
+        QCOMPARE(list.cell(1, sealColumn(1)), QStringLiteral("16"));
+        QCOMPARE(list.cell(1, sealColumn(7)), QStringLiteral("ＭＳ 明朝"));
+        QCOMPARE(f.editor.rangeFirst(), QStringLiteral("1"));
+        QCOMPARE(f.editor.rangeLast(), QStringLiteral("1"));
+    }
+
+    void sealSettingsTravelWithEachSheet()
+    {
+        Fixture f;
+        f.site.seal.name = QStringLiteral("佐藤");
+        writeSheet(f.editor, 1, QStringLiteral("2021/06/04"));
+        f.site.seal.name = QStringLiteral("高橋");
+        writeSheet(f.editor, 2, QStringLiteral("2021/06/05"));
+        QCOMPARE(f.site.records.cell(1, sealColumn(0)), QStringLiteral("佐藤"));
+        f.editor.previousSheet();
+        QCOMPARE(f.editor.currentNo(), QStringLiteral("1"));
+        QCOMPARE(f.site.seal.name, QStringLiteral("佐藤"));
+    }
+
+    void previousAndNextLimits()
+    {
+        auto f = siteWithSheets(3);
+        f->editor.setCurrentNo(QStringLiteral("1"));
+        f->editor.loadSheet();
+        f->editor.previousSheet();
+        QCOMPARE(f->editor.currentNo(), QStringLiteral("1"));
+
+        f->editor.setCurrentNo(QStringLiteral("3"));
+        f->editor.loadSheet();
+        f->editor.nextSheet();
+        QCOMPARE(f->editor.currentNo(), QStringLiteral("4"));
+        // The new sheet has no work content: ▶ goes no further.
+        f->editor.nextSheet();
+        QCOMPARE(f->editor.currentNo(), QStringLiteral("4"));
+    }
+
+    void nextNeedsContentInTheFirstTenRows()
+    {
+        Fixture f;
+        writeSheet(f.editor, 1, QStringLiteral("2021/06/04"), QStringLiteral("後片付け"), 12);
+        f.editor.nextSheet();
+        QCOMPARE(f.editor.currentNo(), QStringLiteral("1"));
+        writeSheet(f.editor, 1, QStringLiteral("2021/06/04"), QStringLiteral("後片付け"), 10);
+        f.editor.nextSheet();
+        QCOMPARE(f.editor.currentNo(), QStringLiteral("2"));
+    }
+
+    void deleteAsksFirst()
+    {
+        auto f = siteWithSheets(3);
+        f->editor.setCurrentNo(QStringLiteral("2"));
+        f->editor.loadSheet();
+        f->dialogs.answers = {false};
+        f->editor.deleteSheet();
+        QCOMPARE(f->dialogs.shown, QStringList{QStringLiteral("質問:No.2を削除しますか？")});
+        QCOMPARE(f->site.nipoCount, 3);
+        QCOMPARE(date(f->site, 2), QStringLiteral("2021/08/02"));
+    }
+
+    void deleteInTheMiddle_data()
+    {
+        QTest::addColumn<bool>("nextHasContent");
+        QTest::addColumn<QString>("viewedNo");
+        QTest::newRow("following sheet with content") << true << "5";
+        QTest::newRow("following sheet without content") << false << "4";
+    }
+    void deleteInTheMiddle()
+    {
+        QFETCH(bool, nextHasContent);
+        QFETCH(QString, viewedNo);
+        auto f = siteWithSheets(10);
+        if (!nextHasContent)
+            f->site.records.setCell(6, workRowColumn(1, WorkField::Content1), QString());
+        const int rowsBefore = f->site.records.rows();
+        f->editor.setCurrentNo(QStringLiteral("5"));
+        f->editor.loadSheet();
+        f->dialogs.answers = {true};
+        f->editor.deleteSheet();
+        QCOMPARE(f->site.nipoCount, 9);
+        QCOMPARE(f->site.records.rows(), rowsBefore - 1);
+        QCOMPARE(date(f->site, 5), QStringLiteral("2021/08/06"));
+        QCOMPARE(f->site.records.cell(9, kNoColumn), QStringLiteral("9"));
+        QVERIFY(f->site.records.rowIsEmpty(10));
+        QCOMPARE(f->editor.currentNo(), viewedNo);
+        QCOMPARE(f->dialogs.shown.last(), QStringLiteral("情報:削除して並び替えしました。"));
+    }
+
+    void deleteTheLastSheet()
+    {
+        auto f = siteWithSheets(4);
+        f->editor.setCurrentNo(QStringLiteral("4"));
+        f->editor.loadSheet();
+        f->dialogs.answers = {true};
+        f->editor.deleteSheet();
+        QCOMPARE(f->site.nipoCount, 3);
+        QCOMPARE(f->editor.currentNo(), QStringLiteral("3"));
+        QCOMPARE(f->editor.field(kInstructionDateColumn), QStringLiteral("2021/08/03"));
+        QCOMPARE(f->dialogs.shown.last(), QStringLiteral("情報:削除して並び替えしました。"));
+    }
+
+    void sortWithUndatedSheets()
+    {
+        Fixture f;
+        RecordList &list = f.site.records;
+        const QString dates[] = {QStringLiteral("2021/06/10"), QStringLiteral("2021/06/04"), QString()};
+        for (int i = 0; i < 3; ++i) {
+            list.setCell(i + 1, kNoColumn, QString::number(i + 1));
+            list.setCell(i + 1, kInstructionDateColumn, dates[i]);
+            list.setCell(i + 1, kWeatherColumn, QStringLiteral("w%1").arg(i + 1));
+        }
+        f.editor.sortList();
+        QCOMPARE(list.cell(1, kNoColumn), QStringLiteral("1"));
+        QCOMPARE(date(f.site, 1), QStringLiteral("2021/06/04"));
+        QCOMPARE(list.cell(1, kWeatherColumn), QStringLiteral("w2"));
+        QCOMPARE(list.cell(2, kNoColumn), QStringLiteral("2"));
+        QCOMPARE(date(f.site, 2), QStringLiteral("2021/06/10"));
+        for (int r = 3; r < list.rows(); ++r)
+            QVERIFY(list.rowIsEmpty(r));
+        QCOMPARE(list.cell(0, kNoColumn), QStringLiteral("No."));
+    }
+
+    void saveChainFollowsTheSheetToItsNewRow()
+    {
+        auto f = siteWithSheets(3);
+        // A new sheet dated before all others becomes sheet 1.
+        f->editor.setCurrentNo(QStringLiteral("4"));
+        f->editor.loadSheet();
+        f->editor.setField(kInstructionDateColumn, QStringLiteral("2021/07/31"));
+        f->editor.setField(kWorkDateColumn, QStringLiteral("2021/07/31"));
+        f->editor.setField(workRowColumn(1, WorkField::Content1), QStringLiteral("準備"));
+        f->editor.saveChain();
+        QCOMPARE(f->editor.currentNo(), QStringLiteral("1"));
+        QCOMPARE(f->site.nipoCount, 4);
+        QCOMPARE(f->editor.field(workRowColumn(1, WorkField::Content1)), QStringLiteral("準備"));
+        for (int r = 1; r <= 4; ++r)
+            QCOMPARE(f->site.records.cell(r, kNoColumn), QString::number(r));
+        QCOMPARE(date(f->site, 2), QStringLiteral("2021/08/01"));
+    }
+
+    void pickInstructionDateFillsTheWorkDate()
+    {
+        Fixture f;
+        f.editor.setCurrentNo(QStringLiteral("1"));
+        f.dialogs.dates = {FakeDialogs::picked(QStringLiteral("2021/06/04"))};
+        f.editor.pickInstructionDate();
+        QCOMPARE(f.editor.field(kWorkDateColumn), QStringLiteral("2021/06/05"));
+        QCOMPARE(f.editor.workEraText(), QStringLiteral("令和3年6月5日"));
+        QCOMPARE(f.editor.workWeekday(), QStringLiteral("土"));
+        QCOMPARE(f.editor.instructionEraText(), QStringLiteral("令和3年6月4日"));
+        // The save chain wrote the sheet.
+        QCOMPARE(f.site.records.cell(1, kInstructionDateColumn), QStringLiteral("2021/06/04"));
+        QCOMPARE(f.site.records.cell(1, kWorkDateColumn), QStringLiteral("2021/06/05"));
+    }
+
+    void pickWorkDateFillsTheInstructionDate()
+    {
+        Fixture f;
+        f.editor.setCurrentNo(QStringLiteral("1"));
+        f.dialogs.dates = {FakeDialogs::picked(QStringLiteral("2021/06/01"))};
+        f.editor.pickWorkDate();
+        QCOMPARE(f.editor.field(kInstructionDateColumn), QStringLiteral("2021/05/31"));
+        QCOMPARE(f.editor.instructionWeekday(), QStringLiteral("月"));
+        QCOMPARE(f.site.records.cell(1, kNoColumn), QStringLiteral("1"));
+    }
+
+    void datesOutOfOrderAreDiscarded()
+    {
+        Fixture f;
+        f.editor.setCurrentNo(QStringLiteral("1"));
+        f.dialogs.dates = {FakeDialogs::picked(QStringLiteral("2021/06/04")),
+                           FakeDialogs::picked(QStringLiteral("2021/06/01")),
+                           FakeDialogs::picked(QStringLiteral("2021/06/09"))};
+        f.editor.pickInstructionDate();
+        f.editor.pickWorkDate();  // before the instruction date
+        QCOMPARE(f.editor.field(kWorkDateColumn), QString());
+        QCOMPARE(f.editor.workEraText(), QString());
+        QCOMPARE(f.editor.workWeekday(), QString());
+        QCOMPARE(f.editor.field(kInstructionDateColumn), QStringLiteral("2021/06/04"));
+
+        Fixture g;
+        g.editor.setCurrentNo(QStringLiteral("1"));
+        g.dialogs.dates = {FakeDialogs::picked(QStringLiteral("2021/06/04")),
+                           FakeDialogs::picked(QStringLiteral("2021/06/09"))};
+        g.editor.pickInstructionDate();
+        g.editor.pickInstructionDate();  // after the work date 06/05
+        QCOMPARE(g.editor.field(kInstructionDateColumn), QString());
+        QCOMPARE(g.editor.instructionEraText(), QString());
+        QCOMPARE(g.editor.field(kWorkDateColumn), QStringLiteral("2021/06/05"));
+    }
+
+    void closedCalendarChangesNothing()
+    {
+        Fixture f;
+        f.editor.setCurrentNo(QStringLiteral("1"));
+        f.dialogs.dates = {DatePick{false, QStringLiteral("        年    月     日"), QStringLiteral("2021/06/04")}};
+        f.editor.pickInstructionDate();
+        QCOMPARE(f.editor.field(kInstructionDateColumn), QString());
+        QCOMPARE(f.site.records.cell(1, kNoColumn), QString());
+    }
+
+    void unreadableDateIsReported()
+    {
+        Fixture f;
+        f.editor.setCurrentNo(QStringLiteral("1"));
+        f.dialogs.dates = {DatePick{true, QStringLiteral("?"), QStringLiteral("2021/13/45")}};
+        f.editor.pickInstructionDate();
+        QCOMPARE(f.editor.field(kInstructionDateColumn), QString());
+        QCOMPARE(f.dialogs.shown.size(), 2);
+        QVERIFY(f.dialogs.shown.last().startsWith(QStringLiteral("警告:")));
+        QVERIFY(f.dialogs.shown.last().contains(QStringLiteral("2021/13/45")));
+
+        // A stored date that cannot be read keeps what was written.
+        auto g = siteWithSheets(2);
+        g->site.records.setCell(2, kWorkDateColumn, QStringLiteral("2021/99/99"));
+        g->editor.setCurrentNo(QStringLiteral("1"));
+        g->editor.loadSheet();
+        g->editor.setField(kSiteNameColumn, QStringLiteral("現場"));
+        g->editor.writeSheet();
+        QCOMPARE(g->site.records.cell(1, kSiteNameColumn), QStringLiteral("現場"));
+    }
+
+    void eraRefreshWithOneDate()
+    {
+        Fixture f;
+        f.dialogs.dates = {FakeDialogs::picked(QStringLiteral("2021/06/04"))};
+        f.editor.setCurrentNo(QStringLiteral("1"));
+        f.editor.setInputDialogShowing(true);
+        f.editor.pickInstructionDate();
+        f.editor.setField(kWorkDateColumn, QString());
+        f.editor.refreshEraLabels();
+        QCOMPARE(f.editor.workEraText(), QString());
+        QCOMPARE(f.editor.instructionEraText(), QStringLiteral("令和3年6月4日"));
+        // While the input dialog shows, a pick does not save.
+        QCOMPARE(f.site.records.cell(1, kNoColumn), QString());
+    }
+
+    void fieldEvents()
+    {
+        Fixture f;
+        f.editor.setCurrentNo(QStringLiteral("1"));
+        f.editor.setField(kSiteNameColumn, QStringLiteral("現場A"));
+        f.editor.fieldLeft(kSiteNameColumn);
+        QCOMPARE(f.site.records.cell(1, kSiteNameColumn), QString());  // no dates yet: nothing written
+
+        f.editor.setField(kSiteAgentColumn, QStringLiteral("鈴木"));
+        f.editor.siteAgentCaptionDoubleClicked();
+        QCOMPARE(f.editor.field(kSiteAgentColumn), QStringLiteral("鈴木"));
+        f.editor.clearField(kSiteAgentColumn);
+        f.editor.siteAgentCaptionDoubleClicked();
+        QCOMPARE(f.editor.field(kSiteAgentColumn), QStringLiteral("山田太郎"));
+
+        f.editor.focusCaptionDoubleClicked();
+        QCOMPARE(f.editor.field(kFocusLine1Column), QStringLiteral("墜落・転落災害防止の徹底"));
+        QCOMPARE(f.editor.field(kFocusLine2Column), QStringLiteral("感電災害防止"));
+        f.editor.siteNameCaptionDoubleClicked();
+        QCOMPARE(f.editor.field(kSiteNameColumn), QStringLiteral("〇〇〇〇新築工事"));
+
+        // Typing a weather without an instruction date opens the date picker.
+        f.dialogs.dates = {FakeDialogs::picked(QStringLiteral("2021/06/04"))};
+        f.editor.weatherEdited(QStringLiteral("晴"));
+        QCOMPARE(f.dialogs.shown, QStringList{QStringLiteral("カレンダー")});
+        QCOMPARE(f.site.records.cell(1, kSiteNameColumn), QStringLiteral("〇〇〇〇新築工事"));
+        QCOMPARE(f.site.records.cell(1, kWeatherColumn), QStringLiteral("晴"));
+
+        // With both dates set, leaving a field writes the sheet.
+        f.editor.setField(kSiteNameColumn, QStringLiteral("現場B"));
+        f.editor.fieldLeft(kSiteNameColumn);
+        QCOMPARE(f.site.records.cell(1, kSiteNameColumn), QStringLiteral("現場B"));
+    }
+
+    void staffFromThePreviousSheet()
+    {
+        auto f = siteWithSheets(1);
+        f->site.records.setCell(1, kSiteAgentColumn, QStringLiteral("山田"));
+        f->site.records.setCell(1, siteStaffColumn(4), QStringLiteral("伊藤"));
+        f->editor.setCurrentNo(QStringLiteral("2"));
+        f->editor.loadSheet();
+        f->editor.setField(kInstructionDateColumn, QStringLiteral("2021/08/02"));
+        f->editor.setField(kWorkDateColumn, QStringLiteral("2021/08/02"));
+        f->editor.copyStaffFromPreviousSheet();
+        QCOMPARE(f->editor.field(kSiteAgentColumn), QStringLiteral("山田"));
+        QCOMPARE(f->site.records.cell(2, siteStaffColumn(4)), QStringLiteral("伊藤"));
+        QCOMPARE(f->site.nipoCount, 2);
+    }
+};
+
+NIPPO_TEST(SheetEditing)
+#include "test_sheeteditor.moc"
