@@ -22,23 +22,14 @@
 #include <map>
 #include <string>
 
+#include "silentdialogs.h"
+
 using namespace nippo;
 
 namespace {
 
 constexpr int kSheets = 3650;
 constexpr int kTrades = 30;
-
-// Answers every question with いいえ and counts what would have been shown.
-class CountingDialogs : public Dialogs
-{
-public:
-    int messages = 0;
-    void inform(const QString &) override { ++messages; }
-    void warn(const QString &) override { ++messages; }
-    bool ask(const QString &) override { ++messages; return false; }
-    DatePick pickDate() override { return {}; }
-};
 
 // Sheets on consecutive days, fourteen work lines each, drawn from 30 trades;
 // the totals blocks are left empty.
@@ -95,7 +86,7 @@ void BM_SaveChain(benchmark::State &state)
     site.nipoCount = kSheets;
     TotalsTable table;
     recalculateAllTotals(site.records, table);
-    CountingDialogs dialogs;
+    bench::SilentDialogs dialogs;
     SheetEditor editor(site, dialogs);
     editor.setCurrentNo(QString::number(kSheets));
     editor.loadSheet();

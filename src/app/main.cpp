@@ -1,7 +1,9 @@
 #include "aids/ui/calendarform.h"
 #include "common/fonts.h"
 #include "crew/ui/inputdialog.h"
+#include "settings/settingsfiles.h"
 #include "settings/ui/settingsform.h"
+#include "sheet/sheeteditor.h"
 #include "sheet/site.h"
 #include "sheet/ui/mainwindow.h"
 
@@ -21,7 +23,14 @@ int main(int argc, char *argv[])
     nippo::CalendarForm karender1(&nitupou);
     nippo::SettingsForm set1(&nitupou);
     nitupou.attachForms(&nipoinput, &karender1, &set1);
+    // The settings form's creation reads the settings files.
+    site.settingsFolder = nippo::SettingsFiles::defaultFolder();
+    site.filePath = site.settingsFolder;
+    nitupou.editor().loadSettings();
 
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1)
+        nitupou.setStartupFile(arguments.at(1));
     nitupou.show();
     return app.exec();
 }

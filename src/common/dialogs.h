@@ -28,6 +28,15 @@ public:
     virtual bool ask(const QString &text) = 0;
     // Shows the calendar modally and returns what it left.
     virtual DatePick pickDate() = 0;
+
+    // File dialogs for data files ("poo", *.poo), starting in `folder` with
+    // `proposedName`; an empty result means cancelled.
+    virtual QString chooseSaveFile(const QString &proposedName, const QString &folder) = 0;
+    virtual QString chooseOpenFile(const QString &proposedName, const QString &folder) = 0;
+
+    // The question before closing with unsaved changes.
+    enum class SaveAnswer { Save, Discard, Cancel };
+    virtual SaveAnswer askSaveChanges() = 0;
 };
 
 } // namespace nippo

@@ -44,8 +44,10 @@ SheetEditor::SheetEditor(Site &site, Dialogs &dialogs, QObject *parent)
 
 void SheetEditor::setField(int column, const QString &text)
 {
-    if (column > kNoColumn && column < kColumnCount)
+    if (column > kNoColumn && column < kColumnCount && m_sheet[column] != text) {
         m_sheet[column] = text;
+        m_site.modified = true;
+    }
 }
 
 void SheetEditor::setCurrentNo(const QString &no)
@@ -145,6 +147,7 @@ void SheetEditor::writeSheetUnguarded()
     for (int i = 0; i < kSealValueCount; ++i)
         list.setCell(n, sealColumn(i), m_site.seal.value(i));
     const QString key = recordKey(n);
+    m_site.modified = true;
     if (m_site.nipoCount < n)
         ++m_site.nipoCount;
     // Keep a spare row after the sheets without growing the list on every write.
@@ -396,6 +399,7 @@ void SheetEditor::deleteSheet()
         const int n = currentNumber();
         if (n > 0 && n < list.rows())
             list.clearRow(n);
+        m_site.modified = true;
         sortList();
         --m_site.nipoCount;
         list.removeLastRow();
@@ -643,6 +647,7 @@ void SheetEditor::deleteRange()
     RecordList &list = m_site.records;
     auto change = list.change();
     try {
+        m_site.modified = true;
         const int first = std::min(m_pressedRow, m_rightReleasedRow);
         const int last = std::max(m_pressedRow, m_rightReleasedRow);
         for (int r = first; r <= last; ++r) {

@@ -100,6 +100,17 @@ public:
     QString searchedDate() const { return m_searchedDate; }  // Label13
     bool searchFailed() const { return m_searchFailed; }     // Label13 in red
 
+    // --- files --------------------------------------------------------------
+    bool saveFile();          // ファイル → 保存
+    void openFile();          // ファイル → 開く
+    bool readDataFile();      // ファイル読込: reads site().fileName
+    void openFileFromCommandLine(const QString &path);
+    void loadSettings();      // 基本データー読込, at start-up
+    bool saveSettings();      // 基本データー保存
+    // Asks about unsaved changes before the window closes; false keeps it open.
+    bool confirmClose();
+    QString windowCaption() const { return m_caption; }
+
     // --- carry-forward of the staff ---------------------------------------
     void copyStaffFromPreviousSheet();       // 昨日と同じ (現場担当者)
 
@@ -116,9 +127,17 @@ signals:
     void sealRefreshRequested();
     // The list view should scroll to this list row and select it.
     void listRowShown(int row);
+    // Reading a data file: progress from 0 to `maximum`; hidden when done.
+    void progressChanged(int value, int maximum, bool visible);
+    // A data file was opened: the loaded workers are ready to be shown.
+    void dataFileOpened();
+    // The settings files were written.
+    void settingsSaved();
 
 private:
     int currentNumber() const;
+    void handOverMasterData();
+    void applySiteAgentDefault(bool fill);
     bool isSheetRow(int row) const;
     void writeSheetUnguarded();
     void loadSheetUnguarded();
@@ -154,6 +173,7 @@ private:
     QString m_periodSum;
     QString m_searchedDate;
     bool m_searchFailed = false;
+    QString m_caption;
 };
 
 } // namespace nippo

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "common/texttable.h"
 #include "recordlist.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -48,17 +50,44 @@ struct PrintOptions {
     bool oldestAtBottom = true;
 };
 
+// The ordered lists of earlier entries of the input dialog's eleven fields.
+struct PickLists {
+    enum List {
+        Trade, Responsible, Confirmation, Content1, Content2, Safety1, Safety2,
+        Planned, Actual, Overtime, Inspection, Count
+    };
+    std::array<QStringList, Count> lists;
+
+    PickLists();
+};
+
+// Columns and sizes of the master lists.
+constexpr int kWorkerListColumns = 5;
+constexpr int kWorkerListRows = 501;
+constexpr int kContentListColumns = 30;
+constexpr int kContentListRows = 101;
+constexpr int kInstructionSlots = 25;
+constexpr int instructionSlotColumn(int slot) { return slot + 4; }  // slot 1..25
+
 // Everything the data file and the settings files carry for one open site.
 class Site
 {
 public:
+    Site();
+
     RecordList records;
     int nipoCount = 1;
+    PickLists pickLists;
     PrintOptions printOptions;
+    TextTable contentList{kContentListColumns, kContentListRows};
+    TextTable basicWorkers{kWorkerListColumns, kWorkerListRows};
+    TextTable loadedWorkers{kWorkerListColumns, kWorkerListRows};
     BasicSettings basic;
     SealSettings seal;
-    QString fileName;
-    QString filePath;
+    QString fileName;   // the current data file, as chosen or given
+    QString filePath;   // working folder, ending in the separator
+    QString settingsFolder;  // where setutei.inn and setutei2.inn live
+    bool modified = false;   // changed since the last open or save
 };
 
 } // namespace nippo

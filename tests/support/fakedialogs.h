@@ -15,6 +15,8 @@ public:
     QStringList shown;
     QList<bool> answers;
     QList<DatePick> dates;
+    QStringList files;  // answers of the file dialogs ("" cancels)
+    QList<SaveAnswer> saveAnswers;
 
     void inform(const QString &text) override { shown << QStringLiteral("情報:") + text; }
     void warn(const QString &text) override { shown << QStringLiteral("警告:") + text; }
@@ -27,6 +29,22 @@ public:
     {
         shown << QStringLiteral("カレンダー");
         return dates.isEmpty() ? DatePick{} : dates.takeFirst();
+    }
+
+    QString chooseSaveFile(const QString &proposedName, const QString &folder) override
+    {
+        shown << QStringLiteral("保存:") + proposedName + QLatin1Char('|') + folder;
+        return files.isEmpty() ? QString() : files.takeFirst();
+    }
+    QString chooseOpenFile(const QString &proposedName, const QString &folder) override
+    {
+        shown << QStringLiteral("開く:") + proposedName + QLatin1Char('|') + folder;
+        return files.isEmpty() ? QString() : files.takeFirst();
+    }
+    SaveAnswer askSaveChanges() override
+    {
+        shown << QStringLiteral("変更内容を保存しますか？");
+        return saveAnswers.isEmpty() ? SaveAnswer::Cancel : saveAnswers.takeFirst();
     }
 
     // A day picked in the calendar.

@@ -10,7 +10,9 @@
 #include "widgets.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QProgressBar>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -65,10 +67,17 @@ MainWindow::MainWindow(Site &site, QWidget *parent)
     bindSheetButtons();
     connect(m_editor.get(), &SheetEditor::sheetChanged, this, &MainWindow::redrawSheet);
     connect(m_editor.get(), &SheetEditor::viewChanged, this, &MainWindow::showView);
+    connect(m_editor.get(), &SheetEditor::progressChanged, this, [this](int value, int maximum, bool visible) {
+        QProgressBar *bar = m_sheetView->progressBar();
+        bar->setMaximum(maximum);
+        bar->setValue(value);
+        bar->setVisible(visible);
+        if (visible)
+            bar->repaint();
+    });
     connect(m_editor.get(), &SheetEditor::focusCarryForwardRequested, this,
             [this] { m_sheetView->button(QStringLiteral("Button26"))->setFocus(); });
 
-    setWindowTitle(QStringLiteral("newすいすい工事日報  / ") + versionText());
     showView();
     redrawSheet();
 }
@@ -92,10 +101,10 @@ void MainWindow::buildMenus()
     QMenu *file = menuBar()->addMenu(QStringLiteral("ファイル"));
     QAction *open = file->addAction(QStringLiteral("開く"));
     open->setObjectName(QStringLiteral("N3"));
-    open->setEnabled(false);
+    connect(open, &QAction::triggered, m_editor.get(), &SheetEditor::openFile);
     QAction *save = file->addAction(QStringLiteral("保存"));
     save->setObjectName(QStringLiteral("N4"));
-    save->setEnabled(false);
+    connect(save, &QAction::triggered, m_editor.get(), &SheetEditor::saveFile);
     file->addSeparator();
     QAction *quit = file->addAction(QStringLiteral("終了"));
     quit->setObjectName(QStringLiteral("N5"));
@@ -201,6 +210,16 @@ void MainWindow::showEvent(QShowEvent *event)
     }
 }
 
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_closing && !m_editor->confirmClose()) {
+        event->ignore();
+        return;
+    }
+    m_closing = true;
+    QMainWindow::closeEvent(event);
+}
+
 void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
@@ -215,6 +234,8 @@ void MainWindow::activate()
     totals->setColumnHidden(kTotalsColumns, true);
     totals->installEventFilter(this);
     m_editor->setView(SheetEditor::View::Sheet);
+    if (!m_startupFile.isEmpty())
+        m_editor->openFileFromCommandLine(m_startupFile);
     m_editor->setCurrentNo(QString::number(m_site.nipoCount));
     totals->setCurrentIndex(m_totalsModel->index(0, kTotalsColumns));
     totals->scrollToTop();
@@ -246,6 +267,8 @@ void MainWindow::redrawSheet()
     m_sheetView->label(QStringLiteral("Label2"))->setText(m_site.basic.title);
     m_sheetView->label(QStringLiteral("Label9"))->setText(m_site.basic.subtitle);
     m_listView->redraw();
+    const QString caption = m_editor->windowCaption();
+    setWindowTitle(caption.isEmpty() ? QStringLiteral("newすいすい工事日報  / ") + versionText() : caption);
 }
 
 } // namespace nippo

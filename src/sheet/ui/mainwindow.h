@@ -28,6 +28,9 @@ public:
     // Hands over the forms created after the main window.
     void attachForms(InputDialog *input, CalendarForm *calendar, SettingsForm *settings);
 
+    // The data file named on the command line, read when the window first shows.
+    void setStartupFile(const QString &path) { m_startupFile = path; }
+
     SheetEditor &editor() { return *m_editor; }
     SheetView *sheetView() const { return m_sheetView; }
     ListView *listView() const { return m_listView; }
@@ -36,6 +39,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -57,6 +61,8 @@ private:
     CalendarForm *m_calendar = nullptr;
     SettingsForm *m_settings = nullptr;
     bool m_activated = false;
+    bool m_closing = false;
+    QString m_startupFile;
 };
 
 } // namespace nippo

@@ -2,6 +2,8 @@
 
 #include "aids/ui/calendarform.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -50,6 +52,55 @@ DatePick MessageDialogs::pickDate()
     pick.eraText = m_calendar->heading();
     pick.dateText = m_calendar->dateLabel();
     return pick;
+}
+
+namespace {
+
+QString chooseDataFile(QWidget *parent, QFileDialog::AcceptMode mode, const QString &proposedName,
+                       const QString &folder)
+{
+    QFileDialog dialog(parent);
+    dialog.setObjectName(mode == QFileDialog::AcceptSave ? QStringLiteral("SaveDialog1")
+                                                          : QStringLiteral("OpenDialog1"));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilter(QStringLiteral("poo (*.poo)"));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
+    dialog.selectFile(proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return QDir::toNativeSeparators(dialog.selectedFiles().first());
+}
+
+} // namespace
+
+QString MessageDialogs::chooseSaveFile(const QString &proposedName, const QString &folder)
+{
+    return chooseDataFile(m_parent, QFileDialog::AcceptSave, proposedName, folder);
+}
+
+QString MessageDialogs::chooseOpenFile(const QString &proposedName, const QString &folder)
+{
+    return chooseDataFile(m_parent, QFileDialog::AcceptOpen, proposedName, folder);
+}
+
+Dialogs::SaveAnswer MessageDialogs::askSaveChanges()
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("情報"), QStringLiteral("変更内容を保存しますか？"),
+                    QMessageBox::NoButton, m_parent);
+    QPushButton *yes = box.addButton(QStringLiteral("はい"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("いいえ"), QMessageBox::NoRole);
+    QPushButton *cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == yes)
+        return SaveAnswer::Save;
+    if (box.clickedButton() == no)
+        return SaveAnswer::Discard;
+    return SaveAnswer::Cancel;
 }
 
 } // namespace nippo

@@ -19,6 +19,9 @@ public:
     void warn(const QString &text) override;
     bool ask(const QString &text) override;
     DatePick pickDate() override;
+    QString chooseSaveFile(const QString &proposedName, const QString &folder) override;
+    QString chooseOpenFile(const QString &proposedName, const QString &folder) override;
+    SaveAnswer askSaveChanges() override;
 
 private:
     QWidget *m_parent;

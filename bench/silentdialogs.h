@@ -1,0 +1,21 @@
+#pragma once
+
+#include "common/dialogs.h"
+
+namespace nippo::bench {
+
+// Answers every question with いいえ or cancel and counts what would have been shown.
+class SilentDialogs : public Dialogs
+{
+public:
+    int messages = 0;
+    void inform(const QString &) override { ++messages; }
+    void warn(const QString &) override { ++messages; }
+    bool ask(const QString &) override { ++messages; return false; }
+    DatePick pickDate() override { return {}; }
+    QString chooseSaveFile(const QString &, const QString &) override { return {}; }
+    QString chooseOpenFile(const QString &, const QString &) override { return {}; }
+    SaveAnswer askSaveChanges() override { return SaveAnswer::Cancel; }
+};
+
+} // namespace nippo::bench

@@ -1,0 +1,102 @@
+#include "csvrow.h"
+
+#include "text.h"
+
+namespace nippo {
+
+namespace {
+
+bool isControlOrSpace(QChar c)
+{
+    return c.unicode() >= 1 && c.unicode() <= 32;
+}
+
+bool needsQuotes(const QString &cell)
+{
+    for (QChar c : cell) {
+        if (c == QLatin1Char('"') || c == QLatin1Char(',') || isControlOrSpace(c))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString writeCsvRow(const QList<QString> &cells)
+{
+    QString line;
+    line.reserve(cells.size() * 4);
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            line += QLatin1Char(',');
+        const QString &cell = cells[i];
+        if (!needsQuotes(cell)) {
+            line += cell;
+            continue;
+        }
+        line += QLatin1Char('"');
+        for (QChar c : cell) {
+            if (c == QLatin1Char('"'))
+                line += QLatin1Char('"');
+            line += c;
+        }
+        line += QLatin1Char('"');
+    }
+    return line;
+}
+
+void readCsvRow(QStringView line, QList<QString> &cells)
+{
+    for (QString &cell : cells)
+        cell = QString();
+    // A NUL ends the line, as it ends a C string.
+    const qsizetype nul = line.indexOf(QChar(0));
+    if (nul >= 0)
+        line = line.first(nul);
+    const qsizetype n = line.size();
+    qsizetype pos = 0;
+    qsizetype column = 0;
+    const auto store = [&](const QString &field) {
+        if (column < cells.size())
+            cells[column] = field.isEmpty() ? blankCell() : field;
+        ++column;
+    };
+    const auto skipControls = [&] {
+        while (pos < n && isControlOrSpace(line[pos]))
+            ++pos;
+    };
+    skipControls();
+    while (pos < n) {
+        QString field;
+        if (line[pos] == QLatin1Char('"')) {
+            ++pos;
+            while (pos < n) {
+                if (line[pos] == QLatin1Char('"')) {
+                    if (pos + 1 < n && line[pos + 1] == QLatin1Char('"')) {
+                        field += QLatin1Char('"');
+                        pos += 2;
+                        continue;
+                    }
+                    ++pos;
+                    break;
+                }
+                field += line[pos++];
+            }
+        } else {
+            const qsizetype start = pos;
+            while (pos < n && line[pos] != QLatin1Char(',') && line[pos].unicode() > 32)
+                ++pos;
+            field = line.sliced(start, pos - start).toString();
+        }
+        store(field);
+        skipControls();
+        if (pos < n && line[pos] == QLatin1Char(',')) {
+            if (pos == n - 1)
+                store(QString());
+            ++pos;
+            skipControls();
+        }
+    }
+}
+
+} // namespace nippo

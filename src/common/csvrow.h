@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+namespace nippo {
+
+// One list row as a comma-separated line, as the data file and the settings
+// files store it. A cell is quoted when it holds a double quote, a comma or a
+// character with a code from 1 to 32 (characters above U+00FF never quote);
+// inside quotes a double quote is doubled; an empty cell writes nothing.
+QString writeCsvRow(const QList<QString> &cells);
+
+// Reads a line into `cells`, whose size is the row's column count: every cell
+// is emptied first, each field read is stored in turn (an empty field as one
+// space), fields beyond the row are dropped. An unquoted field ends at a
+// comma or at a character with a code from 0 to 32.
+void readCsvRow(QStringView line, QList<QString> &cells);
+
+} // namespace nippo

@@ -1,0 +1,84 @@
+#include "texttable.h"
+
+namespace nippo {
+
+TextTable::TextTable(int columns, int rows, QObject *parent) : QAbstractTableModel(parent), m_columns(columns)
+{
+    m_rows.resize(rows, emptyRow());
+}
+
+void TextTable::setCell(int row, int column, const QString &text)
+{
+    m_rows[row][column] = text;
+    if (row > 0)
+        emit dataChanged(index(row - 1, column), index(row - 1, column));
+    else
+        emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void TextTable::setRow(int row, QList<QString> cells)
+{
+    cells.resize(m_columns);
+    m_rows[row] = std::move(cells);
+    if (row > 0)
+        emit dataChanged(index(row - 1, 0), index(row - 1, m_columns - 1));
+    else
+        emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
+}
+
+void TextTable::reset(int count)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_rows.resize(qMax(0, count), emptyRow());
+    endResetModel();
+}
+
+void TextTable::resizeRows(int count)
+{
+    beginResetModel();
+    m_rows.resize(qMax(0, count), emptyRow());
+    endResetModel();
+}
+
+void TextTable::insertRowAt(int row)
+{
+    beginResetModel();
+    m_rows.insert(row, emptyRow());
+    endResetModel();
+}
+
+void TextTable::removeRowAt(int row)
+{
+    beginResetModel();
+    m_rows.removeAt(row);
+    endResetModel();
+}
+
+int TextTable::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : qMax(0, rows() - 1);
+}
+
+int TextTable::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_columns;
+}
+
+QVariant TextTable::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || role != Qt::DisplayRole)
+        return {};
+    return cell(index.row() + 1, index.column());
+}
+
+QVariant TextTable::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return rows() > 0 && section < m_columns ? QVariant(cell(0, section)) : QVariant();
+    return section + 1;
+}
+
+} // namespace nippo

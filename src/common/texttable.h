@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+
+namespace nippo {
+
+// A table of text cells with a fixed number of columns, row 0 the header
+// row: the master lists of the settings form. Serves views as a model whose
+// rows are the table rows from 1 on (row 0 is the model's header).
+class TextTable : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    TextTable(int columns, int rows, QObject *parent = nullptr);
+
+    int columns() const { return m_columns; }
+    int rows() const { return int(m_rows.size()); }
+    const QString &cell(int row, int column) const { return m_rows[row][column]; }
+    void setCell(int row, int column, const QString &text);
+    const QList<QString> &row(int row) const { return m_rows[row]; }
+    void setRow(int row, QList<QString> cells);
+    // Replaces the table by `count` empty rows.
+    void reset(int count);
+    void resizeRows(int count);
+    void insertRowAt(int row);
+    void removeRowAt(int row);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    QList<QString> emptyRow() const { return QList<QString>(m_columns); }
+
+    int m_columns;
+    QList<QList<QString>> m_rows;
+};
+
+} // namespace nippo

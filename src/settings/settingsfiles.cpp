@@ -1,0 +1,170 @@
+#include "settingsfiles.h"
+
+#include "common/csvrow.h"
+#include "common/linereader.h"
+#include "common/text.h"
+#include "common/textfile.h"
+#include "sheet/site.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace nippo {
+
+namespace {
+
+QStringList tableLines(const TextTable &table)
+{
+    QStringList lines;
+    lines << QString::number(table.rows());
+    for (int r = 0; r < table.rows(); ++r)
+        lines << writeCsvRow(table.row(r));
+    return lines;
+}
+
+// Replaces the table by the rows that follow a row-count line.
+void readTable(LineReader &reader, TextTable &table)
+{
+    const int rows = reader.nextCount();
+    QList<QString> cells(table.columns());
+    table.reset(0);
+    for (int r = 0; r < rows; ++r) {
+        readCsvRow(reader.next(), cells);
+        table.resizeRows(r + 1);
+        table.setRow(r, cells);
+    }
+}
+
+QString withSeparator(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// Appends every non-blank value of column 1 that differs from the row above.
+void appendColumnOne(const TextTable &table, QStringList &list)
+{
+    for (int r = 1; r < table.rows(); ++r) {
+        const QString &value = table.cell(r, 1);
+        if (!isBlank(value) && value != table.cell(r - 1, 1))
+            list.append(value);
+    }
+}
+
+} // namespace
+
+QString SettingsFiles::defaultFolder()
+{
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    if (!programFolder.isEmpty() && QFileInfo(programFolder).isWritable())
+        return withSeparator(programFolder);
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QDir().mkpath(config);
+    return withSeparator(config);
+}
+
+QStringList SettingsFiles::buildContentLines(const Site &site, bool siteAgentEmpty, bool *fillSiteAgent)
+{
+    const BasicSettings &basic = site.basic;
+    QStringList lines = tableLines(site.contentList);
+    lines << basic.inspector << basic.company << flagText(basic.carryTradesForward) << basic.title
+          << basic.subtitle << basic.defaultSiteAgent;
+    if (fillSiteAgent)
+        *fillSiteAgent = !basic.noAutoSiteAgent && siteAgentEmpty;
+    lines << flagText(basic.noAutoSiteAgent) << flagText(basic.noAutoInspector) << flagText(basic.useSealImage)
+          << flagText(basic.keepOwnContents) << basic.spareText << QString();
+    for (int i = 0; i < 7; ++i)
+        lines << site.seal.value(i);
+    return lines;
+}
+
+QStringList SettingsFiles::buildWorkerLines(const Site &site)
+{
+    return tableLines(site.basicWorkers);
+}
+
+bool SettingsFiles::readContentLines(const QStringList &lines, Site &site, bool siteAgentEmpty)
+{
+    LineReader reader(lines);
+    BasicSettings &basic = site.basic;
+    m_fillSiteAgent = false;
+    try {
+        readTable(reader, site.contentList);
+        basic.inspector = reader.next();
+        basic.company = reader.next();
+        reader.nextFlag(basic.carryTradesForward);
+        basic.title = reader.next();
+        basic.subtitle = reader.next();
+        basic.defaultSiteAgent = reader.next();
+        m_fillSiteAgent = siteAgentEmpty;
+        reader.nextFlag(basic.noAutoSiteAgent);
+        reader.nextFlag(basic.noAutoInspector);
+        reader.nextFlag(basic.useSealImage);
+        reader.nextFlag(basic.keepOwnContents);
+        basic.spareText = reader.next();
+        reader.next();
+        for (int i = 0; i < 7; ++i)
+            site.seal.setValue(i, reader.next());
+    } catch (const LineReader::Stop &stop) {
+        m_error = QStringLiteral("%1 の %2 行目で読込を中止しました（%3）。")
+                      .arg(contentFileName()).arg(stop.line).arg(stop.reason);
+        return false;
+    }
+    return true;
+}
+
+bool SettingsFiles::readWorkerLines(const QStringList &lines, Site &site)
+{
+    LineReader reader(lines);
+    try {
+        readTable(reader, site.basicWorkers);
+    } catch (const LineReader::Stop &stop) {
+        m_error = QStringLiteral("%1 の %2 行目で読込を中止しました（%3）。")
+                      .arg(workerFileName()).arg(stop.line).arg(stop.reason);
+        return false;
+    }
+    return true;
+}
+
+bool SettingsFiles::load(Site &site, bool siteAgentEmpty)
+{
+    const QString folder = withSeparator(site.settingsFolder);
+    site.filePath = folder;
+    QStringList lines;
+    if (!readTextLines(folder + contentFileName(), lines, &m_error) || !readContentLines(lines, site, siteAgentEmpty))
+        return false;
+    if (!readTextLines(folder + workerFileName(), lines, &m_error) || !readWorkerLines(lines, site))
+        return false;
+    refreshPickLists(site);
+    return true;
+}
+
+bool SettingsFiles::save(const Site &site, bool siteAgentEmpty)
+{
+    const QString folder = withSeparator(site.settingsFolder);
+    m_contentFileWritten = false;
+    const QStringList contentLines = buildContentLines(site, siteAgentEmpty, &m_fillSiteAgent);
+    if (!writeTextLines(folder + contentFileName(), contentLines, &m_error))
+        return false;
+    m_contentFileWritten = true;
+    return writeTextLines(folder + workerFileName(), buildWorkerLines(site), &m_error);
+}
+
+void refreshPickLists(Site &site, bool contents)
+{
+    QStringList &trades = site.pickLists.lists[PickLists::Trade];
+    trades.clear();
+    appendColumnOne(site.loadedWorkers, trades);
+    appendColumnOne(site.basicWorkers, trades);
+    if (!contents)
+        return;
+    QStringList &upper = site.pickLists.lists[PickLists::Content1];
+    QStringList &lower = site.pickLists.lists[PickLists::Content2];
+    upper.clear();
+    lower.clear();
+    appendColumnOne(site.contentList, upper);
+    lower = upper;
+}
+
+} // namespace nippo

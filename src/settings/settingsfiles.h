@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace nippo {
+
+class Site;
+
+// The settings files "setutei.inn" (work-content list, basic settings, seal
+// settings) and "setutei2.inn" (basic worker list) in the settings folder.
+class SettingsFiles
+{
+public:
+    static QString contentFileName() { return QStringLiteral("setutei.inn"); }
+    static QString workerFileName() { return QStringLiteral("setutei2.inn"); }
+
+    // The program folder when it is writable, otherwise the user's
+    // configuration folder; ends in the path separator.
+    static QString defaultFolder();
+
+    // Lines of setutei.inn. `fillSiteAgent` reports whether the sheet's empty
+    // site agent field takes the default name (given `siteAgentEmpty`).
+    static QStringList buildContentLines(const Site &site, bool siteAgentEmpty, bool *fillSiteAgent = nullptr);
+    static QStringList buildWorkerLines(const Site &site);
+
+    // Applies the lines of setutei.inn / setutei2.inn to the site, stopping at
+    // the first failure and keeping what was applied.
+    bool readContentLines(const QStringList &lines, Site &site, bool siteAgentEmpty);
+    bool readWorkerLines(const QStringList &lines, Site &site);
+
+    // Reads both files from site.settingsFolder: setutei2.inn only when
+    // setutei.inn was read whole. Returns true when both were read.
+    bool load(Site &site, bool siteAgentEmpty);
+    // Writes both files into site.settingsFolder: setutei2.inn only when
+    // setutei.inn was written.
+    bool save(const Site &site, bool siteAgentEmpty);
+
+    bool fillSiteAgent() const { return m_fillSiteAgent; }
+    bool contentFileWritten() const { return m_contentFileWritten; }
+    QString errorString() const { return m_error; }
+
+private:
+    bool m_fillSiteAgent = false;
+    bool m_contentFileWritten = false;
+    QString m_error;
+};
+
+// Rebuilds the input dialog's trade list from both worker lists and its two
+// content lists from the work-content list (`contents` false leaves those).
+void refreshPickLists(Site &site, bool contents = true);
+
+} // namespace nippo

@@ -1,0 +1,138 @@
+#include "reportfile.h"
+
+#include "common/csvrow.h"
+#include "common/linereader.h"
+#include "common/text.h"
+#include "site.h"
+
+namespace nippo {
+
+namespace {
+
+QString *settingsTexts(BasicSettings &basic, int i)
+{
+    QString *texts[] = {&basic.inspector, &basic.company, &basic.title, &basic.subtitle, &basic.defaultSiteAgent};
+    return texts[i];
+}
+
+bool *printFlag(PrintOptions &options, int i)
+{
+    bool *flags[] = {&options.hideConfirmation, &options.hideInspection, &options.hideSiteAgent,
+                     &options.hideChiefEngineer, &options.hideSiteStaff, &options.oldestAtBottom};
+    return flags[i];
+}
+
+} // namespace
+
+SaveNames saveNamesFor(const QString &chosen)
+{
+    SaveNames names;
+    if (chosen.endsWith(QLatin1String("poo"), Qt::CaseSensitive)) {
+        const QString stem = chosen.left(chosen.size() - 4);
+        names.dataFile = chosen;
+        names.backupFile = stem + QStringLiteral(".bak");
+        names.fileName = stem;
+    } else {
+        names.dataFile = chosen + QStringLiteral(".poo");
+        names.backupFile = chosen + QStringLiteral(".bak");
+        names.fileName = chosen;
+    }
+    return names;
+}
+
+QStringList ReportFile::buildLines(const Site &site, bool siteAgentEmpty, SheetEffects *effects)
+{
+    QStringList lines;
+    const RecordList &list = site.records;
+    lines.reserve(list.rows() + 1000);
+    lines << QString::number(site.nipoCount) << QString::number(list.rows());
+    for (int r = 0; r < list.rows(); ++r)
+        lines << writeCsvRow(list.row(r));
+    for (const QStringList &pickList : site.pickLists.lists) {
+        lines << QString::number(pickList.size());
+        lines << pickList;
+    }
+    PrintOptions options = site.printOptions;
+    for (int i = 0; i < 6; ++i)
+        lines << flagText(*printFlag(options, i));
+    const TextTable &contents = site.contentList;
+    lines << QString::number(contents.rows());
+    for (int r = 0; r < contents.rows(); ++r)
+        lines << writeCsvRow(contents.row(r));
+    BasicSettings basic = site.basic;
+    for (int i = 0; i < 5; ++i)
+        lines << *settingsTexts(basic, i);
+    SheetEffects seen;
+    seen.fillSiteAgent = !basic.noAutoSiteAgent && siteAgentEmpty;
+    seen.sealOptionSeen = true;
+    lines << flagText(basic.carryTradesForward) << flagText(basic.noAutoSiteAgent) << flagText(basic.noAutoInspector)
+          << flagText(basic.useSealImage) << flagText(basic.keepOwnContents);
+    if (effects)
+        *effects = seen;
+    return lines;
+}
+
+bool ReportFile::readLines(const QStringList &lines, Site &site, bool siteAgentEmpty, const QString &fileName)
+{
+    m_effects = {};
+    m_error.clear();
+    m_errorLine = 0;
+    LineReader reader(lines);
+    try {
+        m_firstLine = reader.next();
+        bool ok = false;
+        site.nipoCount = m_firstLine.trimmed().toInt(&ok);
+        if (!ok)
+            throw LineReader::Stop{QStringLiteral("'%1' は整数ではありません").arg(m_firstLine), 1};
+        const int rowCount = reader.nextCount();
+        RecordList &list = site.records;
+        {
+            auto change = list.change();
+            list.resizeRows(0);
+            Row cells(kColumnCount);
+            for (int r = 0; r < rowCount; ++r) {
+                readCsvRow(reader.next(), cells);
+                list.appendEmptyRow();
+                list.setRow(r, cells);
+            }
+            if (list.rows() < kInitialListRows)
+                list.resizeRows(kInitialListRows);
+        }
+        for (QStringList &pickList : site.pickLists.lists) {
+            pickList.clear();
+            const int count = reader.nextCount();
+            for (int i = 0; i < count; ++i)
+                pickList.append(reader.next());
+        }
+        for (int i = 0; i < 6; ++i)
+            reader.nextFlag(*printFlag(site.printOptions, i));
+        const int contentRows = reader.nextCount();
+        TextTable &contents = site.contentList;
+        contents.reset(0);
+        QList<QString> contentCells(kContentListColumns);
+        for (int r = 0; r < contentRows; ++r) {
+            readCsvRow(reader.next(), contentCells);
+            contents.resizeRows(r + 1);
+            contents.setRow(r, contentCells);
+        }
+        for (int i = 0; i < 5; ++i)
+            *settingsTexts(site.basic, i) = reader.next();
+        m_effects.fillSiteAgent = !site.basic.noAutoSiteAgent && siteAgentEmpty;
+        reader.nextFlag(site.basic.carryTradesForward);
+        reader.nextFlag(site.basic.noAutoSiteAgent);
+        reader.nextFlag(site.basic.noAutoInspector);
+        reader.nextFlag(site.basic.useSealImage);
+        m_effects.sealOptionSeen = true;
+        reader.nextFlag(site.basic.keepOwnContents);
+    } catch (const LineReader::Stop &stop) {
+        m_errorLine = stop.line;
+        m_error = QStringLiteral("%1 の %2 行目で読込を中止しました（%3）。")
+                      .arg(fileName.isEmpty() ? QStringLiteral("ファイル") : fileName)
+                      .arg(m_errorLine)
+                      .arg(stop.reason);
+        return false;
+    }
+    return true;
+}
+
+} // namespace nippo
