@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -187,6 +189,66 @@ private slots:
         QTRY_COMPARE(information, QStringLiteral("情報:削除して並び替えしました。"));
         QCOMPARE(w.site.nipoCount, 1);
         QCOMPARE(w.find<QLineEdit>(QStringLiteral("Edit169"))->text(), QStringLiteral("1"));
+    }
+
+    void saveThenOpenThroughTheMenu()
+    {
+        QTemporaryDir folder;
+        const QString chosen = folder.filePath(QStringLiteral("現場A"));
+        {
+            Window w;
+            QVERIFY(QTest::qWaitForWindowExposed(&w.main));
+            SheetEditor &editor = w.main.editor();
+            editor.setField(kInstructionDateColumn, QStringLiteral("2021/06/04"));
+            editor.setField(kWorkDateColumn, QStringLiteral("2021/06/04"));
+            editor.setField(kSiteNameColumn, QStringLiteral("駅前ビル新築工事"));
+            editor.setField(workRowColumn(1, WorkField::Trade), QStringLiteral("A電気"));
+            editor.setField(workRowColumn(1, WorkField::Actual), QStringLiteral("3"));
+            editor.saveChain();
+            QString proposed;
+            whenModalShows([&chosen, &proposed](QWidget *modal) {
+                auto *dialog = qobject_cast<QFileDialog *>(modal);
+                QVERIFY(dialog);
+                proposed = dialog->selectedFiles().value(0);
+                dialog->selectFile(chosen);
+                QMetaObject::invokeMethod(dialog, "accept");
+            });
+            w.main.findChild<QAction *>(QStringLiteral("N4"))->trigger();
+            QVERIFY(proposed.endsWith(QStringLiteral("作 業 指 示 書【駅前ビル新築工事】")));
+            QVERIFY(QFile::exists(chosen + QStringLiteral(".poo")));
+            QVERIFY(QFile::exists(chosen + QStringLiteral(".bak")));
+            // Saved: closing asks nothing.
+            QVERIFY(w.main.close());
+        }
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w.main));
+        whenModalShows([&chosen](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            QVERIFY(dialog);
+            dialog->selectFile(chosen + QStringLiteral(".poo"));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        w.main.findChild<QAction *>(QStringLiteral("N3"))->trigger();
+        QCOMPARE(w.main.windowTitle(), QStringLiteral("newすいすい工事日報 【 駅前ビル新築工事 】"));
+        QCOMPARE(w.find<QLineEdit>(QStringLiteral("Edit169"))->text(), QStringLiteral("1"));
+        QCOMPARE(w.find<QLineEdit>(QStringLiteral("Edit10"))->text(), QStringLiteral("A電気"));
+        QCOMPARE(w.find<QLabel>(QStringLiteral("Label5"))->text(), QStringLiteral("令和3年6月4日"));
+        auto *totals = w.find<QTableView>(QStringLiteral("StringGrid1"));
+        QCOMPARE(totals->model()->index(0, 3).data().toString(), QStringLiteral("3"));
+    }
+
+    void closeAsksAboutUnsavedChanges()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w.main));
+        typeInto(w.find<QLineEdit>(QStringLiteral("Edit8")), QStringLiteral("足元注意"));
+        QString question;
+        pressButtonOfNextBox(QStringLiteral("キャンセル"), &question);
+        QVERIFY(!w.main.close());
+        QCOMPARE(question, QStringLiteral("情報:変更内容を保存しますか？"));
+        QVERIFY(w.main.isVisible());
+        pressButtonOfNextBox(QStringLiteral("いいえ"));
+        QVERIFY(w.main.close());
     }
 
     void totalsShowTheSavedSheet()
