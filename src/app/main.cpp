@@ -21,12 +21,11 @@ int main(int argc, char *argv[])
     nippo::MainWindow nitupou(site);
     nippo::InputDialog nipoinput(&nitupou);
     nippo::CalendarForm karender1(&nitupou);
-    nippo::SettingsForm set1(&nitupou);
-    nitupou.attachForms(&nipoinput, &karender1, &set1);
     // The settings form's creation reads the settings files.
     site.settingsFolder = nippo::SettingsFiles::defaultFolder();
     site.filePath = site.settingsFolder;
-    nitupou.editor().loadSettings();
+    nippo::SettingsForm set1(site, nitupou.editor(), nitupou.dialogs(), &nitupou);
+    nitupou.attachForms(&nipoinput, &karender1, &set1);
 
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1)

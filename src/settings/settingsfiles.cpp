@@ -42,6 +42,12 @@ QString withSeparator(const QString &folder)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
+// The folder of the settings files; the default one until a site names its own.
+QString settingsFolderOf(const Site &site)
+{
+    return withSeparator(site.settingsFolder.isEmpty() ? SettingsFiles::defaultFolder() : site.settingsFolder);
+}
+
 // Appends every non-blank value of column 1 that differs from the row above.
 void appendColumnOne(const TextTable &table, QStringList &list)
 {
@@ -129,7 +135,7 @@ bool SettingsFiles::readWorkerLines(const QStringList &lines, Site &site)
 
 bool SettingsFiles::load(Site &site, bool siteAgentEmpty)
 {
-    const QString folder = withSeparator(site.settingsFolder);
+    const QString folder = settingsFolderOf(site);
     site.filePath = folder;
     QStringList lines;
     if (!readTextLines(folder + contentFileName(), lines, &m_error) || !readContentLines(lines, site, siteAgentEmpty))
@@ -142,7 +148,7 @@ bool SettingsFiles::load(Site &site, bool siteAgentEmpty)
 
 bool SettingsFiles::save(const Site &site, bool siteAgentEmpty)
 {
-    const QString folder = withSeparator(site.settingsFolder);
+    const QString folder = settingsFolderOf(site);
     m_contentFileWritten = false;
     const QStringList contentLines = buildContentLines(site, siteAgentEmpty, &m_fillSiteAgent);
     if (!writeTextLines(folder + contentFileName(), contentLines, &m_error))

@@ -1,11 +1,526 @@
 #include "settingsform.h"
 
+#include "common/dialogs.h"
+#include "sheet/sheeteditor.h"
+#include "sheet/site.h"
+#include "sheet/ui/widgets.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
 namespace nippo {
 
-SettingsForm::SettingsForm(QWidget *parent) : QDialog(parent)
+namespace {
+
+using List = MasterListEditor::List;
+using Field = MasterListEditor::Field;
+using Mode = MasterListEditor::Mode;
+
+const QColor kTabBarGreen(0, 128, 64);
+
+QFont formFont(int pixelSize)
+{
+    QFont font(QStringLiteral("ＭＳ Ｐ明朝"));
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+void paintBackground(QWidget *widget, const QColor &colour)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+}
+
+QPushButton *addButton(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLabel *addLabel(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    return label;
+}
+
+// Header colours: green for the loaded-data list, light blue for the others.
+QString headerStyle(List list)
+{
+    const QString colour = list == List::LoadedWorkers ? QStringLiteral("rgb(0, 128, 64)")
+                                                       : QStringLiteral("rgb(140, 140, 220)");
+    return QStringLiteral("QHeaderView::section { background-color: %1; color: white; border: 1px solid gray; }")
+        .arg(colour);
+}
+
+} // namespace
+
+SettingsForm::SettingsForm(Site &site, SheetEditor &sheet, Dialogs &dialogs, QWidget *parent)
+    : QDialog(parent), m_site(site), m_sheet(sheet), m_dialogs(dialogs), m_lists(site, sheet, dialogs)
 {
     setObjectName(QStringLiteral("set1"));
     setWindowTitle(QStringLiteral("設定フォーム"));
+    setFixedSize(720, 560);
+    setFont(formFont(13));
+
+    m_tabBar = buildTabBar();
+    m_workerPage = buildWorkerPage();
+    m_contentPage = buildContentPage();
+    m_basicPage = buildBasicPage();
+    for (QWidget *page : {m_workerPage, m_contentPage, m_basicPage})
+        page->setGeometry(0, 46, 720, 514);
+
+    connect(&m_lists, &MasterListEditor::changed, this, &SettingsForm::redraw);
+    connect(&m_lists, &MasterListEditor::closeRequested, this, &QDialog::accept);
+    connect(&m_sheet, &SheetEditor::settingsSaved, this, &SettingsForm::flashSaved);
+    connect(&m_sheet, &SheetEditor::dataFileOpened, this, &SettingsForm::showLoadedWorkers);
+
+    // Creation: the settings files, then the entry fields from the first rows.
+    m_sheet.loadSettings();
+    m_lists.create();
+    showPage(Page::Workers);
+    redraw();
+}
+
+QWidget *SettingsForm::buildTabBar()
+{
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("Panel7"));
+    bar->setGeometry(0, 0, 720, 40);
+    paintBackground(bar, kTabBarGreen);
+    connect(addButton(bar, QStringLiteral("Button1"), QStringLiteral("作業員情報"), QRect(10, 6, 140, 28)),
+            &QPushButton::clicked, this, [this] { showPage(Page::Workers); });
+    connect(addButton(bar, QStringLiteral("Button2"), QStringLiteral("作業内容情報 / 安全衛生指示事項情報"),
+                      QRect(156, 6, 290, 28)),
+            &QPushButton::clicked, this, [this] { showPage(Page::Contents); });
+    connect(addButton(bar, QStringLiteral("Button21"), QStringLiteral("基本情報"), QRect(452, 6, 110, 28)),
+            &QPushButton::clicked, this, [this] { showPage(Page::Basic); });
+    connect(addButton(this, QStringLiteral("Button4"), QStringLiteral("閉じる"), QRect(620, 6, 90, 28)),
+            &QPushButton::clicked, this, &QDialog::reject);
+    m_savedBar = new QWidget(this);
+    m_savedBar->setObjectName(QStringLiteral("Panel8"));
+    m_savedBar->setGeometry(0, 40, 720, 4);
+    paintBackground(m_savedBar, Qt::red);
+    m_savedBar->hide();
+    return bar;
+}
+
+QTableView *SettingsForm::addGrid(QWidget *page, List list, const QRect &geometry)
+{
+    static const char *const names[] = {"StringGrid1", "StringGrid2", "StringGrid3", "StringGrid4"};
+    auto *grid = new QTableView(page);
+    grid->setObjectName(QString::fromLatin1(names[int(list)]));
+    grid->setGeometry(geometry);
+    grid->setModel(&m_lists.table(list));
+    grid->setWordWrap(false);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(list == List::Instruction ? QAbstractItemView::SelectItems
+                                                         : QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(20);
+    grid->horizontalHeader()->setSectionsClickable(false);
+    grid->horizontalHeader()->setStretchLastSection(list == List::Instruction);
+    grid->horizontalHeader()->setStyleSheet(headerStyle(list));
+    grid->viewport()->installEventFilter(this);
+    grid->horizontalHeader()->viewport()->installEventFilter(this);
+    m_grids.insert(int(list), grid);
+    return grid;
+}
+
+QLineEdit *SettingsForm::addEntry(QWidget *page, const QString &name, const QString &caption, const QRect &geometry,
+                                  Field field)
+{
+    addLabel(page, name + QStringLiteral("Caption"), caption, QRect(geometry.x(), geometry.y() - 18, 200, 18));
+    auto *edit = new SheetLineEdit(page);
+    edit->setObjectName(name);
+    edit->setGeometry(geometry);
+    edit->installEventFilter(this);
+    m_entries.insert(int(field), edit);
+    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) { m_lists.setField(field, text); });
+    connect(edit, &SheetLineEdit::doubleClicked, this, [this, edit, field] {
+        edit->clear();
+        m_lists.setField(field, QString());
+    });
+    return edit;
+}
+
+QWidget *SettingsForm::buildWorkerPage()
+{
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("Panel5"));
+    connect(addButton(page, QStringLiteral("Button17"), QStringLiteral("基本DATA"), QRect(10, 6, 100, 26)),
+            &QPushButton::clicked, &m_lists, &MasterListEditor::showBasicWorkers);
+    QPushButton *loaded = addButton(page, QStringLiteral("Button18"), QStringLiteral("読込DATA"), QRect(116, 6, 100, 26));
+    loaded->hide();
+    connect(loaded, &QPushButton::clicked, &m_lists, &MasterListEditor::showLoadedWorkers);
+    m_indicator = new QWidget(page);
+    m_indicator->setObjectName(QStringLiteral("Panel24"));
+    m_indicator->setGeometry(10, 32, 100, 4);
+    paintBackground(m_indicator, Qt::darkGreen);
+    m_indicator->hide();
+
+    const int widths[] = {30, 78, 70, 70, 0};
+    for (List list : {List::BasicWorkers, List::LoadedWorkers}) {
+        QTableView *grid = addGrid(page, list, QRect(10, 40, 300, 460));
+        for (int c = 0; c < kWorkerListColumns; ++c)
+            grid->setColumnWidth(c, widths[c]);
+        grid->setColumnHidden(4, true);
+    }
+    m_grids.value(int(List::LoadedWorkers))->hide();
+
+    auto *group = new QGroupBox(QStringLiteral("入力欄"), page);
+    group->setObjectName(QStringLiteral("GroupBox1"));
+    group->setGeometry(325, 36, 385, 124);
+    QLineEdit *no = addEntry(group, QStringLiteral("Edit186"), QStringLiteral("No."), QRect(10, 44, 50, 24), Field::WorkerNo);
+    no->setReadOnly(true);
+    addEntry(group, QStringLiteral("Edit187"), QStringLiteral("職種(社名)"), QRect(66, 44, 110, 24), Field::Trade);
+    addEntry(group, QStringLiteral("Edit188"), QStringLiteral("作業責任者"), QRect(182, 44, 90, 24), Field::Responsible);
+    addEntry(group, QStringLiteral("Edit189"), QStringLiteral("確認者"), QRect(278, 44, 90, 24), Field::Confirmer);
+    addLabel(group, QStringLiteral("Label2"), QStringLiteral("※苗字"), QRect(182, 72, 90, 18));
+    connect(addButton(group, QStringLiteral("Button20"), QStringLiteral("HELP"), QRect(10, 86, 60, 26)),
+            &QPushButton::clicked, this, [this] { m_dialogs.inform(MasterListEditor::helpText()); });
+
+    auto *decidePanel = new QWidget(page);
+    decidePanel->setObjectName(QStringLiteral("Panel19"));
+    decidePanel->setGeometry(325, 165, 385, 44);
+    connect(addButton(page, QStringLiteral("Button23"), QStringLiteral("選択決定"), QRect(335, 170, 140, 34)),
+            &QPushButton::clicked, &m_lists, &MasterListEditor::decideWorker);
+    return page;
+}
+
+QWidget *SettingsForm::buildContentPage()
+{
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("Panel9"));
+    QTableView *contents = addGrid(page, List::Content, QRect(10, 6, 300, 440));
+    contents->setColumnWidth(0, 30);
+    contents->setColumnWidth(1, 250);
+    for (int c = 2; c < kContentListColumns; ++c)
+        contents->setColumnHidden(c, true);
+    addLabel(page, QStringLiteral("Label6"), QStringLiteral("↑ ［ダブルClickで選択決定］［右Clickでメニュー表示］"),
+             QRect(10, 490, 320, 20));
+    m_floorStrip = new QWidget(page);
+    m_floorStrip->setObjectName(QStringLiteral("Panel11"));
+    m_floorStrip->setGeometry(10, 450, 300, 36);
+    static const char *const floors[] = {"１階", "２階", "３階", "４階", "５階", "６階", "７階"};
+    for (int i = 0; i < 7; ++i) {
+        QPushButton *floor = addButton(m_floorStrip, QStringLiteral("Button%1").arg(6 + i), QString::fromUtf8(floors[i]),
+                                       QRect(42 * i, 4, 40, 28));
+        connect(floor, &QPushButton::clicked, this, [this, i] { m_lists.floorPrefix(i + 1); });
+    }
+
+    addEntry(page, QStringLiteral("Edit1"), QStringLiteral("No."), QRect(320, 24, 50, 24), Field::ContentNo);
+    addEntry(page, QStringLiteral("Edit2"), QStringLiteral("作業内容"), QRect(376, 24, 334, 24), Field::Content);
+    m_handedContent = addLabel(page, QStringLiteral("Label5"), {}, QRect(320, 52, 390, 22));
+    m_handedContent->setFrameShape(QFrame::Panel);
+    QTableView *instructions = addGrid(page, List::Instruction, QRect(320, 78, 390, 300));
+    instructions->setColumnWidth(0, 250);
+    addEntry(page, QStringLiteral("Edit3"), QStringLiteral("安全衛生指示事項情報"), QRect(320, 402, 390, 24), Field::Instruction);
+    connect(addButton(page, QStringLiteral("Button3"), QStringLiteral("選択決定"), QRect(320, 434, 140, 34)),
+            &QPushButton::clicked, &m_lists, &MasterListEditor::decideContent);
+    return page;
+}
+
+QWidget *SettingsForm::buildBasicPage()
+{
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("Panel10"));
+    BasicSettings &basic = m_site.basic;
+    struct TextSetting {
+        const char *name;
+        const char *caption;
+        QString *value;
+        QRect geometry;
+    };
+    const TextSetting texts[] = {
+        {"Edit5", "会社名", &basic.company, QRect(20, 30, 260, 24)},
+        {"Edit4", "点検[朱書]", &basic.inspector, QRect(20, 80, 120, 24)},
+        {"Edit9", "現場代理人", &basic.defaultSiteAgent, QRect(20, 160, 160, 24)},
+        {"Edit6", "表示名 1", &basic.title, QRect(20, 240, 200, 24)},
+        {"Edit7", "表示名 2", &basic.subtitle, QRect(20, 290, 200, 24)},
+    };
+    for (const TextSetting &setting : texts) {
+        addLabel(page, QString::fromLatin1(setting.name) + QStringLiteral("Caption"), QString::fromUtf8(setting.caption),
+                 QRect(setting.geometry.x(), setting.geometry.y() - 18, 200, 18));
+        auto *edit = new SheetLineEdit(page);
+        edit->setObjectName(QString::fromLatin1(setting.name));
+        edit->setGeometry(setting.geometry);
+        edit->installEventFilter(this);
+        QString *value = setting.value;
+        connect(edit, &QLineEdit::textEdited, this, [this, value](const QString &text) {
+            *value = text;
+            m_site.modified = true;
+        });
+        connect(edit, &SheetLineEdit::doubleClicked, this, [edit, value] {
+            edit->clear();
+            value->clear();
+        });
+    }
+    addLabel(page, QStringLiteral("Label3"), QStringLiteral("※自社の点検者名【苗字】"), QRect(146, 80, 200, 24));
+    struct FlagSetting {
+        const char *name;
+        const char *caption;
+        bool *value;
+        QRect geometry;
+    };
+    const FlagSetting flags[] = {
+        {"CheckBox3", "点検者名を自動書き込みしない。", &basic.noAutoInspector, QRect(20, 108, 300, 22)},
+        {"CheckBox2", "現場代理人名を自動書き込みしない。", &basic.noAutoSiteAgent, QRect(20, 188, 300, 22)},
+        {"CheckBox1", "職種(社名)を自動的に次の日も引き継ぐ設定にする。", &basic.carryTradesForward,
+         QRect(20, 330, 400, 22)},
+        {"CheckBox5", "自分で追記した作業内容も作業指示書と一緒に保存して次回に反映する。", &basic.keepOwnContents,
+         QRect(20, 356, 520, 22)},
+    };
+    for (const FlagSetting &setting : flags) {
+        auto *box = new QCheckBox(QString::fromUtf8(setting.caption), page);
+        box->setObjectName(QString::fromLatin1(setting.name));
+        box->setGeometry(setting.geometry);
+        bool *value = setting.value;
+        connect(box, &QCheckBox::toggled, this, [this, value](bool on) {
+            *value = on;
+            m_site.modified = true;
+        });
+    }
+    auto *seal = new QGroupBox(QStringLiteral("印鑑"), page);
+    seal->setObjectName(QStringLiteral("GroupBox3"));
+    seal->setGeometry(440, 10, 270, 300);
+    connect(addButton(page, QStringLiteral("Button5"), QStringLiteral("保存"), QRect(20, 400, 140, 36)),
+            &QPushButton::clicked, &m_lists, &MasterListEditor::saveBasicSettings);
+    return page;
+}
+
+void SettingsForm::showPage(Page page)
+{
+    m_workerPage->setVisible(page == Page::Workers);
+    m_contentPage->setVisible(page == Page::Contents);
+    m_basicPage->setVisible(page == Page::Basic);
+    findChild<QPushButton *>(QStringLiteral("Button1"))->setEnabled(page != Page::Workers);
+    findChild<QPushButton *>(QStringLiteral("Button2"))->setEnabled(page != Page::Contents);
+    findChild<QPushButton *>(QStringLiteral("Button21"))->setEnabled(page != Page::Basic);
+}
+
+void SettingsForm::setPickLayout(bool picking)
+{
+    for (const char *name : {"Button1", "Button2", "Button21"})
+        findChild<QPushButton *>(QString::fromLatin1(name))->setVisible(!picking);
+    paintBackground(m_tabBar, picking ? palette().color(QPalette::Highlight) : kTabBarGreen);
+}
+
+int SettingsForm::openForEditing()
+{
+    auto *decide = findChild<QPushButton *>(QStringLiteral("Button23"));
+    auto *decidePanel = findChild<QWidget *>(QStringLiteral("Panel19"));
+    auto *contentDecide = findChild<QPushButton *>(QStringLiteral("Button3"));
+    showPage(Page::Workers);
+    decide->move(decide->x(), 215);
+    decidePanel->move(decidePanel->x(), 210);
+    m_lists.setMode(Mode::Editing);
+    decide->setText(QStringLiteral("保存"));
+    contentDecide->setText(QStringLiteral("保存"));
+    m_handedContent->hide();
+    m_lists.showBasicWorkers();
+    const int result = exec();
+    m_handedContent->show();
+    decide->setText(QStringLiteral("選択決定"));
+    contentDecide->setText(QStringLiteral("選択決定"));
+    decide->move(decide->x(), 170);
+    decidePanel->move(decidePanel->x(), 165);
+    return result;
+}
+
+int SettingsForm::openForPick(Mode mode)
+{
+    m_lists.setMode(mode);
+    showPage(mode == Mode::PickWorker ? Page::Workers : Page::Contents);
+    setPickLayout(true);
+    const int result = exec();
+    m_lists.setMode(Mode::Editing);
+    setPickLayout(false);
+    return result;
+}
+
+void SettingsForm::showLoadedWorkers()
+{
+    findChild<QPushButton *>(QStringLiteral("Button18"))->show();
+    m_indicator->show();
+    m_lists.showLoadedWorkers();
+}
+
+void SettingsForm::showEvent(QShowEvent *event)
+{
+    const bool pickingContent = m_lists.mode() == Mode::PickUpperContent || m_lists.mode() == Mode::PickLowerContent;
+    if (m_lists.mode() != Mode::PickWorker) {
+        m_floorStrip->setVisible(pickingContent);
+        grid(List::Content)->resize(300, pickingContent ? 440 : 480);
+    }
+    m_lists.activate();
+    QDialog::showEvent(event);
+}
+
+void SettingsForm::redraw()
+{
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+        const QString text = m_lists.field(Field(it.key()));
+        if (it.value()->text() != text)
+            it.value()->setText(text);
+    }
+    m_handedContent->setText(m_lists.field(Field::HandedContent));
+    const bool loaded = m_lists.loadedWorkersShown();
+    grid(List::LoadedWorkers)->setVisible(loaded);
+    grid(List::BasicWorkers)->setVisible(!loaded);
+    auto *basicButton = findChild<QPushButton *>(QStringLiteral("Button17"));
+    auto *loadedButton = findChild<QPushButton *>(QStringLiteral("Button18"));
+    QPushButton *pressed = loaded ? loadedButton : basicButton;
+    m_indicator->move(pressed->x(), m_indicator->y());
+    const BasicSettings &basic = m_site.basic;
+    const std::pair<const char *, const QString *> texts[] = {
+        {"Edit5", &basic.company}, {"Edit4", &basic.inspector}, {"Edit9", &basic.defaultSiteAgent},
+        {"Edit6", &basic.title}, {"Edit7", &basic.subtitle}};
+    for (const auto &[name, value] : texts) {
+        auto *edit = m_basicPage->findChild<QLineEdit *>(QString::fromLatin1(name));
+        if (edit->text() != *value)
+            edit->setText(*value);
+    }
+    const std::pair<const char *, bool> flags[] = {{"CheckBox3", basic.noAutoInspector},
+                                                   {"CheckBox2", basic.noAutoSiteAgent},
+                                                   {"CheckBox1", basic.carryTradesForward},
+                                                   {"CheckBox5", basic.keepOwnContents}};
+    for (const auto &[name, on] : flags) {
+        auto *box = m_basicPage->findChild<QCheckBox *>(QString::fromLatin1(name));
+        if (box->isChecked() != on) {
+            const QSignalBlocker blocker(box);
+            box->setChecked(on);
+        }
+    }
+}
+
+void SettingsForm::flashSaved()
+{
+    m_savedBar->show();
+    m_savedBar->raise();
+    QTimer::singleShot(100, m_savedBar, &QWidget::hide);
+}
+
+void SettingsForm::showListMenu(List list, const QPoint &globalPos)
+{
+    QMenu menu(this);
+    QTableView *view = grid(list);
+    const auto selectedRange = [this, view, list] {
+        const QModelIndexList rows = view->selectionModel()->selectedIndexes();
+        int first = m_lists.selection(list).top();
+        int last = m_lists.selection(list).bottom();
+        if (!rows.isEmpty()) {
+            first = last = rows.first().row() + 1;
+            for (const QModelIndex &index : rows) {
+                first = std::min(first, index.row() + 1);
+                last = std::max(last, index.row() + 1);
+            }
+        }
+        return std::make_pair(first, last);
+    };
+    const auto currentRow = [this, view, list] {
+        return view->currentIndex().isValid() ? view->currentIndex().row() + 1 : m_lists.selection(list).releaseRow;
+    };
+    const auto addItem = [&menu](const char *name, const char *text, auto slot) {
+        QAction *action = menu.addAction(QString::fromUtf8(text));
+        action->setObjectName(QString::fromLatin1(name));
+        QObject::connect(action, &QAction::triggered, slot);
+        return action;
+    };
+    const auto copy = [this, list, selectedRange] {
+        const auto [first, last] = selectedRange();
+        QApplication::clipboard()->setText(m_lists.copyRows(list, first, last));
+    };
+    const auto paste = [this, list, currentRow] {
+        m_lists.pasteRows(list, QApplication::clipboard()->text(), currentRow());
+    };
+    switch (list) {
+    case List::Content:
+        addItem("N1", "行追加", [this] { m_lists.insertContentRow(); });
+        addItem("N2", "行削除", [this] { m_lists.removeContentRows(); });
+        break;
+    case List::Instruction:
+        addItem("MenuItem1", "行追加 (割り込み)", [this] { m_lists.insertInstructionSlot(); });
+        addItem("MenuItem2", "行消去 (繰り上げ)", [this] { m_lists.removeInstructionSlots(); });
+        addItem("N4", "コピー", copy);
+        addItem("N5", "貼付", paste);
+        break;
+    case List::BasicWorkers:
+    case List::LoadedWorkers: {
+        addItem("MenuItem6", "コピー", copy);
+        const bool editable = list == List::BasicWorkers;
+        addItem("MenuItem7", "貼付", paste)->setEnabled(editable);
+        addItem("N6", "消去", [this] { m_lists.eraseWorkerRows(); })->setEnabled(editable);
+        break;
+    }
+    }
+    menu.exec(globalPos);
+}
+
+bool SettingsForm::eventFilter(QObject *watched, QEvent *event)
+{
+    for (auto it = m_grids.cbegin(); it != m_grids.cend(); ++it) {
+        QTableView *view = it.value();
+        const bool onCells = watched == view->viewport();
+        const bool onHeader = watched == view->horizontalHeader()->viewport();
+        if (!onCells && !onHeader)
+            continue;
+        const List list = List(it.key());
+        const auto type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+            return QDialog::eventFilter(watched, event);
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QPoint pos = mouse->position().toPoint();
+        const QModelIndex index = view->indexAt(pos);
+        const int row = onHeader ? 0 : (index.isValid() ? index.row() + 1 : -1);
+        const int column = onHeader ? view->horizontalHeader()->logicalIndexAt(pos) : index.column();
+        if (type == QEvent::MouseButtonPress) {
+            m_lists.pressed(list, row, column, mouse->button() == Qt::LeftButton);
+        } else if (type == QEvent::MouseButtonRelease) {
+            m_lists.released(list, row, column);
+            if (mouse->button() == Qt::RightButton && row >= 0)
+                showListMenu(list, mouse->globalPosition().toPoint());
+        } else {
+            m_lists.doubleClicked(list);
+        }
+        return QDialog::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            static const QHash<QString, QString> chain = {
+                {QStringLiteral("Edit186"), QStringLiteral("Edit187")}, {QStringLiteral("Edit187"), QStringLiteral("Edit188")},
+                {QStringLiteral("Edit188"), QStringLiteral("Edit189")}, {QStringLiteral("Edit189"), QStringLiteral("Edit187")},
+                {QStringLiteral("Edit5"), QStringLiteral("Edit4")},     {QStringLiteral("Edit4"), QStringLiteral("Edit9")},
+                {QStringLiteral("Edit6"), QStringLiteral("Edit7")},     {QStringLiteral("Edit7"), QStringLiteral("Edit4")},
+            };
+            const QString next = chain.value(watched->objectName());
+            if (!next.isEmpty()) {
+                if (auto *target = findChild<QWidget *>(next))
+                    target->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace nippo

@@ -3,6 +3,7 @@
 #include "aids/ui/calendarform.h"
 #include "crew/totalsmodel.h"
 #include "listview.h"
+#include "settings/ui/settingsform.h"
 #include "sheet/recordlayout.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
@@ -88,6 +89,11 @@ MainWindow::~MainWindow()
     delete takeCentralWidget();
 }
 
+Dialogs &MainWindow::dialogs()
+{
+    return *m_dialogs;
+}
+
 void MainWindow::attachForms(InputDialog *input, CalendarForm *calendar, SettingsForm *settings)
 {
     m_input = input;
@@ -113,7 +119,10 @@ void MainWindow::buildMenus()
     QMenu *settings = menuBar()->addMenu(QStringLiteral("設定"));
     QAction *basic = settings->addAction(QStringLiteral("基本設定"));
     basic->setObjectName(QStringLiteral("N8"));
-    basic->setEnabled(false);
+    connect(basic, &QAction::triggered, this, [this] {
+        if (m_settings)
+            m_settings->openForEditing();
+    });
 }
 
 void MainWindow::bindSheetFields()
@@ -236,6 +245,8 @@ void MainWindow::activate()
     m_editor->setView(SheetEditor::View::Sheet);
     if (!m_startupFile.isEmpty())
         m_editor->openFileFromCommandLine(m_startupFile);
+    if (m_settings)
+        m_settings->lists().setField(MasterListEditor::Field::WorkerNo, QStringLiteral("1"));
     m_editor->setCurrentNo(QString::number(m_site.nipoCount));
     totals->setCurrentIndex(m_totalsModel->index(0, kTotalsColumns));
     totals->scrollToTop();

@@ -32,6 +32,7 @@ public:
     void setStartupFile(const QString &path) { m_startupFile = path; }
 
     SheetEditor &editor() { return *m_editor; }
+    Dialogs &dialogs();
     SheetView *sheetView() const { return m_sheetView; }
     ListView *listView() const { return m_listView; }
 

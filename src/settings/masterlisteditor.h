@@ -1,0 +1,108 @@
+#pragma once
+
+#include "common/texttable.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+
+namespace nippo {
+
+class Dialogs;
+class SheetEditor;
+class Site;
+
+// The settings form's behaviour: the master lists with their entry fields,
+// selection memory, picking for the input dialog, row menus, copy and paste.
+class MasterListEditor : public QObject
+{
+    Q_OBJECT
+public:
+    enum class List { Content, Instruction, BasicWorkers, LoadedWorkers };
+    // The form's Tag: what a pick is for.
+    enum class Mode { Editing = 0, PickWorker = 1, PickUpperContent = 2, PickLowerContent = 3 };
+
+    MasterListEditor(Site &site, SheetEditor &sheet, Dialogs &dialogs, QObject *parent = nullptr);
+
+    Mode mode() const { return m_mode; }
+    void setMode(Mode mode) { m_mode = mode; }
+    bool isPicking() const { return m_mode != Mode::Editing; }
+
+    TextTable &table(List list);
+    // The working copy of the selected content's 25 instruction slots (rows 1..).
+    TextTable &instructions() { return m_instructions; }
+    bool loadedWorkersShown() const { return m_loadedShown; }
+    List shownWorkerList() const { return m_loadedShown ? List::LoadedWorkers : List::BasicWorkers; }
+
+    // Entry fields.
+    enum class Field { WorkerNo, Trade, Responsible, Confirmer, ContentNo, Content, Instruction, HandedContent };
+    QString field(Field field) const { return m_fields[int(field)]; }
+    void setField(Field field, const QString &text);
+
+    // Selection memory of a list: the cell of the last left press and of the last release.
+    struct Selection {
+        int pressColumn = 0;
+        int pressRow = 0;
+        int releaseColumn = 0;
+        int releaseRow = 0;
+        int top() const { return std::min(pressRow, releaseRow); }
+        int bottom() const { return std::max(pressRow, releaseRow); }
+    };
+    Selection selection(List list) const { return m_selection[int(list)]; }
+
+    // --- the form's lifetime ------------------------------------------------
+    void create();    // after the settings files were read
+    void activate();  // at every showing
+
+    // --- mouse on a list (row 0 the header, -1 outside the cells) -------------
+    void pressed(List list, int row, int column, bool leftButton = true);
+    void released(List list, int row, int column);
+    void doubleClicked(List list);
+
+    // --- operations ------------------------------------------------------------
+    void decideWorker();          // 選択決定 (worker page)
+    void decideContent();         // 選択決定 (content page)
+    void floorPrefix(int floor);  // １階 … ７階
+    void showBasicWorkers();      // 基本DATA
+    void showLoadedWorkers();     // 読込DATA
+    void saveBasicSettings();     // 保存 (basic page)
+    void insertContentRow();      // 行追加
+    void removeContentRows();     // 行削除
+    void insertInstructionSlot(); // 行追加 (割り込み)
+    void removeInstructionSlots();// 行消去 (繰り上げ)
+    void eraseWorkerRows();       // 消去
+    // コピー: the TAB-separated lines of the given rows of a list.
+    QString copyRows(List list, int firstRow, int lastRow) const;
+    // 貼付: lines from the clipboard from the current row on.
+    void pasteRows(List list, const QString &text, int currentRow);
+
+    static QString helpText();
+
+signals:
+    void changed();
+    // A pick for the input dialog was decided; the form should close.
+    void workerPicked(const QString &trade, const QString &responsible, const QString &confirmer);
+    void contentPicked(bool lowerLine, const QString &content, const QString &instruction);
+    void closeRequested();
+
+private:
+    void fillWorkerFields(const TextTable &list, int row, bool asDisplayed);
+    void fillContentFields(int row);
+    int filledSlotCount() const;
+    bool readRowNumber(const QString &text, int &number);
+
+    Site &m_site;
+    SheetEditor &m_sheet;
+    Dialogs &m_dialogs;
+    Mode m_mode = Mode::Editing;
+    bool m_loadedShown = false;
+    TextTable m_instructions;
+    std::array<QString, 8> m_fields;
+    std::array<Selection, 4> m_selection;
+};
+
+// How a list cell shows in an entry field: one space or one ideographic space shows as empty.
+QString entryText(const QString &cell);
+
+} // namespace nippo
