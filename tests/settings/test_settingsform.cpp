@@ -1,0 +1,117 @@
+#include "settings/ui/settingsform.h"
+#include "sheet/site.h"
+#include "sheet/ui/mainwindow.h"
+#include "support/testregistry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace nippo;
+
+namespace {
+
+struct Forms {
+    QTemporaryDir folder;
+    Site site;
+    MainWindow main{site};
+    std::unique_ptr<SettingsForm> settings;
+
+    Forms()
+    {
+        site.settingsFolder = folder.path();
+        settings = std::make_unique<SettingsForm>(site, main.editor(), main.dialogs(), &main);
+        main.attachForms(nullptr, nullptr, settings.get());
+    }
+    ~Forms() { settings.reset(); }
+};
+
+// Clicks a cell of a grid: press and release on its viewport.
+void clickCell(QTableView *grid, int viewRow, Qt::MouseButton button = Qt::LeftButton)
+{
+    const QRect rect = grid->visualRect(grid->model()->index(viewRow, 1));
+    QTest::mouseClick(grid->viewport(), button, {}, rect.center());
+}
+
+// Chooses an item of the context menu that opens next.
+void chooseFromNextMenu(const QString &itemName)
+{
+    QTimer::singleShot(0, [itemName] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu) {
+            chooseFromNextMenu(itemName);
+            return;
+        }
+        for (QAction *action : menu->actions()) {
+            if (action->objectName() == itemName) {
+                action->trigger();
+                menu->close();
+                return;
+            }
+        }
+        menu->close();
+    });
+}
+
+} // namespace
+
+class SettingsFormTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void basicSettingsRestoresThePickLayout()
+    {
+        Forms f;
+        auto *decide = f.settings->findChild<QPushButton *>(QStringLiteral("Button23"));
+        auto *contentDecide = f.settings->findChild<QPushButton *>(QStringLiteral("Button3"));
+        auto *panel = f.settings->findChild<QWidget *>(QStringLiteral("Panel19"));
+        QString captionWhileShown;
+        int topWhileShown = 0;
+        QTimer::singleShot(0, [&] {
+            captionWhileShown = decide->text();
+            topWhileShown = decide->y();
+            f.settings->findChild<QPushButton *>(QStringLiteral("Button4"))->click();
+        });
+        f.main.findChild<QAction *>(QStringLiteral("N8"))->trigger();
+        QCOMPARE(captionWhileShown, QStringLiteral("保存"));
+        QCOMPARE(topWhileShown, 215);
+        QCOMPARE(decide->text(), QStringLiteral("選択決定"));
+        QCOMPARE(contentDecide->text(), QStringLiteral("選択決定"));
+        QCOMPARE(decide->y(), 170);
+        QCOMPARE(panel->y(), 165);
+    }
+
+    void copyAndPasteWorkersThroughTheClipboard()
+    {
+        Forms f;
+        TextTable &workers = f.site.basicWorkers;
+        workers.setRow(1, {QStringLiteral("1"), QStringLiteral("A電気"), QStringLiteral("田中"), QStringLiteral("鈴木"), {}});
+        f.settings->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.settings.get()));
+        QTableView *grid = f.settings->grid(MasterListEditor::List::BasicWorkers);
+        grid->selectRow(0);
+        chooseFromNextMenu(QStringLiteral("MenuItem6"));
+        clickCell(grid, 0, Qt::RightButton);
+        QTRY_COMPARE(QApplication::clipboard()->text(), QStringLiteral("A電気\t田中\t鈴木\r\n"));
+
+        grid->setCurrentIndex(grid->model()->index(3, 0));
+        chooseFromNextMenu(QStringLiteral("MenuItem7"));
+        clickCell(grid, 3, Qt::RightButton);
+        QTRY_COMPARE(workers.cell(4, 1), QStringLiteral("A電気"));
+        QCOMPARE(workers.cell(4, 3), QStringLiteral("鈴木"));
+        // The entry fields show the released row.
+        clickCell(grid, 3);
+        QCOMPARE(f.settings->findChild<QLineEdit *>(QStringLiteral("Edit187"))->text(), QStringLiteral("A電気"));
+    }
+};
+
+NIPPO_TEST(SettingsFormTest)
+#include "test_settingsform.moc"
