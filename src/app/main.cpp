@@ -19,13 +19,14 @@ int main(int argc, char *argv[])
     // The forms are created in this order and live until the program ends.
     nippo::Site site;
     nippo::MainWindow nitupou(site);
-    nippo::InputDialog nipoinput(&nitupou);
+    nippo::InputDialog nipoinput(site, nitupou.editor(), nitupou.dialogs(), &nitupou);
     nippo::CalendarForm karender1(&nitupou);
     // The settings form's creation reads the settings files.
     site.settingsFolder = nippo::SettingsFiles::defaultFolder();
     site.filePath = site.settingsFolder;
     nippo::SettingsForm set1(site, nitupou.editor(), nitupou.dialogs(), &nitupou);
     nitupou.attachForms(&nipoinput, &karender1, &set1);
+    nipoinput.setSettingsForm(&set1);
 
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1)

@@ -56,6 +56,12 @@ void SheetEditor::setCurrentNo(const QString &no)
     emit sheetChanged();
 }
 
+void SheetEditor::setEraLabels(const QString &instruction, const QString &work)
+{
+    m_instructionEra = instruction;
+    m_workEra = work;
+}
+
 void SheetEditor::setRangeFirst(const QString &text)
 {
     m_rangeFirst = text;
@@ -374,7 +380,8 @@ void SheetEditor::previousSheet()
 void SheetEditor::nextSheet()
 {
     emit focusCarryForwardRequested();
-    guarded([this] {
+    bool carryTrades = false;
+    guarded([this, &carryTrades] {
         if (isBlank(m_currentNo))
             return;
         if (!hasWorkContentInFirstTenRows())
@@ -384,7 +391,14 @@ void SheetEditor::nextSheet()
         loadSheetUnguarded();
         orphanNumberPass();
         recountPass();
+        bool noTrades = true;
+        for (int k = 1; k <= kWorkRowCount; ++k)
+            noTrades = noTrades && isBlank(m_sheet[workRowColumn(k, WorkField::Trade)]);
+        if (m_site.basic.carryTradesForward && noTrades)
+            carryTrades = true;
     });
+    if (carryTrades)
+        copyTradesOnly();
 }
 
 // 削除
@@ -535,10 +549,10 @@ void SheetEditor::weatherLeft()
 void SheetEditor::copyStaffFromPreviousSheet()
 {
     guarded([this] {
-        const int n = isBlank(m_currentNo) ? 0 : currentNumber();
-        if (n <= 1 || n - 1 >= m_site.records.rows())
+        const int previousRow = previousSheetRow();
+        if (previousRow == 0)
             return;
-        const Row &previous = m_site.records.row(n - 1);
+        const Row &previous = m_site.records.row(previousRow);
         m_sheet[kSiteAgentColumn] = previous[kSiteAgentColumn];
         m_sheet[kChiefEngineerColumn] = previous[kChiefEngineerColumn];
         for (int i = 1; i <= kSiteStaffCount; ++i)

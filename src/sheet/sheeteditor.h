@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -46,6 +47,8 @@ public:
     View view() const { return m_view; }
     void setView(View view);
 
+    // The era date labels as the input dialog hands them back.
+    void setEraLabels(const QString &instruction, const QString &work);
     // Set while the input dialog is showing: picked dates do not save then.
     void setInputDialogShowing(bool showing) { m_inputDialogShowing = showing; }
 
@@ -111,8 +114,14 @@ public:
     bool confirmClose();
     QString windowCaption() const { return m_caption; }
 
-    // --- carry-forward of the staff ---------------------------------------
+    // --- carry-forward -------------------------------------------------------
+    void copyPreviousSheet();                // 昨日と同じ
+    void copyTradesOnly();                   // 職種のみ複製
     void copyStaffFromPreviousSheet();       // 昨日と同じ (現場担当者)
+    void copyPatrolLines();                  // Copy (巡査記録)
+    void pastePatrolLines();                 // Paste (巡査記録)
+    void copyNotesLines();                   // Copy (記事)
+    void pasteNotesLines();                  // Paste (記事)
 
     // Runs an operation, turning a conversion failure into a message box.
     bool guarded(const std::function<void()> &operation, const QString &failureMessage = {});
@@ -138,6 +147,11 @@ private:
     int currentNumber() const;
     void handOverMasterData();
     void applySiteAgentDefault(bool fill);
+    // The previous sheet's row for the carry-forward commands; 0 when there is none.
+    int previousSheetRow() const;
+    void takeNextDayDates(int previousRow);
+    void checkCarriedContent();
+    void copyTradesUnguarded(int previousRow);
     bool isSheetRow(int row) const;
     void writeSheetUnguarded();
     void loadSheetUnguarded();
@@ -174,6 +188,8 @@ private:
     QString m_searchedDate;
     bool m_searchFailed = false;
     QString m_caption;
+    QStringList m_patrolBuffer = QStringList(kPatrolLineCount);  // ed1
+    QStringList m_notesBuffer = QStringList(kNotesLineCount);    // ed2
 };
 
 } // namespace nippo

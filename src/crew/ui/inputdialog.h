@@ -1,15 +1,63 @@
 #pragma once
 
+#include "crew/worklineinput.h"
+#include "settings/masterlisteditor.h"
+
 #include <QDialog>
 
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
 namespace nippo {
+
+class Dialogs;
+class SettingsForm;
+class SheetEditor;
+class Site;
 
 // The work-line input dialog Tnipoinput ("日報入力フォーム").
 class InputDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit InputDialog(QWidget *parent = nullptr);
+    InputDialog(Site &site, SheetEditor &sheet, Dialogs &dialogs, QWidget *parent = nullptr);
+
+    // The settings form, created after the dialog, for 設定呼出.
+    void setSettingsForm(SettingsForm *settings);
+    WorkLineInput &input() { return m_input; }
+    QComboBox *box(WorkLineInput::Box box) const;
+
+    // Opens the dialog for work line k and applies it to the sheet when accepted.
+    void editLine(int k);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildUpperPanel(QWidget *panel);
+    void buildLowerPanel(QWidget *panel);
+    QComboBox *addBox(QWidget *panel, WorkLineInput::Box box, const QRect &geometry);
+    QLabel *addCaption(QWidget *panel, WorkLineInput::Box box, const QString &name, const QString &text,
+                       const QRect &geometry);
+    void redraw();
+    void registerLine();
+    void openSettings(MasterListEditor::Mode mode);
+
+    WorkLineInput m_input;
+    SettingsForm *m_settings = nullptr;
+    QList<QComboBox *> m_boxes;
+    QLineEdit *m_dates[2] = {};
+    QLabel *m_weekdays[2] = {};
+    QHash<int, QLabel *> m_captions;
+    QLabel *m_line = nullptr;
+    QPushButton *m_copyRow = nullptr;
+    QWidget *m_rowChooser = nullptr;
+    QWidget *m_errorBar = nullptr;
+    bool m_redrawing = false;
 };
 
 } // namespace nippo

@@ -2,6 +2,7 @@
 
 #include "aids/ui/calendarform.h"
 #include "crew/totalsmodel.h"
+#include "crew/ui/inputdialog.h"
 #include "listview.h"
 #include "settings/ui/settingsform.h"
 #include "sheet/recordlayout.h"
@@ -102,6 +103,16 @@ void MainWindow::attachForms(InputDialog *input, CalendarForm *calendar, Setting
     m_dialogs->setCalendar(calendar);
 }
 
+// A click on a field of work line k opens the input dialog for it.
+void MainWindow::editWorkLine(int k)
+{
+    if (!m_input || m_input->isVisible())
+        return;
+    m_sheetView->rowNumberStrip()->show();
+    m_input->editLine(k);
+    m_sheetView->rowNumberStrip()->hide();
+}
+
 void MainWindow::buildMenus()
 {
     QMenu *file = menuBar()->addMenu(QStringLiteral("ファイル"));
@@ -143,6 +154,8 @@ void MainWindow::bindSheetFields()
             connect(field, &SheetLineEdit::left, this, [this, column] { m_editor->fieldLeft(column); });
         if (headerField)
             connect(field, &SheetLineEdit::doubleClicked, this, [this, column] { m_editor->clearField(column); });
+        if (const int line = SheetView::workLineOfColumn(column))
+            connect(field, &SheetLineEdit::clicked, this, [this, line] { editWorkLine(line); });
     }
 
     QComboBox *weather = m_sheetView->weatherBox();
@@ -180,6 +193,12 @@ void MainWindow::bindSheetButtons()
     onPress("Button3", &SheetEditor::previousSheet);
     onPress("Button4", &SheetEditor::nextSheet);
     onPress("Button43", &SheetEditor::copyStaffFromPreviousSheet);
+    onPress("Button26", &SheetEditor::copyPreviousSheet);
+    onPress("Button25", &SheetEditor::copyTradesOnly);
+    onPress("Button45", &SheetEditor::copyPatrolLines);
+    onPress("Button46", &SheetEditor::pastePatrolLines);
+    onPress("Button47", &SheetEditor::copyNotesLines);
+    onPress("Button48", &SheetEditor::pasteNotesLines);
     connect(m_sheetView->button(QStringLiteral("Button14")), &QPushButton::clicked, this,
             [this] { m_editor->setView(SheetEditor::View::List); });
 }

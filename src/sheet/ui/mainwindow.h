@@ -49,6 +49,7 @@ private:
     void bindSheetFields();
     void bindSheetButtons();
     void activate();
+    void editWorkLine(int k);
     void redrawSheet();
     void showView();
 

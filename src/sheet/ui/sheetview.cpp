@@ -289,6 +289,30 @@ void SheetView::buildWorkLines()
         overtime->makeDigitsOnly();
         overtime->setPalette(overtimePalette);
     }
+    // Row numbers beside the work lines while the input dialog is open.
+    m_rowStrip = new QWidget(this);
+    m_rowStrip->setObjectName(QStringLiteral("Panel12"));
+    m_rowStrip->setGeometry(0, workLineTop(1), 14, workLineTop(kWorkRowCount) + kWorkLineHeight - workLineTop(1));
+    m_rowStrip->setAutoFillBackground(true);
+    QPalette stripPalette = m_rowStrip->palette();
+    stripPalette.setColor(QPalette::Window, QColor(255, 255, 180));
+    m_rowStrip->setPalette(stripPalette);
+    for (int k = 1; k <= kWorkRowCount; ++k) {
+        auto *number = new QLabel(QString::number(k), m_rowStrip);
+        number->setGeometry(0, workLineTop(k) - workLineTop(1), 14, kWorkLineHeight);
+        number->setAlignment(Qt::AlignCenter);
+        number->setFont(formFont(10));
+    }
+    m_rowStrip->hide();
+}
+
+int SheetView::workLineOfColumn(int column)
+{
+    if (column >= workRowColumn(1, WorkField::Trade) && column <= workRowColumn(kWorkRowCount, WorkField::Inspection))
+        return column / kWorkFieldsPerRow;
+    if (column >= kFirstOvertimeColumn && column < kFirstOvertimeColumn + kWorkRowCount)
+        return column - kFirstOvertimeColumn + 1;
+    return 0;
 }
 
 void SheetView::buildTotals()

@@ -31,6 +31,9 @@ public:
     QComboBox *weatherBox() const { return m_weather; }            // ComboBox1
     QTableView *totalsTable() const { return m_totals; }           // StringGrid1
     QProgressBar *progressBar() const { return m_progress; }       // ProgressBar2
+    QWidget *rowNumberStrip() const { return m_rowStrip; }          // Panel12
+    // The work line of a field (1..14), 0 for fields outside the work lines.
+    static int workLineOfColumn(int column);
     ClickLabel *label(const QString &name) const;
     QPushButton *button(const QString &name) const;
 
@@ -52,6 +55,7 @@ private:
     QComboBox *m_weather = nullptr;
     QTableView *m_totals = nullptr;
     QProgressBar *m_progress = nullptr;
+    QWidget *m_rowStrip = nullptr;
 };
 
 // The weather choices of the sheet and the input dialog.

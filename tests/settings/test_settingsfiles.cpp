@@ -1,0 +1,541 @@
+#include "common/textfile.h"
+#include "settings/settingsfiles.h"
+#include "settings/workerimport.h"
+#include "sheet/recordlayout.h"
+#include "sheet/sheeteditor.h"
+#include "sheet/site.h"
+#include "support/fakedialogs.h"
+#include "support/testregistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace nippo;
+using nippo::test::FakeDialogs;
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+QStringList linesOf(const QString &path)
+{
+    QStringList lines;
+    readTextLines(path, lines);
+    return lines;
+}
+
+QString commas(int count)
+{
+    return QString(count, QLatin1Char(','));
+}
+
+// `count` cells of one space, as a row line.
+QString spaces(int count)
+{
+    return QStringList(count, QStringLiteral("\" \"")).join(QLatin1Char(','));
+}
+
+struct Editor {
+    Site site;
+    FakeDialogs dialogs;
+    SheetEditor editor{site, dialogs};
+    QTemporaryDir dir;
+
+    Editor() { site.settingsFolder = dir.path(); }
+    QString contentFile() const { return dir.filePath(SettingsFiles::contentFileName()); }
+    QString workerFile() const { return dir.filePath(SettingsFiles::workerFileName()); }
+};
+
+// Settings that differ from every default.
+void fillSettings(Site &site)
+{
+    site.contentList.setCell(1, 0, QStringLiteral("1"));
+    site.contentList.setCell(2, 1, QStringLiteral("型枠\"A\", 組立"));
+    site.contentList.setCell(2, 4, QStringLiteral("寸法確認"));
+    site.basicWorkers.setCell(1, 1, QStringLiteral("鳶工"));
+    site.basicWorkers.setCell(1, 2, QStringLiteral("佐藤"));
+    site.basicWorkers.setCell(2, 1, QStringLiteral("電工"));
+    site.basic.inspector = QStringLiteral("高橋");
+    site.basic.company = QStringLiteral("株式会社 髙木組");
+    site.basic.title = QStringLiteral("作業指示書");
+    site.basic.subtitle = QStringLiteral("(安全)");
+    site.basic.defaultSiteAgent = QStringLiteral("高橋次郎");
+    site.basic.carryTradesForward = true;
+    site.basic.noAutoInspector = true;
+    site.basic.keepOwnContents = true;
+    site.basic.spareText = QStringLiteral("予備");
+    site.seal.name = QStringLiteral("高橋");
+    site.seal.size = QStringLiteral("18");
+    site.seal.circleWidth = QStringLiteral("2");
+}
+
+bool writeLines(const QString &path, const QStringList &lines)
+{
+    return writeTextLines(path, lines);
+}
+
+} // namespace
+
+class SettingsFileTests : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Saving right after a start-up without settings files.
+    void defaultsAtStartUp()
+    {
+        Editor e;
+        e.editor.loadSettings();
+        QCOMPARE(e.editor.field(kSiteAgentColumn), QString());  // nothing was loaded
+        QVERIFY(e.editor.saveSettings());
+        QVERIFY(e.dialogs.shown.isEmpty());
+        QCOMPARE(e.editor.field(kSiteAgentColumn), QStringLiteral("山田太郎"));
+
+        QStringList content{QStringLiteral("101"), QStringLiteral("No.,\"作 業 内 容\"") + commas(28),
+                            QStringLiteral(",掘削範囲の墨出し作業") + commas(28)};
+        for (int r = 2; r < 101; ++r)
+            content << commas(29);
+        content << QStringLiteral("山田") << QStringLiteral("〇〇電気株式会社") << QStringLiteral("0")
+                << QStringLiteral("作 業 指 示 書") << QStringLiteral("（安全衛生日誌）") << QStringLiteral("山田太郎")
+                << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("0")
+                << QStringLiteral("Label10 ※今は使っていない") << QString() << QStringLiteral("山田")
+                << QStringLiteral("16") << QStringLiteral("19") << QStringLiteral("6") << QStringLiteral("22")
+                << QStringLiteral("200") << QStringLiteral("0");
+        QCOMPARE(content.size(), 101 + 20);
+        const QByteArray contentBytes = bytesOf(e.contentFile());
+        QCOMPARE(contentBytes, encodeLines(content));
+        QVERIFY(!contentBytes.startsWith("\xEF\xBB\xBF"));
+        QVERIFY(contentBytes.endsWith("0\r\n"));
+        QCOMPARE(contentBytes.count("\r\n"), 121);
+
+        QStringList workers{QStringLiteral("501"), QStringLiteral("No.,職種(社名),作業責任者,確認者,")};
+        for (int r = 1; r < 501; ++r)
+            workers << commas(4);
+        QCOMPARE(bytesOf(e.workerFile()), encodeLines(workers));
+    }
+
+    // After a load every empty item is saved as a quoted space, and from then
+    // on the files stay the same.
+    void loadAndSaveQuoteEmptyItems()
+    {
+        Editor e;
+        QVERIFY(e.editor.saveSettings());
+        Editor second;
+        second.site.settingsFolder = e.dir.path();
+        second.editor.loadSettings();
+        QVERIFY(second.editor.saveSettings());
+        const QStringList content = linesOf(e.contentFile());
+        QCOMPARE(content.size(), 121);
+        QCOMPARE(content.at(1), QStringLiteral("No.,\"作 業 内 容\",") + spaces(28));
+        QCOMPARE(content.at(2), QStringLiteral("\" \",掘削範囲の墨出し作業,") + spaces(28));
+        QCOMPARE(content.at(3), spaces(30));
+        QCOMPARE(content.at(101), spaces(30));
+        QCOMPARE(content.at(102), QStringLiteral("山田"));
+        QCOMPARE(content.at(113), QString());
+        const QStringList workers = linesOf(e.workerFile());
+        QCOMPARE(workers.size(), 502);
+        QCOMPARE(workers.at(1), QStringLiteral("No.,職種(社名),作業責任者,確認者,\" \""));
+        QCOMPARE(workers.at(2), spaces(5));
+        QCOMPARE(workers.at(501), spaces(5));
+
+        const QByteArray contentBytes = bytesOf(e.contentFile());
+        const QByteArray workerBytes = bytesOf(e.workerFile());
+        Editor third;
+        third.site.settingsFolder = e.dir.path();
+        third.editor.loadSettings();
+        QVERIFY(third.editor.saveSettings());
+        QCOMPARE(bytesOf(e.contentFile()), contentBytes);
+        QCOMPARE(bytesOf(e.workerFile()), workerBytes);
+    }
+
+    void cellsSurvive_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("comma") << QStringLiteral("a,b") << QStringLiteral("a,b");
+        QTest::newRow("double quote") << QStringLiteral("型枠\"A\"") << QStringLiteral("型枠\"A\"");
+        QTest::newRow("space") << QStringLiteral(" ") << QStringLiteral(" ");
+        QTest::newRow("inner space") << QStringLiteral("掘削 床付け") << QStringLiteral("掘削 床付け");
+        QTest::newRow("ideographic space") << QStringLiteral("\u3000") << QStringLiteral("\u3000");
+        QTest::newRow("empty") << QString() << QStringLiteral(" ");
+        QTest::newRow("outside code page 932") << QStringLiteral("𠮷野") << QStringLiteral("𠮷野");
+    }
+    void cellsSurvive()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QString, read);
+        Editor e;
+        e.site.contentList.setCell(5, 1, cell);
+        e.site.basicWorkers.setCell(7, 3, cell);
+        QVERIFY(e.editor.saveSettings());
+        Site loaded;
+        loaded.settingsFolder = e.dir.path();
+        SettingsFiles files;
+        QVERIFY(files.load(loaded, true));
+        QCOMPARE(loaded.contentList.cell(5, 1), read);
+        QCOMPARE(loaded.basicWorkers.cell(7, 3), read);
+    }
+
+    // An unquoted text with a space, as an editor may leave it, is two items.
+    void unquotedSpaceSplits()
+    {
+        Editor e;
+        QVERIFY(e.editor.saveSettings());
+        QStringList lines = linesOf(e.contentFile());
+        lines[2] = QStringLiteral("1,掘削 床付け,,,指示1");
+        QVERIFY(writeLines(e.contentFile(), lines));
+        Site loaded;
+        loaded.settingsFolder = e.dir.path();
+        QVERIFY(SettingsFiles().load(loaded, true));
+        QCOMPARE(loaded.contentList.row(1).mid(0, 6),
+                 QList<QString>({"1", "掘削", "床付け", " ", " ", "指示1"}));
+    }
+
+    // A row count beyond the end of the file: the rows read stay, nothing
+    // after them is loaded.
+    void rowCountTooLarge()
+    {
+        Editor e;
+        fillSettings(e.site);
+        QVERIFY(e.editor.saveSettings());
+        QStringList lines = linesOf(e.contentFile());
+        lines[0] = QStringLiteral("200");
+        QVERIFY(writeLines(e.contentFile(), lines));
+
+        Site loaded;
+        loaded.settingsFolder = e.dir.path();
+        loaded.basic.inspector = QStringLiteral("前");
+        loaded.basic.keepOwnContents = false;
+        loaded.seal.name = QStringLiteral("前");
+        loaded.pickLists.lists[PickLists::Trade] = QStringList{QStringLiteral("前")};
+        loaded.pickLists.lists[PickLists::Content1] = QStringList{QStringLiteral("前")};
+        SettingsFiles files;
+        QVERIFY(!files.load(loaded, true));
+        QVERIFY(files.errorString().contains(SettingsFiles::contentFileName()));
+        QVERIFY(!files.fillSiteAgent());
+        QCOMPARE(loaded.contentList.rows(), 120);
+        QCOMPARE(loaded.contentList.cell(2, 1), QStringLiteral("型枠\"A\", 組立"));
+        QCOMPARE(loaded.contentList.cell(101, 0), QStringLiteral("高橋"));
+        QCOMPARE(loaded.contentList.cell(119, 0), QStringLiteral("2"));
+        QCOMPARE(loaded.basic.inspector, QStringLiteral("前"));
+        QCOMPARE(loaded.basic.keepOwnContents, false);
+        QCOMPARE(loaded.seal.name, QStringLiteral("前"));
+        QCOMPARE(loaded.basicWorkers.cell(1, 1), QString());
+        QCOMPARE(loaded.pickLists.lists[PickLists::Trade], QStringList{QStringLiteral("前")});
+        QCOMPARE(loaded.pickLists.lists[PickLists::Content1], QStringList{QStringLiteral("前")});
+    }
+
+    void reservedLineIgnored_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("text") << QStringLiteral("何でも");
+        QTest::newRow("row-like") << QStringLiteral("\"a, b\",1,0");
+        QTest::newRow("number") << QStringLiteral("1");
+    }
+    void reservedLineIgnored()
+    {
+        QFETCH(QString, text);
+        Editor e;
+        fillSettings(e.site);
+        QVERIFY(e.editor.saveSettings());
+        const QStringList reference = linesOf(e.contentFile());
+        QStringList lines = reference;
+        QCOMPARE(lines.at(101 + 12), QString());
+        lines[101 + 12] = text;
+        QVERIFY(writeLines(e.contentFile(), lines));
+        Site loaded;
+        loaded.settingsFolder = e.dir.path();
+        QVERIFY(SettingsFiles().load(loaded, true));
+        // What was loaded saves to the same lines as before the edit, but for
+        // the empty cells that now hold a space.
+        Site expected;
+        expected.settingsFolder = e.dir.path();
+        QVERIFY(writeLines(e.contentFile(), reference));
+        QVERIFY(SettingsFiles().load(expected, true));
+        QCOMPARE(SettingsFiles::buildContentLines(loaded, false), SettingsFiles::buildContentLines(expected, false));
+        QCOMPARE(loaded.basic.spareText, QStringLiteral("予備"));
+        QCOMPARE(loaded.seal.name, QStringLiteral("高橋"));
+        QCOMPARE(loaded.seal.size, QStringLiteral("18"));
+        QCOMPARE(loaded.seal.circleWidth, QStringLiteral("2"));
+    }
+
+    void missingFiles_data()
+    {
+        QTest::addColumn<bool>("contentFile");
+        QTest::addColumn<bool>("workerFile");
+        QTest::newRow("no setutei.inn") << false << true;
+        QTest::newRow("no setutei2.inn") << true << false;
+        QTest::newRow("neither") << false << false;
+        QTest::newRow("both") << true << true;
+    }
+    void missingFiles()
+    {
+        QFETCH(bool, contentFile);
+        QFETCH(bool, workerFile);
+        Editor e;
+        fillSettings(e.site);
+        QVERIFY(e.editor.saveSettings());
+        if (!contentFile)
+            QVERIFY(QFile::remove(e.contentFile()));
+        if (!workerFile)
+            QVERIFY(QFile::remove(e.workerFile()));
+
+        Editor l;
+        l.site.settingsFolder = e.dir.path();
+        l.site.pickLists.lists[PickLists::Trade] = QStringList{QStringLiteral("前")};
+        l.site.pickLists.lists[PickLists::Content1] = QStringList{QStringLiteral("前")};
+        l.editor.loadSettings();
+        QVERIFY(l.dialogs.shown.isEmpty());
+        QCOMPARE(l.site.basic.inspector, contentFile ? QStringLiteral("高橋") : QStringLiteral("山田"));
+        QCOMPARE(l.site.seal.size, contentFile ? QStringLiteral("18") : QStringLiteral("16"));
+        QCOMPARE(l.site.contentList.cell(1, 1), QStringLiteral("掘削範囲の墨出し作業"));
+        QCOMPARE(l.site.contentList.cell(1, 0), contentFile ? QStringLiteral("1") : QString());
+        // The site agent field takes the default name once setutei.inn was read.
+        QCOMPARE(l.editor.field(kSiteAgentColumn), contentFile ? QStringLiteral("高橋次郎") : QString());
+        const bool both = contentFile && workerFile;
+        QCOMPARE(l.site.basicWorkers.rows(), kWorkerListRows);
+        QCOMPARE(l.site.basicWorkers.cell(1, 1), both ? QStringLiteral("鳶工") : QString());
+        QCOMPARE(l.site.basicWorkers.cell(0, 1), QStringLiteral("職種(社名)"));
+        QCOMPARE(l.site.pickLists.lists[PickLists::Trade],
+                 both ? QStringList({"鳶工", "電工"}) : QStringList{QStringLiteral("前")});
+        QCOMPARE(l.site.pickLists.lists[PickLists::Content1],
+                 both ? QStringList({"掘削範囲の墨出し作業", "型枠\"A\", 組立"}) : QStringList{QStringLiteral("前")});
+        QCOMPARE(l.site.pickLists.lists[PickLists::Content2],
+                 both ? l.site.pickLists.lists[PickLists::Content1] : PickLists().lists[PickLists::Content2]);
+    }
+
+    // Loading fills an empty site agent field whatever the option says.
+    void loadFillsSiteAgent_data()
+    {
+        QTest::addColumn<bool>("noAutoSiteAgent");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("option off") << false << QString() << QStringLiteral("高橋次郎");
+        QTest::newRow("option on") << true << QString() << QStringLiteral("高橋次郎");
+        QTest::newRow("field filled") << false << QStringLiteral("佐藤") << QStringLiteral("佐藤");
+    }
+    void loadFillsSiteAgent()
+    {
+        QFETCH(bool, noAutoSiteAgent);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        Editor e;
+        fillSettings(e.site);
+        e.site.basic.noAutoSiteAgent = noAutoSiteAgent;
+        e.editor.setField(kSiteAgentColumn, QStringLiteral("x"));
+        QVERIFY(e.editor.saveSettings());
+        Editor l;
+        l.site.settingsFolder = e.dir.path();
+        l.editor.setField(kSiteAgentColumn, before);
+        l.editor.loadSettings();
+        QCOMPARE(l.editor.field(kSiteAgentColumn), after);
+        QCOMPARE(l.site.basic.noAutoSiteAgent, noAutoSiteAgent);
+    }
+
+    void saveFailure_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("blocked");
+        QTest::addColumn<bool>("contentWritten");
+        QTest::newRow("folder is a file") << QStringLiteral("file") << QString() << false;
+        QTest::newRow("missing folder") << QStringLiteral("missing") << QString() << false;
+        QTest::newRow("setutei.inn is a folder") << QString() << QStringLiteral("setutei.inn") << false;
+        QTest::newRow("setutei2.inn is a folder") << QString() << QStringLiteral("setutei2.inn") << true;
+    }
+    void saveFailure()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, blocked);
+        QFETCH(bool, contentWritten);
+        Editor e;
+        QFile file(e.dir.filePath(QStringLiteral("file")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        if (!blocked.isEmpty())
+            QVERIFY(QDir(e.dir.path()).mkdir(blocked));
+        e.site.settingsFolder = folder.isEmpty() ? e.dir.path() : e.dir.filePath(folder);
+        QSignalSpy saved(&e.editor, &SheetEditor::settingsSaved);
+        QVERIFY(!e.editor.saveSettings());
+        QCOMPARE(e.dialogs.shown.size(), 1);
+        QVERIFY2(e.dialogs.shown.first().startsWith(QStringLiteral("警告:")), qPrintable(e.dialogs.shown.first()));
+        const QString failed = contentWritten ? SettingsFiles::workerFileName() : SettingsFiles::contentFileName();
+        QVERIFY2(e.dialogs.shown.first().contains(failed), qPrintable(e.dialogs.shown.first()));
+        QCOMPARE(saved.count(), contentWritten ? 1 : 0);
+        QCOMPARE(QFileInfo(e.contentFile()).isFile(), contentWritten);
+        QVERIFY(!QFileInfo(e.workerFile()).isFile());
+    }
+};
+
+namespace {
+
+struct Entry {
+    int sheet;
+    int workRow;
+    QString trade;
+    QString responsible;
+    QString confirmer;
+};
+
+void fillWorkRows(RecordList &records, const QList<Entry> &entries)
+{
+    for (const Entry &entry : entries) {
+        records.ensureRow(entry.sheet);
+        records.setCell(entry.sheet, kNoColumn, QString::number(entry.sheet));
+        records.setCell(entry.sheet, workRowColumn(entry.workRow, WorkField::Trade), entry.trade);
+        records.setCell(entry.sheet, workRowColumn(entry.workRow, WorkField::Responsible), entry.responsible);
+        records.setCell(entry.sheet, workRowColumn(entry.workRow, WorkField::Confirmation), entry.confirmer);
+    }
+}
+
+// The entries of the loaded-data list as "t|p|c", after checking the numbering.
+QStringList importedEntries(const TextTable &list)
+{
+    QStringList entries;
+    for (int r = 1; r < list.rows(); ++r) {
+        if (list.cell(r, 0) != QString::number(r))
+            return {QStringLiteral("row %1 numbered %2").arg(r).arg(list.cell(r, 0))};
+        const QStringList cells{list.cell(r, 1), list.cell(r, 2), list.cell(r, 3)};
+        if (cells.join(QString()).isEmpty())
+            continue;
+        if (entries.size() != r - 1)
+            return {QStringLiteral("gap before row %1").arg(r)};
+        entries << cells.join(QLatin1Char('|'));
+    }
+    return entries;
+}
+
+void setColumnOne(TextTable &table, const QStringList &values)
+{
+    for (int r = 0; r < values.size(); ++r)
+        table.setCell(r + 1, 1, values[r]);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Entry)
+
+class WorkerLists : public QObject
+{
+    Q_OBJECT
+private slots:
+    void import_data()
+    {
+        QTest::addColumn<QList<Entry>>("entries");
+        QTest::addColumn<QStringList>("imported");
+        QTest::newRow("empty list") << QList<Entry>() << QStringList();
+        QTest::newRow("no trade") << QList<Entry>{{1, 1, "", "佐藤", "鈴木"}} << QStringList();
+        QTest::newRow("blank trade") << QList<Entry>{{1, 1, " ", "佐藤", ""}} << QStringList();
+        QTest::newRow("trade only") << QList<Entry>{{1, 1, "鳶工", "", ""}} << QStringList{"鳶工||"};
+        QTest::newRow("same key from split texts")
+            << QList<Entry>{{1, 1, "A", "BC", ""}, {1, 2, "AB", "C", ""}} << QStringList{"A|BC|"};
+        QTest::newRow("three sheets, same row 1")
+            << QList<Entry>{{1, 1, "鳶工", "佐藤", "鈴木"}, {2, 1, "鳶工", "佐藤", "鈴木"}, {3, 1, "鳶工", "佐藤", "鈴木"}}
+            << QStringList{"鳶工|佐藤|鈴木"};
+        QTest::newRow("first occurrence order")
+            << QList<Entry>{{1, 1, "A", "", ""}, {1, 2, "B", "", ""}, {2, 1, "C", "", ""},
+                            {2, 2, "A", "", ""}, {3, 1, "B", "", ""}, {3, 2, "D", "", ""}}
+            << QStringList{"A||", "B||", "C||", "D||"};
+        QTest::newRow("work rows in order") << QList<Entry>{{1, 14, "Z", "", ""}, {1, 1, "Y", "", ""}}
+                                            << QStringList{"Y||", "Z||"};
+        QTest::newRow("ideographic space trade") << QList<Entry>{{1, 1, "\u3000", "", ""}}
+                                                 << QStringList{"\u3000||"};
+        QTest::newRow("loaded blanks kept") << QList<Entry>{{1, 1, "電工", " ", " "}} << QStringList{"電工| | "};
+    }
+    void import()
+    {
+        QFETCH(QList<Entry>, entries);
+        QFETCH(QStringList, imported);
+        Site site;
+        fillWorkRows(site.records, entries);
+        // Whatever the list held before is replaced.
+        site.loadedWorkers.setCell(3, 1, QStringLiteral("前"));
+        site.loadedWorkers.setCell(500, 0, QStringLiteral("x"));
+        importWorkers(site.records, site.loadedWorkers);
+        QCOMPARE(site.loadedWorkers.rows(), kWorkerListRows);
+        QCOMPARE(site.loadedWorkers.cell(0, 1), QStringLiteral("職種(社名)"));
+        QCOMPARE(importedEntries(site.loadedWorkers), imported);
+    }
+
+    void importKeepsFiveHundred()
+    {
+        Site site;
+        QList<Entry> entries;
+        for (int i = 0; i < 600; ++i)
+            entries.append({1 + i / kWorkRowCount, 1 + i % kWorkRowCount, QStringLiteral("T%1").arg(i + 1), "", ""});
+        fillWorkRows(site.records, entries);
+        importWorkers(site.records, site.loadedWorkers);
+        const QStringList imported = importedEntries(site.loadedWorkers);
+        QCOMPARE(imported.size(), 500);
+        QCOMPARE(imported.first(), QStringLiteral("T1||"));
+        QCOMPARE(imported.last(), QStringLiteral("T500||"));
+    }
+
+    void tradePickList_data()
+    {
+        QTest::addColumn<QStringList>("loaded");
+        QTest::addColumn<QStringList>("basic");
+        QTest::addColumn<QStringList>("trades");
+        QTest::newRow("neighbour repeats") << QStringList() << QStringList{"A", "A", "B", "A"}
+                                           << QStringList{"A", "B", "A"};
+        QTest::newRow("loaded list first") << QStringList{"X", "Y"} << QStringList{"Y", "Z"}
+                                           << QStringList{"X", "Y", "Y", "Z"};
+        QTest::newRow("blank skipped") << QStringList() << QStringList{"A", " ", "A", ""}
+                                       << QStringList{"A", "A"};
+        QTest::newRow("ideographic space offered") << QStringList{"\u3000"} << QStringList()
+                                                   << QStringList{"\u3000"};
+        QTest::newRow("header text under the header") << QStringList() << QStringList{"職種(社名)", "A"}
+                                                      << QStringList{"A"};
+        QTest::newRow("empty lists") << QStringList() << QStringList() << QStringList();
+    }
+    void tradePickList()
+    {
+        QFETCH(QStringList, loaded);
+        QFETCH(QStringList, basic);
+        QFETCH(QStringList, trades);
+        Site site;
+        setColumnOne(site.loadedWorkers, loaded);
+        setColumnOne(site.basicWorkers, basic);
+        site.pickLists.lists[PickLists::Content1] = QStringList{QStringLiteral("前")};
+        refreshPickLists(site, false);
+        QCOMPARE(site.pickLists.lists[PickLists::Trade], trades);
+        QCOMPARE(site.pickLists.lists[PickLists::Content1], QStringList{QStringLiteral("前")});
+    }
+
+    void contentPickLists()
+    {
+        Site site;
+        setColumnOne(site.contentList, {"掘削", "掘削", " ", "墨出し", "\u3000", "掘削"});
+        site.pickLists.lists[PickLists::Trade] = QStringList{QStringLiteral("前")};
+        refreshPickLists(site);
+        const QStringList expected{"掘削", "墨出し", "\u3000", "掘削"};
+        QCOMPARE(site.pickLists.lists[PickLists::Content1], expected);
+        QCOMPARE(site.pickLists.lists[PickLists::Content2], expected);
+        QCOMPARE(site.pickLists.lists[PickLists::Trade], QStringList());
+    }
+
+    // An ideographic space trade goes from a sheet to the trade pick list.
+    void importedTradeOffered()
+    {
+        Site site;
+        fillWorkRows(site.records, {{1, 1, "\u3000", "佐藤", ""}, {1, 2, "電工", "", ""}});
+        site.basicWorkers.setCell(1, 1, QStringLiteral("鳶工"));
+        importWorkers(site.records, site.loadedWorkers);
+        refreshPickLists(site);
+        QCOMPARE(site.pickLists.lists[PickLists::Trade], QStringList({"\u3000", "電工", "鳶工"}));
+    }
+};
+
+
+NIPPO_TEST(SettingsFileTests)
+NIPPO_TEST(WorkerLists)
+#include "test_settingsfiles.moc"

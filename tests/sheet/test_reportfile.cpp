@@ -1,0 +1,704 @@
+#include "common/textfile.h"
+#include "sheet/recordlayout.h"
+#include "sheet/reportfile.h"
+#include "sheet/sheeteditor.h"
+#include "sheet/site.h"
+#include "support/fakedialogs.h"
+#include "support/testregistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace nippo;
+using nippo::test::FakeDialogs;
+
+namespace {
+
+QString dataFile(const QString &name)
+{
+    return QStringLiteral(NIPPO_TEST_DATA "/") + name;
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+const QStringList kPickLists[PickLists::Count] = {
+    {"鳶工", "電工"}, {"佐藤"}, {}, {"掘削"}, {""}, {"足元注意"}, {}, {"1", "2"}, {"1"}, {"0.5"}, {"良"},
+};
+
+// The site that report_written.poo was written from.
+void fillFixtureSite(Site &site)
+{
+    site.nipoCount = 2;
+    RecordList &list = site.records;
+    list.resizeRows(3);
+    const auto set = [&](int row, int column, const char *text) { list.setCell(row, column, QString::fromUtf8(text)); };
+    set(1, 0, "1");
+    set(1, 1, "2021/08/02");
+    set(1, 2, "2021/08/02");
+    set(1, 3, "晴れ");
+    set(1, 6, "〇〇新築工事");
+    set(1, 10, "鳶工");
+    set(1, 11, "佐藤");
+    set(1, 13, "掘削, 床付け");
+    set(1, 14, "型枠\"A\"");
+    set(1, 20, "\u3000");
+    set(1, 23, "ａ\u3000ｂ");
+    set(1, 150, " ");
+    set(1, 169, "山田太郎");
+    set(2, 0, "2");
+    set(2, 1, "2021/08/01");
+    set(2, 2, "2021/08/01");
+    set(2, 6, "〇〇新築工事");
+    set(2, 13, "墨出し");
+    for (int i = 0; i < PickLists::Count; ++i)
+        site.pickLists.lists[i] = kPickLists[i];
+    site.printOptions = PrintOptions{true, false, true, false, false, true};
+    site.contentList.reset(3);
+    site.contentList.setCell(0, 0, QStringLiteral("No."));
+    site.contentList.setCell(0, 1, QStringLiteral("作 業 内 容"));
+    site.contentList.setCell(1, 0, QStringLiteral("1"));
+    site.contentList.setCell(1, 1, QStringLiteral("掘削範囲の墨出し作業"));
+    site.contentList.setCell(1, 4, QStringLiteral("レベル確認"));
+    site.contentList.setCell(2, 0, QStringLiteral("2"));
+    site.basic.inspector = QStringLiteral("鈴木");
+    site.basic.company = QStringLiteral("△△建設株式会社");
+    site.basic.title = QStringLiteral("作 業 指 示 書");
+    site.basic.subtitle = QStringLiteral("（安全衛生日誌）");
+    site.basic.defaultSiteAgent = QStringLiteral("鈴木一郎");
+    site.basic.carryTradesForward = true;
+    site.basic.noAutoSiteAgent = false;
+    site.basic.noAutoInspector = false;
+    site.basic.useSealImage = true;
+    site.basic.keepOwnContents = false;
+}
+
+// Settings and lists different from every fixture, to see what a read replaces.
+void fillOtherSite(Site &site)
+{
+    for (QStringList &list : site.pickLists.lists)
+        list = QStringList{QStringLiteral("前")};
+    site.printOptions = PrintOptions{false, true, false, true, true, false};
+    site.contentList.setCell(1, 1, QStringLiteral("前の作業"));
+    site.basic.inspector = QStringLiteral("前の点検者");
+    site.basic.defaultSiteAgent = QStringLiteral("前の代理人");
+    site.basic.keepOwnContents = true;
+}
+
+QString blankIfEmpty(const QString &text)
+{
+    return text.isEmpty() ? QStringLiteral(" ") : text;
+}
+
+// A table as a read gives it back: empty cells of the written rows hold one space.
+void compareAsRead(const TextTable &written, const TextTable &read)
+{
+    QCOMPARE(read.rows(), written.rows());
+    for (int r = 0; r < written.rows(); ++r)
+        for (int c = 0; c < written.columns(); ++c)
+            QCOMPARE(read.cell(r, c), blankIfEmpty(written.cell(r, c)));
+}
+
+void compareAsRead(const Site &written, const Site &read)
+{
+    QCOMPARE(read.nipoCount, written.nipoCount);
+    QCOMPARE(read.records.rows(), std::max(written.records.rows(), kInitialListRows));
+    for (int r = 0; r < read.records.rows(); ++r) {
+        for (int c = 0; c < kColumnCount; ++c) {
+            const QString expected = r < written.records.rows() ? blankIfEmpty(written.records.cell(r, c)) : QString();
+            QCOMPARE(read.records.cell(r, c), expected);
+        }
+    }
+    for (int i = 0; i < PickLists::Count; ++i)
+        QCOMPARE(read.pickLists.lists[i], written.pickLists.lists[i]);
+    const PrintOptions &a = read.printOptions;
+    const PrintOptions &b = written.printOptions;
+    QCOMPARE(QList<bool>({a.hideConfirmation, a.hideInspection, a.hideSiteAgent, a.hideChiefEngineer,
+                          a.hideSiteStaff, a.oldestAtBottom}),
+             QList<bool>({b.hideConfirmation, b.hideInspection, b.hideSiteAgent, b.hideChiefEngineer,
+                          b.hideSiteStaff, b.oldestAtBottom}));
+    compareAsRead(written.contentList, read.contentList);
+    const BasicSettings &x = read.basic;
+    const BasicSettings &y = written.basic;
+    QCOMPARE(QStringList({x.inspector, x.company, x.title, x.subtitle, x.defaultSiteAgent}),
+             QStringList({y.inspector, y.company, y.title, y.subtitle, y.defaultSiteAgent}));
+    QCOMPARE(QList<bool>({x.carryTradesForward, x.noAutoSiteAgent, x.noAutoInspector, x.useSealImage,
+                          x.keepOwnContents}),
+             QList<bool>({y.carryTradesForward, y.noAutoSiteAgent, y.noAutoInspector, y.useSealImage,
+                          y.keepOwnContents}));
+}
+
+QByteArray savedBytes(const Site &site)
+{
+    return encodeLines(ReportFile::buildLines(site, false));
+}
+
+bool readBytes(const QByteArray &bytes, Site &site, ReportFile *file = nullptr)
+{
+    ReportFile local;
+    ReportFile &reader = file ? *file : local;
+    return reader.readLines(splitLines(decodeText(bytes)), site, false, QStringLiteral("test.poo"));
+}
+
+struct Editor {
+    Site site;
+    FakeDialogs dialogs;
+    SheetEditor editor{site, dialogs};
+};
+
+// Writes sheet `no` through the editor as a user would.
+void writeSheet(SheetEditor &editor, int no, const QString &date)
+{
+    editor.setCurrentNo(QString::number(no));
+    editor.setField(kInstructionDateColumn, date);
+    editor.setField(kWorkDateColumn, date);
+    editor.setField(kWeatherColumn, QStringLiteral("晴れ"));
+    editor.setField(kSiteNameColumn, QStringLiteral("〇〇新築工事"));
+    editor.setField(workRowColumn(1, WorkField::Trade), QStringLiteral("鳶工"));
+    editor.setField(workRowColumn(1, WorkField::Responsible), QStringLiteral("佐藤"));
+    editor.setField(workRowColumn(1, WorkField::Content1), QStringLiteral("掘削, 床付け \"北側\""));
+    editor.setField(workRowColumn(1, WorkField::Planned), QStringLiteral("3"));
+    editor.writeSheet();
+}
+
+} // namespace
+
+class ReportFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void writerMatchesFixture()
+    {
+        Site site;
+        fillFixtureSite(site);
+        QCOMPARE(savedBytes(site), bytesOf(dataFile(QStringLiteral("report_written.poo"))));
+    }
+
+    // Every encoding and line end reads into the same site; after the first
+    // save (empty cells become " ") saving again gives the same bytes.
+    void readsAndSavesStably_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("code page 932, CR LF") << QStringLiteral("report_written.poo");
+        QTest::newRow("UTF-8 mark, CR") << QStringLiteral("report_utf8bom_cr.poo");
+        QTest::newRow("UTF-16LE mark, LF") << QStringLiteral("report_utf16le_lf.poo");
+        QTest::newRow("UTF-16BE mark, CR LF") << QStringLiteral("report_utf16be.poo");
+    }
+    void readsAndSavesStably()
+    {
+        QFETCH(QString, file);
+        Site written;
+        fillFixtureSite(written);
+        Site read;
+        fillOtherSite(read);
+        ReportFile reader;
+        QVERIFY(readBytes(bytesOf(dataFile(file)), read, &reader));
+        QCOMPARE(reader.errorString(), QString());
+        QCOMPARE(reader.firstLine(), QStringLiteral("2"));
+        compareAsRead(written, read);
+        QCOMPARE(read.records.cell(1, 13), QStringLiteral("掘削, 床付け"));
+        QCOMPARE(read.records.cell(1, 14), QStringLiteral("型枠\"A\""));
+        QCOMPARE(read.records.cell(1, 20), QStringLiteral("\u3000"));
+
+        const QByteArray first = savedBytes(read);
+        QVERIFY(first != bytesOf(dataFile(QStringLiteral("report_written.poo"))));
+        QVERIFY(!first.startsWith("\xEF\xBB\xBF"));
+        const QStringList lines = splitLines(decodeText(first));
+        QCOMPARE(lines.at(1), QStringLiteral("28"));
+        QVERIFY(lines.at(2).startsWith(QStringLiteral("No.,指示日,作業日,天候,\" \",\" \",")));
+        QCOMPARE(lines.at(5), QStringList(kColumnCount - 1, QString()).join(QLatin1Char(',')) + QLatin1Char(','));
+
+        Site again;
+        QVERIFY(readBytes(first, again));
+        // Only the rows that the file lacked (3..27) were still written empty.
+        const QByteArray second = savedBytes(again);
+        QStringList expected = lines;
+        const QString spaces = QStringList(kColumnCount, QStringLiteral("\" \"")).join(QLatin1Char(','));
+        for (int r = 3; r < kInitialListRows; ++r)
+            expected[2 + r] = spaces;
+        QCOMPARE(splitLines(decodeText(second)), expected);
+        Site third;
+        QVERIFY(readBytes(second, third));
+        QCOMPARE(savedBytes(third), second);
+    }
+
+    void quotingInTheFile_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("comma") << QStringLiteral("a,b") << QStringLiteral("\"a,b\"");
+        QTest::newRow("double quote") << QStringLiteral("a\"b") << QStringLiteral("\"a\"\"b\"");
+        QTest::newRow("single space") << QStringLiteral(" ") << QStringLiteral("\" \"");
+        QTest::newRow("ideographic space") << QStringLiteral("\u3000") << QStringLiteral("\u3000");
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("plain") << QStringLiteral("墨出し") << QStringLiteral("墨出し");
+    }
+    void quotingInTheFile()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QString, field);
+        Site site;
+        site.records.setCell(1, 0, QStringLiteral("1"));
+        site.records.setCell(1, 13, cell);
+        const QStringList lines = ReportFile::buildLines(site, false);
+        QCOMPARE(lines.at(3), QStringLiteral("1") + QString(12, QLatin1Char(',')) + QLatin1Char(',') + field
+                                  + QString(kColumnCount - 14, QLatin1Char(',')));
+        Site read;
+        QVERIFY(readBytes(encodeLines(lines), read));
+        QCOMPARE(read.records.cell(1, 13), blankIfEmpty(cell));
+    }
+
+    void shortRowsAndFewRows()
+    {
+        Site site;
+        fillOtherSite(site);
+        QVERIFY(readBytes(bytesOf(dataFile(QStringLiteral("report_shortrows.poo"))), site));
+        QCOMPARE(site.nipoCount, 3);
+        QCOMPARE(site.records.rows(), kInitialListRows);
+        Row first = RecordList::emptyRow();
+        first[0] = QStringLiteral("1");
+        first[1] = QStringLiteral("2021/08/02");
+        first[2] = QStringLiteral(" ");
+        first[3] = QStringLiteral("晴れ");
+        QCOMPARE(site.records.row(1), first);
+        QCOMPARE(site.records.row(0).mid(0, 3), QList<QString>({"No.", "指示日", ""}));
+        QVERIFY(site.records.rowIsEmpty(2));
+        QCOMPARE(site.records.cell(2, 0), QString());
+        QCOMPARE(site.records.cell(4, 1), QStringLiteral("2021/08/03"));
+        for (int r = 5; r < kInitialListRows; ++r)
+            QCOMPARE(site.records.row(r), RecordList::emptyRow());
+        for (const QStringList &list : site.pickLists.lists)
+            QCOMPARE(list, QStringList());
+        QCOMPARE(site.contentList.rows(), 2);
+        QCOMPARE(site.contentList.cell(1, 1), QStringLiteral("墨出し"));
+        QCOMPARE(site.contentList.cell(1, 2), QString());
+        QCOMPARE(site.basic.inspector, QStringLiteral("a"));
+        QCOMPARE(site.basic.defaultSiteAgent, QStringLiteral("e"));
+    }
+
+    // The file ends right after the list rows: the trade list is emptied, the
+    // rest stays.
+    void endsAfterTheRows()
+    {
+        Site site;
+        fillOtherSite(site);
+        ReportFile reader;
+        QVERIFY(!readBytes(bytesOf(dataFile(QStringLiteral("report_truncated.poo"))), site, &reader));
+        QCOMPARE(reader.errorLine(), 6);
+        QVERIFY(reader.errorString().contains(QStringLiteral("test.poo")));
+        QCOMPARE(site.records.rows(), kInitialListRows);
+        QCOMPARE(site.records.cell(1, 14), QStringLiteral("型枠\"A\""));
+        QCOMPARE(site.pickLists.lists[PickLists::Trade], QStringList());
+        for (int i = 1; i < PickLists::Count; ++i)
+            QCOMPARE(site.pickLists.lists[i], QStringList{QStringLiteral("前")});
+        QCOMPARE(site.printOptions.hideInspection, true);
+        QCOMPARE(site.printOptions.oldestAtBottom, false);
+        QCOMPARE(site.contentList.cell(1, 1), QStringLiteral("前の作業"));
+        QCOMPARE(site.basic.inspector, QStringLiteral("前の点検者"));
+        QCOMPARE(site.basic.keepOwnContents, true);
+    }
+
+    void endsAfterTheRowsWarns()
+    {
+        Editor e;
+        fillOtherSite(e.site);
+        e.site.fileName = dataFile(QStringLiteral("report_truncated.poo"));
+        QVERIFY(!e.editor.readDataFile());
+        QCOMPARE(e.dialogs.shown.size(), 1);
+        const QString warning = e.dialogs.shown.first();
+        QVERIFY2(warning.startsWith(QStringLiteral("警告:")), qPrintable(warning));
+        QVERIFY2(warning.contains(e.site.fileName), qPrintable(warning));
+        QVERIFY2(warning.contains(QStringLiteral("6 行目")), qPrintable(warning));
+        QCOMPARE(e.site.pickLists.lists[PickLists::Trade], QStringList());
+        QCOMPARE(e.site.pickLists.lists[PickLists::Safety1], QStringList{QStringLiteral("前")});
+        QCOMPARE(e.site.basic.inspector, QStringLiteral("前の点検者"));
+    }
+
+    void missingFileWarns()
+    {
+        Editor e;
+        QTemporaryDir dir;
+        e.site.fileName = dir.filePath(QStringLiteral("なし.poo"));
+        QVERIFY(!e.editor.readDataFile());
+        QCOMPARE(e.dialogs.shown.size(), 1);
+        QVERIFY(e.dialogs.shown.first().contains(e.site.fileName));
+        QCOMPARE(e.site.records.rows(), kInitialListRows);
+    }
+
+    void utf8Fallback_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("code page 932") << QStringLiteral("作業〇～－①髙ｶﾅ") << false;
+        QTest::newRow("surrogate pair") << QStringLiteral("𠮷野家") << true;
+        QTest::newRow("emoji") << QStringLiteral("安全😀第一") << true;
+    }
+    void utf8Fallback()
+    {
+        QFETCH(QString, cell);
+        QFETCH(bool, utf8);
+        Site site;
+        fillFixtureSite(site);
+        site.records.setCell(2, 13, cell);
+        site.basic.company = cell;
+        const QByteArray bytes = savedBytes(site);
+        QCOMPARE(bytes.startsWith("\xEF\xBB\xBF"), utf8);
+        if (!utf8)
+            QVERIFY(bytes.startsWith("2\r\n3\r\n"));
+        Site read;
+        QVERIFY(readBytes(bytes, read));
+        QCOMPARE(read.records.cell(2, 13), cell);
+        QCOMPARE(read.basic.company, cell);
+        compareAsRead(site, read);
+    }
+
+    void saveNames_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("dataFile");
+        QTest::addColumn<QString>("backupFile");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("no extension") << "現場A" << "現場A.poo" << "現場A.bak" << "現場A";
+        QTest::newRow("poo") << "現場A.poo" << "現場A.poo" << "現場A.bak" << "現場A";
+        QTest::newRow("upper case POO") << "現場A.POO" << "現場A.POO.poo" << "現場A.POO.bak" << "現場A.POO";
+        QTest::newRow("other extension") << "現場A.txt" << "現場A.txt.poo" << "現場A.txt.bak" << "現場A.txt";
+        QTest::newRow("ends in poo without dot") << "/d/shampoo" << "/d/shampoo" << "/d/sha.bak" << "/d/sha";
+    }
+    void saveNames()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, dataFile);
+        QFETCH(QString, backupFile);
+        QFETCH(QString, fileName);
+        const SaveNames names = saveNamesFor(chosen);
+        QCOMPARE(names.dataFile, dataFile);
+        QCOMPARE(names.backupFile, backupFile);
+        QCOMPARE(names.fileName, fileName);
+    }
+};
+
+class ReportFileEditor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void saveWritesDataAndBackup_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("no extension") << "現場A" << QStringList{"現場A.bak", "現場A.poo"} << "現場A";
+        QTest::newRow("poo") << "現場A.poo" << QStringList{"現場A.bak", "現場A.poo"} << "現場A";
+        QTest::newRow("upper case POO") << "現場A.POO" << QStringList{"現場A.POO.bak", "現場A.POO.poo"}
+                                        << "現場A.POO";
+    }
+    void saveWritesDataAndBackup()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QStringList, files);
+        QFETCH(QString, fileName);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        Editor e;
+        writeSheet(e.editor, 1, QStringLiteral("2021/08/02"));
+        e.dialogs.files << dir.filePath(chosen);
+        QVERIFY(e.editor.saveFile());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), files);
+        const QByteArray data = bytesOf(dir.filePath(files.at(1)));
+        QVERIFY(!data.isEmpty());
+        QCOMPARE(bytesOf(dir.filePath(files.at(0))), data);
+        QCOMPARE(e.site.fileName, dir.filePath(fileName));
+        QCOMPARE(e.site.modified, false);
+        // Writing the sheet added a spare row to the 28.
+        QVERIFY(data.startsWith("1\r\n29\r\n"));
+        Site read;
+        QVERIFY(readBytes(data, read));
+        QCOMPARE(read.records.cell(1, kSiteNameColumn), QStringLiteral("〇〇新築工事"));
+        QVERIFY(data.endsWith("\r\n"));
+    }
+
+    void saveThenOpen_data()
+    {
+        QTest::addColumn<bool>("keepOwnContents");
+        QTest::newRow("content lists from the file") << true;
+        QTest::newRow("content lists from the content list") << false;
+    }
+    void saveThenOpen()
+    {
+        QFETCH(bool, keepOwnContents);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        Editor a;
+        writeSheet(a.editor, 1, QStringLiteral("2021/08/01"));
+        writeSheet(a.editor, 2, QStringLiteral("2021/08/02"));
+        for (int i = 0; i < PickLists::Count; ++i)
+            a.site.pickLists.lists[i] = kPickLists[i];
+        a.site.printOptions = PrintOptions{true, true, false, false, true, false};
+        a.site.contentList.setCell(2, 1, QStringLiteral("型枠\"A\", 組立"));
+        a.site.contentList.setCell(2, 4, QStringLiteral("寸法確認"));
+        a.site.basic.inspector = QStringLiteral("高橋");
+        a.site.basic.company = QStringLiteral("株式会社 髙木組");
+        a.site.basic.title = QStringLiteral("作業指示書");
+        a.site.basic.subtitle = QStringLiteral("(安全)");
+        a.site.basic.defaultSiteAgent = QStringLiteral("高橋次郎");
+        a.site.basic.carryTradesForward = true;
+        a.site.basic.noAutoInspector = true;
+        a.site.basic.useSealImage = true;
+        a.site.basic.keepOwnContents = keepOwnContents;
+        a.dialogs.files << dir.filePath(QStringLiteral("現場A"));
+        QVERIFY(a.editor.saveFile());
+        // The empty site agent field took the default name.
+        QCOMPARE(a.editor.field(kSiteAgentColumn), QStringLiteral("高橋次郎"));
+
+        Editor b;
+        b.dialogs.files << dir.filePath(QStringLiteral("現場A.poo"));
+        b.editor.openFile();
+        QCOMPARE(b.dialogs.shown.size(), 1);  // the open dialog, no message
+        QCOMPARE(b.site.fileName, dir.filePath(QStringLiteral("現場A.poo")));
+        QCOMPARE(b.site.nipoCount, 2);
+        QCOMPARE(b.editor.currentNo(), QStringLiteral("2"));
+        QCOMPARE(b.editor.field(kInstructionDateColumn), QStringLiteral("2021/08/02"));
+        QCOMPARE(b.editor.field(workRowColumn(1, WorkField::Content1)), QStringLiteral("掘削, 床付け \"北側\""));
+        QCOMPARE(b.site.records.rows(), a.site.records.rows());
+        for (int r = 0; r < a.site.records.rows(); ++r) {
+            for (int c = 0; c < kColumnCount; ++c) {
+                // The site agent was filled after the lines were built.
+                if (c == kSiteAgentColumn && r >= 1 && r <= 2)
+                    continue;
+                // The save chain totals sheet 1 only after the file was written.
+                if (r == 1 && c >= kFirstTotalsColumn && c <= kLastTotalsColumn)
+                    continue;
+                const QString &cell = a.site.records.cell(r, c);
+                // Sorting after the read empties the spare rows again.
+                QCOMPARE(b.site.records.cell(r, c), r <= 2 ? blankIfEmpty(cell) : cell);
+            }
+        }
+        // The trade list is rebuilt from the workers of the sheets.
+        QCOMPARE(b.site.pickLists.lists[PickLists::Trade], QStringList{QStringLiteral("鳶工")});
+        QCOMPARE(b.site.loadedWorkers.cell(1, 1), QStringLiteral("鳶工"));
+        QCOMPARE(b.site.loadedWorkers.cell(1, 2), QStringLiteral("佐藤"));
+        for (int i = PickLists::Responsible; i < PickLists::Count; ++i) {
+            if (!keepOwnContents && (i == PickLists::Content1 || i == PickLists::Content2))
+                continue;
+            QCOMPARE(b.site.pickLists.lists[i], kPickLists[i]);
+        }
+        if (!keepOwnContents) {
+            const QStringList contents{QStringLiteral("掘削範囲の墨出し作業"), QStringLiteral("型枠\"A\", 組立")};
+            QCOMPARE(b.site.pickLists.lists[PickLists::Content1], contents);
+            QCOMPARE(b.site.pickLists.lists[PickLists::Content2], contents);
+        }
+        const PrintOptions &o = b.site.printOptions;
+        QCOMPARE(QList<bool>({o.hideConfirmation, o.hideInspection, o.hideSiteAgent, o.hideChiefEngineer,
+                              o.hideSiteStaff, o.oldestAtBottom}),
+                 QList<bool>({true, true, false, false, true, false}));
+        compareAsRead(a.site.contentList, b.site.contentList);
+        const BasicSettings &s = b.site.basic;
+        QCOMPARE(QStringList({s.inspector, s.company, s.title, s.subtitle, s.defaultSiteAgent}),
+                 QStringList({"高橋", "株式会社 髙木組", "作業指示書", "(安全)", "高橋次郎"}));
+        QCOMPARE(QList<bool>({s.carryTradesForward, s.noAutoSiteAgent, s.noAutoInspector, s.useSealImage,
+                              s.keepOwnContents}),
+                 QList<bool>({true, false, true, true, keepOwnContents}));
+        QCOMPARE(b.editor.windowCaption(), QStringLiteral("newすいすい工事日報 【 〇〇新築工事 】"));
+        QCOMPARE(b.site.modified, false);
+    }
+
+    void saveFillsSiteAgent_data()
+    {
+        QTest::addColumn<bool>("noAutoSiteAgent");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("empty, option off") << false << QString() << QStringLiteral("山田太郎");
+        QTest::newRow("empty, option on") << true << QString() << QString();
+        QTest::newRow("filled, option off") << false << QStringLiteral("佐藤") << QStringLiteral("佐藤");
+    }
+    void saveFillsSiteAgent()
+    {
+        QFETCH(bool, noAutoSiteAgent);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QTemporaryDir dir;
+        Editor e;
+        e.site.basic.noAutoSiteAgent = noAutoSiteAgent;
+        e.editor.setField(kSiteAgentColumn, before);
+        writeSheet(e.editor, 1, QStringLiteral("2021/08/02"));
+        e.dialogs.files << dir.filePath(QStringLiteral("a"));
+        QVERIFY(e.editor.saveFile());
+        QCOMPARE(e.editor.field(kSiteAgentColumn), after);
+    }
+
+    // Reading fills an empty site agent field with the default name just
+    // read, unless the option stood on before the read.
+    void readFillsSiteAgent_data()
+    {
+        QTest::addColumn<bool>("noAutoSiteAgent");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("option off") << false << QStringLiteral("鈴木一郎");
+        QTest::newRow("option on") << true << QString();
+    }
+    void readFillsSiteAgent()
+    {
+        QFETCH(bool, noAutoSiteAgent);
+        QFETCH(QString, after);
+        Editor e;
+        e.site.basic.noAutoSiteAgent = noAutoSiteAgent;
+        e.site.fileName = dataFile(QStringLiteral("report_written.poo"));
+        QVERIFY(e.editor.readDataFile());
+        QCOMPARE(e.editor.field(kSiteAgentColumn), after);
+        QCOMPARE(e.site.basic.noAutoSiteAgent, false);
+        QCOMPARE(e.editor.currentNo(), QStringLiteral("2"));
+        QCOMPARE(e.editor.windowCaption(), QStringLiteral("newすいすい工事日報 【 〇〇新築工事 】"));
+        QVERIFY(e.dialogs.shown.isEmpty());
+        // The list is sorted by date after reading.
+        QCOMPARE(e.site.records.cell(1, kInstructionDateColumn), QStringLiteral("2021/08/01"));
+    }
+
+    void captionNamesSheetOne_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("site name") << QStringLiteral("report_written.poo")
+                                   << QStringLiteral("newすいすい工事日報 【 〇〇新築工事 】");
+        QTest::newRow("no site name") << QStringLiteral("report_shortrows.poo")
+                                      << QStringLiteral("newすいすい工事日報 【  】");
+    }
+    void captionNamesSheetOne()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, caption);
+        Editor e;
+        e.site.fileName = dataFile(file);
+        QVERIFY(e.editor.readDataFile());
+        QCOMPARE(e.editor.windowCaption(), caption);
+    }
+
+    void proposedNames_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("siteName");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("saveProposal");
+        QTest::addColumn<QString>("openProposal");
+        const QString title = QStringLiteral("作 業 指 示 書");
+        QTest::newRow("site name") << title << "〇〇新築工事" << "/data/現場A"
+                                   << "保存:作 業 指 示 書【〇〇新築工事】|/data/"
+                                   << "開く:〇〇新築工事|/data/";
+        QTest::newRow("empty site name") << title << "" << ""
+                                         << "保存:作 業 指 示 書【】|" << "開く:|";
+        QTest::newRow("blank site name") << title << " " << "/data/現場A.poo"
+                                         << "保存:作 業 指 示 書【 】|/data/" << "開く:|/data/";
+        QTest::newRow("own title") << "日報" << "B棟" << "" << "保存:日報【B棟】|" << "開く:B棟|";
+        QTest::newRow("slash keeps the name part") << title << "1/2期工事" << ""
+                                                   << "保存:2期工事】|" << "開く:1/2期工事|";
+    }
+    void proposedNames()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, siteName);
+        QFETCH(QString, fileName);
+        QFETCH(QString, saveProposal);
+        QFETCH(QString, openProposal);
+        Editor e;
+        e.site.basic.title = title;
+        e.site.fileName = fileName;
+        writeSheet(e.editor, 1, QStringLiteral("2021/08/02"));
+        e.editor.setField(kSiteNameColumn, siteName);
+        QVERIFY(!e.editor.saveFile());  // cancelled
+        e.editor.openFile();            // cancelled
+        QCOMPARE(e.dialogs.shown, QStringList({saveProposal, openProposal}));
+        QCOMPARE(e.site.fileName, fileName);
+    }
+
+    void confirmClose_data()
+    {
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<int>("answer");  // Dialogs::SaveAnswer
+        QTest::addColumn<bool>("chooseFile");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<bool>("saved");
+        const QString question = QStringLiteral("変更内容を保存しますか？");
+        const QString dialog = QStringLiteral("保存:作 業 指 示 書【〇〇新築工事】|");
+        const int save = int(Dialogs::SaveAnswer::Save);
+        const int discard = int(Dialogs::SaveAnswer::Discard);
+        const int cancel = int(Dialogs::SaveAnswer::Cancel);
+        QTest::newRow("unmodified") << false << save << true << true << QStringList() << false;
+        QTest::newRow("discard") << true << discard << true << true << QStringList{question} << false;
+        QTest::newRow("cancel") << true << cancel << true << false << QStringList{question} << false;
+        QTest::newRow("save") << true << save << true << true << QStringList{question, dialog} << true;
+        QTest::newRow("save, dialog cancelled") << true << save << false << false << QStringList{question, dialog}
+                                                << false;
+    }
+    void confirmClose()
+    {
+        QFETCH(bool, modified);
+        QFETCH(int, answer);
+        QFETCH(bool, chooseFile);
+        QFETCH(bool, closes);
+        QFETCH(QStringList, shown);
+        QFETCH(bool, saved);
+        QTemporaryDir dir;
+        Editor e;
+        writeSheet(e.editor, 1, QStringLiteral("2021/08/02"));
+        e.site.modified = modified;
+        e.dialogs.saveAnswers << Dialogs::SaveAnswer(answer);
+        e.dialogs.files << (chooseFile ? dir.filePath(QStringLiteral("現場A")) : QString());
+        QCOMPARE(e.editor.confirmClose(), closes);
+        QCOMPARE(e.dialogs.shown.size(), shown.size());
+        for (int i = 0; i < shown.size(); ++i)
+            QVERIFY2(e.dialogs.shown.at(i).startsWith(shown.at(i)), qPrintable(e.dialogs.shown.at(i)));
+        QCOMPARE(QFileInfo::exists(dir.filePath(QStringLiteral("現場A.poo"))), saved);
+        QCOMPARE(e.site.modified, modified && !saved);
+    }
+
+    // A save that cannot write warns and leaves earlier files as they were.
+    void saveFailure_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("parent is a file") << QStringLiteral("old.poo/現場B");
+        QTest::newRow("missing folder") << QStringLiteral("なし/現場B");
+        QTest::newRow("data file is a folder") << QStringLiteral("現場C");
+    }
+    void saveFailure()
+    {
+        QFETCH(QString, chosen);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        Editor e;
+        writeSheet(e.editor, 1, QStringLiteral("2021/08/02"));
+        const QString oldData = dir.filePath(QStringLiteral("old.poo"));
+        const QString oldBackup = dir.filePath(QStringLiteral("現場C.bak"));
+        QVERIFY(writeBytes(oldData, "1\r\n"));
+        QVERIFY(writeBytes(oldBackup, "前\r\n"));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("現場C.poo")));
+        e.site.modified = true;
+
+        e.dialogs.files << dir.filePath(chosen);
+        QVERIFY(!e.editor.saveFile());
+        QCOMPARE(e.dialogs.shown.size(), 2);
+        const QString warning = e.dialogs.shown.at(1);
+        QVERIFY2(warning.startsWith(QStringLiteral("警告:")), qPrintable(warning));
+        QVERIFY2(warning.contains(saveNamesFor(dir.filePath(chosen)).dataFile), qPrintable(warning));
+        QCOMPARE(bytesOf(oldData), QByteArray("1\r\n"));
+        QCOMPARE(bytesOf(oldBackup), QByteArray("前\r\n"));
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("現場C.poo"))).isDir());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), QStringList({"old.poo", "現場C.bak"}));
+        QCOMPARE(e.site.modified, true);
+    }
+};
+
+NIPPO_TEST(ReportFiles)
+NIPPO_TEST(ReportFileEditor)
+#include "test_reportfile.moc"
