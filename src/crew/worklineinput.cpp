@@ -405,9 +405,10 @@ WorkLineInput::Outcome WorkLineInput::registerLine()
         emit changed();
         return Outcome::OneMissing;
     }
+    // A second 登録 with one field still empty registers the line as it is.
     if (missing == 1)
         m_oneMissingMark = false;
-    if (missing >= 1 && missing < kRequiredCount) {
+    if (missing > 1 && missing < kRequiredCount) {
         emit changed();
         return Outcome::Missing;
     }

@@ -1,0 +1,269 @@
+// The data file of a ten-year site: writing it as 保存 does, reading it as
+// opening does, and the peak memory of a process that only reads it.
+
+#include "common/textfile.h"
+#include "crew/crewtotals.h"
+#include "sheet/recordlayout.h"
+#include "sheet/recordlist.h"
+#include "sheet/reportfile.h"
+#include "sheet/sheeteditor.h"
+#include "sheet/site.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "silentdialogs.h"
+
+using namespace nippo;
+
+namespace {
+
+constexpr int kSheets = 3650;
+const char *const kReadOnceFlag = "--read-once";
+
+QString g_dataFile;
+
+// Sheets on consecutive days, fourteen work lines each, with the texts a
+// site office types, and the totals blocks filled in.
+const Site &generatedSite()
+{
+    static const std::unique_ptr<Site> site = [] {
+        auto s = std::make_unique<Site>();
+        QRandomGenerator random(2012);
+        const QStringList trades = {
+            "山田電気(株)", "鈴木設備工業", "佐藤建設", "高橋塗装店", "田中鉄筋", "伊藤型枠工業", "渡辺左官",
+            "中村内装", "小林防水", "加藤サッシ", "吉田クレーン", "山本解体", "松本土木", "井上足場", "木村ガラス",
+        };
+        const QStringList responsibles = {"佐藤", "鈴木", "高橋", "田中", "伊藤", "渡辺", "山本", "中村"};
+        const QStringList contents1 = {
+            "%1階 幹線ケーブル敷設", "%1階 天井内配管", "%1階 型枠建込み", "%1階 鉄筋組立", "%1階 内装ボード張り",
+            "%1階 外部足場組立", "%1階 防水下地処理", "%1階 サッシ取付け",
+        };
+        const QStringList contents2 = {"", "", "墨出し確認", "資材搬入", "後片付け", "検査立会い"};
+        const QStringList safety1 = {"足元注意", "高所作業 安全帯使用", "開口部養生確認", "重機旋回範囲立入禁止"};
+        const QStringList safety2 = {"", "", "火気使用時消火器設置", "KY活動実施"};
+        const QStringList actuals = {"1", "2", "2", "3", "4", "5", "6", "8", "0.5", "1.5", "2.5"};
+        const QStringList overtimes = {"", "", "", "", "0.5", "1", "1.5"};
+        const QStringList weathers = {"晴れ", "曇り", "雨", "晴れ時々曇り"};
+
+        RecordList &list = s->records;
+        list.resizeRows(kSheets + 1 + kInitialListRows);
+        list.setStartupHeader();
+        const QDate first(2012, 4, 1);
+        for (int i = 1; i <= kSheets; ++i) {
+            Row row = RecordList::emptyRow();
+            row[kNoColumn] = QString::number(i);
+            row[kInstructionDateColumn] = first.addDays(i - 1).toString(QStringLiteral("yyyy/MM/dd"));
+            row[kWorkDateColumn] = first.addDays(i).toString(QStringLiteral("yyyy/MM/dd"));
+            row[kWeatherColumn] = weathers[random.bounded(weathers.size())];
+            row[kFocusLine1Column] = QStringLiteral("整理整頓の徹底");
+            row[kFocusLine2Column] = QStringLiteral("熱中症予防 こまめな水分補給");
+            row[kSiteNameColumn] = QStringLiteral("〇〇市立〇〇小学校 校舎改築工事");
+            for (int k = 1; k <= kWorkRowCount; ++k) {
+                row[workRowColumn(k, WorkField::Trade)] = trades[random.bounded(trades.size())];
+                row[workRowColumn(k, WorkField::Responsible)] = responsibles[random.bounded(responsibles.size())];
+                row[workRowColumn(k, WorkField::Confirmation)] = QStringLiteral("山田");
+                row[workRowColumn(k, WorkField::Content1)] =
+                    contents1[random.bounded(contents1.size())].arg(random.bounded(1, 6));
+                row[workRowColumn(k, WorkField::Content2)] = contents2[random.bounded(contents2.size())];
+                row[workRowColumn(k, WorkField::Safety1)] = safety1[random.bounded(safety1.size())];
+                row[workRowColumn(k, WorkField::Safety2)] = safety2[random.bounded(safety2.size())];
+                row[workRowColumn(k, WorkField::Planned)] = QStringLiteral("4");
+                row[workRowColumn(k, WorkField::Actual)] = actuals[random.bounded(actuals.size())];
+                row[workRowColumn(k, WorkField::Inspection)] = QStringLiteral("良");
+                row[overtimeColumn(k)] = overtimes[random.bounded(overtimes.size())];
+            }
+            row[patrolColumn(1)] = QStringLiteral("10:00 所長巡視 指摘事項なし");
+            row[notesColumn(1)] = QStringLiteral("明日 コンクリート打設予定（雨天順延）");
+            row[notesColumn(2)] = QStringLiteral("搬入車両 8:30, 13:00 \"ゲート2\" 使用");
+            row[kSiteAgentColumn] = QStringLiteral("山田太郎");
+            row[kChiefEngineerColumn] = QStringLiteral("鈴木一郎");
+            row[siteStaffColumn(1)] = QStringLiteral("高橋");
+            for (int v = 0; v < kSealValueCount; ++v)
+                row[sealColumn(v)] = s->seal.value(v);
+            list.setRow(i, row);
+        }
+        s->nipoCount = kSheets;
+        TotalsTable table;
+        recalculateAllTotals(list, table);
+        for (int t = 0; t < trades.size(); ++t)
+            s->pickLists.lists[PickLists::Trade].append(trades[t]);
+        return s;
+    }();
+    return *site;
+}
+
+bool writeSite(const Site &site, const QString &path)
+{
+    const QStringList lines = ReportFile::buildLines(site, false);
+    return writeFileAtomically(path, encodeLines(lines));
+}
+
+// Opens the file into a fresh site as ファイル読込 does.
+bool readSite(Site &site, const QString &path)
+{
+    bench::SilentDialogs dialogs;
+    SheetEditor editor(site, dialogs);
+    site.fileName = path;
+    return editor.readDataFile() && dialogs.messages == 0;
+}
+
+// The sheets as read must be the sheets written (empty cells read as " ").
+bool sameSheets(const Site &read, const Site &written)
+{
+    if (read.nipoCount != written.nipoCount || read.records.rows() < kSheets + 1)
+        return false;
+    for (int r = 1; r <= kSheets; ++r) {
+        for (int c = 0; c < kColumnCount; ++c) {
+            const QString &a = read.records.cell(r, c);
+            const QString &b = written.records.cell(r, c);
+            if (a != b && !(b.isEmpty() && a == QLatin1String(" ")))
+                return false;
+        }
+    }
+    return true;
+}
+
+// 保存's file part: build the lines, encode them, write through a temporary file.
+void BM_FileWrite(benchmark::State &state)
+{
+    const Site &site = generatedSite();
+    for (auto _ : state) {
+        if (!writeSite(site, g_dataFile)) {
+            state.SkipWithError("the data file could not be written");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_FileWrite)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// ファイル読込 into a fresh site: read, decode, split, parse every row and sort.
+void BM_FileRead(benchmark::State &state)
+{
+    if (!writeSite(generatedSite(), g_dataFile)) {
+        state.SkipWithError("the data file could not be written");
+        return;
+    }
+    std::unique_ptr<Site> site;
+    bool ok = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        site = std::make_unique<Site>();
+        state.ResumeTiming();
+        ok = readSite(*site, g_dataFile) && ok;
+    }
+    if (!ok || !sameSheets(*site, generatedSite()))
+        state.SkipWithError("the data file did not read back as written");
+}
+BENCHMARK(BM_FileRead)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// In the child process: read the file once and print the peak RSS in KiB.
+int readOnce(const QString &path)
+{
+    Site site;
+    if (!readSite(site, path) || site.nipoCount != kSheets)
+        return 1;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%ld\n", usage.ru_maxrss);
+    return 0;
+}
+
+// Peak RSS in MB of a fresh process of this program that only reads the file.
+double readPeakRssMb(const QString &path)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kReadOnceFlag), path});
+    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const long kib = child.readAllStandardOutput().trimmed().toLong(&ok);
+    return ok ? kib / 1024.0 : -1;
+}
+
+// Shows the usual table on stderr and keeps each benchmark's median in milliseconds.
+class MedianReporter : public benchmark::ConsoleReporter
+{
+public:
+    MedianReporter() : ConsoleReporter(OO_Tabular) {}
+    std::map<std::string, double> milliseconds;
+    bool failed = false;
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.error_occurred) {
+                failed = true;
+                continue;
+            }
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (median || single)
+                milliseconds[run.run_name.function_name] =
+                    run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], kReadOnceFlag) == 0)
+        return readOnce(QString::fromLocal8Bit(argv[2]));
+
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        std::fprintf(stderr, "no temporary folder\n");
+        return 1;
+    }
+    g_dataFile = folder.filePath(QStringLiteral("作業指示書【ベンチ】.poo"));
+
+    benchmark::Initialize(&argc, argv);
+    MedianReporter reporter;
+    reporter.SetOutputStream(&std::cerr);
+    reporter.SetErrorStream(&std::cerr);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    if (reporter.failed)
+        return 1;
+
+    const auto figure = [&reporter](const char *name) {
+        const auto it = reporter.milliseconds.find(name);
+        return it == reporter.milliseconds.end() ? -1.0 : it->second;
+    };
+    const double read = figure("BM_FileRead");
+    const double write = figure("BM_FileWrite");
+    if (read >= 0)
+        std::printf("file-read-%d: %.1f ms\n", kSheets, read);
+    if (write >= 0)
+        std::printf("file-write-%d: %.1f ms\n", kSheets, write);
+    if (!writeSite(generatedSite(), g_dataFile)) {
+        std::fprintf(stderr, "the data file could not be written\n");
+        return 1;
+    }
+    const double peak = readPeakRssMb(g_dataFile);
+    if (peak < 0) {
+        std::fprintf(stderr, "the reading process failed\n");
+        return 1;
+    }
+    std::printf("file-read-%d-peak-rss: %.1f MB\n", kSheets, peak);
+    return 0;
+}

@@ -1,0 +1,31 @@
+// The data file reader: file bytes decoded and split as on opening, read into
+// a fresh site and, when read whole, sorted as opening does.
+#include "common/textfile.h"
+#include "sheet/reportfile.h"
+#include "sheet/sheeteditor.h"
+#include "sheet/site.h"
+
+#include "silentdialogs.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+
+using namespace nippo;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QStringList lines = splitLines(decodeText(bytes));
+    Site site;
+    ReportFile file;
+    const bool siteAgentEmpty = size % 2 == 0;
+    if (file.readLines(lines, site, siteAgentEmpty, QStringLiteral("fuzz.poo"))) {
+        bench::SilentDialogs dialogs;
+        SheetEditor editor(site, dialogs);
+        editor.sortList();
+    } else if (file.errorString().isEmpty()) {
+        __builtin_trap();
+    }
+    return 0;
+}

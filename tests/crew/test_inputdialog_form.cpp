@@ -1,0 +1,169 @@
+#include "crew/ui/inputdialog.h"
+#include "settings/ui/settingsform.h"
+#include "sheet/recordlayout.h"
+#include "sheet/sheeteditor.h"
+#include "sheet/site.h"
+#include "sheet/ui/mainwindow.h"
+#include "support/testregistry.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace nippo;
+
+namespace {
+
+struct Forms {
+    QTemporaryDir folder;
+    Site site;
+    MainWindow main{site};
+    std::unique_ptr<InputDialog> input;
+    std::unique_ptr<SettingsForm> settings;
+
+    Forms()
+    {
+        site.settingsFolder = folder.path();
+        input = std::make_unique<InputDialog>(site, main.editor(), main.dialogs(), &main);
+        settings = std::make_unique<SettingsForm>(site, main.editor(), main.dialogs(), &main);
+        main.attachForms(input.get(), nullptr, settings.get());
+        input->setSettingsForm(settings.get());
+        site.basicWorkers.setRow(1, {QStringLiteral("1"), QStringLiteral("A電気"), QStringLiteral("田中"),
+                                     QStringLiteral("鈴木"), {}});
+        main.show();
+    }
+    ~Forms()
+    {
+        settings.reset();
+        input.reset();
+    }
+};
+
+// Runs `action` once `window` is the active modal window.
+void whenModalIs(QWidget *window, std::function<void()> action)
+{
+    QTimer::singleShot(0, [window, action] {
+        if (QApplication::activeModalWidget() != window) {
+            whenModalIs(window, action);
+            return;
+        }
+        action();
+    });
+}
+
+void typeInto(QLineEdit *field, const QString &text)
+{
+    field->setFocus();
+    field->selectAll();
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field, &press);
+    }
+}
+
+} // namespace
+
+class InputDialogForm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fillAWorkLineThroughTheDialog()
+    {
+        Forms f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.main));
+        SheetEditor &editor = f.main.editor();
+        editor.setField(kInstructionDateColumn, QStringLiteral("2021/06/04"));
+        editor.setField(kWorkDateColumn, QStringLiteral("2021/06/04"));
+        editor.setField(kWeatherColumn, QStringLiteral("晴れ"));
+        editor.saveChain();
+        QWidget *strip = f.main.findChild<QWidget *>(QStringLiteral("Panel12"));
+        QVERIFY(strip);
+        QVERIFY(!strip->isVisible());
+
+        InputDialog *dialog = f.input.get();
+        SettingsForm *settings = f.settings.get();
+        const auto combo = [dialog](int n) { return dialog->findChild<QComboBox *>(QStringLiteral("ComboBox%1").arg(n)); };
+        const auto button = [](QWidget *form, const char *name) {
+            return form->findChild<QPushButton *>(QString::fromLatin1(name));
+        };
+        bool dialogShown = false;
+        bool stripShown = false;
+        QString lineLabel;
+        QString date;
+        bool settingsShown = false;
+        QStringList picked;
+        QString planned;
+        QString actual;
+        bool closedByRegister = false;
+
+        whenModalIs(dialog, [&] {
+            dialogShown = true;
+            stripShown = strip->isVisible();
+            lineLabel = dialog->findChild<QLabel *>(QStringLiteral("Label21"))->text();
+            date = dialog->findChild<QLineEdit *>(QStringLiteral("Edit1"))->text();
+
+            // 設定呼出 opens the settings form on top; a double click on the worker picks it.
+            whenModalIs(settings, [&] {
+                settingsShown = true;
+                QTableView *grid = settings->findChild<QTableView *>(QStringLiteral("StringGrid3"));
+                const QPoint cell = grid->visualRect(grid->model()->index(0, 1)).center();
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
+                if (settings->isVisible())
+                    settings->reject();  // no pick: keep the test from hanging
+            });
+            QTest::mouseClick(button(dialog, "Button9"), Qt::LeftButton);
+            picked = {combo(1)->currentText(), combo(2)->currentText(), combo(3)->currentText()};
+
+            typeInto(combo(4)->lineEdit(), QStringLiteral("配線"));
+            QTest::mouseClick(button(dialog, "Button3"), Qt::LeftButton);
+            QTest::mouseClick(button(dialog, "Button3"), Qt::LeftButton);
+            planned = combo(8)->currentText();
+            actual = combo(9)->currentText();
+            QTest::mouseClick(button(dialog, "Button1"), Qt::LeftButton);
+            closedByRegister = !dialog->isVisible();
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        QTest::mouseClick(f.main.findChild<QLineEdit *>(QStringLiteral("Edit33")), Qt::LeftButton);
+
+        QVERIFY(dialogShown);
+        QVERIFY(stripShown);
+        QCOMPARE(lineLabel, QStringLiteral("3"));
+        QCOMPARE(date, QStringLiteral("令和3年6月4日"));
+        QVERIFY(settingsShown);
+        QCOMPARE(picked, (QStringList{QStringLiteral("A電気"), QStringLiteral("田中"), QStringLiteral("鈴木")}));
+        QCOMPARE(planned, QStringLiteral("2"));
+        QCOMPARE(actual, QStringLiteral("2"));
+        QVERIFY(closedByRegister);
+
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(!strip->isVisible());
+        const auto sheetText = [&f](int n) {
+            return f.main.findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(n))->text();
+        };
+        QCOMPARE(sheetText(30), QStringLiteral("A電気"));
+        QCOMPARE(sheetText(31), QStringLiteral("田中"));
+        QCOMPARE(sheetText(32), QStringLiteral("鈴木"));
+        QCOMPARE(sheetText(33), QStringLiteral("配線"));
+        QCOMPARE(sheetText(37), QStringLiteral("2"));
+        QCOMPARE(sheetText(38), QStringLiteral("2"));
+        QCOMPARE(f.site.records.cell(1, workRowColumn(3, WorkField::Trade)), QStringLiteral("A電気"));
+        auto *totals = f.main.findChild<QTableView *>(QStringLiteral("StringGrid1"));
+        QCOMPARE(totals->model()->index(0, 0).data().toString(), QStringLiteral("A電気"));
+        QCOMPARE(totals->model()->index(0, 1).data().toString(), QStringLiteral("2"));
+    }
+};
+
+NIPPO_TEST(InputDialogForm)
+#include "test_inputdialog_form.moc"

@@ -1,0 +1,401 @@
+#include "common/text.h"
+#include "sheet/recordlayout.h"
+#include "sheet/sheeteditor.h"
+#include "sheet/site.h"
+#include "support/fakedialogs.h"
+#include "support/testregistry.h"
+
+#include <QTest>
+
+#include <memory>
+
+using namespace nippo;
+using nippo::test::FakeDialogs;
+
+namespace {
+
+struct Fixture {
+    Site site;
+    FakeDialogs dialogs;
+    SheetEditor editor{site, dialogs};
+};
+
+const QString kNoContent = QStringLiteral("情報:作業内容を入力してください。");
+const QString kNoWeather = QStringLiteral("情報:天候を入力してください。");
+
+bool isPersonnel(int column)
+{
+    return column < kFirstPatrolColumn && (column % 10 == 7 || column % 10 == 8);
+}
+
+// The text a fully filled sheet `no` holds in a column of its work, patrol and notes lines.
+QString filledText(int no, int column)
+{
+    return isPersonnel(column) ? QString::number(column % 10) : QStringLiteral("s%1-c%2").arg(no).arg(column);
+}
+
+// Writes sheet `no` with the given dates; `full` fills every work line, the
+// patrol and notes lines, the staff and the overtime as well.
+void writeSheet(SheetEditor &editor, int no, const QString &instruction, const QString &work, bool full = false)
+{
+    editor.setCurrentNo(QString::number(no));
+    editor.setField(kInstructionDateColumn, instruction);
+    editor.setField(kWorkDateColumn, work);
+    editor.setField(kWeatherColumn, QStringLiteral("晴れ"));
+    editor.setField(workRowColumn(1, WorkField::Content1), QStringLiteral("作業%1").arg(no));
+    if (full) {
+        for (int column = workRowColumn(1, WorkField::Trade); column <= notesColumn(kNotesLineCount); ++column)
+            editor.setField(column, filledText(no, column));
+        for (int column = kSiteAgentColumn; column <= siteStaffColumn(kSiteStaffCount); ++column)
+            editor.setField(column, QStringLiteral("s%1-staff%2").arg(no).arg(column));
+        for (int k = 1; k <= kWorkRowCount; ++k)
+            editor.setField(overtimeColumn(k), QStringLiteral("3"));
+    }
+    editor.writeSheet();
+}
+
+// Moves to sheet `no`, a new sheet after the last one.
+void openNewSheet(SheetEditor &editor, int no)
+{
+    editor.setCurrentNo(QString::number(no));
+    editor.loadSheet();
+    QCOMPARE(editor.field(kInstructionDateColumn), QString());
+    QCOMPARE(editor.instructionEraText(), QString());
+}
+
+QList<Row> allRows(const RecordList &list)
+{
+    QList<Row> rows;
+    for (int r = 0; r < list.rows(); ++r)
+        rows.append(list.row(r));
+    return rows;
+}
+
+} // namespace
+
+class CarryForwardTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sameAsYesterday_data()
+    {
+        QTest::addColumn<QString>("previousWork");
+        QTest::addColumn<QString>("work");
+        QTest::newRow("same dates") << "2021/08/26" << "2021/08/27";
+        QTest::newRow("work date of its own") << "2021/08/29" << "2021/08/30";
+    }
+    void sameAsYesterday()
+    {
+        QFETCH(QString, previousWork);
+        QFETCH(QString, work);
+        Fixture f;
+        for (int no = 1; no <= 3; ++no)
+            writeSheet(f.editor, no, QStringLiteral("2021/08/2%1").arg(no), QStringLiteral("2021/08/2%1").arg(no));
+        writeSheet(f.editor, 4, QStringLiteral("2021/08/26"), previousWork, true);
+        QCOMPARE(f.site.nipoCount, 4);
+
+        openNewSheet(f.editor, 5);
+        f.editor.setField(kWeatherColumn, QStringLiteral("曇り"));
+        for (int k = 1; k <= kWorkRowCount; ++k)
+            f.editor.setField(overtimeColumn(k), QStringLiteral("0.5"));
+        f.editor.copyPreviousSheet();
+
+        QCOMPARE(f.dialogs.shown, QStringList{});
+        QCOMPARE(f.editor.currentNo(), QStringLiteral("5"));
+        QCOMPARE(f.editor.field(kInstructionDateColumn), QStringLiteral("2021/08/27"));
+        QCOMPARE(f.editor.field(kWorkDateColumn), work);
+        QCOMPARE(f.editor.instructionEraText(), QStringLiteral("令和3年8月27日"));
+        QCOMPARE(f.editor.instructionWeekday(), QStringLiteral("金"));
+        for (int column = workRowColumn(1, WorkField::Trade); column <= notesColumn(kNotesLineCount); ++column)
+            QCOMPARE(f.editor.field(column), filledText(4, column));
+        for (int column = kSiteAgentColumn; column <= siteStaffColumn(kSiteStaffCount); ++column)
+            QCOMPARE(f.editor.field(column), QStringLiteral("s4-staff%1").arg(column));
+        for (int k = 1; k <= kWorkRowCount; ++k)
+            QCOMPARE(f.editor.field(overtimeColumn(k)), QStringLiteral("0.5"));
+        QCOMPARE(f.editor.field(kWeatherColumn), QStringLiteral("曇り"));
+
+        // Saved as sheet 5.
+        QCOMPARE(f.site.nipoCount, 5);
+        const RecordList &list = f.site.records;
+        QCOMPARE(list.cell(5, kNoColumn), QStringLiteral("5"));
+        QCOMPARE(list.cell(5, kInstructionDateColumn), QStringLiteral("2021/08/27"));
+        QCOMPARE(list.cell(5, kWorkDateColumn), work);
+        QCOMPARE(list.cell(5, notesColumn(15)), filledText(4, notesColumn(15)));
+        QCOMPARE(list.cell(5, siteStaffColumn(4)), QStringLiteral("s4-staff%1").arg(siteStaffColumn(4)));
+        QCOMPARE(list.cell(5, overtimeColumn(14)), QStringLiteral("0.5"));
+        QCOMPARE(list.cell(4, overtimeColumn(14)), QStringLiteral("3"));
+    }
+
+    void datesOfTheSheetAreKept()
+    {
+        Fixture f;
+        writeSheet(f.editor, 1, QStringLiteral("2021/08/26"), QStringLiteral("2021/08/26"), true);
+        openNewSheet(f.editor, 2);
+        f.editor.setField(kInstructionDateColumn, QStringLiteral("2021/09/01"));
+        f.editor.setField(kWorkDateColumn, QStringLiteral("2021/09/02"));
+        f.editor.refreshEraLabels();
+        f.editor.copyTradesOnly();
+        QCOMPARE(f.editor.field(kInstructionDateColumn), QStringLiteral("2021/09/01"));
+        QCOMPARE(f.editor.field(kWorkDateColumn), QStringLiteral("2021/09/02"));
+        QCOMPARE(f.editor.field(workRowColumn(1, WorkField::Trade)), filledText(1, workRowColumn(1, WorkField::Trade)));
+    }
+
+    void contentCheckAfterTheCopy_data()
+    {
+        QTest::addColumn<int>("contentLine");
+        QTest::addColumn<int>("contentField");
+        QTest::addColumn<QString>("weather");
+        QTest::addColumn<QStringList>("shown");
+        const int content1 = int(WorkField::Content1);
+        const int content2 = int(WorkField::Content2);
+        QTest::newRow("only line 12") << 12 << content1 << QString() << QStringList{kNoContent};
+        QTest::newRow("only line 12, weather set") << 12 << content1 << QStringLiteral("晴れ") << QStringList{kNoContent};
+        QTest::newRow("line 1 without weather") << 1 << content1 << QString() << QStringList{kNoWeather};
+        QTest::newRow("line 10 content 2 without weather") << 10 << content2 << QString() << QStringList{kNoWeather};
+        QTest::newRow("line 1 with weather") << 1 << content1 << QStringLiteral("雨") << QStringList{};
+    }
+    void contentCheckAfterTheCopy()
+    {
+        QFETCH(int, contentLine);
+        QFETCH(int, contentField);
+        QFETCH(QString, weather);
+        QFETCH(QStringList, shown);
+        Fixture f;
+        f.editor.setCurrentNo(QStringLiteral("1"));
+        f.editor.setField(kInstructionDateColumn, QStringLiteral("2021/08/26"));
+        f.editor.setField(kWorkDateColumn, QStringLiteral("2021/08/26"));
+        f.editor.setField(kWeatherColumn, QStringLiteral("晴れ"));
+        f.editor.setField(workRowColumn(contentLine, WorkField(contentField)), QStringLiteral("後片付け"));
+        f.editor.writeSheet();
+
+        openNewSheet(f.editor, 2);
+        f.editor.setField(kWeatherColumn, weather);
+        f.editor.copyPreviousSheet();
+        QCOMPARE(f.editor.field(workRowColumn(contentLine, WorkField(contentField))), QStringLiteral("後片付け"));
+        QCOMPARE(f.site.records.cell(2, workRowColumn(contentLine, WorkField(contentField))), QStringLiteral("後片付け"));
+        QCOMPARE(f.dialogs.shown, shown);
+    }
+
+    void tradesOnly()
+    {
+        Fixture f;
+        writeSheet(f.editor, 1, QStringLiteral("2021/08/26"), QStringLiteral("2021/08/26"), true);
+        openNewSheet(f.editor, 2);
+        f.editor.setField(workRowColumn(1, WorkField::Content1), QStringLiteral("自分の作業"));
+        f.editor.setField(patrolColumn(1), QStringLiteral("巡回"));
+        f.editor.setField(notesColumn(1), QStringLiteral("記事"));
+        f.editor.setField(kSiteAgentColumn, QStringLiteral("代理人"));
+        f.editor.setField(kWeatherColumn, QStringLiteral("晴れ"));
+        for (int k = 1; k <= kWorkRowCount; ++k)
+            f.editor.setField(overtimeColumn(k), QStringLiteral("0.5"));
+        const QList<Row> rowsBefore = allRows(f.site.records);
+
+        f.editor.copyTradesOnly();
+        QCOMPARE(f.dialogs.shown, QStringList{kNoContent});
+        QCOMPARE(f.editor.field(kInstructionDateColumn), QStringLiteral("2021/08/27"));
+        QCOMPARE(f.editor.field(kWorkDateColumn), QStringLiteral("2021/08/27"));
+        QCOMPARE(f.editor.workEraText(), QStringLiteral("令和3年8月27日"));
+        for (int k = 1; k <= kWorkRowCount; ++k) {
+            for (WorkField field : {WorkField::Trade, WorkField::Responsible, WorkField::Confirmation})
+                QCOMPARE(f.editor.field(workRowColumn(k, field)), filledText(1, workRowColumn(k, field)));
+            for (WorkField field : {WorkField::Content1, WorkField::Content2, WorkField::Safety1, WorkField::Safety2,
+                                    WorkField::Planned, WorkField::Actual, WorkField::Inspection})
+                QCOMPARE(f.editor.field(workRowColumn(k, field)), QString());
+            QCOMPARE(f.editor.field(overtimeColumn(k)), QStringLiteral("0.5"));
+        }
+        QCOMPARE(f.editor.field(patrolColumn(1)), QStringLiteral("巡回"));
+        QCOMPARE(f.editor.field(notesColumn(1)), QStringLiteral("記事"));
+        QCOMPARE(f.editor.field(kSiteAgentColumn), QStringLiteral("代理人"));
+        // Not saved.
+        QCOMPARE(allRows(f.site.records), rowsBefore);
+        QCOMPARE(f.site.nipoCount, 1);
+    }
+
+    void noPreviousSheet_data()
+    {
+        QTest::addColumn<QString>("no");
+        QTest::addColumn<int>("command");
+        const char *const names[] = {"same as yesterday", "trades only", "staff"};
+        for (const char *no : {"1", "", "0"}) {
+            for (int command = 0; command < 3; ++command)
+                QTest::addRow("No. \"%s\", %s", no, names[command]) << QString::fromLatin1(no) << command;
+        }
+    }
+    void noPreviousSheet()
+    {
+        QFETCH(QString, no);
+        QFETCH(int, command);
+        Fixture f;
+        writeSheet(f.editor, 1, QStringLiteral("2021/08/26"), QStringLiteral("2021/08/26"), true);
+        f.editor.setCurrentNo(no);
+        // An undated sheet whose dates would otherwise be filled in.
+        f.editor.setField(kInstructionDateColumn, QString());
+        f.editor.setField(kWorkDateColumn, QString());
+        f.editor.setEraLabels(QString(), QString());
+        f.editor.setField(workRowColumn(1, WorkField::Trade), QStringLiteral("自社"));
+        const Row sheetBefore = f.editor.sheet();
+        const QList<Row> rowsBefore = allRows(f.site.records);
+        switch (command) {
+        case 0: f.editor.copyPreviousSheet(); break;
+        case 1: f.editor.copyTradesOnly(); break;
+        default: f.editor.copyStaffFromPreviousSheet(); break;
+        }
+        QCOMPARE(f.dialogs.shown, QStringList{});
+        QCOMPARE(f.editor.sheet(), sheetBefore);
+        QCOMPARE(f.editor.currentNo(), no);
+        QCOMPARE(allRows(f.site.records), rowsBefore);
+    }
+
+    void unreadablePreviousDate_data()
+    {
+        QTest::addColumn<bool>("tradesOnly");
+        QTest::addColumn<int>("badColumn");
+        QTest::addColumn<QString>("instructionAfter");
+        QTest::newRow("same as yesterday, instruction date") << false << kInstructionDateColumn << QString();
+        QTest::newRow("same as yesterday, work date") << false << kWorkDateColumn << QStringLiteral("2021/08/27");
+        QTest::newRow("trades only, instruction date") << true << kInstructionDateColumn << QString();
+        QTest::newRow("trades only, work date") << true << kWorkDateColumn << QStringLiteral("2021/08/27");
+    }
+    void unreadablePreviousDate()
+    {
+        QFETCH(bool, tradesOnly);
+        QFETCH(int, badColumn);
+        QFETCH(QString, instructionAfter);
+        Fixture f;
+        writeSheet(f.editor, 1, QStringLiteral("2021/08/26"), QStringLiteral("2021/08/26"), true);
+        f.site.records.setCell(1, badColumn, QStringLiteral("2021/8/32"));
+        openNewSheet(f.editor, 2);
+        if (tradesOnly)
+            f.editor.copyTradesOnly();
+        else
+            f.editor.copyPreviousSheet();
+        QCOMPARE(f.dialogs.shown.size(), 1);
+        QVERIFY(f.dialogs.shown.first().startsWith(QStringLiteral("警告:")));
+        QVERIFY(f.dialogs.shown.first().contains(QStringLiteral("2021/8/32")));
+        // The command stopped there: a date already set stays, nothing else came over.
+        QCOMPARE(f.editor.field(kInstructionDateColumn), instructionAfter);
+        QCOMPARE(f.editor.field(kWorkDateColumn), QString());
+        QCOMPARE(f.editor.field(workRowColumn(1, WorkField::Trade)), QString());
+        QCOMPARE(f.editor.field(kSiteAgentColumn), QString());
+        QCOMPARE(f.site.nipoCount, 1);
+        for (int column : {kNoColumn, kInstructionDateColumn, workRowColumn(1, WorkField::Trade), int(kSiteAgentColumn)})
+            QCOMPARE(f.site.records.cell(2, column), QString());
+    }
+
+    void copyAndPasteToAnotherSheet_data()
+    {
+        QTest::addColumn<bool>("notes");
+        QTest::newRow("notes") << true;
+        QTest::newRow("patrol") << false;
+    }
+    void copyAndPasteToAnotherSheet()
+    {
+        QFETCH(bool, notes);
+        const int count = notes ? kNotesLineCount : kPatrolLineCount;
+        const auto column = [notes](int line) { return notes ? notesColumn(line) : patrolColumn(line); };
+        Fixture f;
+        writeSheet(f.editor, 1, QStringLiteral("2021/08/25"), QStringLiteral("2021/08/25"));
+        writeSheet(f.editor, 2, QStringLiteral("2021/08/26"), QStringLiteral("2021/08/26"));
+        for (int line = 1; line <= count; ++line)
+            f.editor.setField(column(line), QStringLiteral("行%1").arg(line));
+        f.editor.writeSheet();
+        if (notes)
+            f.editor.copyNotesLines();
+        else
+            f.editor.copyPatrolLines();
+
+        // The buffer survives moving to another sheet.
+        f.editor.previousSheet();
+        QCOMPARE(f.editor.currentNo(), QStringLiteral("1"));
+        QCOMPARE(f.editor.field(column(1)), QString());
+        if (notes)
+            f.editor.pasteNotesLines();
+        else
+            f.editor.pastePatrolLines();
+        QCOMPARE(f.editor.currentNo(), QStringLiteral("1"));
+        for (int line = 1; line <= count; ++line) {
+            QCOMPARE(f.editor.field(column(line)), QStringLiteral("行%1").arg(line));
+            QCOMPARE(f.site.records.cell(1, column(line)), QStringLiteral("行%1").arg(line));
+        }
+        // The other kind of lines is left alone.
+        const int other = notes ? patrolColumn(1) : notesColumn(1);
+        QCOMPARE(f.editor.field(other), QString());
+        QVERIFY(f.dialogs.shown.isEmpty());
+    }
+
+    void pasteAfterStartUpEmptiesTheLines_data()
+    {
+        QTest::addColumn<bool>("notes");
+        QTest::newRow("notes") << true;
+        QTest::newRow("patrol") << false;
+    }
+    void pasteAfterStartUpEmptiesTheLines()
+    {
+        QFETCH(bool, notes);
+        const int count = notes ? kNotesLineCount : kPatrolLineCount;
+        const auto column = [notes](int line) { return notes ? notesColumn(line) : patrolColumn(line); };
+        Fixture f;
+        writeSheet(f.editor, 1, QStringLiteral("2021/08/26"), QStringLiteral("2021/08/26"), true);
+        QCOMPARE(f.site.records.cell(1, column(count)), filledText(1, column(count)));
+        if (notes)
+            f.editor.pasteNotesLines();
+        else
+            f.editor.pastePatrolLines();
+        for (int line = 1; line <= count; ++line) {
+            QCOMPARE(f.editor.field(column(line)), QString());
+            QCOMPARE(f.site.records.cell(1, column(line)), QString());
+        }
+    }
+
+    void nextSheetCarriesTheTrades_data()
+    {
+        QTest::addColumn<bool>("carry");
+        QTest::addColumn<bool>("existingSheet");
+        QTest::addColumn<QString>("trade");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("on") << true << false << QStringLiteral("A電気") << QStringLiteral("2021/08/27")
+                            << QStringList{kNoContent};
+        QTest::newRow("off") << false << false << QString() << QString() << QStringList{};
+        QTest::newRow("on, sheet with a trade") << true << true << QString() << QStringLiteral("2021/08/30")
+                                                << QStringList{};
+    }
+    void nextSheetCarriesTheTrades()
+    {
+        QFETCH(bool, carry);
+        QFETCH(bool, existingSheet);
+        QFETCH(QString, trade);
+        QFETCH(QString, date);
+        QFETCH(QStringList, shown);
+        Fixture f;
+        f.site.basic.carryTradesForward = carry;
+        f.editor.setCurrentNo(QStringLiteral("1"));
+        f.editor.setField(workRowColumn(1, WorkField::Trade), QStringLiteral("A電気"));
+        f.editor.setField(workRowColumn(1, WorkField::Responsible), QStringLiteral("田中"));
+        f.editor.setField(workRowColumn(1, WorkField::Actual), QStringLiteral("2"));
+        writeSheet(f.editor, 1, QStringLiteral("2021/08/26"), QStringLiteral("2021/08/26"));
+        if (existingSheet) {
+            for (WorkField field : {WorkField::Trade, WorkField::Responsible, WorkField::Actual})
+                f.editor.setField(workRowColumn(1, field), QString());
+            f.editor.setField(workRowColumn(5, WorkField::Trade), QStringLiteral("自社"));
+            writeSheet(f.editor, 2, QStringLiteral("2021/08/30"), QStringLiteral("2021/08/30"));
+            QCOMPARE(f.site.nipoCount, 2);
+        }
+        f.editor.setCurrentNo(QStringLiteral("1"));
+        f.editor.loadSheet();
+        QCOMPARE(f.editor.field(workRowColumn(1, WorkField::Trade)), QStringLiteral("A電気"));
+        f.dialogs.shown.clear();
+
+        f.editor.nextSheet();
+        QCOMPARE(f.editor.currentNo(), QStringLiteral("2"));
+        QCOMPARE(f.editor.field(workRowColumn(1, WorkField::Trade)), trade);
+        QCOMPARE(f.editor.field(workRowColumn(1, WorkField::Responsible)), carry && !existingSheet ? QStringLiteral("田中") : QString());
+        QCOMPARE(f.editor.field(workRowColumn(1, WorkField::Actual)), QString());
+        QCOMPARE(f.editor.field(kInstructionDateColumn), date);
+        QCOMPARE(f.editor.field(workRowColumn(5, WorkField::Trade)), existingSheet ? QStringLiteral("自社") : QString());
+        QCOMPARE(f.dialogs.shown, shown);
+    }
+};
+
+NIPPO_TEST(CarryForwardTest)
+#include "test_carryforward.moc"
