@@ -45,6 +45,8 @@ public:
     void setRangeFirst(const QString &text);
     void setRangeLast(const QString &text);
     View view() const { return m_view; }
+    // Settings that the sheet shows changed: redraw it.
+    void refreshView() { emit sheetChanged(); }
     void setView(View view);
 
     // The era date labels as the input dialog hands them back.

@@ -88,6 +88,7 @@ public:
     QString filePath;   // working folder, ending in the separator
     QString settingsFolder;  // where setutei.inn and setutei2.inn live
     bool modified = false;   // changed since the last open or save
+    bool printSealAsImage = false;  // 画像印刷 instead of 直接印刷; not saved
 };
 
 } // namespace nippo

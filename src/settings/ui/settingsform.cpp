@@ -7,6 +7,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFontDialog>
+#include <QRadioButton>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -72,7 +75,7 @@ QString headerStyle(List list)
 } // namespace
 
 SettingsForm::SettingsForm(Site &site, SheetEditor &sheet, Dialogs &dialogs, QWidget *parent)
-    : QDialog(parent), m_site(site), m_sheet(sheet), m_dialogs(dialogs), m_lists(site, sheet, dialogs)
+    : QDialog(parent), m_site(site), m_sheet(sheet), m_dialogs(dialogs), m_lists(site, sheet, dialogs), m_seal(site.seal)
 {
     setObjectName(QStringLiteral("set1"));
     setWindowTitle(QStringLiteral("設定フォーム"));
@@ -96,6 +99,7 @@ SettingsForm::SettingsForm(Site &site, SheetEditor &sheet, Dialogs &dialogs, QWi
     m_lists.create();
     showPage(Page::Workers);
     redraw();
+    m_seal.update();
 }
 
 QWidget *SettingsForm::buildTabBar()
@@ -110,9 +114,27 @@ QWidget *SettingsForm::buildTabBar()
                       QRect(156, 6, 290, 28)),
             &QPushButton::clicked, this, [this] { showPage(Page::Contents); });
     connect(addButton(bar, QStringLiteral("Button21"), QStringLiteral("基本情報"), QRect(452, 6, 110, 28)),
-            &QPushButton::clicked, this, [this] { showPage(Page::Basic); });
+            &QPushButton::clicked, this, [this] {
+                showPage(Page::Basic);
+                m_seal.update();
+            });
     connect(addButton(this, QStringLiteral("Button4"), QStringLiteral("閉じる"), QRect(620, 6, 90, 28)),
             &QPushButton::clicked, this, &QDialog::reject);
+    m_sealHeader = new QWidget(this);
+    m_sealHeader->setObjectName(QStringLiteral("Panel12"));
+    m_sealHeader->setGeometry(0, 0, 720, 40);
+    paintBackground(m_sealHeader, QColor(160, 0, 0));
+    QLabel *sealTitle = addLabel(m_sealHeader, QStringLiteral("Label20"), QStringLiteral("印鑑画像の変更設定"),
+                                 QRect(16, 6, 300, 28));
+    QPalette white = sealTitle->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    sealTitle->setPalette(white);
+    connect(addButton(m_sealHeader, QStringLiteral("Button28"), QStringLiteral("閉じる"), QRect(620, 6, 90, 28)),
+            &QPushButton::clicked, this, [this] {
+                m_lists.saveBasicSettings();
+                accept();
+            });
+    m_sealHeader->hide();
     m_savedBar = new QWidget(this);
     m_savedBar->setObjectName(QStringLiteral("Panel8"));
     m_savedBar->setGeometry(0, 40, 720, 4);
@@ -244,23 +266,30 @@ QWidget *SettingsForm::buildBasicPage()
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("Panel10"));
     BasicSettings &basic = m_site.basic;
+    auto *settingsGroup = new QGroupBox(QStringLiteral("設定関係"), page);
+    settingsGroup->setObjectName(QStringLiteral("GroupBox2"));
+    settingsGroup->setGeometry(10, 222, 420, 180);
+    m_settingsGroup = settingsGroup;
+    // Titles and options stand in the group "設定関係", the rest on the page.
     struct TextSetting {
         const char *name;
         const char *caption;
         QString *value;
         QRect geometry;
+        bool grouped;
     };
     const TextSetting texts[] = {
-        {"Edit5", "会社名", &basic.company, QRect(20, 30, 260, 24)},
-        {"Edit4", "点検[朱書]", &basic.inspector, QRect(20, 80, 120, 24)},
-        {"Edit9", "現場代理人", &basic.defaultSiteAgent, QRect(20, 160, 160, 24)},
-        {"Edit6", "表示名 1", &basic.title, QRect(20, 240, 200, 24)},
-        {"Edit7", "表示名 2", &basic.subtitle, QRect(20, 290, 200, 24)},
+        {"Edit5", "会社名", &basic.company, QRect(20, 30, 260, 24), false},
+        {"Edit4", "点検[朱書]", &basic.inspector, QRect(20, 80, 120, 24), false},
+        {"Edit9", "現場代理人", &basic.defaultSiteAgent, QRect(20, 160, 160, 24), false},
+        {"Edit6", "表示名 1", &basic.title, QRect(10, 40, 200, 24), true},
+        {"Edit7", "表示名 2", &basic.subtitle, QRect(220, 40, 190, 24), true},
     };
     for (const TextSetting &setting : texts) {
-        addLabel(page, QString::fromLatin1(setting.name) + QStringLiteral("Caption"), QString::fromUtf8(setting.caption),
+        QWidget *parent = setting.grouped ? settingsGroup : page;
+        addLabel(parent, QString::fromLatin1(setting.name) + QStringLiteral("Caption"), QString::fromUtf8(setting.caption),
                  QRect(setting.geometry.x(), setting.geometry.y() - 18, 200, 18));
-        auto *edit = new SheetLineEdit(page);
+        auto *edit = new SheetLineEdit(parent);
         edit->setObjectName(QString::fromLatin1(setting.name));
         edit->setGeometry(setting.geometry);
         edit->installEventFilter(this);
@@ -275,22 +304,25 @@ QWidget *SettingsForm::buildBasicPage()
         });
     }
     addLabel(page, QStringLiteral("Label3"), QStringLiteral("※自社の点検者名【苗字】"), QRect(146, 80, 200, 24));
+    buildSealSection(page);
     struct FlagSetting {
         const char *name;
         const char *caption;
         bool *value;
         QRect geometry;
+        bool grouped;
     };
     const FlagSetting flags[] = {
-        {"CheckBox3", "点検者名を自動書き込みしない。", &basic.noAutoInspector, QRect(20, 108, 300, 22)},
-        {"CheckBox2", "現場代理人名を自動書き込みしない。", &basic.noAutoSiteAgent, QRect(20, 188, 300, 22)},
+        {"CheckBox3", "点検者名を自動書き込みしない。", &basic.noAutoInspector, QRect(20, 108, 300, 22), false},
+        {"CheckBox2", "現場代理人名を自動書き込みしない。", &basic.noAutoSiteAgent, QRect(20, 188, 300, 22), false},
         {"CheckBox1", "職種(社名)を自動的に次の日も引き継ぐ設定にする。", &basic.carryTradesForward,
-         QRect(20, 330, 400, 22)},
+         QRect(10, 80, 400, 22), true},
         {"CheckBox5", "自分で追記した作業内容も作業指示書と一緒に保存して次回に反映する。", &basic.keepOwnContents,
-         QRect(20, 356, 520, 22)},
+         QRect(10, 108, 405, 22), true},
     };
     for (const FlagSetting &setting : flags) {
-        auto *box = new QCheckBox(QString::fromUtf8(setting.caption), page);
+        QWidget *parent = setting.grouped ? settingsGroup : page;
+        auto *box = new QCheckBox(QString::fromUtf8(setting.caption), parent);
         box->setObjectName(QString::fromLatin1(setting.name));
         box->setGeometry(setting.geometry);
         bool *value = setting.value;
@@ -299,12 +331,171 @@ QWidget *SettingsForm::buildBasicPage()
             m_site.modified = true;
         });
     }
-    auto *seal = new QGroupBox(QStringLiteral("印鑑"), page);
-    seal->setObjectName(QStringLiteral("GroupBox3"));
-    seal->setGeometry(440, 10, 270, 300);
-    connect(addButton(page, QStringLiteral("Button5"), QStringLiteral("保存"), QRect(20, 400, 140, 36)),
+    connect(addButton(page, QStringLiteral("Button5"), QStringLiteral("保存"), QRect(20, 420, 140, 36)),
             &QPushButton::clicked, &m_lists, &MasterListEditor::saveBasicSettings);
     return page;
+}
+
+void SettingsForm::buildSealSection(QWidget *page)
+{
+    auto *group = new QGroupBox(QStringLiteral("印鑑"), page);
+    group->setObjectName(QStringLiteral("GroupBox3"));
+    group->setGeometry(440, 10, 270, 400);
+    m_sealGroup = group;
+    SealSettings &seal = m_site.seal;
+
+    addLabel(group, QStringLiteral("Label7"), QStringLiteral("印鑑名"), QRect(10, 20, 90, 18));
+    auto *name = new SheetLineEdit(group);
+    name->setObjectName(QStringLiteral("Edit8"));
+    name->setGeometry(10, 38, 90, 24);
+    name->installEventFilter(this);
+    connect(name, &SheetLineEdit::left, this, [this, name] { m_seal.confirmName(name->text()); });
+    addLabel(group, QStringLiteral("Label8"), QStringLiteral("文字サイズ"), QRect(106, 20, 70, 18));
+    auto *size = new QComboBox(group);
+    size->setObjectName(QStringLiteral("ComboBox1"));
+    size->setGeometry(106, 38, 64, 24);
+    size->setEditable(true);
+    size->setInsertPolicy(QComboBox::NoInsert);
+    for (int points = 12; points <= 30; points += 2)
+        size->addItem(QString::number(points));
+    size->installEventFilter(this);
+    connect(size, &QComboBox::activated, this, [this, size](int index) { chooseSealSize(size->itemText(index)); });
+
+    auto *preview = new QLabel(group);
+    preview->setObjectName(QStringLiteral("Image1"));
+    preview->setGeometry(190, 24, SealMaker::kPreviewSize, SealMaker::kPreviewSize);
+    auto *half = new QLabel(group);
+    half->setObjectName(QStringLiteral("Image2"));
+    half->setGeometry(205, 92, 30, 30);
+
+    struct Stepper {
+        const char *caption;
+        const char *valueName;
+        const char *up;
+        const char *upText;
+        const char *down;
+        const char *downText;
+        int row;
+        void (SealMaker::*step)(int);
+        int upDelta;
+    };
+    const Stepper steppers[] = {
+        {"円の大きさ", "Label9", "Button16", "▲", "Button19", "▼", 0, &SealMaker::stepCircleSize, 1},
+        {"円の幅", "Label17", "Button36", "▶", "Button35", "◀", 1, &SealMaker::stepCircleWidth, 1},
+        {"文字間隔", "Label14", "Button32", "+", "Button33", "-", 2, &SealMaker::stepSpacing, 1},
+    };
+    for (const Stepper &stepper : steppers) {
+        const int y = 74 + 30 * stepper.row;
+        addLabel(group, QString::fromLatin1(stepper.valueName) + QStringLiteral("Caption"),
+                 QString::fromUtf8(stepper.caption), QRect(10, y, 70, 24));
+        addLabel(group, QString::fromLatin1(stepper.valueName), {}, QRect(80, y, 40, 24));
+        const auto step = stepper.step;
+        const int delta = stepper.upDelta;
+        connect(addButton(group, QString::fromLatin1(stepper.up), QString::fromUtf8(stepper.upText), QRect(120, y, 30, 24)),
+                &QPushButton::clicked, this, [this, step, delta] { (m_seal.*step)(delta); });
+        connect(addButton(group, QString::fromLatin1(stepper.down), QString::fromUtf8(stepper.downText),
+                          QRect(152, y, 30, 24)),
+                &QPushButton::clicked, this, [this, step, delta] { (m_seal.*step)(-delta); });
+    }
+    // The text position rows are kept with the settings but not shown.
+    addLabel(group, QStringLiteral("Label13"), {}, QRect(0, 0, 0, 0))->hide();
+    addLabel(group, QStringLiteral("Label12"), {}, QRect(0, 0, 0, 0))->hide();
+
+    addLabel(group, QStringLiteral("Label18"), {}, QRect(10, 170, 150, 24));
+    connect(addButton(group, QStringLiteral("Button42"), QStringLiteral("フォント変更"), QRect(160, 170, 100, 24)),
+            &QPushButton::clicked, this, [this] {
+                bool ok = false;
+                QFont current(m_site.seal.fontName);
+                current.setPointSize(qMax(1, m_site.seal.size.toInt()));
+                const QFont chosen = QFontDialog::getFont(&ok, current, this, QStringLiteral("フォント変更"),
+                                                          QFontDialog::DontUseNativeDialog);
+                if (ok)
+                    m_seal.setFont(chosen.family(), chosen.pointSize());
+                else
+                    m_seal.update();
+            });
+    connect(addButton(group, QStringLiteral("Button37"), QStringLiteral("画像更新"), QRect(10, 204, 120, 28)),
+            &QPushButton::clicked, &m_seal, &SealMaker::update);
+    connect(addButton(group, QStringLiteral("Button40"), QStringLiteral("Clipboard へ コピー"), QRect(136, 204, 124, 28)),
+            &QPushButton::clicked, this, [this] { QApplication::clipboard()->setImage(m_seal.preview()); });
+
+    auto *asImage = new QRadioButton(QStringLiteral("画像印刷"), group);
+    asImage->setObjectName(QStringLiteral("RadioButton1"));
+    asImage->setGeometry(10, 242, 100, 22);
+    auto *direct = new QRadioButton(QStringLiteral("直接印刷"), group);
+    direct->setObjectName(QStringLiteral("RadioButton2"));
+    direct->setGeometry(120, 242, 100, 22);
+    direct->setChecked(true);
+    connect(asImage, &QRadioButton::toggled, this, [this](bool on) { m_site.printSealAsImage = on; });
+
+    auto *use = new QCheckBox(QStringLiteral("現場代理人用の印鑑画像を登録して利用する。"), group);
+    use->setObjectName(QStringLiteral("CheckBox4"));
+    use->setGeometry(10, 272, 255, 40);
+    use->setStyleSheet(QStringLiteral("QCheckBox { font-size: 11px; }"));
+    connect(use, &QCheckBox::clicked, this, [this](bool on) {
+        m_site.basic.useSealImage = on;
+        if (on)
+            m_site.printOptions.hideSiteAgent = true;
+        m_site.modified = true;
+        m_sheet.refreshView();
+    });
+
+    connect(&m_seal, &SealMaker::previewChanged, this, &SettingsForm::redrawSeal);
+    connect(&m_seal, &SealMaker::sealUpdated, this, &SettingsForm::redrawSeal);
+    connect(&m_sheet, &SheetEditor::sealRefreshRequested, &m_seal, &SealMaker::update);
+}
+
+void SettingsForm::chooseSealSize(const QString &size)
+{
+    if (!m_seal.chooseSize(size))
+        m_dialogs.warn(m_seal.lastError());
+}
+
+void SettingsForm::redrawSeal()
+{
+    const SealSettings &seal = m_site.seal;
+    const auto setText = [this](const char *name, const QString &text) {
+        if (auto *label = m_sealGroup->findChild<QLabel *>(QString::fromLatin1(name)))
+            label->setText(text);
+    };
+    setText("Label9", seal.circleSize);
+    setText("Label17", seal.circleWidth);
+    setText("Label14", seal.spacing);
+    setText("Label13", seal.x);
+    setText("Label12", seal.y);
+    setText("Label18", seal.fontName);
+    m_sealGroup->findChild<QLabel *>(QStringLiteral("Image1"))->setPixmap(QPixmap::fromImage(m_seal.preview()));
+    m_sealGroup->findChild<QLabel *>(QStringLiteral("Image2"))->setPixmap(QPixmap::fromImage(m_seal.halfSize()));
+    auto *name = m_sealGroup->findChild<QLineEdit *>(QStringLiteral("Edit8"));
+    if (name->text() != seal.name)
+        name->setText(seal.name);
+    auto *size = m_sealGroup->findChild<QComboBox *>(QStringLiteral("ComboBox1"));
+    if (size->currentText() != seal.size)
+        size->setEditText(seal.size);
+    auto *use = m_sealGroup->findChild<QCheckBox *>(QStringLiteral("CheckBox4"));
+    if (use->isChecked() != m_site.basic.useSealImage)
+        use->setChecked(m_site.basic.useSealImage);
+}
+
+int SettingsForm::openSealEditor()
+{
+    m_tabBar->hide();
+    showPage(Page::Basic);
+    m_seal.update();
+    m_sealHeader->show();
+    m_sealHeader->raise();
+    const QPoint sealPlace = m_sealGroup->pos();
+    m_sealGroup->move(20, 10);
+    m_sealGroup->raise();
+    m_settingsGroup->hide();
+    m_basicPage->findChild<QLabel *>(QStringLiteral("Label3"))->hide();
+    const int result = exec();
+    m_sealHeader->hide();
+    m_tabBar->show();
+    m_sealGroup->move(sealPlace);
+    m_settingsGroup->show();
+    m_basicPage->findChild<QLabel *>(QStringLiteral("Label3"))->show();
+    return result;
 }
 
 void SettingsForm::showPage(Page page)
@@ -503,13 +694,25 @@ bool SettingsForm::eventFilter(QObject *watched, QEvent *event)
         }
         return QDialog::eventFilter(watched, event);
     }
+    if (watched->objectName() == QLatin1String("ComboBox1") && event->type() == QEvent::FocusOut) {
+        chooseSealSize(static_cast<QComboBox *>(watched)->currentText());
+        return QDialog::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && watched->objectName() == QLatin1String("Edit8")) {
+            m_seal.confirmName(static_cast<QLineEdit *>(watched)->text());
+            if (m_settingsGroup->isVisible())
+                m_basicPage->findChild<QLineEdit *>(QStringLiteral("Edit6"))->setFocus(Qt::TabFocusReason);
+            return true;
+        }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             static const QHash<QString, QString> chain = {
                 {QStringLiteral("Edit186"), QStringLiteral("Edit187")}, {QStringLiteral("Edit187"), QStringLiteral("Edit188")},
                 {QStringLiteral("Edit188"), QStringLiteral("Edit189")}, {QStringLiteral("Edit189"), QStringLiteral("Edit187")},
                 {QStringLiteral("Edit5"), QStringLiteral("Edit4")},     {QStringLiteral("Edit4"), QStringLiteral("Edit9")},
+                {QStringLiteral("Edit9"), QStringLiteral("Edit8")},
                 {QStringLiteral("Edit6"), QStringLiteral("Edit7")},     {QStringLiteral("Edit7"), QStringLiteral("Edit4")},
             };
             const QString next = chain.value(watched->objectName());

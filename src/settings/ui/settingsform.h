@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/masterlisteditor.h"
+#include "settings/sealmaker.h"
 
 #include <QDialog>
 #include <QHash>
@@ -27,6 +28,7 @@ public:
     SettingsForm(Site &site, SheetEditor &sheet, Dialogs &dialogs, QWidget *parent = nullptr);
 
     MasterListEditor &lists() { return m_lists; }
+    SealMaker &sealMaker() { return m_seal; }
     QTableView *grid(MasterListEditor::List list) const { return m_grids.value(int(list)); }
 
     enum class Page { Workers, Contents, Basic };
@@ -34,6 +36,7 @@ public:
     // Shows the form modally in one of its modes.
     int openForEditing();   // 基本設定 of the main menu
     int openForPick(MasterListEditor::Mode mode);  // 設定呼出 of the input dialog
+    int openSealEditor();   // 印鑑 of the main sheet
     // A data file was opened: its workers are shown.
     void showLoadedWorkers();
 
@@ -46,6 +49,9 @@ private:
     QWidget *buildWorkerPage();
     QWidget *buildContentPage();
     QWidget *buildBasicPage();
+    void buildSealSection(QWidget *page);
+    void redrawSeal();
+    void chooseSealSize(const QString &size);
     QTableView *addGrid(QWidget *page, MasterListEditor::List list, const QRect &geometry);
     QLineEdit *addEntry(QWidget *page, const QString &name, const QString &caption, const QRect &geometry,
                         MasterListEditor::Field field);
@@ -58,6 +64,10 @@ private:
     SheetEditor &m_sheet;
     Dialogs &m_dialogs;
     MasterListEditor m_lists;
+    SealMaker m_seal;
+    QWidget *m_sealGroup = nullptr;
+    QWidget *m_settingsGroup = nullptr;
+    QWidget *m_sealHeader = nullptr;
     QHash<int, QTableView *> m_grids;
     QHash<int, QLineEdit *> m_entries;
     QWidget *m_tabBar = nullptr;

@@ -311,6 +311,8 @@ void ListView::redraw()
         if (m_options[i]->isChecked() != flags[i])
             m_options[i]->setChecked(flags[i]);
     }
+    // With the seal in use the site agent's name is never printed.
+    m_options[2]->setEnabled(!m_editor.site().basic.useSealImage);
 }
 
 } // namespace nippo

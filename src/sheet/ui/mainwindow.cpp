@@ -12,6 +12,7 @@
 #include "widgets.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QProgressBar>
@@ -101,6 +102,20 @@ void MainWindow::attachForms(InputDialog *input, CalendarForm *calendar, Setting
     m_calendar = calendar;
     m_settings = settings;
     m_dialogs->setCalendar(calendar);
+    if (m_settings) {
+        SealMaker *seal = &m_settings->sealMaker();
+        const auto showSeal = [this, seal] {
+            m_sheetView->label(QStringLiteral("Image3"))->setPixmap(QPixmap::fromImage(seal->halfSize()));
+        };
+        connect(seal, &SealMaker::sealUpdated, this, showSeal);
+        showSeal();
+        connect(m_sheetView->label(QStringLiteral("Image3")), &ClickLabel::doubleClicked, this,
+                [seal] { QApplication::clipboard()->setImage(seal->preview()); });
+        for (const char *name : {"Button44", "Button49"}) {
+            connect(m_sheetView->button(QString::fromLatin1(name)), &QPushButton::clicked, this,
+                    [this] { m_settings->openSealEditor(); });
+        }
+    }
 }
 
 // A click on a field of work line k opens the input dialog for it.
@@ -294,6 +309,11 @@ void MainWindow::redrawSheet()
     m_sheetView->label(QStringLiteral("Label6"))->setText(m_editor->workEraText());
     m_sheetView->label(QStringLiteral("Label45"))->setText(m_editor->instructionWeekday());
     m_sheetView->label(QStringLiteral("Label46"))->setText(m_editor->workWeekday());
+    const bool sealInUse = m_site.basic.useSealImage;
+    m_sheetView->fieldForColumn(kSiteAgentColumn)->setVisible(!sealInUse);
+    m_sheetView->label(QStringLiteral("Image3"))->setVisible(sealInUse);
+    m_sheetView->button(QStringLiteral("Button44"))->setVisible(sealInUse);
+    m_sheetView->button(QStringLiteral("Button49"))->setVisible(!sealInUse);
     m_sheetView->label(QStringLiteral("Label2"))->setText(m_site.basic.title);
     m_sheetView->label(QStringLiteral("Label9"))->setText(m_site.basic.subtitle);
     m_listView->redraw();

@@ -202,8 +202,12 @@ void SheetView::buildHeader()
 
     makeCaption(this, QStringLiteral("Label19"), QStringLiteral("現場代理人"), QRect(828, 1, 72, 20));
     addField(kSiteAgentColumn, QRect(830, 23, 68, 28))->setAlignment(Qt::AlignCenter);
-    auto *sealButton = addButton(QStringLiteral("Button49"), QString(), QRect(830, 53, 68, 6));
-    sealButton->hide();
+    // The seal image with its button takes the name field's place when seal use is on.
+    auto *sealImage = addText(QStringLiteral("Image3"), {}, QRect(833, 23, 30, 30));
+    sealImage->setAlignment(Qt::AlignCenter);
+    sealImage->hide();
+    addButton(QStringLiteral("Button44"), QStringLiteral("印鑑"), QRect(865, 23, 33, 28))->hide();
+    addButton(QStringLiteral("Button49"), QString(), QRect(830, 53, 68, 6));
     makeCaption(this, QStringLiteral("Label20"), QStringLiteral("主任技術者"), QRect(899, 1, 71, 20));
     addField(kChiefEngineerColumn, QRect(901, 23, 67, 28))->setAlignment(Qt::AlignCenter);
     makeCaption(this, QStringLiteral("Label24"), QStringLiteral("現 場 担 当 者"), QRect(969, 1, 196, 20));
