@@ -114,7 +114,8 @@ QImage SealMaker::drawPreview(const SealSettings &seal)
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(kSealRed, 3, Qt::SolidLine));
-        painter.drawEllipse(QRect(QPoint(cx - r + o, cy - r), QPoint(cx + r - o, cy + r)));
+        // The ellipse inscribed in (cx - r + o, cy - r)..(cx + r - o, cy + r).
+        painter.drawEllipse(QRectF(cx - r + o, cy - r, 2.0 * (r - o), 2.0 * r));
     } catch (const ConversionError &) {
     }
     return image;

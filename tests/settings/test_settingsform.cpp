@@ -5,7 +5,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -87,6 +89,56 @@ private slots:
         QCOMPARE(contentDecide->text(), QStringLiteral("選択決定"));
         QCOMPARE(decide->y(), 170);
         QCOMPARE(panel->y(), 165);
+    }
+
+    void sealModeFromTheSheet()
+    {
+        Forms f;
+        f.main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.main));
+        auto *tabBar = f.settings->findChild<QWidget *>(QStringLiteral("Panel7"));
+        auto *sealGroup = f.settings->findChild<QWidget *>(QStringLiteral("GroupBox3"));
+        auto *settingsGroup = f.settings->findChild<QWidget *>(QStringLiteral("GroupBox2"));
+        const QPoint sealPlace = sealGroup->pos();
+        bool headerShown = false;
+        bool tabBarHidden = false;
+        bool settingsGroupHidden = false;
+        QTimer::singleShot(0, [&] {
+            headerShown = f.settings->findChild<QWidget *>(QStringLiteral("Panel12"))->isVisible();
+            tabBarHidden = !tabBar->isVisible();
+            settingsGroupHidden = !settingsGroup->isVisible();
+            f.settings->findChild<QPushButton *>(QStringLiteral("Button28"))->click();
+        });
+        // Seal use is off: the thin button under the agent's box opens the seal editor.
+        f.main.findChild<QPushButton *>(QStringLiteral("Button49"))->click();
+        QVERIFY(headerShown);
+        QVERIFY(tabBarHidden);
+        QVERIFY(settingsGroupHidden);
+        QVERIFY(tabBar->isVisibleTo(f.settings.get()));
+        QVERIFY(settingsGroup->isVisibleTo(f.settings.get()));
+        QCOMPARE(sealGroup->pos(), sealPlace);
+        QVERIFY(!f.settings->findChild<QWidget *>(QStringLiteral("Panel12"))->isVisibleTo(f.settings.get()));
+        // 閉じる saved the settings files.
+        QVERIFY(QFile::exists(f.folder.filePath(QStringLiteral("setutei.inn"))));
+        QVERIFY(QFile::exists(f.folder.filePath(QStringLiteral("setutei2.inn"))));
+    }
+
+    void sealUseShowsTheSealOnTheSheet()
+    {
+        Forms f;
+        f.main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.main));
+        auto *use = f.settings->findChild<QCheckBox *>(QStringLiteral("CheckBox4"));
+        use->click();
+        QVERIFY(f.site.basic.useSealImage);
+        QVERIFY(f.site.printOptions.hideSiteAgent);
+        QVERIFY(!f.main.findChild<QWidget *>(QStringLiteral("Edit2"))->isVisible());
+        QVERIFY(f.main.findChild<QWidget *>(QStringLiteral("Image3"))->isVisible());
+        QVERIFY(f.main.findChild<QWidget *>(QStringLiteral("Button44"))->isVisible());
+        QVERIFY(!f.main.findChild<QWidget *>(QStringLiteral("Button49"))->isVisible());
+        QVERIFY(!f.main.findChild<QCheckBox *>(QStringLiteral("CheckBox3"))->isEnabled());
+        auto *image = f.main.findChild<QLabel *>(QStringLiteral("Image3"));
+        QCOMPARE(image->pixmap().size(), QSize(30, 30));
     }
 
     void copyAndPasteWorkersThroughTheClipboard()

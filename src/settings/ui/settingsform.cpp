@@ -323,6 +323,7 @@ QWidget *SettingsForm::buildBasicPage()
     for (const FlagSetting &setting : flags) {
         QWidget *parent = setting.grouped ? settingsGroup : page;
         auto *box = new QCheckBox(QString::fromUtf8(setting.caption), parent);
+        box->setStyleSheet(QStringLiteral("QCheckBox { font-size: 12px; }"));
         box->setObjectName(QString::fromLatin1(setting.name));
         box->setGeometry(setting.geometry);
         bool *value = setting.value;
@@ -381,7 +382,7 @@ void SettingsForm::buildSealSection(QWidget *page)
     };
     const Stepper steppers[] = {
         {"円の大きさ", "Label9", "Button16", "▲", "Button19", "▼", 0, &SealMaker::stepCircleSize, 1},
-        {"円の幅", "Label17", "Button36", "▶", "Button35", "◀", 1, &SealMaker::stepCircleWidth, 1},
+        {"円の幅", "Label17", "Button35", "◀", "Button36", "▶", 1, &SealMaker::stepCircleWidth, -1},
         {"文字間隔", "Label14", "Button32", "+", "Button33", "-", 2, &SealMaker::stepSpacing, 1},
     };
     for (const Stepper &stepper : steppers) {
