@@ -20,23 +20,6 @@ using Box = WorkLineInput::Box;
 
 const QColor kDialogBlue(16, 70, 180);
 
-QLabel *addLabel(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
-    return label;
-}
-
-QPushButton *addButton(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
-    button->setAutoDefault(false);
-    return button;
-}
-
 QColor captionColour(WorkLineInput::Caption caption)
 {
     switch (caption) {
@@ -55,20 +38,19 @@ InputDialog::InputDialog(Site &site, SheetEditor &sheet, Dialogs &dialogs, QWidg
     setObjectName(QStringLiteral("nipoinput"));
     setWindowTitle(QStringLiteral("日報入力フォーム"));
     setFixedSize(760, 480);
-    setAutoFillBackground(true);
+    paintBackground(this, kDialogBlue);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kDialogBlue);
     palette.setColor(QPalette::WindowText, Qt::white);
     setPalette(palette);
     setFont(QFont(QStringLiteral("Tahoma"), 10));
 
-    addLabel(this, QStringLiteral("Label20"), QStringLiteral("行No."), QRect(10, 6, 50, 22));
-    m_line = addLabel(this, QStringLiteral("Label21"), {}, QRect(60, 6, 40, 22));
+    makeLabel(this, QStringLiteral("Label20"), QStringLiteral("行No."), QRect(10, 6, 50, 22));
+    m_line = makeLabel(this, QStringLiteral("Label21"), {}, QRect(60, 6, 40, 22));
     QFont lineFont = m_line->font();
     lineFont.setBold(true);
     lineFont.setPointSize(14);
     m_line->setFont(lineFont);
-    QLabel *credits = addLabel(this, QStringLiteral("Label22"), QStringLiteral("newすいすい工事日報  Var  2.01"),
+    QLabel *credits = makeLabel(this, QStringLiteral("Label22"), QStringLiteral("newすいすい工事日報  Var  2.01"),
                                QRect(520, 6, 230, 18));
     credits->setAlignment(Qt::AlignRight);
 
@@ -80,10 +62,7 @@ InputDialog::InputDialog(Site &site, SheetEditor &sheet, Dialogs &dialogs, QWidg
     m_errorBar = new QWidget(this);
     m_errorBar->setObjectName(QStringLiteral("Panel4"));
     m_errorBar->setGeometry(0, 288, 760, 6);
-    m_errorBar->setAutoFillBackground(true);
-    QPalette red = m_errorBar->palette();
-    red.setColor(QPalette::Window, Qt::red);
-    m_errorBar->setPalette(red);
+    paintBackground(m_errorBar, Qt::red);
     m_errorBar->hide();
     auto *lower = new QWidget(this);
     lower->setObjectName(QStringLiteral("Panel7"));
@@ -106,7 +85,7 @@ InputDialog::InputDialog(Site &site, SheetEditor &sheet, Dialogs &dialogs, QWidg
 
 QLabel *InputDialog::addCaption(QWidget *panel, Box box, const QString &name, const QString &text, const QRect &geometry)
 {
-    QLabel *label = addLabel(panel, name, text, geometry);
+    QLabel *label = makeLabel(panel, name, text, geometry);
     m_captions.insert(box, label);
     return label;
 }
@@ -151,25 +130,25 @@ void InputDialog::buildUpperPanel(QWidget *panel)
     addBox(panel, Box::Responsible, QRect(396, 8, 140, 26));
     addCaption(panel, Box::Confirmation, QStringLiteral("Label3"), QStringLiteral("確認(サイン)"), QRect(316, 40, 80, 26));
     addBox(panel, Box::Confirmation, QRect(396, 40, 140, 26));
-    connect(addButton(panel, QStringLiteral("Button17"), QStringLiteral("同人物"), QRect(540, 40, 64, 26)),
+    connect(makeButton(panel, QStringLiteral("Button17"), QStringLiteral("同人物"), QRect(540, 40, 64, 26)),
             &QPushButton::clicked, &m_input, &WorkLineInput::sameResponsible);
-    connect(addButton(panel, QStringLiteral("Button9"), QStringLiteral("設定呼出"), QRect(640, 8, 110, 58)),
+    connect(makeButton(panel, QStringLiteral("Button9"), QStringLiteral("設定呼出"), QRect(640, 8, 110, 58)),
             &QPushButton::clicked, this, [this] { openSettings(MasterListEditor::Mode::PickWorker); });
 
-    addLabel(panel, QStringLiteral("Label15"), QStringLiteral("行No."), QRect(106, 76, 44, 24));
-    m_copyRow = addButton(panel, QStringLiteral("Button21"), QStringLiteral("14"), QRect(150, 76, 40, 24));
-    addLabel(panel, QStringLiteral("Label16"), QStringLiteral("と作業内容が同じなので"), QRect(196, 76, 170, 24));
-    connect(addButton(panel, QStringLiteral("Button20"), QStringLiteral("複写する"), QRect(366, 76, 80, 24)),
+    makeLabel(panel, QStringLiteral("Label15"), QStringLiteral("行No."), QRect(106, 76, 44, 24));
+    m_copyRow = makeButton(panel, QStringLiteral("Button21"), QStringLiteral("14"), QRect(150, 76, 40, 24));
+    makeLabel(panel, QStringLiteral("Label16"), QStringLiteral("と作業内容が同じなので"), QRect(196, 76, 170, 24));
+    connect(makeButton(panel, QStringLiteral("Button20"), QStringLiteral("複写する"), QRect(366, 76, 80, 24)),
             &QPushButton::clicked, &m_input, &WorkLineInput::copyFromRow);
 
     addCaption(panel, Box::Content1, QStringLiteral("Label4"), QStringLiteral("作 業 内 容"), QRect(10, 108, 96, 26));
     addBox(panel, Box::Content1, QRect(106, 108, 530, 26));
     addBox(panel, Box::Content2, QRect(106, 138, 530, 26));
-    connect(addButton(panel, QStringLiteral("Button12"), QStringLiteral("設定呼出"), QRect(640, 108, 110, 26)),
+    connect(makeButton(panel, QStringLiteral("Button12"), QStringLiteral("設定呼出"), QRect(640, 108, 110, 26)),
             &QPushButton::clicked, this, [this] { openSettings(MasterListEditor::Mode::PickUpperContent); });
-    connect(addButton(panel, QStringLiteral("Button13"), QStringLiteral("設定呼出"), QRect(640, 138, 110, 26)),
+    connect(makeButton(panel, QStringLiteral("Button13"), QStringLiteral("設定呼出"), QRect(640, 138, 110, 26)),
             &QPushButton::clicked, this, [this] { openSettings(MasterListEditor::Mode::PickLowerContent); });
-    addLabel(panel, QStringLiteral("Label5"), QStringLiteral("安 全 衛 生\n指 示 事 項"), QRect(10, 176, 96, 56));
+    makeLabel(panel, QStringLiteral("Label5"), QStringLiteral("安 全 衛 生\n指 示 事 項"), QRect(10, 176, 96, 56));
     addBox(panel, Box::Safety1, QRect(106, 176, 530, 26));
     addBox(panel, Box::Safety2, QRect(106, 206, 530, 26));
 
@@ -179,7 +158,7 @@ void InputDialog::buildUpperPanel(QWidget *panel)
     m_rowChooser->setGeometry(150, 100, 7 * 36 + 4, 2 * 28 + 4);
     m_rowChooser->setAutoFillBackground(true);
     for (int n = 1; n <= 14; ++n) {
-        QPushButton *number = addButton(m_rowChooser, QStringLiteral("Button%1").arg(21 + n), QString::number(n),
+        QPushButton *number = makeButton(m_rowChooser, QStringLiteral("Button%1").arg(21 + n), QString::number(n),
                                         QRect(2 + 36 * ((n - 1) % 7), 2 + 28 * ((n - 1) / 7), 34, 26));
         connect(number, &QPushButton::clicked, this, [this, n] {
             m_input.setCopyRow(n);
@@ -222,16 +201,16 @@ void InputDialog::buildLowerPanel(QWidget *panel)
             else
                 m_input.stepOvertime(direction);
         };
-        connect(addButton(panel, QString::fromLatin1(counter.plus), QStringLiteral("＋"), QRect(176, y, 30, 26)),
+        connect(makeButton(panel, QString::fromLatin1(counter.plus), QStringLiteral("＋"), QRect(176, y, 30, 26)),
                 &QPushButton::clicked, this, [step] { step(1); });
-        connect(addButton(panel, QString::fromLatin1(counter.minus), QStringLiteral("-"), QRect(208, y, 30, 26)),
+        connect(makeButton(panel, QString::fromLatin1(counter.minus), QStringLiteral("-"), QRect(208, y, 30, 26)),
                 &QPushButton::clicked, this, [step] { step(-1); });
     }
     for (int i = 1; i <= 200; ++i) {
         m_boxes[Box::Planned]->addItem(QString::number(i));
         m_boxes[Box::Actual]->addItem(QString::number(i));
     }
-    addLabel(panel, QStringLiteral("Label10"), QStringLiteral("点検[朱書]"), QRect(10, 104, 90, 26));
+    makeLabel(panel, QStringLiteral("Label10"), QStringLiteral("点検[朱書]"), QRect(10, 104, 90, 26));
     QComboBox *inspection = addBox(panel, Box::Inspection, QRect(100, 104, 138, 26));
     QPalette red = inspection->palette();
     red.setColor(QPalette::Text, Qt::red);
@@ -249,9 +228,9 @@ void InputDialog::buildLowerPanel(QWidget *panel)
         date->setReadOnly(true);
         date->installEventFilter(this);
         m_dates[i] = date;
-        addLabel(panel, QStringLiteral("Label%1").arg(23 + 2 * i), QStringLiteral("（"), QRect(468, y, 14, 26));
-        m_weekdays[i] = addLabel(panel, QStringLiteral("Label%1").arg(13 + i), {}, QRect(482, y, 16, 26));
-        addLabel(panel, QStringLiteral("Label%1").arg(24 + 2 * i), QStringLiteral("）"), QRect(498, y, 14, 26));
+        makeLabel(panel, QStringLiteral("Label%1").arg(23 + 2 * i), QStringLiteral("（"), QRect(468, y, 14, 26));
+        m_weekdays[i] = makeLabel(panel, QStringLiteral("Label%1").arg(13 + i), {}, QRect(482, y, 16, 26));
+        makeLabel(panel, QStringLiteral("Label%1").arg(24 + 2 * i), QStringLiteral("）"), QRect(498, y, 14, 26));
     }
     addCaption(panel, Box::Weather, QStringLiteral("Label19"), QStringLiteral("天　候："), QRect(256, 72, 60, 26));
     QComboBox *weather = addBox(panel, Box::Weather, QRect(316, 72, 110, 26));
@@ -262,7 +241,7 @@ void InputDialog::buildLowerPanel(QWidget *panel)
     for (const auto &[name, text] : weatherButtons) {
         const QString weatherText = QString::fromUtf8(text);
         const int width = weatherText.size() > 2 ? 76 : 50;
-        connect(addButton(panel, QString::fromLatin1(name), weatherText, QRect(x, 104, width, 26)),
+        connect(makeButton(panel, QString::fromLatin1(name), weatherText, QRect(x, 104, width, 26)),
                 &QPushButton::clicked, this, [this, weatherText] {
                     m_input.setWeather(weatherText);
                     findChild<QPushButton *>(QStringLiteral("Button1"))->setFocus();
@@ -270,15 +249,15 @@ void InputDialog::buildLowerPanel(QWidget *panel)
         x += width + 4;
     }
 
-    QPushButton *registerButton = addButton(panel, QStringLiteral("Button1"), QStringLiteral("登録"), QRect(560, 8, 190, 96));
+    QPushButton *registerButton = makeButton(panel, QStringLiteral("Button1"), QStringLiteral("登録"), QRect(560, 8, 190, 96));
     QFont big = registerButton->font();
     big.setPointSize(18);
     big.setBold(true);
     registerButton->setFont(big);
     connect(registerButton, &QPushButton::clicked, this, &InputDialog::registerLine);
-    connect(addButton(panel, QStringLiteral("Button2"), QStringLiteral("Clear"), QRect(560, 112, 92, 36)),
+    connect(makeButton(panel, QStringLiteral("Button2"), QStringLiteral("Clear"), QRect(560, 112, 92, 36)),
             &QPushButton::clicked, &m_input, &WorkLineInput::clear);
-    connect(addButton(panel, QStringLiteral("Button11"), QStringLiteral("閉じる"), QRect(658, 112, 92, 36)),
+    connect(makeButton(panel, QStringLiteral("Button11"), QStringLiteral("閉じる"), QRect(658, 112, 92, 36)),
             &QPushButton::clicked, &m_input, &WorkLineInput::closeWithoutApplying);
 }
 

@@ -31,38 +31,6 @@ using Mode = MasterListEditor::Mode;
 
 const QColor kTabBarGreen(0, 128, 64);
 
-QFont formFont(int pixelSize)
-{
-    QFont font(QStringLiteral("ＭＳ Ｐ明朝"));
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
-void paintBackground(QWidget *widget, const QColor &colour)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-}
-
-QPushButton *addButton(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLabel *addLabel(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
-    return label;
-}
-
 // Header colours: green for the loaded-data list, light blue for the others.
 QString headerStyle(List list)
 {
@@ -108,28 +76,28 @@ QWidget *SettingsForm::buildTabBar()
     bar->setObjectName(QStringLiteral("Panel7"));
     bar->setGeometry(0, 0, 720, 40);
     paintBackground(bar, kTabBarGreen);
-    connect(addButton(bar, QStringLiteral("Button1"), QStringLiteral("作業員情報"), QRect(10, 6, 140, 28)),
+    connect(makeButton(bar, QStringLiteral("Button1"), QStringLiteral("作業員情報"), QRect(10, 6, 140, 28)),
             &QPushButton::clicked, this, [this] { showPage(Page::Workers); });
-    connect(addButton(bar, QStringLiteral("Button2"), QStringLiteral("作業内容情報 / 安全衛生指示事項情報"),
+    connect(makeButton(bar, QStringLiteral("Button2"), QStringLiteral("作業内容情報 / 安全衛生指示事項情報"),
                       QRect(156, 6, 290, 28)),
             &QPushButton::clicked, this, [this] { showPage(Page::Contents); });
-    connect(addButton(bar, QStringLiteral("Button21"), QStringLiteral("基本情報"), QRect(452, 6, 110, 28)),
+    connect(makeButton(bar, QStringLiteral("Button21"), QStringLiteral("基本情報"), QRect(452, 6, 110, 28)),
             &QPushButton::clicked, this, [this] {
                 showPage(Page::Basic);
                 m_seal.update();
             });
-    connect(addButton(this, QStringLiteral("Button4"), QStringLiteral("閉じる"), QRect(620, 6, 90, 28)),
+    connect(makeButton(this, QStringLiteral("Button4"), QStringLiteral("閉じる"), QRect(620, 6, 90, 28)),
             &QPushButton::clicked, this, &QDialog::reject);
     m_sealHeader = new QWidget(this);
     m_sealHeader->setObjectName(QStringLiteral("Panel12"));
     m_sealHeader->setGeometry(0, 0, 720, 40);
     paintBackground(m_sealHeader, QColor(160, 0, 0));
-    QLabel *sealTitle = addLabel(m_sealHeader, QStringLiteral("Label20"), QStringLiteral("印鑑画像の変更設定"),
+    QLabel *sealTitle = makeLabel(m_sealHeader, QStringLiteral("Label20"), QStringLiteral("印鑑画像の変更設定"),
                                  QRect(16, 6, 300, 28));
     QPalette white = sealTitle->palette();
     white.setColor(QPalette::WindowText, Qt::white);
     sealTitle->setPalette(white);
-    connect(addButton(m_sealHeader, QStringLiteral("Button28"), QStringLiteral("閉じる"), QRect(620, 6, 90, 28)),
+    connect(makeButton(m_sealHeader, QStringLiteral("Button28"), QStringLiteral("閉じる"), QRect(620, 6, 90, 28)),
             &QPushButton::clicked, this, [this] {
                 m_lists.saveBasicSettings();
                 accept();
@@ -170,7 +138,7 @@ QTableView *SettingsForm::addGrid(QWidget *page, List list, const QRect &geometr
 QLineEdit *SettingsForm::addEntry(QWidget *page, const QString &name, const QString &caption, const QRect &geometry,
                                   Field field)
 {
-    addLabel(page, name + QStringLiteral("Caption"), caption, QRect(geometry.x(), geometry.y() - 18, 200, 18));
+    makeLabel(page, name + QStringLiteral("Caption"), caption, QRect(geometry.x(), geometry.y() - 18, 200, 18));
     auto *edit = new SheetLineEdit(page);
     edit->setObjectName(name);
     edit->setGeometry(geometry);
@@ -188,9 +156,9 @@ QWidget *SettingsForm::buildWorkerPage()
 {
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("Panel5"));
-    connect(addButton(page, QStringLiteral("Button17"), QStringLiteral("基本DATA"), QRect(10, 6, 100, 26)),
+    connect(makeButton(page, QStringLiteral("Button17"), QStringLiteral("基本DATA"), QRect(10, 6, 100, 26)),
             &QPushButton::clicked, &m_lists, &MasterListEditor::showBasicWorkers);
-    QPushButton *loaded = addButton(page, QStringLiteral("Button18"), QStringLiteral("読込DATA"), QRect(116, 6, 100, 26));
+    QPushButton *loaded = makeButton(page, QStringLiteral("Button18"), QStringLiteral("読込DATA"), QRect(116, 6, 100, 26));
     loaded->hide();
     connect(loaded, &QPushButton::clicked, &m_lists, &MasterListEditor::showLoadedWorkers);
     m_indicator = new QWidget(page);
@@ -216,14 +184,14 @@ QWidget *SettingsForm::buildWorkerPage()
     addEntry(group, QStringLiteral("Edit187"), QStringLiteral("職種(社名)"), QRect(66, 44, 110, 24), Field::Trade);
     addEntry(group, QStringLiteral("Edit188"), QStringLiteral("作業責任者"), QRect(182, 44, 90, 24), Field::Responsible);
     addEntry(group, QStringLiteral("Edit189"), QStringLiteral("確認者"), QRect(278, 44, 90, 24), Field::Confirmer);
-    addLabel(group, QStringLiteral("Label2"), QStringLiteral("※苗字"), QRect(182, 72, 90, 18));
-    connect(addButton(group, QStringLiteral("Button20"), QStringLiteral("HELP"), QRect(10, 86, 60, 26)),
+    makeLabel(group, QStringLiteral("Label2"), QStringLiteral("※苗字"), QRect(182, 72, 90, 18));
+    connect(makeButton(group, QStringLiteral("Button20"), QStringLiteral("HELP"), QRect(10, 86, 60, 26)),
             &QPushButton::clicked, this, [this] { m_dialogs.inform(MasterListEditor::helpText()); });
 
     auto *decidePanel = new QWidget(page);
     decidePanel->setObjectName(QStringLiteral("Panel19"));
     decidePanel->setGeometry(325, 165, 385, 44);
-    connect(addButton(page, QStringLiteral("Button23"), QStringLiteral("選択決定"), QRect(335, 170, 140, 34)),
+    connect(makeButton(page, QStringLiteral("Button23"), QStringLiteral("選択決定"), QRect(335, 170, 140, 34)),
             &QPushButton::clicked, &m_lists, &MasterListEditor::decideWorker);
     return page;
 }
@@ -237,26 +205,26 @@ QWidget *SettingsForm::buildContentPage()
     contents->setColumnWidth(1, 250);
     for (int c = 2; c < kContentListColumns; ++c)
         contents->setColumnHidden(c, true);
-    addLabel(page, QStringLiteral("Label6"), QStringLiteral("↑ ［ダブルClickで選択決定］［右Clickでメニュー表示］"),
+    makeLabel(page, QStringLiteral("Label6"), QStringLiteral("↑ ［ダブルClickで選択決定］［右Clickでメニュー表示］"),
              QRect(10, 490, 320, 20));
     m_floorStrip = new QWidget(page);
     m_floorStrip->setObjectName(QStringLiteral("Panel11"));
     m_floorStrip->setGeometry(10, 450, 300, 36);
     static const char *const floors[] = {"１階", "２階", "３階", "４階", "５階", "６階", "７階"};
     for (int i = 0; i < 7; ++i) {
-        QPushButton *floor = addButton(m_floorStrip, QStringLiteral("Button%1").arg(6 + i), QString::fromUtf8(floors[i]),
+        QPushButton *floor = makeButton(m_floorStrip, QStringLiteral("Button%1").arg(6 + i), QString::fromUtf8(floors[i]),
                                        QRect(42 * i, 4, 40, 28));
         connect(floor, &QPushButton::clicked, this, [this, i] { m_lists.floorPrefix(i + 1); });
     }
 
     addEntry(page, QStringLiteral("Edit1"), QStringLiteral("No."), QRect(320, 24, 50, 24), Field::ContentNo);
     addEntry(page, QStringLiteral("Edit2"), QStringLiteral("作業内容"), QRect(376, 24, 334, 24), Field::Content);
-    m_handedContent = addLabel(page, QStringLiteral("Label5"), {}, QRect(320, 52, 390, 22));
+    m_handedContent = makeLabel(page, QStringLiteral("Label5"), {}, QRect(320, 52, 390, 22));
     m_handedContent->setFrameShape(QFrame::Panel);
     QTableView *instructions = addGrid(page, List::Instruction, QRect(320, 78, 390, 300));
     instructions->setColumnWidth(0, 250);
     addEntry(page, QStringLiteral("Edit3"), QStringLiteral("安全衛生指示事項情報"), QRect(320, 402, 390, 24), Field::Instruction);
-    connect(addButton(page, QStringLiteral("Button3"), QStringLiteral("選択決定"), QRect(320, 434, 140, 34)),
+    connect(makeButton(page, QStringLiteral("Button3"), QStringLiteral("選択決定"), QRect(320, 434, 140, 34)),
             &QPushButton::clicked, &m_lists, &MasterListEditor::decideContent);
     return page;
 }
@@ -287,7 +255,7 @@ QWidget *SettingsForm::buildBasicPage()
     };
     for (const TextSetting &setting : texts) {
         QWidget *parent = setting.grouped ? settingsGroup : page;
-        addLabel(parent, QString::fromLatin1(setting.name) + QStringLiteral("Caption"), QString::fromUtf8(setting.caption),
+        makeLabel(parent, QString::fromLatin1(setting.name) + QStringLiteral("Caption"), QString::fromUtf8(setting.caption),
                  QRect(setting.geometry.x(), setting.geometry.y() - 18, 200, 18));
         auto *edit = new SheetLineEdit(parent);
         edit->setObjectName(QString::fromLatin1(setting.name));
@@ -303,7 +271,7 @@ QWidget *SettingsForm::buildBasicPage()
             value->clear();
         });
     }
-    addLabel(page, QStringLiteral("Label3"), QStringLiteral("※自社の点検者名【苗字】"), QRect(146, 80, 200, 24));
+    makeLabel(page, QStringLiteral("Label3"), QStringLiteral("※自社の点検者名【苗字】"), QRect(146, 80, 200, 24));
     buildSealSection(page);
     struct FlagSetting {
         const char *name;
@@ -332,7 +300,7 @@ QWidget *SettingsForm::buildBasicPage()
             m_site.modified = true;
         });
     }
-    connect(addButton(page, QStringLiteral("Button5"), QStringLiteral("保存"), QRect(20, 420, 140, 36)),
+    connect(makeButton(page, QStringLiteral("Button5"), QStringLiteral("保存"), QRect(20, 420, 140, 36)),
             &QPushButton::clicked, &m_lists, &MasterListEditor::saveBasicSettings);
     return page;
 }
@@ -345,13 +313,13 @@ void SettingsForm::buildSealSection(QWidget *page)
     m_sealGroup = group;
     SealSettings &seal = m_site.seal;
 
-    addLabel(group, QStringLiteral("Label7"), QStringLiteral("印鑑名"), QRect(10, 20, 90, 18));
+    makeLabel(group, QStringLiteral("Label7"), QStringLiteral("印鑑名"), QRect(10, 20, 90, 18));
     auto *name = new SheetLineEdit(group);
     name->setObjectName(QStringLiteral("Edit8"));
     name->setGeometry(10, 38, 90, 24);
     name->installEventFilter(this);
     connect(name, &SheetLineEdit::left, this, [this, name] { m_seal.confirmName(name->text()); });
-    addLabel(group, QStringLiteral("Label8"), QStringLiteral("文字サイズ"), QRect(106, 20, 70, 18));
+    makeLabel(group, QStringLiteral("Label8"), QStringLiteral("文字サイズ"), QRect(106, 20, 70, 18));
     auto *size = new QComboBox(group);
     size->setObjectName(QStringLiteral("ComboBox1"));
     size->setGeometry(106, 38, 64, 24);
@@ -387,23 +355,23 @@ void SettingsForm::buildSealSection(QWidget *page)
     };
     for (const Stepper &stepper : steppers) {
         const int y = 74 + 30 * stepper.row;
-        addLabel(group, QString::fromLatin1(stepper.valueName) + QStringLiteral("Caption"),
+        makeLabel(group, QString::fromLatin1(stepper.valueName) + QStringLiteral("Caption"),
                  QString::fromUtf8(stepper.caption), QRect(10, y, 70, 24));
-        addLabel(group, QString::fromLatin1(stepper.valueName), {}, QRect(80, y, 40, 24));
+        makeLabel(group, QString::fromLatin1(stepper.valueName), {}, QRect(80, y, 40, 24));
         const auto step = stepper.step;
         const int delta = stepper.upDelta;
-        connect(addButton(group, QString::fromLatin1(stepper.up), QString::fromUtf8(stepper.upText), QRect(120, y, 30, 24)),
+        connect(makeButton(group, QString::fromLatin1(stepper.up), QString::fromUtf8(stepper.upText), QRect(120, y, 30, 24)),
                 &QPushButton::clicked, this, [this, step, delta] { (m_seal.*step)(delta); });
-        connect(addButton(group, QString::fromLatin1(stepper.down), QString::fromUtf8(stepper.downText),
+        connect(makeButton(group, QString::fromLatin1(stepper.down), QString::fromUtf8(stepper.downText),
                           QRect(152, y, 30, 24)),
                 &QPushButton::clicked, this, [this, step, delta] { (m_seal.*step)(-delta); });
     }
     // The text position rows are kept with the settings but not shown.
-    addLabel(group, QStringLiteral("Label13"), {}, QRect(0, 0, 0, 0))->hide();
-    addLabel(group, QStringLiteral("Label12"), {}, QRect(0, 0, 0, 0))->hide();
+    makeLabel(group, QStringLiteral("Label13"), {}, QRect(0, 0, 0, 0))->hide();
+    makeLabel(group, QStringLiteral("Label12"), {}, QRect(0, 0, 0, 0))->hide();
 
-    addLabel(group, QStringLiteral("Label18"), {}, QRect(10, 170, 150, 24));
-    connect(addButton(group, QStringLiteral("Button42"), QStringLiteral("フォント変更"), QRect(160, 170, 100, 24)),
+    makeLabel(group, QStringLiteral("Label18"), {}, QRect(10, 170, 150, 24));
+    connect(makeButton(group, QStringLiteral("Button42"), QStringLiteral("フォント変更"), QRect(160, 170, 100, 24)),
             &QPushButton::clicked, this, [this] {
                 bool ok = false;
                 QFont current(m_site.seal.fontName);
@@ -415,9 +383,9 @@ void SettingsForm::buildSealSection(QWidget *page)
                 else
                     m_seal.update();
             });
-    connect(addButton(group, QStringLiteral("Button37"), QStringLiteral("画像更新"), QRect(10, 204, 120, 28)),
+    connect(makeButton(group, QStringLiteral("Button37"), QStringLiteral("画像更新"), QRect(10, 204, 120, 28)),
             &QPushButton::clicked, &m_seal, &SealMaker::update);
-    connect(addButton(group, QStringLiteral("Button40"), QStringLiteral("Clipboard へ コピー"), QRect(136, 204, 124, 28)),
+    connect(makeButton(group, QStringLiteral("Button40"), QStringLiteral("Clipboard へ コピー"), QRect(136, 204, 124, 28)),
             &QPushButton::clicked, this, [this] { QApplication::clipboard()->setImage(m_seal.preview()); });
 
     auto *asImage = new QRadioButton(QStringLiteral("画像印刷"), group);

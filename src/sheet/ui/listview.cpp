@@ -22,13 +22,6 @@ namespace nippo {
 
 namespace {
 
-QFont listFont(int pixelSize)
-{
-    QFont font(QStringLiteral("ＭＳ Ｐ明朝"));
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
 // Single-line cells, centred in the first four columns of the list.
 class ListDelegate : public QStyledItemDelegate
 {
@@ -63,19 +56,9 @@ public:
 
 QLabel *addLabel(QWidget *parent, const QString &name, const QString &text, const QRect &geometry, int pixelSize = 13)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
-    label->setFont(listFont(pixelSize));
+    QLabel *label = makeLabel(parent, name, text, geometry);
+    label->setFont(formFont(pixelSize));
     return label;
-}
-
-QPushButton *addButton(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
-    return button;
 }
 
 } // namespace
@@ -85,17 +68,17 @@ ListView::ListView(SheetEditor &editor, QWidget *parent) : QWidget(parent), m_ed
     setObjectName(QStringLiteral("Panel1"));
     setFixedSize(1240, 708);
     setAutoFillBackground(true);
-    setFont(listFont(13));
+    setFont(formFont(13));
 
     QLabel *title = addLabel(this, QStringLiteral("Label10"), QStringLiteral("作業指示書一覧表"), QRect(64, 12, 220, 26), 20);
     QFont titleFont = title->font();
     titleFont.setBold(true);
     title->setFont(titleFont);
-    connect(addButton(this, QStringLiteral("Button2"), QStringLiteral("戻る"), QRect(289, 7, 46, 30)),
+    connect(makeButton(this, QStringLiteral("Button2"), QStringLiteral("戻る"), QRect(289, 7, 46, 30)),
             &QPushButton::clicked, this, [this] { m_editor.setView(SheetEditor::View::Sheet); });
     addLabel(this, QStringLiteral("Label12"), QStringLiteral("日付検索 : "), QRect(393, 8, 80, 30));
     m_searched = addLabel(this, QStringLiteral("Label13"), {}, QRect(473, 8, 110, 30));
-    connect(addButton(this, QStringLiteral("Button16"), QStringLiteral("Click"), QRect(585, 8, 60, 30)),
+    connect(makeButton(this, QStringLiteral("Button16"), QStringLiteral("Click"), QRect(585, 8, 60, 30)),
             &QPushButton::clicked, &m_editor, &SheetEditor::searchDate);
 
     buildList();
@@ -215,7 +198,7 @@ void ListView::buildOptions()
     }
     connect(m_rangeFirst, &QLineEdit::textEdited, &m_editor, &SheetEditor::setRangeFirst);
     connect(m_rangeLast, &QLineEdit::textEdited, &m_editor, &SheetEditor::setRangeLast);
-    connect(addButton(panel, QStringLiteral("Button15"), QStringLiteral("全て"), QRect(236, 176, 60, 28)),
+    connect(makeButton(panel, QStringLiteral("Button15"), QStringLiteral("全て"), QRect(236, 176, 60, 28)),
             &QPushButton::clicked, &m_editor, &SheetEditor::selectAllSheets);
     QLabel *hint = addLabel(panel, QStringLiteral("Label17"),
                             QStringLiteral("※一覧表の作業日を範囲選択するとNo.取得できます。"), QRect(14, 208, 330, 20), 12);
@@ -239,8 +222,8 @@ void ListView::buildOptions()
     sumPalette.setColor(QPalette::WindowText, Qt::blue);
     m_periodSum->setPalette(sumPalette);
 
-    addButton(panel, QStringLiteral("Button27"), QStringLiteral("連続印刷"), QRect(14, 520, 150, 50));
-    addButton(panel, QStringLiteral("Button1"), QStringLiteral("エクセル変換"), QRect(190, 520, 150, 50));
+    makeButton(panel, QStringLiteral("Button27"), QStringLiteral("連続印刷"), QRect(14, 520, 150, 50));
+    makeButton(panel, QStringLiteral("Button1"), QStringLiteral("エクセル変換"), QRect(190, 520, 150, 50));
 }
 
 int ListView::listRowAt(const QPoint &viewportPos) const

@@ -46,13 +46,6 @@ const WorkFieldPlace kWorkFieldPlaces[] = {
 constexpr int kOvertimeX = 748;
 constexpr int kOvertimeWidth = 35;
 
-QFont formFont(int pixelSize)
-{
-    QFont font(QStringLiteral("ＭＳ Ｐ明朝"));
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
 QPixmap programIcon()
 {
     QPixmap pixmap(30, 30);

@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 
 namespace nippo {
@@ -54,6 +55,38 @@ void ClickLabel::mouseDoubleClickEvent(QMouseEvent *event)
     emit doubleClicked();
 }
 
+QFont formFont(int pixelSize)
+{
+    QFont font(QStringLiteral("ＭＳ Ｐ明朝"));
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    return label;
+}
+
+QPushButton *makeButton(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void paintBackground(QWidget *widget, const QColor &colour)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+}
+
 ClickLabel *makeCaption(QWidget *parent, const QString &objectName, const QString &text, const QRect &geometry,
                         int pixelSize)
 {
@@ -66,9 +99,7 @@ ClickLabel *makeCaption(QWidget *parent, const QString &objectName, const QStrin
     palette.setColor(QPalette::Window, Qt::black);
     palette.setColor(QPalette::WindowText, Qt::white);
     label->setPalette(palette);
-    QFont font(QStringLiteral("ＭＳ Ｐ明朝"));
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
+    label->setFont(formFont(pixelSize));
     return label;
 }
 

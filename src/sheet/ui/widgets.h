@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+class QPushButton;
+
 namespace nippo {
 
 // A single-line field of the sheet: reports clicks, double clicks and
@@ -41,6 +43,16 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 };
+
+// The forms' face ("ＭＳ Ｐ明朝") at a pixel size.
+QFont formFont(int pixelSize);
+
+// A named label or button placed at a fixed position of its parent.
+QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, const QRect &geometry);
+QPushButton *makeButton(QWidget *parent, const QString &name, const QString &text, const QRect &geometry);
+
+// Fills a widget's background with one colour.
+void paintBackground(QWidget *widget, const QColor &colour);
 
 // A black caption box with white centred text, as on the printed form.
 ClickLabel *makeCaption(QWidget *parent, const QString &objectName, const QString &text, const QRect &geometry,
