@@ -87,7 +87,8 @@ MainWindow::MainWindow(Site &site, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
-    // The views go before the editor they report to.
+    // The views go before the editor they report to, and report nothing on the way.
+    m_tearingDown = true;
     delete takeCentralWidget();
 }
 
@@ -220,6 +221,8 @@ void MainWindow::bindSheetButtons()
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_tearingDown)
+        return false;
     QComboBox *weather = m_sheetView->weatherBox();
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);

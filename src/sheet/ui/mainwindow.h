@@ -64,6 +64,7 @@ private:
     SettingsForm *m_settings = nullptr;
     bool m_activated = false;
     bool m_closing = false;
+    bool m_tearingDown = false;
     QString m_startupFile;
 };
 
