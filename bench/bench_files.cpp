@@ -10,7 +10,6 @@
 #include "sheet/site.h"
 
 #include <QCoreApplication>
-#include <QDate>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -21,18 +20,16 @@
 
 #include <cstdio>
 #include <cstring>
-#include <iostream>
-#include <map>
 #include <memory>
-#include <string>
 
+#include "benchsupport.h"
 #include "silentdialogs.h"
 
 using namespace nippo;
+using nippo::bench::kSheets;
 
 namespace {
 
-constexpr int kSheets = 3650;
 const char *const kReadOnceFlag = "--read-once";
 
 QString g_dataFile;
@@ -56,19 +53,13 @@ const Site &generatedSite()
         const QStringList contents2 = {"", "", "墨出し確認", "資材搬入", "後片付け", "検査立会い"};
         const QStringList safety1 = {"足元注意", "高所作業 安全帯使用", "開口部養生確認", "重機旋回範囲立入禁止"};
         const QStringList safety2 = {"", "", "火気使用時消火器設置", "KY活動実施"};
-        const QStringList actuals = {"1", "2", "2", "3", "4", "5", "6", "8", "0.5", "1.5", "2.5"};
-        const QStringList overtimes = {"", "", "", "", "0.5", "1", "1.5"};
         const QStringList weathers = {"晴れ", "曇り", "雨", "晴れ時々曇り"};
 
         RecordList &list = s->records;
         list.resizeRows(kSheets + 1 + kInitialListRows);
         list.setStartupHeader();
-        const QDate first(2012, 4, 1);
         for (int i = 1; i <= kSheets; ++i) {
-            Row row = RecordList::emptyRow();
-            row[kNoColumn] = QString::number(i);
-            row[kInstructionDateColumn] = first.addDays(i - 1).toString(QStringLiteral("yyyy/MM/dd"));
-            row[kWorkDateColumn] = first.addDays(i).toString(QStringLiteral("yyyy/MM/dd"));
+            Row row = bench::datedSheet(i);
             row[kWeatherColumn] = weathers[random.bounded(weathers.size())];
             row[kFocusLine1Column] = QStringLiteral("整理整頓の徹底");
             row[kFocusLine2Column] = QStringLiteral("熱中症予防 こまめな水分補給");
@@ -82,10 +73,8 @@ const Site &generatedSite()
                 row[workRowColumn(k, WorkField::Content2)] = contents2[random.bounded(contents2.size())];
                 row[workRowColumn(k, WorkField::Safety1)] = safety1[random.bounded(safety1.size())];
                 row[workRowColumn(k, WorkField::Safety2)] = safety2[random.bounded(safety2.size())];
-                row[workRowColumn(k, WorkField::Planned)] = QStringLiteral("4");
-                row[workRowColumn(k, WorkField::Actual)] = actuals[random.bounded(actuals.size())];
                 row[workRowColumn(k, WorkField::Inspection)] = QStringLiteral("良");
-                row[overtimeColumn(k)] = overtimes[random.bounded(overtimes.size())];
+                bench::drawPersonnel(row, k, random);
             }
             row[patrolColumn(1)] = QStringLiteral("10:00 所長巡視 指摘事項なし");
             row[notesColumn(1)] = QStringLiteral("明日 コンクリート打設予定（雨天順延）");
@@ -196,31 +185,6 @@ double readPeakRssMb(const QString &path)
     return ok ? kib / 1024.0 : -1;
 }
 
-// Shows the usual table on stderr and keeps each benchmark's median in milliseconds.
-class MedianReporter : public benchmark::ConsoleReporter
-{
-public:
-    MedianReporter() : ConsoleReporter(OO_Tabular) {}
-    std::map<std::string, double> milliseconds;
-    bool failed = false;
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.error_occurred) {
-                failed = true;
-                continue;
-            }
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            if (median || single)
-                milliseconds[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -236,25 +200,16 @@ int main(int argc, char **argv)
     }
     g_dataFile = folder.filePath(QStringLiteral("作業指示書【ベンチ】.poo"));
 
-    benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
-    reporter.SetOutputStream(&std::cerr);
-    reporter.SetErrorStream(&std::cerr);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    if (reporter.failed)
+    bench::MedianRun medians;
+    if (!medians.run(argc, argv))
         return 1;
 
-    const auto figure = [&reporter](const char *name) {
-        const auto it = reporter.milliseconds.find(name);
-        return it == reporter.milliseconds.end() ? -1.0 : it->second;
-    };
-    const double read = figure("BM_FileRead");
-    const double write = figure("BM_FileWrite");
+    const double read = medians.milliseconds("BM_FileRead");
+    const double write = medians.milliseconds("BM_FileWrite");
     if (read >= 0)
-        std::printf("file-read-%d: %.1f ms\n", kSheets, read);
+        bench::printFigure(bench::figureName("file-read"), read, 1, " ms");
     if (write >= 0)
-        std::printf("file-write-%d: %.1f ms\n", kSheets, write);
+        bench::printFigure(bench::figureName("file-write"), write, 1, " ms");
     if (!writeSite(generatedSite(), g_dataFile)) {
         std::fprintf(stderr, "the data file could not be written\n");
         return 1;
@@ -264,6 +219,6 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the reading process failed\n");
         return 1;
     }
-    std::printf("file-read-%d-peak-rss: %.1f MB\n", kSheets, peak);
+    bench::printFigure(bench::figureName("file-read", "-peak-rss"), peak, 1, " MB");
     return 0;
 }

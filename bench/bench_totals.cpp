@@ -12,23 +12,18 @@
 #include "sheet/site.h"
 
 #include <QCoreApplication>
-#include <QDate>
 #include <QRandomGenerator>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <iostream>
-#include <map>
-#include <string>
-
+#include "benchsupport.h"
 #include "silentdialogs.h"
 
 using namespace nippo;
+using nippo::bench::kSheets;
 
 namespace {
 
-constexpr int kSheets = 3650;
 constexpr int kTrades = 30;
 
 // Sheets on consecutive days, fourteen work lines each, drawn from 30 trades;
@@ -37,18 +32,12 @@ const QList<Row> &generatedRows()
 {
     static const QList<Row> rows = [] {
         QRandomGenerator random(2021);
-        const QStringList actuals = {"1", "2", "2", "3", "4", "5", "6", "8", "0.5", "1.5", "2.5"};
-        const QStringList overtimes = {"", "", "", "", "0.5", "1", "1.5"};
         QList<Row> list;
         Row header = RecordList::emptyRow();
         header[kNoColumn] = QStringLiteral("No.");
         list << header;
-        const QDate first(2012, 4, 1);
         for (int i = 1; i <= kSheets; ++i) {
-            Row row = RecordList::emptyRow();
-            row[kNoColumn] = QString::number(i);
-            row[kInstructionDateColumn] = first.addDays(i - 1).toString(QStringLiteral("yyyy/MM/dd"));
-            row[kWorkDateColumn] = first.addDays(i).toString(QStringLiteral("yyyy/MM/dd"));
+            Row row = bench::datedSheet(i);
             row[kWeatherColumn] = QStringLiteral("晴れ");
             row[kSiteNameColumn] = QStringLiteral("〇〇〇〇新築工事");
             for (int k = 1; k <= kWorkRowCount; ++k) {
@@ -57,9 +46,7 @@ const QList<Row> &generatedRows()
                 row[workRowColumn(k, WorkField::Responsible)] = QStringLiteral("職長%1").arg(trade + 1);
                 row[workRowColumn(k, WorkField::Content1)] = QStringLiteral("%1階 配線工事").arg(k);
                 row[workRowColumn(k, WorkField::Safety1)] = QStringLiteral("足元注意");
-                row[workRowColumn(k, WorkField::Planned)] = QStringLiteral("4");
-                row[workRowColumn(k, WorkField::Actual)] = actuals[random.bounded(actuals.size())];
-                row[overtimeColumn(k)] = overtimes[random.bounded(overtimes.size())];
+                bench::drawPersonnel(row, k, random);
             }
             list << row;
         }
@@ -144,56 +131,21 @@ void BM_RecalcPlain(benchmark::State &state)
 }
 BENCHMARK(BM_RecalcPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Shows the usual table on stderr and keeps each benchmark's median (or its
-// single run) in milliseconds.
-class MedianReporter : public benchmark::ConsoleReporter
-{
-public:
-    MedianReporter() : ConsoleReporter(OO_Tabular) {}
-    std::map<std::string, double> milliseconds;
-    bool failed = false;
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.error_occurred) {
-                failed = true;
-                continue;
-            }
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            if (median || single)
-                milliseconds[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
-    reporter.SetOutputStream(&std::cerr);
-    reporter.SetErrorStream(&std::cerr);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    if (reporter.failed)
+    bench::MedianRun medians;
+    if (!medians.run(argc, argv))
         return 1;
 
-    const auto figure = [&reporter](const char *name) {
-        const auto it = reporter.milliseconds.find(name);
-        return it == reporter.milliseconds.end() ? -1.0 : it->second;
-    };
-    const double save = figure("BM_SaveChain");
-    const double fast = figure("BM_RecalcFast");
-    const double plain = figure("BM_RecalcPlain");
+    const double save = medians.milliseconds("BM_SaveChain");
+    const double fast = medians.milliseconds("BM_RecalcFast");
+    const double plain = medians.milliseconds("BM_RecalcPlain");
     if (save >= 0)
-        std::printf("save-chain-%d: %.2f ms\n", kSheets, save);
+        bench::printFigure(bench::figureName("save-chain"), save, 2, " ms");
     if (fast > 0 && plain >= 0)
-        std::printf("recalc-speedup-%d: %.0fx\n", kSheets, plain / fast);
+        bench::printFigure(bench::figureName("recalc-speedup"), plain / fast, 0, "x");
     return 0;
 }

@@ -1,28 +1,16 @@
 #include "common/textfile.h"
+#include "support/files.h"
 #include "support/testregistry.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace nippo;
+using namespace nippo::test;
 
 namespace {
-
-QString dataFile(const QString &name)
-{
-    return QStringLiteral(NIPPO_TEST_DATA "/") + name;
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
 
 // The lines of every text_*.txt fixture.
 QStringList fixtureLines()

@@ -4,72 +4,30 @@
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
 #include "sheet/ui/mainwindow.h"
+#include "support/forms.h"
 #include "support/testregistry.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-
-#include <functional>
-#include <memory>
 
 using namespace nippo;
+using namespace nippo::test;
 
 namespace {
 
-struct Forms {
-    QTemporaryDir folder;
-    Site site;
-    MainWindow main{site};
-    std::unique_ptr<InputDialog> input;
-    std::unique_ptr<SettingsForm> settings;
-
-    Forms()
+struct Forms : MainForms {
+    Forms() : MainForms(true)
     {
-        site.settingsFolder = folder.path();
-        input = std::make_unique<InputDialog>(site, main.editor(), main.dialogs(), &main);
-        settings = std::make_unique<SettingsForm>(site, main.editor(), main.dialogs(), &main);
-        main.attachForms(input.get(), nullptr, settings.get());
-        input->setSettingsForm(settings.get());
         site.basicWorkers.setRow(1, {QStringLiteral("1"), QStringLiteral("A電気"), QStringLiteral("田中"),
                                      QStringLiteral("鈴木"), {}});
         main.show();
     }
-    ~Forms()
-    {
-        settings.reset();
-        input.reset();
-    }
 };
-
-// Runs `action` once `window` is the active modal window.
-void whenModalIs(QWidget *window, std::function<void()> action)
-{
-    QTimer::singleShot(0, [window, action] {
-        if (QApplication::activeModalWidget() != window) {
-            whenModalIs(window, action);
-            return;
-        }
-        action();
-    });
-}
-
-void typeInto(QLineEdit *field, const QString &text)
-{
-    field->setFocus();
-    field->selectAll();
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(field, &press);
-    }
-}
 
 } // namespace
 

@@ -4,7 +4,7 @@
 #include "sheet/recordlayout.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
-#include "support/fakedialogs.h"
+#include "support/sheetfixture.h"
 #include "support/testregistry.h"
 
 #include <QSignalSpy>
@@ -13,7 +13,7 @@
 #include <memory>
 
 using namespace nippo;
-using nippo::test::FakeDialogs;
+using namespace nippo::test;
 using Box = WorkLineInput::Box;
 using Caption = WorkLineInput::Caption;
 using Outcome = WorkLineInput::Outcome;
@@ -25,19 +25,13 @@ namespace {
 const Box kRequiredBoxes[] = {Box::Trade,   Box::Responsible, Box::Confirmation, Box::InstructionDate, Box::WorkDate,
                               Box::Weather, Box::Content1,    Box::Planned,      Box::Actual};
 
-struct Fixture {
-    Site site;
-    FakeDialogs dialogs;
-    SheetEditor editor{site, dialogs};
+struct Fixture : SheetFixture {
     WorkLineInput input{site, editor, dialogs};
 
     Fixture()
     {
         // Sheet 1 with its dates and weather, saved so that the era labels exist.
-        editor.setCurrentNo(QStringLiteral("1"));
-        editor.setField(kInstructionDateColumn, QStringLiteral("2021/08/26"));
-        editor.setField(kWorkDateColumn, QStringLiteral("2021/08/26"));
-        editor.setField(kWeatherColumn, QStringLiteral("晴れ"));
+        startSheet(editor, 1, QStringLiteral("2021/08/26"), QStringLiteral("2021/08/26"));
         editor.saveChain();
     }
 

@@ -5,6 +5,8 @@
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
 #include "support/fakedialogs.h"
+#include "support/files.h"
+#include "support/sheetfixture.h"
 #include "support/testregistry.h"
 
 #include <QDir>
@@ -15,24 +17,9 @@
 #include <QTest>
 
 using namespace nippo;
-using nippo::test::FakeDialogs;
+using namespace nippo::test;
 
 namespace {
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-QStringList linesOf(const QString &path)
-{
-    QStringList lines;
-    readTextLines(path, lines);
-    return lines;
-}
 
 QString commas(int count)
 {
@@ -45,15 +32,19 @@ QString spaces(int count)
     return QStringList(count, QStringLiteral("\" \"")).join(QLatin1Char(','));
 }
 
-struct Editor {
-    Site site;
-    FakeDialogs dialogs;
-    SheetEditor editor{site, dialogs};
+struct Editor : SheetFixture {
     QTemporaryDir dir;
 
     Editor() { site.settingsFolder = dir.path(); }
     QString contentFile() const { return dir.filePath(SettingsFiles::contentFileName()); }
     QString workerFile() const { return dir.filePath(SettingsFiles::workerFileName()); }
+    // Puts `text` in place of line `index` of the saved content file.
+    bool replaceContentLine(int index, const QString &text) const
+    {
+        QStringList lines = linesOf(contentFile());
+        lines[index] = text;
+        return writeTextLines(contentFile(), lines);
+    }
 };
 
 // Settings that differ from every default.
@@ -77,11 +68,6 @@ void fillSettings(Site &site)
     site.seal.name = QStringLiteral("高橋");
     site.seal.size = QStringLiteral("18");
     site.seal.circleWidth = QStringLiteral("2");
-}
-
-bool writeLines(const QString &path, const QStringList &lines)
-{
-    return writeTextLines(path, lines);
 }
 
 } // namespace
@@ -190,9 +176,7 @@ private slots:
     {
         Editor e;
         QVERIFY(e.editor.saveSettings());
-        QStringList lines = linesOf(e.contentFile());
-        lines[2] = QStringLiteral("1,掘削 床付け,,,指示1");
-        QVERIFY(writeLines(e.contentFile(), lines));
+        QVERIFY(e.replaceContentLine(2, QStringLiteral("1,掘削 床付け,,,指示1")));
         Site loaded;
         loaded.settingsFolder = e.dir.path();
         QVERIFY(SettingsFiles().load(loaded, true));
@@ -207,9 +191,7 @@ private slots:
         Editor e;
         fillSettings(e.site);
         QVERIFY(e.editor.saveSettings());
-        QStringList lines = linesOf(e.contentFile());
-        lines[0] = QStringLiteral("200");
-        QVERIFY(writeLines(e.contentFile(), lines));
+        QVERIFY(e.replaceContentLine(0, QStringLiteral("200")));
 
         Site loaded;
         loaded.settingsFolder = e.dir.path();
@@ -249,10 +231,8 @@ private slots:
         fillSettings(e.site);
         QVERIFY(e.editor.saveSettings());
         const QStringList reference = linesOf(e.contentFile());
-        QStringList lines = reference;
-        QCOMPARE(lines.at(101 + 12), QString());
-        lines[101 + 12] = text;
-        QVERIFY(writeLines(e.contentFile(), lines));
+        QCOMPARE(reference.at(101 + 12), QString());
+        QVERIFY(e.replaceContentLine(101 + 12, text));
         Site loaded;
         loaded.settingsFolder = e.dir.path();
         QVERIFY(SettingsFiles().load(loaded, true));
@@ -260,7 +240,7 @@ private slots:
         // the empty cells that now hold a space.
         Site expected;
         expected.settingsFolder = e.dir.path();
-        QVERIFY(writeLines(e.contentFile(), reference));
+        QVERIFY(writeTextLines(e.contentFile(), reference));
         QVERIFY(SettingsFiles().load(expected, true));
         QCOMPARE(SettingsFiles::buildContentLines(loaded, false), SettingsFiles::buildContentLines(expected, false));
         QCOMPARE(loaded.basic.spareText, QStringLiteral("予備"));

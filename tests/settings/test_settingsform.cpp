@@ -1,6 +1,7 @@
 #include "settings/ui/settingsform.h"
 #include "sheet/site.h"
 #include "sheet/ui/mainwindow.h"
+#include "support/forms.h"
 #include "support/testregistry.h"
 
 #include <QAction>
@@ -13,27 +14,16 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 using namespace nippo;
+using namespace nippo::test;
 
 namespace {
 
-struct Forms {
-    QTemporaryDir folder;
-    Site site;
-    MainWindow main{site};
-    std::unique_ptr<SettingsForm> settings;
-
-    Forms()
-    {
-        site.settingsFolder = folder.path();
-        settings = std::make_unique<SettingsForm>(site, main.editor(), main.dialogs(), &main);
-        main.attachForms(nullptr, nullptr, settings.get());
-    }
-    ~Forms() { settings.reset(); }
+struct Forms : MainForms {
+    Forms() : MainForms(false) {}
 };
 
 // Clicks a cell of a grid: press and release on its viewport.
@@ -46,12 +36,9 @@ void clickCell(QTableView *grid, int viewRow, Qt::MouseButton button = Qt::LeftB
 // Chooses an item of the context menu that opens next.
 void chooseFromNextMenu(const QString &itemName)
 {
-    QTimer::singleShot(0, [itemName] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu) {
-            chooseFromNextMenu(itemName);
-            return;
-        }
+    const auto popupMenu = []() -> QWidget * { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); };
+    whenReady(popupMenu, [itemName](QWidget *widget) {
+        auto *menu = static_cast<QMenu *>(widget);
         for (QAction *action : menu->actions()) {
             if (action->objectName() == itemName) {
                 action->trigger();

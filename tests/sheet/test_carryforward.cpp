@@ -2,7 +2,7 @@
 #include "sheet/recordlayout.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
-#include "support/fakedialogs.h"
+#include "support/sheetfixture.h"
 #include "support/testregistry.h"
 
 #include <QTest>
@@ -10,15 +10,11 @@
 #include <memory>
 
 using namespace nippo;
-using nippo::test::FakeDialogs;
+using namespace nippo::test;
 
 namespace {
 
-struct Fixture {
-    Site site;
-    FakeDialogs dialogs;
-    SheetEditor editor{site, dialogs};
-};
+using Fixture = SheetFixture;
 
 const QString kNoContent = QStringLiteral("情報:作業内容を入力してください。");
 const QString kNoWeather = QStringLiteral("情報:天候を入力してください。");
@@ -38,10 +34,7 @@ QString filledText(int no, int column)
 // patrol and notes lines, the staff and the overtime as well.
 void writeSheet(SheetEditor &editor, int no, const QString &instruction, const QString &work, bool full = false)
 {
-    editor.setCurrentNo(QString::number(no));
-    editor.setField(kInstructionDateColumn, instruction);
-    editor.setField(kWorkDateColumn, work);
-    editor.setField(kWeatherColumn, QStringLiteral("晴れ"));
+    startSheet(editor, no, instruction, work);
     editor.setField(workRowColumn(1, WorkField::Content1), QStringLiteral("作業%1").arg(no));
     if (full) {
         for (int column = workRowColumn(1, WorkField::Trade); column <= notesColumn(kNotesLineCount); ++column)

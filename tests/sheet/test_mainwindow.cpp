@@ -5,6 +5,7 @@
 #include "sheet/ui/mainwindow.h"
 #include "sheet/ui/sheetview.h"
 #include "sheet/ui/widgets.h"
+#include "support/forms.h"
 #include "support/testregistry.h"
 
 #include <QApplication>
@@ -12,17 +13,14 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QTemporaryDir>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QTableView>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
-#include <functional>
-
 using namespace nippo;
+using namespace nippo::test;
 
 namespace {
 
@@ -42,45 +40,6 @@ struct Window {
         return main.findChild<T *>(name);
     }
 };
-
-// Runs `action` on the next modal window once it shows.
-void whenModalShows(std::function<void(QWidget *)> action)
-{
-    QTimer::singleShot(0, [action] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal) {
-            whenModalShows(action);
-            return;
-        }
-        action(modal);
-    });
-}
-
-void pressButtonOfNextBox(const QString &text, QString *boxText = nullptr)
-{
-    whenModalShows([text, boxText](QWidget *modal) {
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            if (boxText)
-                *boxText = box->windowTitle() + QLatin1Char(':') + box->text();
-        }
-        for (QPushButton *button : modal->findChildren<QPushButton *>()) {
-            if (button->text() == text) {
-                button->click();
-                return;
-            }
-        }
-    });
-}
-
-void typeInto(QLineEdit *field, const QString &text)
-{
-    field->setFocus();
-    field->selectAll();
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(field, &press);
-    }
-}
 
 } // namespace
 

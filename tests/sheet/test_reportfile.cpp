@@ -4,37 +4,19 @@
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
 #include "support/fakedialogs.h"
+#include "support/files.h"
+#include "support/sheetfixture.h"
 #include "support/testregistry.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace nippo;
-using nippo::test::FakeDialogs;
+using namespace nippo::test;
 
 namespace {
-
-QString dataFile(const QString &name)
-{
-    return QStringLiteral(NIPPO_TEST_DATA "/") + name;
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 const QStringList kPickLists[PickLists::Count] = {
     {"鳶工", "電工"}, {"佐藤"}, {}, {"掘削"}, {""}, {"足元注意"}, {}, {"1", "2"}, {"1"}, {"0.5"}, {"良"},
@@ -154,19 +136,12 @@ bool readBytes(const QByteArray &bytes, Site &site, ReportFile *file = nullptr)
     return reader.readLines(splitLines(decodeText(bytes)), site, false, QStringLiteral("test.poo"));
 }
 
-struct Editor {
-    Site site;
-    FakeDialogs dialogs;
-    SheetEditor editor{site, dialogs};
-};
+using Editor = SheetFixture;
 
 // Writes sheet `no` through the editor as a user would.
 void writeSheet(SheetEditor &editor, int no, const QString &date)
 {
-    editor.setCurrentNo(QString::number(no));
-    editor.setField(kInstructionDateColumn, date);
-    editor.setField(kWorkDateColumn, date);
-    editor.setField(kWeatherColumn, QStringLiteral("晴れ"));
+    startSheet(editor, no, date, date);
     editor.setField(kSiteNameColumn, QStringLiteral("〇〇新築工事"));
     editor.setField(workRowColumn(1, WorkField::Trade), QStringLiteral("鳶工"));
     editor.setField(workRowColumn(1, WorkField::Responsible), QStringLiteral("佐藤"));

@@ -2,7 +2,7 @@
 #include "sheet/recordlayout.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
-#include "support/fakedialogs.h"
+#include "support/sheetfixture.h"
 #include "support/testregistry.h"
 
 #include <QTest>
@@ -10,24 +10,17 @@
 #include <memory>
 
 using namespace nippo;
-using nippo::test::FakeDialogs;
+using namespace nippo::test;
 
 namespace {
 
-struct Fixture {
-    Site site;
-    FakeDialogs dialogs;
-    SheetEditor editor{site, dialogs};
-};
+using Fixture = SheetFixture;
 
 // Fills the current sheet as a user would and writes it as sheet `no`.
 void writeSheet(SheetEditor &editor, int no, const QString &date, const QString &content = QStringLiteral("掘削"),
                 int contentRow = 1)
 {
-    editor.setCurrentNo(QString::number(no));
-    editor.setField(kInstructionDateColumn, date);
-    editor.setField(kWorkDateColumn, date);
-    editor.setField(kWeatherColumn, QStringLiteral("晴れ"));
+    startSheet(editor, no, date, date);
     for (int k = 1; k <= kWorkRowCount; ++k)
         editor.setField(workRowColumn(k, WorkField::Content1), QString());
     editor.setField(workRowColumn(contentRow, WorkField::Content1), content);

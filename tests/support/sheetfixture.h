@@ -1,0 +1,28 @@
+#pragma once
+
+#include "sheet/recordlayout.h"
+#include "sheet/sheeteditor.h"
+#include "sheet/site.h"
+#include "support/fakedialogs.h"
+
+#include <QString>
+
+namespace nippo::test {
+
+// A site with its editor, the dialogs scripted.
+struct SheetFixture {
+    Site site;
+    FakeDialogs dialogs;
+    SheetEditor editor{site, dialogs};
+};
+
+// Moves to sheet `no` and types its dates and a sunny weather as a user would.
+inline void startSheet(SheetEditor &editor, int no, const QString &instruction, const QString &work)
+{
+    editor.setCurrentNo(QString::number(no));
+    editor.setField(kInstructionDateColumn, instruction);
+    editor.setField(kWorkDateColumn, work);
+    editor.setField(kWeatherColumn, QStringLiteral("晴れ"));
+}
+
+} // namespace nippo::test
