@@ -6,6 +6,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QProgressBar;
 class QTableView;
 
 namespace nippo {
@@ -24,6 +25,7 @@ public:
     QTableView *listGrid() const { return m_list; }      // StringGrid2
     QTableView *previewGrid() const { return m_preview; } // StringGrid3
     QMenu *popupMenu() const { return m_popup; }          // PopupMenu1
+    QProgressBar *exportProgress() const { return m_exportProgress; }  // ProgressBar1
     // List row at a point of the list grid's viewport (-1 outside the cells).
     int listRowAt(const QPoint &viewportPos) const;
     void redraw();
@@ -42,6 +44,7 @@ private:
     QTableView *m_preview = nullptr;
     WorkPreviewModel *m_previewModel = nullptr;
     QMenu *m_popup = nullptr;
+    QProgressBar *m_exportProgress = nullptr;
     QLineEdit *m_rangeFirst = nullptr;
     QLineEdit *m_rangeLast = nullptr;
     QLabel *m_searched = nullptr;

@@ -4,6 +4,8 @@
 #include "crew/totalsmodel.h"
 #include "crew/ui/inputdialog.h"
 #include "listview.h"
+#include "output/ui/exporting.h"
+#include "output/ui/printing.h"
 #include "settings/ui/settingsform.h"
 #include "sheet/recordlayout.h"
 #include "sheet/sheeteditor.h"
@@ -65,6 +67,8 @@ MainWindow::MainWindow(Site &site, QWidget *parent)
     for (int c = 0; c < 8; ++c)
         totals->setColumnWidth(c, widths[c]);
 
+    m_printing = new Printing(m_site, *m_editor, *m_dialogs, this);
+    connect(m_printing, &Printing::printed, m_editor.get(), &SheetEditor::refreshView);
     buildMenus();
     bindSheetFields();
     bindSheetButtons();
@@ -109,6 +113,8 @@ void MainWindow::attachForms(InputDialog *input, CalendarForm *calendar, Setting
             m_sheetView->label(QStringLiteral("Image3"))->setPixmap(QPixmap::fromImage(seal->halfSize()));
         };
         connect(seal, &SealMaker::sealUpdated, this, showSeal);
+        // Printing the seal as a picture takes the printed sheet's seal settings.
+        connect(m_printing, &Printing::printed, seal, &SealMaker::update);
         showSeal();
         connect(m_sheetView->label(QStringLiteral("Image3")), &ClickLabel::doubleClicked, this,
                 [seal] { QApplication::clipboard()->setImage(seal->preview()); });
@@ -138,6 +144,10 @@ void MainWindow::buildMenus()
     QAction *save = file->addAction(QStringLiteral("保存"));
     save->setObjectName(QStringLiteral("N4"));
     connect(save, &QAction::triggered, m_editor.get(), &SheetEditor::saveFile);
+    file->addSeparator();
+    QAction *preview = file->addAction(QStringLiteral("印刷プレビュー"));
+    preview->setObjectName(QStringLiteral("N6"));
+    connect(preview, &QAction::triggered, m_printing, &Printing::preview);
     file->addSeparator();
     QAction *quit = file->addAction(QStringLiteral("終了"));
     quit->setObjectName(QStringLiteral("N5"));
@@ -215,6 +225,14 @@ void MainWindow::bindSheetButtons()
     onPress("Button46", &SheetEditor::pastePatrolLines);
     onPress("Button47", &SheetEditor::copyNotesLines);
     onPress("Button48", &SheetEditor::pasteNotesLines);
+    connect(m_sheetView->button(QStringLiteral("Button21")), &QPushButton::clicked, m_printing, &Printing::print);
+    connect(m_listView->findChild<QPushButton *>(QStringLiteral("Button27")), &QPushButton::clicked, m_printing,
+            &Printing::print);
+    connect(m_listView->findChild<QPushButton *>(QStringLiteral("Button29")), &QPushButton::clicked, m_printing,
+            &Printing::preview);
+    auto *exporting = new Exporting(m_site, *m_editor, *m_dialogs, m_listView->exportProgress(), this);
+    connect(m_listView->findChild<QPushButton *>(QStringLiteral("Button1")), &QPushButton::clicked, exporting,
+            &Exporting::exportRange);
     connect(m_sheetView->button(QStringLiteral("Button14")), &QPushButton::clicked, this,
             [this] { m_editor->setView(SheetEditor::View::List); });
 }

@@ -11,6 +11,7 @@ namespace nippo {
 class CalendarForm;
 class InputDialog;
 class ListView;
+class Printing;
 class SettingsForm;
 class SheetEditor;
 class SheetView;
@@ -59,6 +60,7 @@ private:
     SheetView *m_sheetView = nullptr;
     ListView *m_listView = nullptr;
     TotalsModel *m_totalsModel = nullptr;
+    Printing *m_printing = nullptr;
     InputDialog *m_input = nullptr;
     CalendarForm *m_calendar = nullptr;
     SettingsForm *m_settings = nullptr;

@@ -1,0 +1,16 @@
+#include "forms.h"
+
+namespace nippo {
+
+Forms::Forms(const QString &settingsFolder)
+{
+    // The settings form's creation reads the settings files.
+    site.settingsFolder = settingsFolder;
+    site.filePath = settingsFolder;
+    m_settings = std::make_unique<SettingsForm>(site, nitupou.editor(), nitupou.dialogs(), &nitupou);
+    set1 = m_settings.get();
+    nitupou.attachForms(&nipoinput, &karender1, set1);
+    nipoinput.setSettingsForm(set1);
+}
+
+} // namespace nippo

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "aids/ui/calendarform.h"
+#include "crew/ui/inputdialog.h"
+#include "settings/ui/settingsform.h"
+#include "sheet/site.h"
+#include "sheet/ui/mainwindow.h"
+
+namespace nippo {
+
+// The application's forms, created in their fixed order over one Site; they
+// live until the program ends.
+struct Forms {
+    explicit Forms(const QString &settingsFolder);
+
+    Site site;
+    MainWindow nitupou{site};
+    InputDialog nipoinput{site, nitupou.editor(), nitupou.dialogs(), &nitupou};
+    CalendarForm karender1{&nitupou};
+    SettingsForm *set1 = nullptr;
+
+private:
+    std::unique_ptr<SettingsForm> m_settings;
+};
+
+} // namespace nippo

@@ -1,0 +1,334 @@
+// nippo-cli: the site's data file from the command line, on the same core as the application.
+#include "common/dialogs.h"
+#include "common/fonts.h"
+#include "common/text.h"
+#include "common/textfile.h"
+#include "crew/crewtotals.h"
+#include "crew/periodtotals.h"
+#include "output/exportrun.h"
+#include "output/pagecanvas.h"
+#include "output/printedsheet.h"
+#include "output/printrun.h"
+#include "settings/settingsfiles.h"
+#include "sheet/recordlayout.h"
+#include "sheet/reportfile.h"
+#include "sheet/sheeteditor.h"
+#include "sheet/site.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <QGuiApplication>
+#include <QTextStream>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace nippo {
+namespace {
+
+enum ExitCode { Success = 0, Failure = 1, Usage = 2 };
+
+// Dialogs of a tool without a window: warnings are collected, questions answered no.
+class CommandLineDialogs : public Dialogs
+{
+public:
+    QStringList warnings;
+    void inform(const QString &) override {}
+    void warn(const QString &text) override { warnings << text; }
+    bool ask(const QString &) override { return false; }
+    DatePick pickDate() override { return {}; }
+    QString chooseSaveFile(const QString &, const QString &) override { return {}; }
+    QString chooseOpenFile(const QString &, const QString &) override { return {}; }
+    SaveAnswer askSaveChanges() override { return SaveAnswer::Discard; }
+};
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    stream.setEncoding(QStringConverter::Utf8);
+    return stream;
+}
+
+QTextStream &err()
+{
+    static QTextStream stream(stderr);
+    stream.setEncoding(QStringConverter::Utf8);
+    return stream;
+}
+
+int fail(const QString &sentence)
+{
+    err() << "nippo-cli: " << sentence << Qt::endl;
+    return Failure;
+}
+
+int usage(const QCommandLineParser &parser, const QString &problem)
+{
+    err() << "nippo-cli: " << problem << Qt::endl << Qt::endl << parser.helpText();
+    return Usage;
+}
+
+QString cellText(const QString &cell)
+{
+    return isBlank(cell) ? QString() : cell;
+}
+
+// The site as the application has it after opening the file.
+struct OpenSite {
+    Site site;
+    CommandLineDialogs dialogs;
+    SheetEditor editor{site, dialogs};
+
+    bool open(const QString &path, QString &error)
+    {
+        if (!QFileInfo::exists(path)) {
+            error = QStringLiteral("%1 が見つかりません。").arg(path);
+            return false;
+        }
+        site.settingsFolder = SettingsFiles::defaultFolder();
+        SettingsFiles().load(site, false);
+        site.fileName = path;
+        if (!editor.readDataFile()) {
+            error = dialogs.warnings.value(0, QStringLiteral("%1 を読めませんでした。").arg(path));
+            return false;
+        }
+        editor.recountPass();
+        return true;
+    }
+};
+
+int listSheets(const OpenSite &open)
+{
+    const RecordList &list = open.site.records;
+    for (int r = 1; r < list.rows(); ++r) {
+        if (isBlank(list.cell(r, kNoColumn)))
+            continue;
+        out() << cellText(list.cell(r, kNoColumn)) << '\t' << cellText(list.cell(r, kInstructionDateColumn)) << '\t'
+              << cellText(list.cell(r, kWorkDateColumn)) << '\t' << cellText(list.cell(r, kWeatherColumn)) << '\n';
+    }
+    out().flush();
+    return Success;
+}
+
+int showTotals(OpenSite &open, const QString &path, int sheet)
+{
+    TotalsTable table;
+    try {
+        computeCrewTotals(open.site.records, sheet, table);
+    } catch (const ConversionError &error) {
+        return fail(QStringLiteral("%1: No.%2 まで: %3").arg(path).arg(sheet).arg(error.message()));
+    }
+    for (int r = 0; r < kTotalsLines; ++r) {
+        QStringList cells;
+        for (int c = 0; c < kTotalsColumns; ++c)
+            cells << cellText(table[totalsIndex(c, r)]);
+        out() << cells.join(QLatin1Char('\t')) << '\n';
+    }
+    out().flush();
+    return Success;
+}
+
+int showPeriod(const OpenSite &open, const QString &path, int from, int to)
+{
+    try {
+        const PeriodTotals totals = computePeriodTotals(open.site.records, from, to);
+        out() << totals.totalText() << '\n' << totals.overtimeText() << '\n' << totals.sumText() << '\n';
+    } catch (const ConversionError &error) {
+        return fail(QStringLiteral("%1: No.%2～%3: %4").arg(path).arg(from).arg(to).arg(error.message()));
+    }
+    out().flush();
+    return Success;
+}
+
+int recalculate(OpenSite &open, const QString &path, const QString &output)
+{
+    TotalsTable table;
+    try {
+        recalculateAllTotals(open.site.records, table);
+    } catch (const ConversionError &error) {
+        return fail(QStringLiteral("%1: %2").arg(path, error.message()));
+    }
+    const SaveNames names = saveNamesFor(output);
+    const QByteArray bytes = encodeLines(ReportFile::buildLines(open.site, false));
+    QString error;
+    if (!writeFileAtomically(names.dataFile, bytes, &error) || !writeFileAtomically(names.backupFile, bytes, &error))
+        return fail(error);
+    return Success;
+}
+
+// Applies --newest-first / --oldest-first and --hide to the options the file gave.
+bool applyOutputOptions(const QCommandLineParser &parser, Site &site, QString &problem)
+{
+    PrintOptions &options = site.printOptions;
+    if (parser.isSet(QStringLiteral("newest-first")) && parser.isSet(QStringLiteral("oldest-first"))) {
+        problem = QStringLiteral("--newest-first and --oldest-first exclude each other.");
+        return false;
+    }
+    if (parser.isSet(QStringLiteral("newest-first")))
+        options.oldestAtBottom = true;
+    if (parser.isSet(QStringLiteral("oldest-first")))
+        options.oldestAtBottom = false;
+    const QList<std::pair<QString, bool *>> fields = {
+        {QStringLiteral("confirm"), &options.hideConfirmation}, {QStringLiteral("inspection"), &options.hideInspection},
+        {QStringLiteral("agent"), &options.hideSiteAgent},      {QStringLiteral("engineer"), &options.hideChiefEngineer},
+        {QStringLiteral("staff"), &options.hideSiteStaff}};
+    for (const QString &value : parser.values(QStringLiteral("hide"))) {
+        for (const QString &name : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const auto field = std::find_if(fields.begin(), fields.end(),
+                                            [&name](const auto &entry) { return entry.first == name.trimmed(); });
+            if (field == fields.end()) {
+                problem = QStringLiteral("--hide takes confirm, inspection, agent, engineer and staff, not '%1'.").arg(name);
+                return false;
+            }
+            *field->second = true;
+        }
+    }
+    return true;
+}
+
+// Names the first sheet of the range whose page cannot be drawn, and why.
+QString firstUnprintableSheet(Site &site, const QString &path, int from, int to)
+{
+    for (int row = std::max(1, std::min(from, to)); row <= std::max(from, to) && row < site.records.rows(); ++row) {
+        RecordingCanvas canvas;
+        try {
+            drawPrintedSheet(canvas, site, row);
+        } catch (const ConversionError &error) {
+            return QStringLiteral("%1: No.%2: %3").arg(path).arg(row).arg(error.message());
+        }
+    }
+    return {};
+}
+
+int printRange(OpenSite &open, const QString &path, int from, int to, const QString &output)
+{
+    const QString problem = firstUnprintableSheet(open.site, path, from, to);
+    if (!problem.isEmpty())
+        return fail(problem);
+    PdfDevice pdf(output);
+    const PrintOutcome outcome = runPrint(open.site, PrintRequest::list(QString::number(from), QString::number(to)),
+                                          open.dialogs, pdf);
+    if (outcome == PrintOutcome::NoSheets)
+        return fail(QStringLiteral("%1 に作業指示書がありません。").arg(path));
+    if (outcome != PrintOutcome::Printed || !QFileInfo::exists(output))
+        return fail(QStringLiteral("%1 を書けませんでした: %2").arg(output, open.dialogs.warnings.join(QLatin1Char(' '))));
+    return Success;
+}
+
+int exportRange(OpenSite &open, const QString &path, int from, int to, const QString &output)
+{
+    ExportRun::Callbacks callbacks;
+    callbacks.chooseFile = [&output](const QString &, const QString &) { return output; };
+    ExportRun run(open.site, open.dialogs, callbacks);
+    const ExportRun::Result result = run.run(QString::number(from), QString::number(to),
+                                             open.site.records.cell(open.site.nipoCount, kSiteNameColumn));
+    if (result.outcome == ExportRun::Outcome::Saved)
+        return Success;
+    const QString reason = !result.error.isEmpty() ? result.error : open.dialogs.warnings.join(QLatin1Char(' '));
+    return fail(QStringLiteral("%1: No.%2～%3: %4").arg(path).arg(from).arg(to).arg(reason));
+}
+
+bool readNumberOption(const QCommandLineParser &parser, const QString &name, int &value)
+{
+    bool ok = false;
+    value = parser.value(name).toInt(&ok);
+    return ok;
+}
+
+int run(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "newすいすい工事日報 — the site's data file from the command line.\n\n"
+        "Commands:\n"
+        "  list FILE.poo                          one line per sheet: No., 指示日, 作業日, 天候\n"
+        "  totals FILE.poo --sheet N              the crew totals table of sheet N\n"
+        "  period FILE.poo --from A --to B        the man-days of sheets A to B\n"
+        "  recalc FILE.poo -o OUT                 recalculate every sheet's totals and write OUT(.poo/.bak)\n"
+        "  print FILE.poo --from A --to B -o OUT.pdf   the pages 連続印刷 prints, as a PDF file\n"
+        "                 [--newest-first | --oldest-first] [--hide confirm,inspection,agent,engineer,staff]\n"
+        "  export FILE.poo --from A --to B -o OUT.xlsx  the workbook エクセル変換 saves, with the same options"));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("list, totals, period or recalc"));
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("the data file (.poo)"));
+    parser.addOption({QStringLiteral("sheet"), QStringLiteral("Sheet number for totals."), QStringLiteral("N")});
+    parser.addOption({QStringLiteral("from"), QStringLiteral("First sheet of the range."), QStringLiteral("A")});
+    parser.addOption({QStringLiteral("to"), QStringLiteral("Last sheet of the range."), QStringLiteral("B")});
+    parser.addOption({{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("Output file."), QStringLiteral("OUT")});
+    parser.addOption({QStringLiteral("newest-first"), QStringLiteral("Newest sheet first (print, export).")});
+    parser.addOption({QStringLiteral("oldest-first"), QStringLiteral("Oldest sheet first (print, export).")});
+    parser.addOption({QStringLiteral("hide"),
+                      QStringLiteral("Fields left off (print, export): confirm, inspection, agent, engineer, staff."),
+                      QStringLiteral("LIST")});
+    if (!parser.parse(arguments))
+        return usage(parser, parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        out() << parser.helpText();
+        out().flush();
+        return Success;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 2)
+        return usage(parser, QStringLiteral("a command and one data file are needed."));
+    const QString command = positional.at(0);
+    const QString path = positional.at(1);
+    static const QStringList commands = {QStringLiteral("list"), QStringLiteral("totals"), QStringLiteral("period"),
+                                         QStringLiteral("recalc"), QStringLiteral("print"), QStringLiteral("export")};
+    const bool ranged = command == QLatin1String("period") || command == QLatin1String("print")
+        || command == QLatin1String("export");
+    if (!commands.contains(command))
+        return usage(parser, QStringLiteral("unknown command '%1'.").arg(command));
+    int sheet = 0, from = 0, to = 0;
+    if (command == QLatin1String("totals") && !readNumberOption(parser, QStringLiteral("sheet"), sheet))
+        return usage(parser, QStringLiteral("totals needs --sheet N with a whole number."));
+    if (ranged && (!readNumberOption(parser, QStringLiteral("from"), from) || !readNumberOption(parser, QStringLiteral("to"), to)))
+        return usage(parser, QStringLiteral("%1 needs --from A and --to B with whole numbers.").arg(command));
+    const bool writes = command == QLatin1String("recalc") || command == QLatin1String("print")
+        || command == QLatin1String("export");
+    if (writes && parser.value(QStringLiteral("output")).isEmpty())
+        return usage(parser, QStringLiteral("%1 needs -o OUT.").arg(command));
+
+    OpenSite open;
+    QString error;
+    if (!open.open(path, error))
+        return fail(error);
+    if (command == QLatin1String("list"))
+        return listSheets(open);
+    if (command == QLatin1String("totals"))
+        return showTotals(open, path, sheet);
+    if (command == QLatin1String("period"))
+        return showPeriod(open, path, from, to);
+    if (command == QLatin1String("recalc"))
+        return recalculate(open, path, parser.value(QStringLiteral("output")));
+    QString problem;
+    if (!applyOutputOptions(parser, open.site, problem))
+        return usage(parser, problem);
+    if (command == QLatin1String("export"))
+        return exportRange(open, path, from, to, parser.value(QStringLiteral("output")));
+    return printRange(open, path, from, to, parser.value(QStringLiteral("output")));
+}
+
+} // namespace
+} // namespace nippo
+
+int main(int argc, char *argv[])
+{
+    // Pages and pictures are drawn without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A private runtime folder, so that Qt has nothing to say about a missing one.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QByteArray runtime = QDir::tempPath().toLocal8Bit() + "/nippo-cli-runtime-" + QByteArray::number(getuid());
+        QDir().mkpath(QString::fromLocal8Bit(runtime));
+        QFile::setPermissions(QString::fromLocal8Bit(runtime), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime);
+    }
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("newすいすい工事日報"));
+    nippo::installFontSubstitutions();
+    return nippo::run(QGuiApplication::arguments());
+}

@@ -1,0 +1,437 @@
+#include "exportlayout.h"
+
+#include "common/text.h"
+#include "output/workbook.h"
+#include "settings/sealmaker.h"
+#include "sheet/dates.h"
+#include "sheet/recordlayout.h"
+#include "sheet/site.h"
+
+#include <QBuffer>
+#include <QStringList>
+
+namespace nippo {
+
+namespace {
+
+const QString kSheetFace = QStringLiteral("ＭＳ Ｐ明朝");
+const QString kSiteNamePrefix = QStringLiteral("  現場名 : ");
+constexpr int kRed = 3;
+
+// Alignment codes of the layout: horizontal 3 centre, 4 right, 6 justify;
+// vertical 1 top, 3 bottom; 0 leaves it.
+HAlign horizontal(int code)
+{
+    switch (code) {
+    case 3: return HAlign::Center;
+    case 4: return HAlign::Right;
+    case 6: return HAlign::Justify;
+    default: return HAlign::General;
+    }
+}
+
+VAlign vertical(int code)
+{
+    switch (code) {
+    case 1: return VAlign::Top;
+    case 3: return VAlign::Bottom;
+    default: return VAlign::Default;
+    }
+}
+
+struct Format {
+    double size = 0;   // 0 keeps the size
+    int h = 0;
+    int v = 0;
+    bool bold = false;
+    bool wrap = false;
+    bool shrink = false;
+};
+
+// Places within one block, in the block's own row numbers.
+class Block
+{
+public:
+    Block(Worksheet &sheet, int base) : m_sheet(sheet), m_offset(base - 1) {}
+
+    CellRange at(QStringView reference) const { return CellRange::parse(reference, m_offset); }
+    CellRange at(int column, int row) const { return CellRange::cell(row - 1 + m_offset, column); }
+
+    void format(const CellRange &range, const Format &f)
+    {
+        if (f.size > 0)
+            m_sheet.setFontSize(range, f.size);
+        if (f.bold)
+            m_sheet.setBold(range, true);
+        if (f.h)
+            m_sheet.setHorizontal(range, horizontal(f.h));
+        if (f.v)
+            m_sheet.setVertical(range, vertical(f.v));
+        if (f.wrap)
+            m_sheet.setWrap(range, true);
+        if (f.shrink)
+            m_sheet.setShrink(range, true);
+    }
+
+    // One merged range (or single cell) with its caption and format.
+    void area(const CellRange &range, const QString &text, const Format &f)
+    {
+        if (!range.isSingleCell())
+            m_sheet.merge(range);
+        if (!text.isEmpty())
+            m_sheet.setValue(range.firstRow, range.firstColumn, text);
+        format(range, f);
+    }
+    void area(QStringView reference, const QString &text, const Format &f) { area(at(reference), text, f); }
+
+    void value(int column, int row, const QString &text)
+    {
+        m_sheet.setValue(row - 1 + m_offset, column, text);
+    }
+
+    void line(QStringView reference, std::initializer_list<Edge> edges, bool continuous = true)
+    {
+        for (Edge edge : edges)
+            m_sheet.setBorderLine(at(reference), edge, continuous);
+    }
+    // The weight is sent before the line style.
+    void weighted(const CellRange &range, std::initializer_list<Edge> edges, Line weight)
+    {
+        for (Edge edge : edges) {
+            m_sheet.setBorderWeight(range, edge, weight);
+            m_sheet.setBorderLine(range, edge, true);
+        }
+    }
+    void weighted(QStringView reference, std::initializer_list<Edge> edges, Line weight)
+    {
+        weighted(at(reference), edges, weight);
+    }
+
+    Worksheet &sheet() { return m_sheet; }
+    int offset() const { return m_offset; }
+
+private:
+    Worksheet &m_sheet;
+    int m_offset;
+};
+
+constexpr int A = 0, B = 1, C = 2, D = 3, H = 7, I = 8, J = 9, K = 10, L = 11, M = 12, N = 13, O = 14,
+              P = 15, Q = 16, R = 17, S = 18, T = 19, U = 20, V = 21;
+
+CellRange span(const Block &block, int firstColumn, int firstRow, int lastColumn, int lastRow)
+{
+    const CellRange first = block.at(firstColumn, firstRow);
+    const CellRange last = block.at(lastColumn, lastRow);
+    return CellRange{first.firstRow, first.firstColumn, last.lastRow, last.lastColumn};
+}
+
+void sheetSettings(Worksheet &sheet)
+{
+    const CellRange whole = CellRange::parse(u"A1:V1000");
+    sheet.setFontFace(whole, kSheetFace);
+    for (int r = whole.firstRow; r <= whole.lastRow; ++r)
+        sheet.setRowHeight(r, 21);
+}
+
+void pageSettings(Worksheet &sheet)
+{
+    PageSetup &page = sheet.pageSetup();
+    page.zoom = 75;
+    page.fitPagesWide = 1;
+    page.centerHorizontally = true;
+    page.paperSize = 9;
+    page.landscape = true;
+    page.topMargin = 1.5;
+    page.bottomMargin = 0;
+    page.rightMargin = 0;
+    page.leftMargin = 0;
+}
+
+void columnWidths(Worksheet &sheet)
+{
+    static const double widths[] = {10, 6, 6, 4, 5, 9, 8, 11, 39, 4.5, 4.5, 5, 9, 5, 3, 3, 5, 9, 5, 3, 3, 5, 15};
+    for (int c = 0; c < int(std::size(widths)); ++c)
+        sheet.setColumnWidth(c, widths[c]);
+}
+
+void headerRows(Block &b, const TemplateTexts &texts)
+{
+    b.area(u"A1:H1", QStringLiteral("No.") + texts.number, {14, 6, 3, true});
+    b.area(u"I1:V1", texts.company, {14, 4, 3, true});
+    b.area(u"A2:G5", QStringLiteral("作 業 指 示 書　（安全衛生日誌）"), {20, 3});
+    b.area(u"H2:H3", QStringLiteral("指示日："), {12, 3});
+    b.area(u"I2:J3", {}, {0, 6});
+    b.area(u"H4:H5", QStringLiteral("作業日："), {12, 3});
+    b.area(u"I4:J5", {}, {0, 6});
+    b.area(u"K2:L2", QStringLiteral("天　　候"), {10, 3});
+    b.area(u"M2", QStringLiteral("現場代理人"), {10, 3});
+    b.area(u"N2:O2", QStringLiteral("主任技術者"), {10, 3});
+    b.area(u"P2:V2", QStringLiteral("現　場　担　当　者"), {10, 3});
+    b.area(u"K3:L5", {}, {0, 3});
+    for (const char16_t *staff : {u"M3:M5", u"N3:O5", u"P3:Q5", u"R3:R5", u"S3:T5", u"U3:V5"})
+        b.area(staff, {}, {.size = 10, .h = 3, .shrink = true});
+}
+
+void focusAndCrewCaptions(Block &b, const TemplateTexts &texts)
+{
+    b.area(u"A6:C8", QStringLiteral("安全衛生管理"), {11, 3, 3});
+    b.area(u"A9:C11", QStringLiteral("重　点　対　策"), {11, 3, 1});
+    b.area(u"D6:H8", {}, {0, 6, 3});
+    b.area(u"D9:H11", {}, {0, 6, 1});
+    b.area(u"I6:L11", kSiteNamePrefix + texts.siteName, {11, 6});
+    b.area(u"M6:V8", QStringLiteral("稼　　動　　人　　員"), {10, 3});
+    const QString trade = QStringLiteral("職種(社名)");
+    const QString today = QStringLiteral("本日");
+    const QString overtime = QStringLiteral("内残業分");
+    const QString cumulative = QStringLiteral("累計");
+    const std::pair<const char16_t *, QString> captions[] = {
+        {u"M9:M11", trade}, {u"N9:N11", today}, {u"O9:P11", overtime}, {u"Q9:Q11", cumulative},
+        {u"R9:R11", trade}, {u"S9:S11", today}, {u"T9:U11", overtime}, {u"V9:V11", cumulative},
+    };
+    for (const auto &[range, text] : captions)
+        b.area(range, text, {10, 3});
+}
+
+void workCaptions(Block &b)
+{
+    const std::pair<const char16_t *, QString> captions[] = {
+        {u"A12:A13", QStringLiteral("職種 (社名)")},
+        {u"B12:B13", QStringLiteral("作　業　責任者")},
+        {u"C12:C13", QStringLiteral("確認   (サイン)")},
+        {u"D12:H13", QStringLiteral("作　　　　業　　　　内　　　　容")},
+        {u"I12:I13", QStringLiteral("安全衛生指示事項")},
+        {u"J12:J13", QStringLiteral("予定　人員")},
+        {u"K12:K13", QStringLiteral("実施　人員")},
+        {u"L12:L13", QStringLiteral("点検　(朱書)")},
+    };
+    for (const auto &[range, text] : captions)
+        b.area(range, text, {.size = 10, .h = 3, .wrap = QStringView(range) != u"I12:I13"});
+}
+
+void totalsTable(Block &b)
+{
+    for (int row = 12; row <= 20; ++row) {
+        for (int column : {M, R})
+            b.area(b.at(column, row), {}, {9, 6});
+        for (int column : {N, Q, S, V})
+            b.area(b.at(column, row), {}, {10});
+        b.area(span(b, O, row, P, row), {}, {10, 4});
+        b.area(span(b, T, row, U, row), {}, {10, 4});
+    }
+    b.area(b.at(R, 20), {}, {10, 3});
+    b.area(b.at(S, 20), {}, {10, 4});
+    b.area(b.at(V, 20), {}, {10, 4});
+}
+
+void patrolAndNotes(Block &b)
+{
+    b.area(u"M21:P24", QStringLiteral("安全衛生責任者の　　　　　　　　巡　 査　 記　 録"),
+           {.size = 10, .h = 3, .wrap = true});
+    for (int row = 21; row <= 24; ++row)
+        b.area(span(b, Q, row, V, row), {}, {0, 6});
+    b.area(u"M25:M26", QStringLiteral("記事  ("), {10, 4});
+    b.area(u"N25:Q26", QStringLiteral("作業所外部パトロール　　指示事項補足等"), {.size = 10, .h = 3, .wrap = true});
+    b.area(u"R25:V26", QStringLiteral(") 及び安全指示書貼付欄"), {10, 6});
+    for (int row = 27; row <= 41; ++row)
+        b.area(span(b, M, row, V, row), {}, {0, 6});
+    b.area(u"A42:V42", {}, {});
+}
+
+void workLines(Block &b)
+{
+    for (int row = 14; row <= 41; row += 2) {
+        for (int column : {A, B, C})
+            b.area(span(b, column, row, column, row + 1), {}, {.h = 3, .shrink = true});
+    }
+    for (int row = 14; row <= 41; ++row) {
+        b.area(span(b, D, row, H, row), {}, {0, 6});
+        b.area(b.at(I, row), {}, {0, 6});
+    }
+    for (int row = 14; row <= 41; row += 2) {
+        for (int column : {J, K, L})
+            b.area(span(b, column, row, column, row + 1), {}, {0, 3});
+    }
+    b.sheet().setFontColor(span(b, L, 14, L, 41), kRed);
+}
+
+void borders(Block &b)
+{
+    const auto all = {Edge::Left, Edge::Right, Edge::Top, Edge::Bottom};
+    const auto sides = {Edge::Left, Edge::Right};
+    b.line(u"A2:V5", all);
+    b.line(u"D6:D12", {Edge::Left});
+    b.line(u"I6:V12", all);
+    b.line(u"M21:P26", all);
+    b.line(u"M11:V20", sides);
+    b.line(u"A12:L41", sides);
+    b.line(u"A12:L13", {Edge::Top, Edge::Bottom});
+    b.line(u"M25:V25", {Edge::Top});
+    b.line(u"Q21:V21", {Edge::Top});
+    b.line(u"M25:R26", sides, false);
+    b.line(u"M26:V26", {Edge::Bottom});
+    b.weighted(u"M12:V19", {Edge::Top, Edge::Bottom}, Line::Hairline);
+    b.weighted(u"M20:Q20", {Edge::Top}, Line::Hairline);
+    for (int row = 15; row <= 41; row += 2)
+        b.weighted(span(b, A, row, L, row), {Edge::Bottom}, Line::Hairline);
+    b.weighted(u"A2:V2", {Edge::Top}, Line::Heavy);
+    b.weighted(u"A2:A41", {Edge::Left}, Line::Heavy);
+    b.weighted(u"V2:V41", {Edge::Right}, Line::Heavy);
+    b.weighted(u"A41:V41", {Edge::Bottom}, Line::Heavy);
+}
+
+} // namespace
+
+QString exportDateText(const QDate &date)
+{
+    const QString era = eraName(date);
+    const QString full = eraDateText(date);  // 令和3年6月4日, 令和元年…
+    const QString year = full.mid(era.size(), full.indexOf(QStringLiteral("年")) - era.size());
+    return QStringLiteral("   ") + era + QStringLiteral(" ") + year + QStringLiteral(" 年  ")
+        + QString::number(date.month()) + QStringLiteral(" 月  ") + QString::number(date.day())
+        + QStringLiteral(" 日      (  ") + weekdayName(date) + QStringLiteral("曜日  ) ");
+}
+
+QString spacedLetters(const QString &text)
+{
+    QStringList letters;
+    for (char32_t c : text.toUcs4()) {
+        if (!QChar::isSpace(c))
+            letters << QString::fromUcs4(&c, 1);
+    }
+    return letters.join(QLatin1Char(' '));
+}
+
+void setBlockRowHeights(Worksheet &sheet, int base)
+{
+    for (int n = 1; n <= kBlockHeightRows; ++n) {
+        double height = 19;
+        if (n == 1)
+            height = 66;
+        else if (n <= 5)
+            height = 16;
+        else if (n <= 11)
+            height = 8;
+        else if (n <= 13)
+            height = 15.75;
+        sheet.setRowHeight(base - 1 + n - 1, height);
+    }
+}
+
+void buildTemplateBlock(Worksheet &sheet, const TemplateTexts &texts, const std::function<void()> &stageDone)
+{
+    const auto done = [&] {
+        if (stageDone)
+            stageDone();
+    };
+    Block b(sheet, 1);
+    sheetSettings(sheet);
+    done();
+    pageSettings(sheet);
+    done();
+    columnWidths(sheet);
+    done();
+    setBlockRowHeights(sheet, 1);
+    done();
+    headerRows(b, texts);
+    done();
+    focusAndCrewCaptions(b, texts);
+    done();
+    workCaptions(b);
+    done();
+    totalsTable(b);
+    done();
+    patrolAndNotes(b);
+    done();
+    workLines(b);
+    done();
+    borders(b);
+    done();
+}
+
+SealPictures::SealPictures(const SealSettings &settings) : m_settings(settings) {}
+
+QByteArray SealPictures::picture(const Row &record)
+{
+    SealSettings seal = m_settings;
+    QStringList key;
+    for (int i = 0; i < kSealValueCount; ++i) {
+        const QString &value = record.value(sealColumn(i));
+        if (!isBlank(value))
+            seal.setValue(i, value);
+        key << seal.value(i);
+    }
+    const QString joined = key.join(QChar(0x1f));
+    auto it = m_pictures.constFind(joined);
+    if (it == m_pictures.constEnd()) {
+        const QImage half = SealMaker::halveByAveraging(SealMaker::drawPreview(seal));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        half.save(&buffer, "PNG");
+        it = m_pictures.insert(joined, png);
+    }
+    return it.value();
+}
+
+void fillBlock(Worksheet &sheet, int base, const Row &record, const FillOptions &options)
+{
+    Block b(sheet, base);
+    const auto field = [&record](int column) { return record.value(column); };
+
+    b.value(A, 1, QStringLiteral("No.") + field(kNoColumn));
+    if (!isBlank(field(kInstructionDateColumn)))
+        b.value(I, 2, exportDateText(readDate(field(kInstructionDateColumn))));
+    if (!isBlank(field(kWorkDateColumn)))
+        b.value(I, 4, exportDateText(readDate(field(kWorkDateColumn))));
+    b.value(K, 3, field(kWeatherColumn));
+    b.value(D, 6, field(kFocusLine1Column));
+    b.value(D, 9, field(kFocusLine2Column));
+    b.value(I, 6, kSiteNamePrefix + field(kSiteNameColumn));
+
+    for (int k = 1; k <= kWorkRowCount; ++k) {
+        const int r = 12 + 2 * k;
+        b.value(A, r, field(workRowColumn(k, WorkField::Trade)));
+        b.value(B, r, field(workRowColumn(k, WorkField::Responsible)));
+        if (!options.hideConfirmation)
+            b.value(C, r, field(workRowColumn(k, WorkField::Confirmation)));
+        b.value(D, r, field(workRowColumn(k, WorkField::Content1)));
+        b.value(D, r + 1, field(workRowColumn(k, WorkField::Content2)));
+        b.value(I, r, field(workRowColumn(k, WorkField::Safety1)));
+        b.value(I, r + 1, field(workRowColumn(k, WorkField::Safety2)));
+        b.value(J, r, field(workRowColumn(k, WorkField::Planned)));
+        b.value(K, r, field(workRowColumn(k, WorkField::Actual)));
+        if (!options.hideInspection)
+            b.value(L, r, field(workRowColumn(k, WorkField::Inspection)));
+    }
+
+    for (int line = 1; line <= kPatrolLineCount; ++line) {
+        b.value(Q, 20 + line, field(patrolColumn(line)));
+        sheet.setFontSize(b.at(Q, 20 + line), 10);
+    }
+    for (int line = 1; line <= kNotesLineCount; ++line)
+        b.value(M, 26 + line, field(notesColumn(line)));
+
+    if (!options.seals && !options.hideSiteAgent)
+        b.value(M, 3, field(kSiteAgentColumn));
+    if (!options.hideChiefEngineer)
+        b.value(N, 3, field(kChiefEngineerColumn));
+    if (!options.hideSiteStaff) {
+        const int staffColumns[] = {P, R, S, U};
+        for (int i = 1; i <= kSiteStaffCount; ++i)
+            b.value(staffColumns[i - 1], 3, field(siteStaffColumn(i)));
+    }
+
+    const int totalsColumns[] = {M, N, O, Q, R, S, T, V};
+    for (int c = 0; c < kTotalsColumns; ++c) {
+        for (int line = 0; line < kTotalsLines; ++line)
+            b.value(totalsColumns[c], 12 + line, field(totalsColumn(c, line)));
+    }
+
+    if (options.seals) {
+        const CellRange at = b.at(kSealPictureColumn, kSealPictureRow);
+        sheet.addPicture(at.firstRow, at.firstColumn, options.seals->picture(record), SealPictures::kSize,
+                         SealPictures::kSize);
+    }
+}
+
+} // namespace nippo

@@ -1,0 +1,145 @@
+#include "exportrun.h"
+
+#include "common/dialogs.h"
+#include "common/text.h"
+#include "output/exportlayout.h"
+#include "output/xlsxfile.h"
+#include "sheet/recordlayout.h"
+#include "sheet/site.h"
+
+#include <exception>
+
+namespace nippo {
+
+namespace {
+
+const QString kSheetName = QStringLiteral("表紙");
+
+// The row of the list, or an empty row outside it.
+const Row &listRow(const Site &site, int row)
+{
+    if (row < 0 || row >= site.records.rows())
+        return RecordList::emptyRow();
+    return site.records.row(row);
+}
+
+// Hides the progress bar however the run ends.
+class ProgressEnd
+{
+public:
+    explicit ProgressEnd(const std::function<void()> &end) : m_end(end) {}
+    ~ProgressEnd()
+    {
+        if (m_end)
+            m_end();
+    }
+
+private:
+    const std::function<void()> &m_end;
+};
+
+} // namespace
+
+ExportRun::ExportRun(const Site &site, Dialogs &dialogs, Callbacks callbacks)
+    : m_site(site), m_dialogs(dialogs), m_callbacks(std::move(callbacks)), m_workbook(std::make_unique<Workbook>())
+{
+}
+
+ExportRun::~ExportRun() = default;
+
+int ExportRun::rangeNumber(const QString &text)
+{
+    return isBlank(text) ? 1 : readInteger(text);
+}
+
+QString ExportRun::defaultFileName(int first, int last) const
+{
+    QString a = listRow(m_site, first).value(kWorkDateColumn);
+    QString b = listRow(m_site, last).value(kWorkDateColumn);
+    a.remove(QLatin1Char('/'));
+    b.remove(QLatin1Char('/'));
+    const QString dates = a == b ? a : a + QStringLiteral("～") + b;
+    return m_site.filePath + QStringLiteral("作業指示書【") + dates + QStringLiteral("】");
+}
+
+void ExportRun::advance()
+{
+    ++m_position;
+    if (m_callbacks.progressed)
+        m_callbacks.progressed(m_position);
+}
+
+void ExportRun::build(int first, int last, const QString &currentSiteName)
+{
+    m_workbook = std::make_unique<Workbook>();
+    m_position = 0;
+    const int blocks = last - first + 1;
+    while (m_workbook->count() <= last - first)
+        m_workbook->addWorksheet();
+
+    Worksheet &sheet = m_workbook->sheet(0);
+    sheet.setName(kSheetName);
+    const TemplateTexts texts{QString::number(first), spacedLetters(m_site.basic.company), currentSiteName};
+    buildTemplateBlock(sheet, texts, [this] { advance(); });
+
+    // Further blocks are copies of the template; heights are set apart.
+    for (int i = 1; i < blocks; ++i) {
+        const int base = blockBase(i);
+        setBlockRowHeights(sheet, base);
+        sheet.copyRows(0, kBlockRows, base - 1);
+        advance();
+    }
+
+    const PrintOptions &print = m_site.printOptions;
+    SealPictures seals(m_site.seal);
+    FillOptions options;
+    options.hideConfirmation = print.hideConfirmation;
+    options.hideInspection = print.hideInspection;
+    options.hideSiteAgent = print.hideSiteAgent;
+    options.hideChiefEngineer = print.hideChiefEngineer;
+    options.hideSiteStaff = print.hideSiteStaff;
+    options.seals = m_site.basic.useSealImage ? &seals : nullptr;
+    for (int i = 0; i < blocks; ++i) {
+        advance();
+        const int row = print.oldestAtBottom ? last - i : first + i;
+        fillBlock(sheet, blockBase(i), listRow(m_site, row), options);
+    }
+}
+
+ExportRun::Result ExportRun::run(const QString &rangeFirst, const QString &rangeLast, const QString &currentSiteName)
+{
+    Result result;
+    ProgressEnd progressEnd(m_callbacks.progressEnded);
+    try {
+        const int first = rangeNumber(rangeFirst);
+        const int last = rangeNumber(rangeLast);
+        m_position = 0;
+        if (m_callbacks.progressStarted)
+            m_callbacks.progressStarted(2 * (last - first) + 10);
+        build(first, last, currentSiteName);
+
+        const QString proposed = defaultFileName(first, last);
+        QString path = m_callbacks.chooseFile ? m_callbacks.chooseFile(proposed, kFileFilter) : QString();
+        if (path.isEmpty()) {
+            result.outcome = Outcome::Cancelled;
+            return result;
+        }
+        if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+            path += QStringLiteral(".xlsx");
+        QString error;
+        if (!writeXlsxFile(*m_workbook, path, &error)) {
+            m_dialogs.warn(error);
+            result.error = error;
+            return result;
+        }
+        result.outcome = Outcome::Saved;
+        result.path = path;
+    } catch (const ConversionError &e) {
+        result.error = e.message();
+    } catch (const std::exception &e) {
+        result.error = QString::fromLocal8Bit(e.what());
+    }
+    return result;
+}
+
+} // namespace nippo

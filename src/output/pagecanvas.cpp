@@ -1,0 +1,118 @@
+#include "pagecanvas.h"
+
+#include <QPainter>
+#include <QPen>
+
+namespace nippo {
+
+PainterCanvas::PainterCanvas(QPainter &painter, int width, int height)
+    : m_painter(painter), m_width(width), m_height(height)
+{
+}
+
+void PainterCanvas::drawText(int x, int y, const QString &text, const CanvasFont &font)
+{
+    if (!m_hasFont || !(font == m_font)) {
+        QFont qfont(font.face);
+        qfont.setPointSize(font.size);
+        qfont.setBold(font.bold);
+        m_painter.setFont(qfont);
+        m_ascent = m_painter.fontMetrics().ascent();
+        m_font = font;
+        m_hasFont = true;
+    }
+    m_painter.setPen(font.color);
+    m_painter.drawText(QPoint(x, y + m_ascent), text);
+}
+
+void PainterCanvas::usePen(int penWidth, const QColor &color)
+{
+    QPen pen(color);
+    pen.setWidth(penWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    m_painter.setPen(pen);
+    m_painter.setBrush(Qt::NoBrush);
+}
+
+void PainterCanvas::drawLine(int x1, int y1, int x2, int y2, int penWidth, const QColor &color)
+{
+    usePen(penWidth, color);
+    m_painter.drawLine(x1, y1, x2, y2);
+}
+
+void PainterCanvas::drawRect(int x1, int y1, int x2, int y2, int penWidth, const QColor &color)
+{
+    usePen(penWidth, color);
+    m_painter.drawRect(QRectF(x1, y1, x2 - x1, y2 - y1));
+}
+
+void PainterCanvas::drawEllipse(int x1, int y1, int x2, int y2, int penWidth, const QColor &color)
+{
+    usePen(penWidth, color);
+    m_painter.drawEllipse(QRectF(x1, y1, x2 - x1, y2 - y1));
+}
+
+void PainterCanvas::drawImage(int x1, int y1, int x2, int y2, const QImage &image)
+{
+    m_painter.drawImage(QRectF(x1, y1, x2 - x1, y2 - y1), image);
+}
+
+void RecordingCanvas::drawText(int x, int y, const QString &text, const CanvasFont &font)
+{
+    DrawCall call;
+    call.kind = DrawCall::Text;
+    call.text = text;
+    call.x = x;
+    call.y = y;
+    call.size = font.size;
+    call.color = font.color;
+    call.face = font.face;
+    call.bold = font.bold;
+    calls.append(call);
+}
+
+void RecordingCanvas::shape(DrawCall::Kind kind, int x1, int y1, int x2, int y2, int penWidth, const QColor &color)
+{
+    DrawCall call;
+    call.kind = kind;
+    call.x = x1;
+    call.y = y1;
+    call.x2 = x2;
+    call.y2 = y2;
+    call.penWidth = penWidth;
+    call.color = color;
+    calls.append(call);
+}
+
+void RecordingCanvas::drawLine(int x1, int y1, int x2, int y2, int penWidth, const QColor &color)
+{
+    shape(DrawCall::Line, x1, y1, x2, y2, penWidth, color);
+}
+
+void RecordingCanvas::drawRect(int x1, int y1, int x2, int y2, int penWidth, const QColor &color)
+{
+    shape(DrawCall::Rect, x1, y1, x2, y2, penWidth, color);
+}
+
+void RecordingCanvas::drawEllipse(int x1, int y1, int x2, int y2, int penWidth, const QColor &color)
+{
+    shape(DrawCall::Ellipse, x1, y1, x2, y2, penWidth, color);
+}
+
+void RecordingCanvas::drawImage(int x1, int y1, int x2, int y2, const QImage &image)
+{
+    shape(DrawCall::Image, x1, y1, x2, y2, 0, QColor());
+    calls.last().image = image;
+}
+
+QList<DrawCall> RecordingCanvas::texts() const
+{
+    QList<DrawCall> result;
+    for (const DrawCall &call : calls) {
+        if (call.kind == DrawCall::Text)
+            result.append(call);
+    }
+    return result;
+}
+
+} // namespace nippo

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QString>
+
+class QPainter;
+
+namespace nippo {
+
+// A text font as the page names it: face, size in points, colour and style.
+struct CanvasFont {
+    QString face;
+    int size = 8;
+    QColor color = Qt::black;
+    bool bold = false;
+
+    bool operator==(const CanvasFont &) const = default;
+};
+
+// The drawing operations of one printed page, in device pixels with the
+// origin at the top left of the printable area. Rectangles run from
+// (x1, y1) to (x2, y2) as corner points; pens are centred on them.
+class PageCanvas
+{
+public:
+    virtual ~PageCanvas() = default;
+
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+
+    // Text whose cell has its top-left corner at (x, y); the background is not painted.
+    virtual void drawText(int x, int y, const QString &text, const CanvasFont &font) = 0;
+    virtual void drawLine(int x1, int y1, int x2, int y2, int penWidth, const QColor &color) = 0;
+    // Outlines only (clear brush).
+    virtual void drawRect(int x1, int y1, int x2, int y2, int penWidth, const QColor &color) = 0;
+    virtual void drawEllipse(int x1, int y1, int x2, int y2, int penWidth, const QColor &color) = 0;
+    // The image stretched to fill the rectangle.
+    virtual void drawImage(int x1, int y1, int x2, int y2, const QImage &image) = 0;
+};
+
+// Paints with a QPainter that is already active on a printer, a PDF writer
+// or an image. Point sizes follow the device's resolution.
+class PainterCanvas : public PageCanvas
+{
+public:
+    PainterCanvas(QPainter &painter, int width, int height);
+
+    int width() const override { return m_width; }
+    int height() const override { return m_height; }
+    void drawText(int x, int y, const QString &text, const CanvasFont &font) override;
+    void drawLine(int x1, int y1, int x2, int y2, int penWidth, const QColor &color) override;
+    void drawRect(int x1, int y1, int x2, int y2, int penWidth, const QColor &color) override;
+    void drawEllipse(int x1, int y1, int x2, int y2, int penWidth, const QColor &color) override;
+    void drawImage(int x1, int y1, int x2, int y2, const QImage &image) override;
+
+private:
+    void usePen(int penWidth, const QColor &color);
+
+    QPainter &m_painter;
+    int m_width;
+    int m_height;
+    bool m_hasFont = false;
+    CanvasFont m_font;
+    int m_ascent = 0;
+};
+
+// One recorded canvas call.
+struct DrawCall {
+    enum Kind { Text, Line, Rect, Ellipse, Image };
+    Kind kind = Text;
+    QString text;        // Text
+    int x = 0;           // Text: the point; others: first corner
+    int y = 0;
+    int x2 = 0;          // Line, Rect, Ellipse, Image: second corner
+    int y2 = 0;
+    int size = 0;        // Text: point size
+    QColor color;        // Text: font colour; others: pen colour
+    QString face;        // Text
+    bool bold = false;   // Text
+    int penWidth = 0;    // Line, Rect, Ellipse
+    QImage image;        // Image
+
+    QRect rect() const { return QRect(QPoint(x, y), QPoint(x2, y2)); }
+};
+
+// Records every call, for tests.
+class RecordingCanvas : public PageCanvas
+{
+public:
+    explicit RecordingCanvas(int width = 6820, int height = 4800) : m_width(width), m_height(height) {}
+
+    QList<DrawCall> calls;
+
+    int width() const override { return m_width; }
+    int height() const override { return m_height; }
+    void drawText(int x, int y, const QString &text, const CanvasFont &font) override;
+    void drawLine(int x1, int y1, int x2, int y2, int penWidth, const QColor &color) override;
+    void drawRect(int x1, int y1, int x2, int y2, int penWidth, const QColor &color) override;
+    void drawEllipse(int x1, int y1, int x2, int y2, int penWidth, const QColor &color) override;
+    void drawImage(int x1, int y1, int x2, int y2, const QImage &image) override;
+
+    // The recorded texts, in drawing order.
+    QList<DrawCall> texts() const;
+
+private:
+    void shape(DrawCall::Kind kind, int x1, int y1, int x2, int y2, int penWidth, const QColor &color);
+
+    int m_width;
+    int m_height;
+};
+
+} // namespace nippo

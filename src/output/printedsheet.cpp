@@ -1,0 +1,506 @@
+#include "printedsheet.h"
+
+#include "common/text.h"
+#include "output/pagecanvas.h"
+#include "settings/sealmaker.h"
+#include "sheet/dates.h"
+#include "sheet/recordlayout.h"
+#include "sheet/site.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <cmath>
+
+namespace nippo {
+
+namespace {
+
+const QColor kNavy(0x00, 0x00, 0x80);
+const QColor kRed(0xFF, 0x00, 0x00);
+const QColor kBlack(0x00, 0x00, 0x00);
+
+// Halves go to the even neighbour.
+int px(double value)
+{
+    return int(std::nearbyint(value));
+}
+
+QByteArray codePageBytes(const QString &text)
+{
+    QStringEncoder whole("windows-31j", QStringConverter::Flag::Stateless);
+    QByteArray bytes = whole.encode(text);
+    if (!whole.hasError())
+        return bytes;
+    bytes.clear();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QString one(text[i]);
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            one += text[++i];
+        QStringEncoder single("windows-31j", QStringConverter::Flag::Stateless);
+        const QByteArray encoded = single.encode(one);
+        bytes += single.hasError() || encoded.isEmpty() ? QByteArray("?") : encoded;
+    }
+    return bytes;
+}
+
+// The page being drawn: the canvas, the record and the font that carries
+// over from one text to the next.
+class SheetPainter
+{
+public:
+    SheetPainter(PageCanvas &canvas, Site &site, int row)
+        : m_canvas(canvas), m_site(site), m_row(row)
+    {
+        m_font.face = QStringLiteral("ＭＳ Ｐ明朝");
+        m_font.color = kNavy;
+        m_font.size = 10;
+        x2 = canvas.width() - 20;
+        bottom = canvas.height() - y2;
+        px6 = (x2 - px3) / 6.0;
+        j = (canvas.height() - y2 - py1) / 15.0;
+        j2 = j / 2;
+    }
+
+    void draw();
+
+private:
+    const QString &cell(int column) const { return m_site.records.cell(m_row, column); }
+    void text(double x, double y, const QString &s)
+    {
+        if (!isBlank(s))
+            m_canvas.drawText(px(x), px(y), s, m_font);
+    }
+    void line(double xa, double ya, double xb, double yb, int pen)
+    {
+        m_canvas.drawLine(px(xa), px(ya), px(xb), px(yb), pen, m_penColor);
+    }
+
+    void header();
+    void captions();
+    void ruling();
+    void dateLine(int column, int y);
+    void staff();
+    void workLine(int k);
+    void number(int column, double anchor, int y);
+    void totals();
+    void notes();
+    void directSeal();
+    void imageSeal();
+
+    PageCanvas &m_canvas;
+    Site &m_site;
+    int m_row;
+    CanvasFont m_font;
+    QColor m_penColor = kBlack;
+
+    static constexpr int x1 = 20;
+    static constexpr int y1 = 20;
+    static constexpr int y2 = 200;
+    static constexpr int py1 = 1090;
+    static constexpr int px1 = 4200;
+    static constexpr int px2 = 2020;
+    static constexpr int px3 = 4628;
+    static constexpr int px4 = 4414;
+    static constexpr int px5 = 3986;
+    static constexpr int px7 = 2356;
+    int x2;
+    int bottom;
+    double px6;
+    double j;
+    double j2;
+};
+
+void SheetPainter::draw()
+{
+    header();
+    m_font.size = 8;
+    captions();
+    ruling();
+    dateLine(kInstructionDateColumn, 459);
+    dateLine(kWorkDateColumn, 648);
+
+    const PrintOptions &options = m_site.printOptions;
+    const bool sealUse = m_site.basic.useSealImage;
+    if (!sealUse && !options.hideSiteAgent) {
+        const QString &agent = cell(kSiteAgentColumn);
+        text(4790 - 30 * agent.size(), 600, agent);
+    }
+    if (sealUse) {
+        if (m_site.printSealAsImage)
+            imageSeal();
+        else
+            directSeal();
+    }
+    m_font = CanvasFont{QStringLiteral("ＭＳ Ｐ明朝"), 8, kBlack, false};
+    m_penColor = kBlack;
+    staff();
+    for (int k = 1; k <= kWorkRowCount; ++k)
+        workLine(k);
+    totals();
+    notes();
+}
+
+void SheetPainter::header()
+{
+    text(x1 + 20, y1 + 280, QStringLiteral("No.") + cell(kNoColumn));
+    const QString &company = m_site.basic.company;
+    text(x2 - 40 * codePageLength(company) - 100, 300, company);
+
+    m_font.size = 15;
+    text(x1 + 140, y1 + 510, m_site.basic.title + QStringLiteral("  ") + m_site.basic.subtitle);
+
+    m_font.color = kBlack;
+    m_font.size = 9;
+    text(px2 + 50, 459, QStringLiteral("指示日:"));
+    text(px2 + 50, 648, QStringLiteral("作業日:"));
+
+    m_font.size = 8;
+    text(px1 + 120, 416, QStringLiteral("天　候"));
+    const QString &weather = cell(kWeatherColumn);
+    text(px1 + 220 - 33 * weather.size(), 600, weather);
+    text(px1 + px6 + 81, 416, QStringLiteral("現場代理人"));
+    text(px1 + 2 * px6 + 81, 416, QStringLiteral("主任技術者"));
+    text(px1 + 4 * px6 + 175, 416, QStringLiteral("現　場　担　当　者"));
+    text(278, 845, QStringLiteral("安全衛生監理"));
+    text(278, 952, QStringLiteral("重　点　対　策"));
+
+    m_font.size = 9;
+    text(970, 845, cell(kFocusLine1Column));
+    text(970, 952, cell(kFocusLine2Column));
+    text(2410, 900, QStringLiteral("現場名  :  ") + cell(kSiteNameColumn));
+}
+
+void SheetPainter::captions()
+{
+    struct Caption {
+        const char *text;
+        int x;
+        int y;
+    };
+    static const Caption table[] = {
+        {"稼　　動　　人　　員", 5440, 825},
+        {"職種(社名)", 4650, 982},
+        {"本日", 5029, 982},
+        {"内残業分", 5210, 982},
+        {"累計", 5529, 982},
+        {"職種(社名)", 5725, 982},
+        {"本日", 6104, 982},
+        {"内残業分", 6285, 982},
+        {"累計", 6604, 982},
+        {"職種(社名)", 70, 1175},
+        {"作　業", 460, 1130},
+        {"責任者", 452, 1210},
+        {"確　認", 720, 1130},
+        {"(サイン)", 701, 1210},
+        {"作　　　業　　　内　　　容", 1310, 1175},
+        {"安全衛生指示事項", 2796, 1175},
+        {"予定", 3800, 1130},
+        {"人員", 3800, 1210},
+        {"実施", 4020, 1130},
+        {"人員", 4020, 1210},
+        {"内残", 4240, 1130},
+        {"業分", 4240, 1210},
+        {"点検", 4450, 1130},
+        {"(朱書)", 4433, 1210},
+        {"安全衛生責任者の", 4780, 2276},
+        {"巡 　 査  　記  　録", 4783, 2356},
+        {"記事（　   　         　　    　　　　　　）及び安全指示書貼付欄", 4780, 2668},
+        {"作業所外部パトロール", 5010, 2635},
+        {"作業事項補足等", 5090, 2705},
+    };
+    for (const Caption &c : table)
+        text(c.x, c.y, QString::fromUtf8(c.text));
+}
+
+void SheetPainter::ruling()
+{
+    m_canvas.drawRect(x1, 400, x2, bottom, 11, m_penColor);
+    line(px1, 500, x2, 500, 6);
+    line(px2, 590, px1, 590, 6);
+    line(x1, 780, x2, 780, 6);
+    line(px3, 945, x2, 945, 6);
+    line(x1, py1, x2, py1, 6);
+    for (int k = 1; k <= 8; ++k)
+        line(px3, py1 + k * j2, x2, py1 + k * j2, 2);
+    for (int k : {9, 13, 15})
+        line(px3, py1 + k * j2, x2, py1 + k * j2, 6);
+    for (int k = 1; k <= 14; ++k)
+        line(x1, py1 + k * j, px3, py1 + k * j, 2);
+    for (int x : {px2, px1})
+        line(x, 400, x, 780, 6);
+    for (int x : {px7, px3})
+        line(x, 400, x, bottom, 6);
+    for (int x : {px5 - (px1 - px5), px5, px1, px4})
+        line(x, py1, x, bottom, 6);
+    for (int m : {1, 2})
+        line(px3 + m * px6, 400, px3 + m * px6, 780, 6);
+    for (int m : {3, 4, 5})
+        line(px3 + m * px6, 500, px3 + m * px6, 780, 6);
+    for (double m : {1.0, 1.6, 3.0, 4.0, 4.6, 5.4})
+        line(px3 + m * px6, 945, px3 + m * px6, py1 + 9 * j2, 6);
+    line(px3 + 2.4 * px6, 945, px3 + 2.4 * px6, py1 + 13 * j2, 6);
+    for (int x : {430, 680})
+        line(x, py1, x, bottom, 6);
+    line(930, 780, 930, bottom, 6);
+}
+
+void SheetPainter::dateLine(int column, int y)
+{
+    const QString &stored = cell(column);
+    if (isBlank(stored))
+        return;
+    const QDate date = readDate(stored);
+    const QString era = eraName(date);
+    // The era year as the era date text writes it ("元" for the first year).
+    const QString eraText = eraDateText(date);
+    const QString year = eraText.mid(era.size(), eraText.indexOf(QStringLiteral("年")) - era.size());
+    text(2530, y,
+         era + QStringLiteral(" ") + year + QStringLiteral(" 年  ") + QString::number(date.month())
+             + QStringLiteral(" 月  ") + QString::number(date.day()) + QStringLiteral(" 日      (  ")
+             + weekdayName(date) + QStringLiteral("曜日  ) "));
+}
+
+void SheetPainter::staff()
+{
+    const PrintOptions &options = m_site.printOptions;
+    if (!options.hideChiefEngineer) {
+        const QString &name = cell(kChiefEngineerColumn);
+        text(4790 - 30 * name.size() + px6, 600, name);
+    }
+    if (!options.hideSiteStaff) {
+        for (int i = 1; i <= kSiteStaffCount; ++i) {
+            const QString &name = cell(siteStaffColumn(i));
+            text(4790 - 30 * name.size() + (i + 1) * px6, 600, name);
+        }
+    }
+}
+
+void SheetPainter::workLine(int k)
+{
+    const PrintOptions &options = m_site.printOptions;
+    const int y = 1400 + (k - 1) * px(j);
+
+    const QString &trade = cell(workRowColumn(k, WorkField::Trade));
+    const qsizetype n = trade.size();
+    m_font.size = 8;
+    if (n <= 4) {
+        text(90, y, trade);
+    } else if (n == 5) {
+        text(54, y, trade);
+    } else if (n == 6) {
+        m_font.size = 7;
+        text(48, y, trade);
+    } else {
+        m_font.size = 6;
+        text(25, y, trade);
+    }
+    m_font.size = 8;
+
+    const QString &responsible = cell(workRowColumn(k, WorkField::Responsible));
+    text(responsible.size() == 1 ? 518 : responsible.size() == 2 ? 485 : 452, y, responsible);
+
+    if (!options.hideConfirmation) {
+        const QString &sign = cell(workRowColumn(k, WorkField::Confirmation));
+        text(sign.size() == 1 ? 770 : sign.size() == 2 ? 737 : 704, y, sign);
+    }
+
+    struct TextLine {
+        WorkField field;
+        int x;
+        int dy;
+    };
+    static const TextLine lines[] = {
+        {WorkField::Content1, 970, -40},
+        {WorkField::Content2, 970, 40},
+        {WorkField::Safety1, 2410, -40},
+        {WorkField::Safety2, 2410, 40},
+    };
+    for (const TextLine &l : lines) {
+        const QString &s = cell(workRowColumn(k, l.field));
+        const int b = isBlank(s) ? int(s.size()) : codePageLength(s);
+        m_font.size = b > 46 ? 6 : b > 42 ? 7 : 8;
+        text(l.x, y + l.dy, s);
+    }
+
+    m_font.size = 10;
+    number(workRowColumn(k, WorkField::Planned), 3920, y);
+    number(workRowColumn(k, WorkField::Actual), 3920 + 0.6 * px6, y);
+    number(overtimeColumn(k), 3920 + 1.2 * px6, y);
+
+    if (!options.hideInspection) {
+        const QString &remark = cell(workRowColumn(k, WorkField::Inspection));
+        if (!isBlank(remark)) {
+            const double anchor = 3920 + 1.8 * px6;
+            m_font.color = kRed;
+            m_font.size = 8;
+            if (remark.size() == 1) {
+                text(anchor - 85, y, remark);
+            } else if (remark.size() == 2) {
+                text(anchor - 112, y, remark);
+            } else {
+                m_font.size = 7;
+                text(anchor - 135, y, remark);
+            }
+            m_font.size = 8;
+            m_font.color = kBlack;
+        }
+    }
+}
+
+void SheetPainter::number(int column, double anchor, int y)
+{
+    const QString &stored = cell(column);
+    if (isBlank(stored))
+        return;
+    const QString s = wholeNumberText(readNumber(stored));
+    const qsizetype n = s.size();
+    const int shift = n == 1 ? 0 : n == 2 ? 40 : n == 3 ? 80 : 140;
+    text(anchor - shift, y, s);
+}
+
+void SheetPainter::totals()
+{
+    for (int r = 0; r < kTotalsLines; ++r) {
+        const double y = py1 + 30 + r * j2;
+        auto at = [&](int t) -> const QString & { return cell(totalsColumn(t, r)); };
+
+        const QString &trade = at(0);
+        const qsizetype n = trade.size();
+        m_font.size = 6;
+        if (n <= 4) {
+            text(4835 - 33 * n, y, trade);
+        } else if (n == 5) {
+            text(4845 - 33 * n, y, trade);
+        } else if (n == 6) {
+            text(4853 - 33 * n, y, trade);
+        } else if (n == 7) {
+            text(4860 - 33 * n, y + 1, trade);
+        } else {
+            m_font.size = 5;
+            text(4900 - 33 * n, y + 3, trade);
+        }
+
+        m_font.size = 8;
+        text(5175 - 33 * at(1).size(), y, at(1));
+        text(5475 - 33 * at(2).size(), y, at(2));
+        text((at(3).size() == 1 ? 5675 : 5689) - 33 * at(3).size(), y, at(3));
+
+        // A right-block trade of seven or more characters is left off.
+        const QString &right = at(4);
+        if (right.size() <= 5) {
+            text(5880 - 33 * right.size(), y, right);
+        } else if (right.size() == 6) {
+            m_font.size = 7;
+            text(5905 - 33 * right.size(), y, right);
+        }
+
+        m_font.size = 8;
+        text(6255 - 33 * at(5).size(), y, at(5));
+        text(6555 - 33 * at(6).size(), y, at(6));
+        text((at(7).size() == 1 ? 6755 : 6769) - 33 * at(7).size(), y, at(7));
+    }
+}
+
+void SheetPainter::notes()
+{
+    m_font.size = 8;
+    for (int i = 0; i < kPatrolLineCount; ++i)
+        text(5500, py1 + 30 + (9 + i) * j2, cell(kFirstPatrolColumn + i));
+    for (int i = 0; i < kNotesLineCount; ++i)
+        text(4680, py1 + 20 + (15 + i) * j2, cell(kFirstNotesColumn + i));
+}
+
+void SheetPainter::directSeal()
+{
+    bool filled = false;
+    for (int i = 0; i < kSealValueCount; ++i) {
+        if (isBlank(cell(sealColumn(i)))) {
+            m_site.records.setCell(m_row, sealColumn(i), m_site.seal.value(i));
+            filled = true;
+        }
+    }
+    if (filled)
+        m_site.modified = true;
+
+    const QString &sizeText = cell(sealColumn(1));
+    int v = sizeText.isEmpty() ? 16 : readInteger(sizeText);
+    const QByteArray name = codePageBytes(cell(sealColumn(0)));
+    const qsizetype b = name.size();
+    if (b == 2) {
+        m_font.size = v - 6;
+    } else if (b == 4) {
+        m_font.size = v - 6;
+        if (v <= 14)
+            v = 14;
+    } else if (b == 6) {
+        m_font.size = v - 4;
+        if (v <= 12)
+            v = 12;
+    }
+    m_font.face = cell(sealColumn(7));
+    m_font.color = kRed;
+    m_font.bold = true;
+    m_penColor = kRed;
+
+    readInteger(cell(sealColumn(2)));
+    readInteger(cell(sealColumn(3)));
+    const int w = readInteger(cell(sealColumn(4)));
+    const int a = 4 * readInteger(cell(sealColumn(5)));
+    const int f = 4 * readInteger(cell(sealColumn(6)));
+    const int r = px(px(v / 2.0) * 6.75) - (30 - v);
+
+    // One two-byte piece per character.
+    QStringDecoder decoder("windows-31j", QStringConverter::Flag::Stateless);
+    auto piece = [&](int i) -> QString { return decoder.decode(name.mid(2 * i, 2)); };
+    if (b == 2) {
+        text(4794 - (r - 16), 625 - (r - 16), piece(0));
+    } else if (b == 4) {
+        const int w1 = 5 * w - 18;
+        text(4810 - r, 645 - r - w1, piece(0));
+        text(4810 - r, 645 - r + w1, piece(1));
+    } else if (b == 6) {
+        const int w1 = 5 * w - 10;
+        text(4797 - r, 634 - r - w1, piece(0));
+        text(4797 - r, 634 - r, piece(1));
+        text(4797 - r, 634 - r + w1, piece(2));
+    }
+    m_canvas.drawEllipse(4810 - a + f, 645 - a, 4810 + a - f, 645 + a, 10, m_penColor);
+}
+
+void SheetPainter::imageSeal()
+{
+    for (int i = 0; i < kSealValueCount - 1; ++i)
+        m_site.seal.setValue(i, cell(sealColumn(i)));
+    m_canvas.drawImage(4710, 540, 4910, 740, SealMaker::drawPreview(m_site.seal));
+}
+
+} // namespace
+
+int codePageLength(const QString &text)
+{
+    return int(codePageBytes(text).size());
+}
+
+QString wholeNumberText(double value)
+{
+    const double rounded = std::round(value);
+    if (rounded == 0.0 || !std::isfinite(rounded))
+        return QString();
+    const QString digits = QString::number(qint64(std::fabs(rounded)));
+    QString grouped;
+    const qsizetype len = digits.size();
+    for (qsizetype i = 0; i < len; ++i) {
+        if (i > 0 && (len - i) % 3 == 0)
+            grouped += QLatin1Char(',');
+        grouped += digits[i];
+    }
+    return rounded < 0 ? QLatin1Char('-') + grouped : grouped;
+}
+
+void drawPrintedSheet(PageCanvas &canvas, Site &site, int row)
+{
+    SheetPainter(canvas, site, row).draw();
+}
+
+} // namespace nippo

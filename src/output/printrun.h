@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QPagedPaintDevice;
+class QPainter;
+class QPdfWriter;
+
+namespace nippo {
+
+class Dialogs;
+class PageCanvas;
+class PainterCanvas;
+class Site;
+
+// Where the pages of one print job go: a printer, a PDF file, a recorder.
+class PageDevice
+{
+public:
+    virtual ~PageDevice() = default;
+
+    // Starts the document with its title; returns the canvas of the first
+    // page, or nullptr when the document could not be started.
+    virtual PageCanvas *begin(const QString &title) = 0;
+    // Starts the next page; false when the device failed.
+    virtual bool newPage() = 0;
+    // Ends the document; false when the device failed.
+    virtual bool end() = 0;
+};
+
+// Pages painted with a QPainter on a paged device that is already set up
+// (a QPrinter chosen in the print dialog, A4 landscape). `setTitle` hands the
+// document title to the device, e.g. QPrinter::setDocName.
+class PagedDevice : public PageDevice
+{
+public:
+    explicit PagedDevice(QPagedPaintDevice &device, std::function<void(const QString &)> setTitle = {});
+    ~PagedDevice() override;
+
+    PageCanvas *begin(const QString &title) override;
+    bool newPage() override;
+    bool end() override;
+
+private:
+    QPagedPaintDevice &m_device;
+    std::function<void(const QString &)> m_setTitle;
+    std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<PainterCanvas> m_canvas;
+};
+
+// A PDF file of A4 landscape pages at 600 dpi, with margins like a printer's
+// unprintable border (printable area about 6817 × 4792 pixels).
+class PdfDevice : public PageDevice
+{
+public:
+    explicit PdfDevice(const QString &fileName);
+    ~PdfDevice() override;
+
+    static constexpr int kResolution = 600;
+
+    PageCanvas *begin(const QString &title) override;
+    bool newPage() override;
+    bool end() override;
+
+private:
+    QString m_fileName;
+    std::unique_ptr<QPdfWriter> m_writer;
+    std::unique_ptr<PagedDevice> m_pages;
+};
+
+// What the print buttons read from the window.
+struct PrintRequest {
+    enum class View { Sheet, List };
+    View view = View::List;
+    QString first;          // list view: Edit184; sheet view: Edit169
+    QString last;           // list view: Edit185; sheet view: Edit169
+    QString sheetWorkDate;  // sheet view: the current work date (Label63)
+
+    // 印刷 on the sheet view: the current sheet only.
+    static PrintRequest sheet(const QString &no, const QString &workDate)
+    {
+        return {View::Sheet, no, no, workDate};
+    }
+    // 連続印刷 on the list view: the range typed into the two range edits.
+    static PrintRequest list(const QString &first, const QString &last)
+    {
+        return {View::List, first, last, QString()};
+    }
+};
+
+enum class PrintOutcome {
+    Printed,    // the document was ended (possibly with no pages)
+    NoSheets,   // the list is empty: nothing happened
+    Cancelled,  // the device choice was cancelled: nothing happened
+    Failed,     // the warning was shown
+};
+
+// Asked once the range is known and the list is not empty: shows the print
+// dialog (or names a file) and returns the device, or nullptr for cancel.
+using DeviceChooser = std::function<PageDevice *()>;
+
+// 印刷 / 連続印刷: prints the sheets of the requested range, one page each,
+// newest first when the site's oldestAtBottom option is on. Any failure
+// ends the document first and then warns "情報不足で印刷出来ませんでした。".
+PrintOutcome runPrint(Site &site, const PrintRequest &request, Dialogs &dialogs, const DeviceChooser &chooseDevice);
+
+// The same with a device that is already chosen.
+PrintOutcome runPrint(Site &site, const PrintRequest &request, Dialogs &dialogs, PageDevice &device);
+
+// The job's document title for a range (list view) or for the current sheet.
+// Throws when a row or number is missing.
+QString printTitle(const Site &site, const PrintRequest &request, int first, int last);
+
+} // namespace nippo

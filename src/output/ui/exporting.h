@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+
+class QProgressBar;
+class QWidget;
+
+namespace nippo {
+
+class Dialogs;
+class SheetEditor;
+class Site;
+
+// The window's エクセル変換: the list view's range as a workbook, saved where
+// the user chooses and opened with the desktop's application.
+class Exporting : public QObject
+{
+    Q_OBJECT
+public:
+    Exporting(Site &site, SheetEditor &editor, Dialogs &dialogs, QProgressBar *progress, QWidget *window);
+
+    void exportRange();
+
+private:
+    Site &m_site;
+    SheetEditor &m_editor;
+    Dialogs &m_dialogs;
+    QProgressBar *m_progress;
+    QWidget *m_window;
+};
+
+} // namespace nippo

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "output/printrun.h"
+
+#include <QObject>
+
+class QWidget;
+
+namespace nippo {
+
+class Dialogs;
+class SheetEditor;
+class Site;
+
+// The window's printing: the print dialog (with printing to a PDF file) and
+// the print preview, for the sheet on screen or the list view's range.
+class Printing : public QObject
+{
+    Q_OBJECT
+public:
+    Printing(Site &site, SheetEditor &editor, Dialogs &dialogs, QWidget *window);
+
+    // 印刷 / 連続印刷, by the view that is showing.
+    void print();
+    // 印刷プレビュー of the same pages.
+    void preview();
+
+signals:
+    // Printing may change the seal settings and write seal columns back.
+    void printed();
+
+private:
+    PrintRequest request() const;
+
+    Site &m_site;
+    SheetEditor &m_editor;
+    Dialogs &m_dialogs;
+    QWidget *m_window;
+};
+
+} // namespace nippo

@@ -1,0 +1,191 @@
+#include "common/textfile.h"
+#include "sheet/recordlayout.h"
+#include "sheet/reportfile.h"
+#include "sheet/site.h"
+#include "support/testregistry.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Result runTool(const QStringList &arguments)
+{
+    QProcess process;
+    process.setProgram(QStringLiteral(NIPPO_CLI_PATH));
+    process.setArguments(arguments);
+    process.start();
+    process.waitForFinished(60000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString fixture(const char *name)
+{
+    return QStringLiteral(NIPPO_TEST_DATA "/") + QString::fromLatin1(name);
+}
+
+} // namespace
+
+class CommandLine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void listsTheSheets()
+    {
+        const Result result = runTool({QStringLiteral("list"), fixture("report_written.poo")});
+        QCOMPARE(result.exitCode, 0);
+        const QStringList lines = result.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY(!lines.isEmpty());
+        for (int i = 0; i < lines.size(); ++i) {
+            const QStringList fields = lines[i].split(QLatin1Char('\t'));
+            QCOMPARE(fields.size(), 4);
+            QCOMPARE(fields[0], QString::number(i + 1));
+            QVERIFY(fields[1].contains(QLatin1Char('/')));
+        }
+    }
+
+    void totalsOfASheet()
+    {
+        const Result result = runTool({QStringLiteral("totals"), fixture("report_written.poo"), QStringLiteral("--sheet"),
+                                       QStringLiteral("1")});
+        QCOMPARE(result.exitCode, 0);
+        const QStringList lines = result.out.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 10);  // nine lines and the final line end
+        for (int r = 0; r < 9; ++r)
+            QCOMPARE(lines[r].split(QLatin1Char('\t')).size(), 8);
+        QCOMPARE(lines[8].split(QLatin1Char('\t')).at(4), QStringLiteral("合 計"));
+    }
+
+    void periodOfARange()
+    {
+        const Result result = runTool({QStringLiteral("period"), fixture("report_written.poo"), QStringLiteral("--from"),
+                                       QStringLiteral("1"), QStringLiteral("--to"), QStringLiteral("2")});
+        QCOMPARE(result.exitCode, 0);
+        const QStringList lines = result.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        for (const QString &line : lines)
+            QVERIFY(line.endsWith(QStringLiteral(" 工数")));
+    }
+
+    void recalcWritesTheFileAndItsBackup()
+    {
+        QTemporaryDir folder;
+        const QString out = folder.filePath(QStringLiteral("再計算"));
+        const Result result = runTool({QStringLiteral("recalc"), fixture("report_written.poo"), QStringLiteral("-o"), out});
+        QCOMPARE(result.exitCode, 0);
+        QFile data(out + QStringLiteral(".poo"));
+        QFile backup(out + QStringLiteral(".bak"));
+        QVERIFY(data.open(QIODevice::ReadOnly));
+        QVERIFY(backup.open(QIODevice::ReadOnly));
+        QCOMPARE(data.readAll(), backup.readAll());
+        const Result relisted = runTool({QStringLiteral("list"), out + QStringLiteral(".poo")});
+        QCOMPARE(relisted.exitCode, 0);
+        QCOMPARE(relisted.out, runTool({QStringLiteral("list"), fixture("report_written.poo")}).out);
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no command") << QStringList{} << 2 << "command";
+        QTest::newRow("unknown command") << QStringList{"draw", "x.poo"} << 2 << "draw";
+        QTest::newRow("totals without sheet") << QStringList{"totals", "x.poo"} << 2 << "--sheet";
+        QTest::newRow("print without output") << QStringList{"print", "x.poo", "--from", "1", "--to", "2"} << 2 << "-o";
+        QTest::newRow("unknown hidden field")
+            << QStringList{"print", QStringLiteral(NIPPO_TEST_DATA "/report_written.poo"), "--from", "1", "--to", "1",
+                           "--hide", "seal", "-o", "/tmp/x.pdf"}
+            << 2 << "seal";
+        QTest::newRow("missing file") << QStringList{"list", "/nonexistent/site.poo"} << 1 << "/nonexistent/site.poo";
+        QTest::newRow("file that reads only partly") << QStringList{"list", QStringLiteral(NIPPO_TEST_DATA "/report_truncated.poo")}
+                                                     << 1 << "report_truncated.poo";
+    }
+    void failures()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const Result result = runTool(arguments);
+        QCOMPARE(result.exitCode, exitCode);
+        QVERIFY2(result.err.contains(message), qPrintable(result.err));
+        QVERIFY(result.out.isEmpty());
+    }
+
+    void printWritesOnePagePerSheet()
+    {
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("pages.pdf"));
+        const Result result = runTool({QStringLiteral("print"), fixture("report_written.poo"), QStringLiteral("--from"),
+                                       QStringLiteral("1"), QStringLiteral("--to"), QStringLiteral("2"),
+                                       QStringLiteral("--oldest-first"), QStringLiteral("--hide"),
+                                       QStringLiteral("confirm,staff"), QStringLiteral("-o"), pdf});
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.err.isEmpty(), qPrintable(result.err));
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith("%PDF"));
+        QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 2);
+    }
+
+    void printNamesTheSheetThatCannotBeDrawn()
+    {
+        QTemporaryDir folder;
+        nippo::Site site;
+        for (int row = 1; row <= 2; ++row) {
+            site.records.setCell(row, nippo::kNoColumn, QString::number(row));
+            site.records.setCell(row, nippo::kInstructionDateColumn, QStringLiteral("2021/06/0%1").arg(row));
+            site.records.setCell(row, nippo::kWorkDateColumn, QStringLiteral("2021/06/0%1").arg(row));
+        }
+        site.records.setCell(2, nippo::workRowColumn(1, nippo::WorkField::Trade), QStringLiteral("A電気"));
+        site.records.setCell(2, nippo::workRowColumn(1, nippo::WorkField::Actual), QStringLiteral("3人"));
+        site.nipoCount = 2;
+        const QString poo = folder.filePath(QStringLiteral("bad.poo"));
+        QVERIFY(nippo::writeTextLines(poo, nippo::ReportFile::buildLines(site, false)));
+        const Result result = runTool({QStringLiteral("print"), poo, QStringLiteral("--from"), QStringLiteral("1"),
+                                       QStringLiteral("--to"), QStringLiteral("2"), QStringLiteral("-o"),
+                                       folder.filePath(QStringLiteral("out.pdf"))});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains(QStringLiteral("bad.poo")) && result.err.contains(QStringLiteral("No.2"))
+                     && result.err.contains(QStringLiteral("3人")),
+                 qPrintable(result.err));
+        const Result totals = runTool({QStringLiteral("totals"), poo, QStringLiteral("--sheet"), QStringLiteral("2")});
+        QCOMPARE(totals.exitCode, 1);
+        QVERIFY(totals.err.contains(QStringLiteral("3人")));
+    }
+
+    void exportWritesAWorkbook()
+    {
+        QTemporaryDir folder;
+        const QString xlsx = folder.filePath(QStringLiteral("range.xlsx"));
+        const Result result = runTool({QStringLiteral("export"), fixture("report_written.poo"), QStringLiteral("--from"),
+                                       QStringLiteral("1"), QStringLiteral("--to"), QStringLiteral("2"),
+                                       QStringLiteral("--newest-first"), QStringLiteral("-o"), xlsx});
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.err.isEmpty(), qPrintable(result.err));
+        QFile file(xlsx);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(2) == "PK");  // a zip package
+        QVERIFY(file.size() > 2000);
+    }
+
+    void helpForEveryCommand()
+    {
+        const Result result = runTool({QStringLiteral("--help")});
+        QCOMPARE(result.exitCode, 0);
+        for (const char *command : {"list", "totals", "period", "recalc", "print", "export"})
+            QVERIFY(result.out.contains(QString::fromLatin1(command)));
+    }
+};
+
+NIPPO_TEST(CommandLine)
+#include "test_cli.moc"

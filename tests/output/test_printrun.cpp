@@ -1,0 +1,304 @@
+#include "output/pagecanvas.h"
+#include "output/printrun.h"
+#include "sheet/recordlayout.h"
+#include "sheet/site.h"
+#include "support/fakedialogs.h"
+#include "support/testregistry.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace nippo;
+
+namespace {
+
+const QString kWarning = QStringLiteral("警告:情報不足で印刷出来ませんでした。");
+
+// Logs the job: "begin:<title>", "page", "end", and the "No." of every page drawn.
+class RecordingDevice : public PageDevice
+{
+public:
+    explicit RecordingDevice(const test::FakeDialogs &dialogs) : m_dialogs(dialogs) {}
+
+    QStringList log;
+    int messagesAtEnd = -1;
+
+    PageCanvas *begin(const QString &title) override
+    {
+        log << QStringLiteral("begin:") + title;
+        m_canvas.calls.clear();
+        return &m_canvas;
+    }
+    bool newPage() override
+    {
+        flushPage();
+        log << QStringLiteral("page");
+        return true;
+    }
+    bool end() override
+    {
+        flushPage();
+        log << QStringLiteral("end");
+        messagesAtEnd = int(m_dialogs.shown.size());
+        return true;
+    }
+
+private:
+    void flushPage()
+    {
+        for (const DrawCall &call : m_canvas.texts()) {
+            if (call.text.startsWith(QStringLiteral("No.")))
+                log << call.text;
+        }
+        m_canvas.calls.clear();
+    }
+
+    const test::FakeDialogs &m_dialogs;
+    RecordingCanvas m_canvas;
+};
+
+// Six sheets, work dates 2021/08/01 to 2021/08/06.
+std::unique_ptr<Site> sixSheets()
+{
+    auto site = std::make_unique<Site>();
+    for (int row = 1; row <= 6; ++row) {
+        site->records.setCell(row, kNoColumn, QString::number(row));
+        site->records.setCell(row, kInstructionDateColumn, QStringLiteral("2021/08/%1").arg(row, 2, 10, QLatin1Char('0')));
+        site->records.setCell(row, kWorkDateColumn, QStringLiteral("2021/08/%1").arg(row, 2, 10, QLatin1Char('0')));
+        site->records.setCell(row, kWeatherColumn, QStringLiteral("晴"));
+        site->records.setCell(row, workRowColumn(1, WorkField::Trade), QStringLiteral("電気"));
+        site->records.setCell(row, workRowColumn(1, WorkField::Actual), QString::number(row));
+    }
+    site->nipoCount = 6;
+    return site;
+}
+
+} // namespace
+
+class TestPrintRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pageOrderAndTitle_data()
+    {
+        QTest::addColumn<bool>("listView");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<bool>("oldestAtBottom");
+        QTest::addColumn<QStringList>("log");
+
+        QTest::newRow("list 3-5, oldest at bottom")
+            << true << "3" << "5" << true
+            << QStringList{"begin:作業指示書【20210803～20210805】", "No.5", "page", "No.4", "page", "No.3", "end"};
+        QTest::newRow("list 3-5, oldest on top")
+            << true << "3" << "5" << false
+            << QStringList{"begin:作業指示書【20210803～20210805】", "No.3", "page", "No.4", "page", "No.5", "end"};
+        QTest::newRow("list, one sheet") << true << "6" << "6" << true
+                                         << QStringList{"begin:作業指示書【20210806～20210806】", "No.6", "end"};
+        QTest::newRow("list, last before first: empty job")
+            << true << "5" << "3" << true << QStringList{"begin:作業指示書【20210805～20210803】", "end"};
+        QTest::newRow("sheet view, No. 5") << false << "5" << "5" << true
+                                           << QStringList{"begin:005_作業指示書【20210805】", "No.5", "end"};
+    }
+
+    void pageOrderAndTitle()
+    {
+        QFETCH(bool, listView);
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(bool, oldestAtBottom);
+        QFETCH(QStringList, log);
+
+        auto site = sixSheets();
+        site->printOptions.oldestAtBottom = oldestAtBottom;
+        test::FakeDialogs dialogs;
+        RecordingDevice device(dialogs);
+        const PrintRequest request = listView ? PrintRequest::list(first, last)
+                                              : PrintRequest::sheet(first, site->records.cell(first.toInt(), kWorkDateColumn));
+        QCOMPARE(runPrint(*site, request, dialogs, device), PrintOutcome::Printed);
+        QCOMPARE(device.log, log);
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    void sheetTitle_data()
+    {
+        QTest::addColumn<QString>("no");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("7") << "7" << "007_作業指示書【20210806】";
+        QTest::newRow("42") << "42" << "042_作業指示書【20210806】";
+        QTest::newRow("123") << "123" << "123_作業指示書【20210806】";
+    }
+
+    void sheetTitle()
+    {
+        QFETCH(QString, no);
+        QFETCH(QString, title);
+        Site site;
+        QCOMPARE(printTitle(site, PrintRequest::sheet(no, QStringLiteral("2021/08/06")), no.toInt(), no.toInt()), title);
+    }
+
+    void pageShowsTheSheetOfItsNumber()
+    {
+        // Row 4 claims No. 2: the page is drawn from row 2.
+        auto site = sixSheets();
+        site->records.setCell(4, kNoColumn, QStringLiteral("2"));
+        site->printOptions.oldestAtBottom = false;
+        test::FakeDialogs dialogs;
+        RecordingDevice device(dialogs);
+        QCOMPARE(runPrint(*site, PrintRequest::list("3", "4"), dialogs, device), PrintOutcome::Printed);
+        QCOMPARE(device.log, (QStringList{"begin:作業指示書【20210803～20210804】", "No.3", "page", "No.2", "end"}));
+    }
+
+    void failureEndsTheDocumentThenWarns_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("log");
+
+        const QString title = QStringLiteral("begin:作業指示書【20210803～20210805】");
+        // The page of row 4 was begun when its number failed.
+        QTest::newRow("personnel not a number")
+            << "3" << "5" << 4 << workRowColumn(2, WorkField::Planned) << "二人"
+            << QStringList{title, "No.5", "page", "No.4", "end"};
+        QTest::newRow("No. cell empty") << "3" << "5" << 3 << kNoColumn << ""
+                                        << QStringList{title, "No.5", "page", "No.4", "page", "end"};
+        QTest::newRow("No. beyond the list") << "3" << "5" << 5 << kNoColumn << "999" << QStringList{title, "end"};
+    }
+
+    void failureEndsTheDocumentThenWarns()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QFETCH(QStringList, log);
+
+        auto site = sixSheets();
+        site->records.setCell(row, column, text);
+        test::FakeDialogs dialogs;
+        RecordingDevice device(dialogs);
+        QCOMPARE(runPrint(*site, PrintRequest::list(first, last), dialogs, device), PrintOutcome::Failed);
+        QCOMPARE(device.log, log);
+        QCOMPARE(device.messagesAtEnd, 0);
+        QCOMPARE(dialogs.shown, QStringList{kWarning});
+    }
+
+    void unwrittenSheetGivesAnEmptyJobAndTheWarning()
+    {
+        auto site = sixSheets();
+        test::FakeDialogs dialogs;
+        RecordingDevice device(dialogs);
+        QCOMPARE(runPrint(*site, PrintRequest::sheet("7", "2021/08/07"), dialogs, device), PrintOutcome::Failed);
+        QCOMPARE(device.log, (QStringList{"begin:007_作業指示書【20210807】", "end"}));
+        QCOMPARE(device.messagesAtEnd, 0);
+        QCOMPARE(dialogs.shown, QStringList{kWarning});
+    }
+
+    void badRangeWarnsBeforeAnyDevice_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("empty from") << "" << "5";
+        QTest::newRow("empty to") << "3" << "";
+        QTest::newRow("not whole") << "3.5" << "5";
+        QTest::newRow("beyond the list") << "3" << "40";
+    }
+
+    void badRangeWarnsBeforeAnyDevice()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        auto site = sixSheets();
+        test::FakeDialogs dialogs;
+        RecordingDevice device(dialogs);
+        QCOMPARE(runPrint(*site, PrintRequest::list(first, last), dialogs, device), PrintOutcome::Failed);
+        QVERIFY(device.log.isEmpty());
+        QCOMPARE(dialogs.shown, QStringList{kWarning});
+    }
+
+    void silentStops()
+    {
+        test::FakeDialogs dialogs;
+        RecordingDevice device(dialogs);
+        int asked = 0;
+        const DeviceChooser cancel = [&]() -> PageDevice * { ++asked; return nullptr; };
+
+        auto site = sixSheets();
+        QCOMPARE(runPrint(*site, PrintRequest::list("3", "5"), dialogs, cancel), PrintOutcome::Cancelled);
+        QCOMPARE(asked, 1);
+
+        Site empty;
+        const DeviceChooser choose = [&]() -> PageDevice * { ++asked; return &device; };
+        QCOMPARE(runPrint(empty, PrintRequest::list("1", "1"), dialogs, choose), PrintOutcome::NoSheets);
+        QCOMPARE(asked, 1);
+        QVERIFY(device.log.isEmpty());
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    void pdfPrintableArea()
+    {
+        QTemporaryDir dir;
+        PdfDevice device(dir.filePath(QStringLiteral("area.pdf")));
+        PageCanvas *canvas = device.begin(QStringLiteral("t"));
+        QVERIFY(canvas);
+        // About the printable area of a printer at 600 dpi.
+        QVERIFY2(qAbs(canvas->width() - 6817) <= 10, qPrintable(QString::number(canvas->width())));
+        QVERIFY2(qAbs(canvas->height() - 4800) <= 10, qPrintable(QString::number(canvas->height())));
+        QVERIFY(device.end());
+    }
+
+    void pdfOfTwoSheets()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("sheets.pdf"));
+        auto site = sixSheets();
+        site->records.setCell(2, kSiteAgentColumn, QStringLiteral("山田太郎"));
+        site->records.setCell(2, workRowColumn(1, WorkField::Content1), QStringLiteral("2階 幹線ケーブル敷設"));
+        site->records.setCell(2, workRowColumn(1, WorkField::Inspection), QStringLiteral("良"));
+        test::FakeDialogs dialogs;
+        PdfDevice device(file);
+        QCOMPARE(runPrint(*site, PrintRequest::list("1", "2"), dialogs, device), PrintOutcome::Printed);
+        QVERIFY(dialogs.shown.isEmpty());
+
+        QFile pdf(file);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        const QByteArray bytes = pdf.readAll();
+        QVERIFY(bytes.startsWith("%PDF-"));
+        static const QRegularExpression mediaBox(QStringLiteral("/MediaBox\\s*\\[\\s*([\\d.]+)\\s+([\\d.]+)\\s+([\\d.]+)\\s+([\\d.]+)\\s*\\]"));
+        int pages = 0;
+        for (auto it = mediaBox.globalMatch(QString::fromLatin1(bytes)); it.hasNext(); ++pages) {
+            const QRegularExpressionMatch m = it.next();
+            // A4 landscape: 297 × 210 mm in points.
+            QVERIFY(qAbs(m.captured(3).toDouble() - m.captured(1).toDouble() - 841.9) < 1.0);
+            QVERIFY(qAbs(m.captured(4).toDouble() - m.captured(2).toDouble() - 595.3) < 1.0);
+        }
+        QCOMPARE(pages, 2);
+
+        if (const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo")); !pdfinfo.isEmpty()) {
+            QProcess info;
+            info.start(pdfinfo, {file});
+            QVERIFY(info.waitForFinished());
+            const QString out = QString::fromUtf8(info.readAllStandardOutput());
+            QVERIFY2(out.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))), qPrintable(out));
+            QVERIFY2(out.contains(QStringLiteral("(A4)")), qPrintable(out));
+            QVERIFY2(out.contains(QStringLiteral("作業指示書【20210801～20210802】")), qPrintable(out));
+        }
+        if (const QString keep = qEnvironmentVariable("NIPPO_KEEP_PDF"); !keep.isEmpty())
+            QFile::copy(file, keep);
+    }
+};
+
+NIPPO_TEST(TestPrintRun)
+#include "test_printrun.moc"
