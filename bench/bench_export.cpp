@@ -9,13 +9,11 @@
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstring>
@@ -114,25 +112,13 @@ BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(
 // In the child process: export once and print the peak RSS in KiB.
 int exportOnce(const QString &path)
 {
-    if (!exportYear(path))
-        return 1;
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("%ld\n", usage.ru_maxrss);
-    return 0;
+    return reportPeakRss(exportYear(path));
 }
 
 // Peak RSS in MB of a fresh process of this program that only exports.
 double exportPeakRssMb(const QString &path)
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kExportOnceFlag), path});
-    if (!child.waitForFinished(300000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        return -1;
-    bool ok = false;
-    const long kib = child.readAllStandardOutput().trimmed().toLong(&ok);
-    return ok ? kib / 1024.0 : -1;
+    return childPeakRssMb(kExportOnceFlag, path, 300000);
 }
 
 } // namespace

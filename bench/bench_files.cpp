@@ -10,13 +10,11 @@
 #include "sheet/site.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstring>
@@ -164,25 +162,13 @@ BENCHMARK(BM_FileRead)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAgg
 int readOnce(const QString &path)
 {
     Site site;
-    if (!readSite(site, path) || site.nipoCount != kSheets)
-        return 1;
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("%ld\n", usage.ru_maxrss);
-    return 0;
+    return reportPeakRss(readSite(site, path) && site.nipoCount == kSheets);
 }
 
 // Peak RSS in MB of a fresh process of this program that only reads the file.
 double readPeakRssMb(const QString &path)
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kReadOnceFlag), path});
-    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        return -1;
-    bool ok = false;
-    const long kib = child.readAllStandardOutput().trimmed().toLong(&ok);
-    return ok ? kib / 1024.0 : -1;
+    return childPeakRssMb(kReadOnceFlag, path, 120000);
 }
 
 } // namespace

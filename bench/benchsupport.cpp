@@ -2,8 +2,12 @@
 
 #include "sheet/recordlayout.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QProcess>
 #include <QStringList>
+
+#include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
 
@@ -90,6 +94,28 @@ std::string figureName(const char *what, const char *after)
 void printFigure(const std::string &name, double value, int decimals, const char *unit)
 {
     std::printf("%s: %.*f%s\n", name.c_str(), decimals, value, unit);
+}
+
+int reportPeakRss(bool ok)
+{
+    if (!ok)
+        return 1;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%ld\n", usage.ru_maxrss);
+    return 0;
+}
+
+double childPeakRssMb(const char *flag, const QString &path, int timeoutMs)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(flag), path});
+    if (!child.waitForFinished(timeoutMs) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const long kib = child.readAllStandardOutput().trimmed().toLong(&ok);
+    return ok ? kib / 1024.0 : -1;
 }
 
 } // namespace nippo::bench

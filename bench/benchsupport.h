@@ -36,6 +36,13 @@ private:
     std::map<std::string, double> m_milliseconds;
 };
 
+// In a child process: prints this process's peak RSS in KiB when `ok`; the exit code.
+int reportPeakRss(bool ok);
+
+// Peak RSS in MB of a fresh process of this program started with `flag path`
+// (it answers with reportPeakRss); -1 when it failed.
+double childPeakRssMb(const char *flag, const QString &path, int timeoutMs);
+
 // The name of a figure of the ten-year site: "<what>-3650<after>".
 std::string figureName(const char *what, const char *after = "");
 

@@ -13,6 +13,12 @@ public:
     struct Stop {
         QString reason;
         int line;  // 1-based
+
+        // The sentence that tells where reading of `fileName` stopped.
+        QString message(const QString &fileName) const
+        {
+            return QStringLiteral("%1 の %2 行目で読込を中止しました（%3）。").arg(fileName).arg(line).arg(reason);
+        }
     };
 
     explicit LineReader(const QStringList &lines) : m_lines(lines) {}

@@ -32,6 +32,12 @@ inline bool isBlank(const QString &text)
     return text.isEmpty() || (text.size() == 1 && text.at(0) == QLatin1Char(' '));
 }
 
+// Exactly one ASCII space: what a loaded empty cell holds.
+inline bool isOneSpace(const QString &text)
+{
+    return text.size() == 1 && text.at(0) == QLatin1Char(' ');
+}
+
 // Reads a decimal number with "." as separator; blank reads as 0.
 // Throws ConversionError naming the text for anything else.
 double readNumber(const QString &text);

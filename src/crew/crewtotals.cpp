@@ -15,11 +15,6 @@ namespace {
 constexpr int kSlotCount = 2 * kTotalsLines;
 constexpr int kFigureBuffer = 64;
 
-bool isOneSpace(const QString &text)
-{
-    return text.size() == 1 && text.at(0) == QLatin1Char(' ');
-}
-
 // Sums of personnel are mostly halves and whole numbers: multiples of 1/1024
 // below 1e5 have an exact decimal form of at most 15 digits, so their short
 // text reads back unchanged and can be written without the general formatter.

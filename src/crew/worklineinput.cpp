@@ -40,11 +40,6 @@ int sheetColumn(int k, WorkLineInput::Box box)
     return box == WorkLineInput::Overtime ? overtimeColumn(k) : workRowColumn(k, workFieldOf(box));
 }
 
-bool isOneSpace(const QString &text)
-{
-    return text == QLatin1String(" ");
-}
-
 void addOnce(QStringList &list, const QString &text)
 {
     if (!isBlank(text) && !list.contains(text))
@@ -59,15 +54,6 @@ int readCount(const QString &text)
 
 } // namespace
 
-QStringList WorkLineInput::weatherChoices()
-{
-    return {QStringLiteral("晴れ"), QStringLiteral("曇り"), QStringLiteral("雨"), QStringLiteral("雪"),
-            QStringLiteral("晴れ／曇り"), QStringLiteral("晴れ／雨"), QStringLiteral("晴れ／雪"),
-            QStringLiteral("曇り／晴れ"), QStringLiteral("曇り／雨"), QStringLiteral("曇り／雪"),
-            QStringLiteral("雨／晴れ"), QStringLiteral("雨／曇り"), QStringLiteral("雨／雪"),
-            QStringLiteral("雪／晴れ"), QStringLiteral("雪／曇り"), QStringLiteral("雪／雨")};
-}
-
 WorkLineInput::WorkLineInput(Site &site, SheetEditor &sheet, Dialogs &dialogs, QObject *parent)
     : QObject(parent), m_site(site), m_sheet(sheet), m_dialogs(dialogs)
 {
@@ -81,7 +67,7 @@ QStringList &WorkLineInput::list(Box box)
 QStringList WorkLineInput::pickList(Box box) const
 {
     if (box == Weather)
-        return weatherChoices();
+        return SheetEditor::weatherChoices();
     if (box < Weather)
         return m_site.pickLists.lists[box];
     return {};

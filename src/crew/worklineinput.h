@@ -44,7 +44,6 @@ public:
     int copyRow() const { return m_copyRow; }                  // Button21
     void setCopyRow(int row) { m_copyRow = row; emit changed(); }
     bool accepted() const { return m_accepted; }
-    QString lastError() const { return m_lastError; }
 
     // Opening for work line k: fills the fields from the sheet (steps before showing).
     void openForLine(int k);
@@ -76,7 +75,6 @@ public:
     void clear();                             // Clear
     void closeByFrame();                      // the window's close box
 
-    static QStringList weatherChoices();
 
 signals:
     void changed();
@@ -100,7 +98,6 @@ private:
     int m_copyRow = 14;
     bool m_oneMissingMark = false;
     bool m_accepted = false;
-    QString m_lastError;
 };
 
 } // namespace nippo

@@ -139,6 +139,9 @@ ExportRun::Result ExportRun::run(const QString &rangeFirst, const QString &range
     } catch (const std::exception &e) {
         result.error = QString::fromLocal8Bit(e.what());
     }
+    // A range or a cell that cannot be read is reported, not passed over.
+    if (result.outcome == Outcome::Failed && !result.error.isEmpty())
+        m_dialogs.warn(QStringLiteral("情報不足でエクセル変換出来ませんでした。（%1）").arg(result.error));
     return result;
 }
 

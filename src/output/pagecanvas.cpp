@@ -14,7 +14,7 @@ void PainterCanvas::drawText(int x, int y, const QString &text, const CanvasFont
 {
     if (!m_hasFont || !(font == m_font)) {
         QFont qfont(font.face);
-        qfont.setPointSize(font.size);
+        qfont.setPointSize(qMax(1, font.size));
         qfont.setBold(font.bold);
         m_painter.setFont(qfont);
         m_ascent = m_painter.fontMetrics().ascent();

@@ -276,13 +276,7 @@ void MasterListEditor::showLoadedWorkers()
 void MasterListEditor::saveBasicSettings()
 {
     m_sheet.saveSettings();
-    bool hasContent = false;
-    for (int k = 1; k <= 10; ++k) {
-        if (!isBlank(m_sheet.field(workRowColumn(k, WorkField::Content1)))
-            || !isBlank(m_sheet.field(workRowColumn(k, WorkField::Content2))))
-            hasContent = true;
-    }
-    if (hasContent)
+    if (m_sheet.hasWorkContentInFirstTenRows())
         m_sheet.saveChain();
     emit changed();
 }

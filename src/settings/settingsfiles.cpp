@@ -113,8 +113,7 @@ bool SettingsFiles::readContentLines(const QStringList &lines, Site &site, bool 
         for (int i = 0; i < 7; ++i)
             site.seal.setValue(i, reader.next());
     } catch (const LineReader::Stop &stop) {
-        m_error = QStringLiteral("%1 の %2 行目で読込を中止しました（%3）。")
-                      .arg(contentFileName()).arg(stop.line).arg(stop.reason);
+        m_error = stop.message(contentFileName());
         return false;
     }
     return true;
@@ -126,8 +125,7 @@ bool SettingsFiles::readWorkerLines(const QStringList &lines, Site &site)
     try {
         readTable(reader, site.basicWorkers);
     } catch (const LineReader::Stop &stop) {
-        m_error = QStringLiteral("%1 の %2 行目で読込を中止しました（%3）。")
-                      .arg(workerFileName()).arg(stop.line).arg(stop.reason);
+        m_error = stop.message(workerFileName());
         return false;
     }
     return true;

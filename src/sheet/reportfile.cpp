@@ -15,13 +15,6 @@ QString *settingsTexts(BasicSettings &basic, int i)
     return texts[i];
 }
 
-bool *printFlag(PrintOptions &options, int i)
-{
-    bool *flags[] = {&options.hideConfirmation, &options.hideInspection, &options.hideSiteAgent,
-                     &options.hideChiefEngineer, &options.hideSiteStaff, &options.oldestAtBottom};
-    return flags[i];
-}
-
 } // namespace
 
 SaveNames saveNamesFor(const QString &chosen)
@@ -52,9 +45,8 @@ QStringList ReportFile::buildLines(const Site &site, bool siteAgentEmpty, SheetE
         lines << QString::number(pickList.size());
         lines << pickList;
     }
-    PrintOptions options = site.printOptions;
-    for (int i = 0; i < 6; ++i)
-        lines << flagText(*printFlag(options, i));
+    for (bool on : site.printOptions.values())
+        lines << flagText(on);
     const TextTable &contents = site.contentList;
     lines << QString::number(contents.rows());
     for (int r = 0; r < contents.rows(); ++r)
@@ -104,8 +96,8 @@ bool ReportFile::readLines(const QStringList &lines, Site &site, bool siteAgentE
             for (int i = 0; i < count; ++i)
                 pickList.append(reader.next());
         }
-        for (int i = 0; i < 6; ++i)
-            reader.nextFlag(*printFlag(site.printOptions, i));
+        for (bool *option : site.printOptions.flags())
+            reader.nextFlag(*option);
         const int contentRows = reader.nextCount();
         TextTable &contents = site.contentList;
         contents.reset(0);
@@ -126,10 +118,7 @@ bool ReportFile::readLines(const QStringList &lines, Site &site, bool siteAgentE
         reader.nextFlag(site.basic.keepOwnContents);
     } catch (const LineReader::Stop &stop) {
         m_errorLine = stop.line;
-        m_error = QStringLiteral("%1 の %2 行目で読込を中止しました（%3）。")
-                      .arg(fileName.isEmpty() ? QStringLiteral("ファイル") : fileName)
-                      .arg(m_errorLine)
-                      .arg(stop.reason);
+        m_error = stop.message(fileName.isEmpty() ? QStringLiteral("ファイル") : fileName);
         return false;
     }
     return true;

@@ -42,6 +42,15 @@ SheetEditor::SheetEditor(Site &site, Dialogs &dialogs, QObject *parent)
 {
 }
 
+QStringList SheetEditor::weatherChoices()
+{
+    return {QStringLiteral("晴れ"), QStringLiteral("曇り"), QStringLiteral("雨"), QStringLiteral("雪"),
+            QStringLiteral("晴れ／曇り"), QStringLiteral("晴れ／雨"), QStringLiteral("晴れ／雪"),
+            QStringLiteral("曇り／晴れ"), QStringLiteral("曇り／雨"), QStringLiteral("曇り／雪"),
+            QStringLiteral("雨／晴れ"), QStringLiteral("雨／曇り"), QStringLiteral("雨／雪"),
+            QStringLiteral("雪／晴れ"), QStringLiteral("雪／曇り"), QStringLiteral("雪／雨")};
+}
+
 void SheetEditor::setField(int column, const QString &text)
 {
     if (column > kNoColumn && column < kColumnCount && m_sheet[column] != text) {
@@ -84,16 +93,20 @@ void SheetEditor::setView(View view)
 
 bool SheetEditor::guarded(const std::function<void()> &operation, const QString &failureMessage)
 {
-    auto change = m_site.records.change();
-    bool ok = true;
-    try {
-        operation();
-    } catch (const ConversionError &error) {
-        m_dialogs.warn(failureMessage.isEmpty() ? error.message() : failureMessage);
-        ok = false;
+    QString message;
+    {
+        auto change = m_site.records.change();
+        try {
+            operation();
+        } catch (const ConversionError &error) {
+            message = failureMessage.isEmpty() ? error.message() : failureMessage;
+        }
     }
     emit sheetChanged();
-    return ok;
+    // Messages wait until the list's views are consistent again.
+    if (!message.isEmpty())
+        m_dialogs.warn(message);
+    return message.isEmpty();
 }
 
 int SheetEditor::currentNumber() const
@@ -432,9 +445,8 @@ bool SheetEditor::bothEraLabelsSet() const
     return !m_instructionEra.isEmpty() && !m_workEra.isEmpty();
 }
 
-bool SheetEditor::takeCalendarPick(QString &eraLabel, int dateColumn, QString &weekdayLabel)
+bool SheetEditor::takeCalendarPick(const DatePick &pick, QString &eraLabel, int dateColumn, QString &weekdayLabel)
 {
-    const DatePick pick = m_dialogs.pickDate();
     if (!pick.picked || pick.dateText.isEmpty())
         return false;
     const QString weekday = weekdayNameOf(pick.dateText);
@@ -453,8 +465,9 @@ void SheetEditor::pickDate(bool instruction)
     QString &otherWeekday = instruction ? m_workWeekday : m_instructionWeekday;
     const int otherColumn = instruction ? kWorkDateColumn : kInstructionDateColumn;
 
+    const DatePick pick = m_dialogs.pickDate();
     guarded([&] {
-        if (!takeCalendarPick(ownEra, ownColumn, ownWeekday))
+        if (!takeCalendarPick(pick, ownEra, ownColumn, ownWeekday))
             return;
         if (otherEra.isEmpty()) {
             const QDate other = readDate(m_sheet[ownColumn]).addDays(instruction ? 1 : -1);
@@ -572,7 +585,7 @@ bool SheetEditor::isSheetRow(int row) const
 
 void SheetEditor::listPressed(int row, int column, bool leftButton)
 {
-    m_pressedColumn = column;
+    Q_UNUSED(column);
     if (!leftButton)
         return;
     m_pressedRow = row;
@@ -583,7 +596,7 @@ void SheetEditor::listPressed(int row, int column, bool leftButton)
 
 void SheetEditor::listReleased(int row, int column, bool rightButton)
 {
-    m_releasedColumn = column;
+    Q_UNUSED(column);
     m_releasedRow = row;
     if (isSheetRow(row)) {
         m_rangeLast = QString::number(row);
@@ -658,32 +671,39 @@ void SheetEditor::deleteRange()
 {
     if (m_pressedRow <= 0 || m_releasedRow <= 0 || m_rightReleasedRow < 0)
         return;
-    RecordList &list = m_site.records;
-    auto change = list.change();
-    try {
-        m_site.modified = true;
-        const int first = std::min(m_pressedRow, m_rightReleasedRow);
-        const int last = std::max(m_pressedRow, m_rightReleasedRow);
-        for (int r = first; r <= last; ++r) {
-            if (r < list.rows())
-                list.clearRow(r);
-            --m_site.nipoCount;
+    bool deleted = false;
+    {
+        RecordList &list = m_site.records;
+        auto change = list.change();
+        try {
+            m_site.modified = true;
+            const int first = std::min(m_pressedRow, m_rightReleasedRow);
+            const int last = std::max(m_pressedRow, m_rightReleasedRow);
+            for (int r = first; r <= last; ++r) {
+                if (r < list.rows())
+                    list.clearRow(r);
+                --m_site.nipoCount;
+            }
+            if (m_site.nipoCount > 0) {
+                sortList();
+                for (int i = first; i <= last; ++i)
+                    list.removeLastRow();
+                if (m_site.nipoCount < list.rows())
+                    m_currentNo = list.cell(m_site.nipoCount, kNoColumn);
+                TotalsTable table;
+                const int lastSheet = recalculateAllTotals(list, table);
+                if (lastSheet > 0)
+                    m_currentNo = QString::number(lastSheet);
+                loadSheetUnguarded();
+                deleted = true;
+            }
+        } catch (const ConversionError &) {
+            // Errors end the deletion where they occur, without a message.
         }
-        if (m_site.nipoCount <= 0)
-            return;
-        sortList();
-        for (int i = first; i <= last; ++i)
-            list.removeLastRow();
-        m_currentNo = list.cell(m_site.nipoCount, kNoColumn);
-        TotalsTable table;
-        const int lastSheet = recalculateAllTotals(list, table);
-        if (lastSheet > 0)
-            m_currentNo = QString::number(lastSheet);
-        loadSheetUnguarded();
-    } catch (const ConversionError &) {
-        emit sheetChanged();
-        return;
     }
+    emit sheetChanged();
+    if (!deleted)
+        return;
     nextSheet();
     m_dialogs.inform(QStringLiteral("削除して並び替えしました。"));
 }

@@ -12,6 +12,7 @@ namespace nippo {
 
 class Dialogs;
 class Site;
+struct DatePick;
 
 // The current sheet and every operation on it and on the list of sheets.
 // The main window binds its fields to the buffer and calls these methods.
@@ -22,6 +23,9 @@ public:
     enum class View { Sheet, List };
 
     SheetEditor(Site &site, Dialogs &dialogs, QObject *parent = nullptr);
+
+    // The weather entries of the sheet and of the input dialog.
+    static QStringList weatherChoices();
 
     Site &site() { return m_site; }
     const Site &site() const { return m_site; }
@@ -51,6 +55,8 @@ public:
 
     // The era date labels as the input dialog hands them back.
     void setEraLabels(const QString &instruction, const QString &work);
+    // Whether a work content line of work rows 1 to 10 holds text.
+    bool hasWorkContentInFirstTenRows() const;
     // Set while the input dialog is showing: picked dates do not save then.
     void setInputDialogShowing(bool showing) { m_inputDialogShowing = showing; }
 
@@ -149,6 +155,7 @@ private:
     int currentNumber() const;
     void handOverMasterData();
     void applySiteAgentDefault(bool fill);
+    bool readDataFileQuietly(QString &error);
     // The previous sheet's row for the carry-forward commands; 0 when there is none.
     int previousSheetRow() const;
     void takeNextDayDates(int previousRow);
@@ -160,9 +167,8 @@ private:
     void saveChainUnguarded();
     void findSheetAfterSortUnguarded();
     bool bothEraLabelsSet() const;
-    bool hasWorkContentInFirstTenRows() const;
     // Returns false when the calendar was closed without a pick.
-    bool takeCalendarPick(QString &eraLabel, int dateColumn, QString &weekdayLabel);
+    bool takeCalendarPick(const DatePick &pick, QString &eraLabel, int dateColumn, QString &weekdayLabel);
     void pickDate(bool instruction);
     void setSheetField(int column, const QString &text) { m_sheet[column] = text; }
 
@@ -178,9 +184,7 @@ private:
     QString m_rangeLast;
     View m_view = View::Sheet;
     bool m_inputDialogShowing = false;
-    int m_pressedColumn = 0;     // Dx2
     int m_pressedRow = 0;        // Dy2
-    int m_releasedColumn = 0;    // ux2
     int m_releasedRow = 0;       // uy2
     int m_rightReleasedRow = 0;  // uuy2
     int m_previewRow = 0;

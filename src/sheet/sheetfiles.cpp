@@ -37,6 +37,9 @@ void SheetEditor::applySiteAgentDefault(bool fill)
 // ファイル → 保存
 bool SheetEditor::saveFile()
 {
+    // The default site agent goes in before the sheet is written, so that the
+    // file holds the sheet as the window shows it after the save.
+    applySiteAgentDefault(!m_site.basic.noAutoSiteAgent);
     const bool prepared = guarded([this] {
         writeSheetUnguarded();
         loadSheetUnguarded();
@@ -76,11 +79,19 @@ bool SheetEditor::saveFile()
 // ファイル読込
 bool SheetEditor::readDataFile()
 {
+    QString error;
+    const bool ok = readDataFileQuietly(error);
+    if (!ok)
+        m_dialogs.warn(error);
+    return ok;
+}
+
+bool SheetEditor::readDataFileQuietly(QString &error)
+{
     auto change = m_site.records.change();
     emit progressChanged(0, 4, true);
     m_site.filePath = folderOf(m_site.fileName);
     QStringList lines;
-    QString error;
     bool ok = readTextLines(m_site.fileName, lines, &error);
     emit progressChanged(1, 4, true);
     if (ok) {
@@ -90,6 +101,11 @@ bool SheetEditor::readDataFile()
             m_currentNo = file.firstLine();
         applySiteAgentDefault(file.effects().fillSiteAgent);
         error = file.errorString();
+    }
+    // A count that does not fit the rows read is recounted from the rows.
+    if (m_site.nipoCount < 0 || m_site.nipoCount >= m_site.records.rows()) {
+        m_site.nipoCount = qBound(0, m_site.nipoCount, m_site.records.rows() - 1);
+        recountPass();
     }
     emit progressChanged(2, 4, true);
     if (ok) {
@@ -103,8 +119,6 @@ bool SheetEditor::readDataFile()
     m_site.modified = false;
     setView(View::Sheet);
     emit sheetChanged();
-    if (!ok)
-        m_dialogs.warn(error);
     return ok;
 }
 

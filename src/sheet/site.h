@@ -48,6 +48,16 @@ struct PrintOptions {
     bool hideChiefEngineer = false;
     bool hideSiteStaff = false;
     bool oldestAtBottom = true;
+
+    // The six flags in the order of CheckBox1 .. CheckBox6 (and of the data file).
+    std::array<bool *, 6> flags()
+    {
+        return {&hideConfirmation, &hideInspection, &hideSiteAgent, &hideChiefEngineer, &hideSiteStaff, &oldestAtBottom};
+    }
+    std::array<bool, 6> values() const
+    {
+        return {hideConfirmation, hideInspection, hideSiteAgent, hideChiefEngineer, hideSiteStaff, oldestAtBottom};
+    }
 };
 
 // The ordered lists of earlier entries of the input dialog's eleven fields.

@@ -495,7 +495,10 @@ private slots:
         QCOMPARE(result.outcome, ExportRun::Outcome::Failed);
         QVERIFY(result.error.contains(QStringLiteral("2021/13/40")));
         QVERIFY(f.proposed.isEmpty());
-        QVERIFY(f.dialogs.shown.isEmpty());
+        // The user is told, naming the text.
+        QCOMPARE(f.dialogs.shown.size(), 1);
+        QVERIFY(f.dialogs.shown.first().startsWith(QStringLiteral("警告:情報不足でエクセル変換出来ませんでした。")));
+        QVERIFY(f.dialogs.shown.first().contains(QStringLiteral("2021/13/40")));
         QCOMPARE(f.progressEnds, 1);
         QVERIFY(!QFile::exists(f.answer));
     }
@@ -644,7 +647,8 @@ private slots:
         QCOMPARE(result.outcome, ExportRun::Outcome::Failed);
         QVERIFY(result.error.contains(QStringLiteral("abc")));
         QVERIFY(f.proposed.isEmpty());
-        QVERIFY(f.dialogs.shown.isEmpty());
+        QCOMPARE(f.dialogs.shown.size(), 1);
+        QVERIFY(f.dialogs.shown.first().contains(QStringLiteral("abc")));
         QCOMPARE(f.progressEnds, 1);
     }
 

@@ -204,7 +204,7 @@ private slots:
         QString question;
         pressButtonOfNextBox(QStringLiteral("キャンセル"), &question);
         QVERIFY(!w.main.close());
-        QCOMPARE(question, QStringLiteral("情報:変更内容を保存しますか？"));
+        QCOMPARE(question, QStringLiteral("警告:変更内容を保存しますか？"));
         QVERIFY(w.main.isVisible());
         pressButtonOfNextBox(QStringLiteral("いいえ"));
         QVERIFY(w.main.close());

@@ -1,6 +1,7 @@
 #include "inputdialog.h"
 
 #include "settings/ui/settingsform.h"
+#include "sheet/sheeteditor.h"
 #include "sheet/ui/widgets.h"
 
 #include <QCloseEvent>
@@ -234,7 +235,7 @@ void InputDialog::buildLowerPanel(QWidget *panel)
     }
     addCaption(panel, Box::Weather, QStringLiteral("Label19"), QStringLiteral("天　候："), QRect(256, 72, 60, 26));
     QComboBox *weather = addBox(panel, Box::Weather, QRect(316, 72, 110, 26));
-    weather->addItems(WorkLineInput::weatherChoices());
+    weather->addItems(SheetEditor::weatherChoices());
     const std::pair<const char *, const char *> weatherButtons[] = {
         {"Button10", "晴れ"}, {"Button14", "晴れ/曇り"}, {"Button16", "曇り"}, {"Button15", "雨"}};
     int x = 256;
@@ -322,7 +323,6 @@ void InputDialog::registerLine()
 
 void InputDialog::redraw()
 {
-    m_redrawing = true;
     m_line->setText(m_input.line() > 0 ? QString::number(m_input.line()) : QString());
     for (int i = Box::Trade; i <= Box::Weather; ++i) {
         QComboBox *combo = m_boxes[i];
@@ -353,7 +353,6 @@ void InputDialog::redraw()
         it.value()->setPalette(palette);
     }
     m_copyRow->setText(QString::number(m_input.copyRow()));
-    m_redrawing = false;
 }
 
 bool InputDialog::eventFilter(QObject *watched, QEvent *event)
@@ -374,7 +373,7 @@ bool InputDialog::eventFilter(QObject *watched, QEvent *event)
     }
     for (int i = Box::Trade; i <= Box::Weather; ++i) {
         QComboBox *combo = m_boxes[i];
-        if (watched != combo && watched != combo->lineEdit())
+        if (!combo || (watched != combo && watched != combo->lineEdit()))
             continue;
         const Box box = Box(i);
         if (event->type() == QEvent::MouseButtonPress) {

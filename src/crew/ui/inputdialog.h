@@ -57,7 +57,6 @@ private:
     QPushButton *m_copyRow = nullptr;
     QWidget *m_rowChooser = nullptr;
     QWidget *m_errorBar = nullptr;
-    bool m_redrawing = false;
 };
 
 } // namespace nippo

@@ -168,12 +168,14 @@ void ListView::buildOptions()
     order->setObjectName(QStringLiteral("CheckBox6"));
     order->setGeometry(12, 126, 335, 26);
     m_options.append(order);
-    PrintOptions &options = m_editor.site().printOptions;
-    bool *flags[] = {&options.hideConfirmation, &options.hideInspection, &options.hideSiteAgent,
-                     &options.hideChiefEngineer, &options.hideSiteStaff, &options.oldestAtBottom};
+    const auto flags = m_editor.site().printOptions.flags();
     for (int i = 0; i < m_options.size(); ++i) {
         bool *flag = flags[i];
-        connect(m_options[i], &QCheckBox::toggled, this, [flag](bool on) { *flag = on; });
+        connect(m_options[i], &QCheckBox::toggled, this, [this, flag](bool on) {
+            if (*flag != on)
+                m_editor.site().modified = true;
+            *flag = on;
+        });
     }
 
     addLabel(panel, QStringLiteral("Label14"), QStringLiteral("No."), QRect(14, 176, 30, 28));
@@ -294,9 +296,7 @@ void ListView::redraw()
     QPalette palette = m_searched->palette();
     palette.setColor(QPalette::WindowText, m_editor.searchFailed() ? Qt::red : QColor(0, 128, 0));
     m_searched->setPalette(palette);
-    const PrintOptions &options = m_editor.site().printOptions;
-    const bool flags[] = {options.hideConfirmation, options.hideInspection, options.hideSiteAgent,
-                          options.hideChiefEngineer, options.hideSiteStaff, options.oldestAtBottom};
+    const auto flags = m_editor.site().printOptions.values();
     for (int i = 0; i < m_options.size(); ++i) {
         if (m_options[i]->isChecked() != flags[i])
             m_options[i]->setChecked(flags[i]);

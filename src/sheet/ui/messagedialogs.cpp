@@ -88,7 +88,7 @@ QString MessageDialogs::chooseOpenFile(const QString &proposedName, const QStrin
 
 Dialogs::SaveAnswer MessageDialogs::askSaveChanges()
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("情報"), QStringLiteral("変更内容を保存しますか？"),
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("警告"), QStringLiteral("変更内容を保存しますか？"),
                     QMessageBox::NoButton, m_parent);
     QPushButton *yes = box.addButton(QStringLiteral("はい"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QStringLiteral("いいえ"), QMessageBox::NoRole);

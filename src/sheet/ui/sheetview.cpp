@@ -1,6 +1,7 @@
 #include "sheetview.h"
 
 #include "sheet/recordlayout.h"
+#include "sheet/sheeteditor.h"
 #include "widgets.h"
 
 #include <QComboBox>
@@ -65,15 +66,6 @@ QPixmap programIcon()
 }
 
 } // namespace
-
-QStringList weatherChoices()
-{
-    return {QStringLiteral("晴れ"), QStringLiteral("曇り"), QStringLiteral("雨"), QStringLiteral("雪"),
-            QStringLiteral("晴れ／曇り"), QStringLiteral("晴れ／雨"), QStringLiteral("晴れ／雪"),
-            QStringLiteral("曇り／晴れ"), QStringLiteral("曇り／雨"), QStringLiteral("曇り／雪"),
-            QStringLiteral("雨／晴れ"), QStringLiteral("雨／曇り"), QStringLiteral("雨／雪"),
-            QStringLiteral("雪／晴れ"), QStringLiteral("雪／曇り"), QStringLiteral("雪／雨")};
-}
 
 int SheetView::editNumberForColumn(int column)
 {
@@ -188,7 +180,7 @@ void SheetView::buildHeader()
     m_weather->setObjectName(QStringLiteral("ComboBox1"));
     m_weather->setEditable(true);
     m_weather->setInsertPolicy(QComboBox::NoInsert);
-    m_weather->addItems(weatherChoices());
+    m_weather->addItems(SheetEditor::weatherChoices());
     m_weather->setCurrentIndex(-1);
     m_weather->setEditText(QString());
     m_weather->setGeometry(744, 23, 83, 28);

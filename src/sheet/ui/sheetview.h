@@ -58,7 +58,5 @@ private:
     QWidget *m_rowStrip = nullptr;
 };
 
-// The weather choices of the sheet and the input dialog.
-QStringList weatherChoices();
 
 } // namespace nippo
