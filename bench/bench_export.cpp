@@ -112,13 +112,13 @@ BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(
 // In the child process: export once and print the peak RSS in KiB.
 int exportOnce(const QString &path)
 {
-    return reportPeakRss(exportYear(path));
+    return bench::reportPeakRss(exportYear(path));
 }
 
 // Peak RSS in MB of a fresh process of this program that only exports.
 double exportPeakRssMb(const QString &path)
 {
-    return childPeakRssMb(kExportOnceFlag, path, 300000);
+    return bench::childPeakRssMb(kExportOnceFlag, path, 300000);
 }
 
 } // namespace

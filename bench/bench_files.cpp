@@ -162,13 +162,13 @@ BENCHMARK(BM_FileRead)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAgg
 int readOnce(const QString &path)
 {
     Site site;
-    return reportPeakRss(readSite(site, path) && site.nipoCount == kSheets);
+    return bench::reportPeakRss(readSite(site, path) && site.nipoCount == kSheets);
 }
 
 // Peak RSS in MB of a fresh process of this program that only reads the file.
 double readPeakRssMb(const QString &path)
 {
-    return childPeakRssMb(kReadOnceFlag, path, 120000);
+    return bench::childPeakRssMb(kReadOnceFlag, path, 120000);
 }
 
 } // namespace
