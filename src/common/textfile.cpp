@@ -9,6 +9,41 @@ namespace nippo {
 
 namespace {
 const char *const kAnsiCodePage = "windows-31j";
+// A line break pasted into a field would split its line and shift every
+// line after it; it is stored as a space.
+QString withoutLineBreaks(const QString &line)
+{
+    if (!line.contains(QLatin1Char('\r')) && !line.contains(QLatin1Char('\n')))
+        return line;
+    QString flat = line;
+    flat.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return flat;
+}
+
+// Characters that Japanese input on other systems types (the JIS forms) and
+// that code page 932 holds only as its own look-alikes; stored as those, so
+// that a wave dash does not turn the whole file into UTF-8.
+void useCodePage932Forms(QString &text)
+{
+    static const char16_t forms[][2] = {
+        {0x301C, 0xFF5E},  // 〜 wave dash
+        {0x2212, 0xFF0D},  // − minus
+        {0x2016, 0x2225},  // ‖ double vertical line
+        {0x2014, 0x2015},  // — em dash
+        {0x00A2, 0xFFE0},  // ¢
+        {0x00A3, 0xFFE1},  // £
+        {0x00AC, 0xFFE2},  // ¬
+    };
+    for (QChar &c : text) {
+        for (const auto &form : forms) {
+            if (c.unicode() == form[0]) {
+                c = QChar(form[1]);
+                break;
+            }
+        }
+    }
+}
+
 } // namespace
 
 QString decodeText(const QByteArray &bytes)
@@ -62,9 +97,10 @@ QByteArray encodeLines(const QStringList &lines)
         size += line.size() + 2;
     text.reserve(size);
     for (const QString &line : lines) {
-        text += line;
+        text += withoutLineBreaks(line);
         text += QLatin1String("\r\n");
     }
+    useCodePage932Forms(text);
     QStringEncoder encoder(kAnsiCodePage);
     QByteArray bytes = encoder.encode(text);
     if (!encoder.hasError())

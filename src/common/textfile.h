@@ -16,7 +16,8 @@ QStringList splitLines(const QString &text);
 
 // Encodes lines as code page 932 with CR LF after every line and no mark;
 // when a character cannot be represented there, as UTF-8 with a mark, so
-// that no text is lost.
+// that no text is lost. A CR or LF inside a line is written as a space; the
+// JIS forms of 〜 − ‖ — ¢ £ ¬ are written as their code page 932 look-alikes.
 QByteArray encodeLines(const QStringList &lines);
 
 // Writes the lines through a temporary file that replaces the old one only

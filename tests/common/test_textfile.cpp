@@ -121,6 +121,22 @@ private slots:
         QCOMPARE(read, lines);
     }
 
+    // A break inside a field must not split its line: every later line would shift.
+    void lineBreaksInsideLines()
+    {
+        const QStringList lines{QStringLiteral("\"記事\r\n二行目\""), QStringLiteral("a\nb\rc"), QStringLiteral("次")};
+        const QStringList read = nippo::splitLines(decodeText(encodeLines(lines)));
+        QCOMPARE(read, (QStringList{QStringLiteral("\"記事  二行目\""), QStringLiteral("a b c"), QStringLiteral("次")}));
+    }
+
+    // A wave dash typed on Linux stays in code page 932 as the full-width tilde.
+    void jisFormsStayInCodePage932()
+    {
+        const QByteArray bytes = encodeLines({QStringLiteral("8:00\u301C17:00 \u2212\u2016\u2014\u00A2\u00A3\u00AC")});
+        QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+        QCOMPARE(decodeText(bytes), QStringLiteral("8:00\uFF5E17:00 \uFF0D\u2225\u2015\uFFE0\uFFE1\uFFE2\r\n"));
+    }
+
     void writeFailure_data()
     {
         QTest::addColumn<QString>("relativePath");
