@@ -52,6 +52,13 @@ int readCount(const QString &text)
     return isBlank(text) ? 0 : readInteger(text);
 }
 
+// A personnel count one step up or down, never below 0 (wide enough that the
+// largest typed integer still steps up).
+qint64 steppedCount(const QString &text, int delta)
+{
+    return std::max<qint64>(0, qint64(readCount(text)) + delta);
+}
+
 } // namespace
 
 WorkLineInput::WorkLineInput(Site &site, SheetEditor &sheet, Dialogs &dialogs, QObject *parent)
@@ -264,7 +271,7 @@ void WorkLineInput::clearBox(Box box)
 void WorkLineInput::stepPlanned(int delta)
 {
     try {
-        const int value = std::max(0, readCount(m_texts[Planned]) + delta);
+        const qint64 value = steppedCount(m_texts[Planned], delta);
         m_texts[Planned] = value == 0 ? QString() : QString::number(value);
         m_texts[Actual] = QString::number(value);
         if (delta > 0)
@@ -278,7 +285,7 @@ void WorkLineInput::stepPlanned(int delta)
 void WorkLineInput::stepActual(int delta)
 {
     try {
-        const int value = std::max(0, readCount(m_texts[Actual]) + delta);
+        const qint64 value = steppedCount(m_texts[Actual], delta);
         m_texts[Actual] = value == 0 ? QString() : QString::number(value);
         if (delta > 0)
             m_captions[Actual] = Caption::White;
@@ -296,7 +303,7 @@ void WorkLineInput::stepOvertime(int direction)
             value += 0.5;
         else if (value > 0)
             value -= 0.5;
-        m_texts[Overtime] = value <= 0 ? QString() : numberText(value);
+        m_texts[Overtime] = value == 0 ? QString() : numberText(value);
     } catch (const ConversionError &error) {
         m_dialogs.warn(error.message());
     }

@@ -121,6 +121,49 @@ private slots:
         QCOMPARE(totals->model()->index(0, 0).data().toString(), QStringLiteral("A電気"));
         QCOMPARE(totals->model()->index(0, 1).data().toString(), QStringLiteral("2"));
     }
+
+    // Enter on 登録 registers (here: flags the missing fields), the kept pick
+    // lists show in the personnel boxes, and Esc backs out without applying.
+    void keyboardRegisterPickListsAndEsc()
+    {
+        Forms f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.main));
+        SheetEditor &editor = f.main.editor();
+        editor.setField(kInstructionDateColumn, QStringLiteral("2021/06/04"));
+        editor.setField(kWorkDateColumn, QStringLiteral("2021/06/04"));
+        editor.setField(kWeatherColumn, QStringLiteral("晴れ"));
+        editor.saveChain();
+        f.site.pickLists.lists[PickLists::Planned].prepend(QStringLiteral("250"));
+        f.site.pickLists.lists[PickLists::Actual].append(QStringLiteral("1.5"));
+
+        InputDialog *dialog = f.input.get();
+        const auto combo = [dialog](int n) { return dialog->findChild<QComboBox *>(QStringLiteral("ComboBox%1").arg(n)); };
+        bool errorBarAfterEnter = false;
+        QString firstPlanned;
+        QString lastActual;
+        bool closedByEsc = false;
+        whenModalIs(dialog, [&] {
+            typeInto(combo(4)->lineEdit(), QStringLiteral("配線"));
+            auto *registerButton = dialog->findChild<QPushButton *>(QStringLiteral("Button1"));
+            registerButton->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(registerButton, Qt::Key_Return);
+            errorBarAfterEnter = dialog->findChild<QWidget *>(QStringLiteral("Panel4"))->isVisible();
+            firstPlanned = combo(8)->itemText(0);
+            lastActual = combo(9)->itemText(combo(9)->count() - 1);
+            QTest::keyClick(combo(4)->lineEdit(), Qt::Key_Escape);
+            closedByEsc = !dialog->isVisible();
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        QTest::mouseClick(f.main.findChild<QLineEdit *>(QStringLiteral("Edit33")), Qt::LeftButton);
+
+        QVERIFY(errorBarAfterEnter);
+        QCOMPARE(firstPlanned, QStringLiteral("250"));
+        QCOMPARE(lastActual, QStringLiteral("1.5"));
+        QVERIFY(closedByEsc);
+        QCOMPARE(f.main.findChild<QLineEdit *>(QStringLiteral("Edit33"))->text(), QString());
+        QCOMPARE(f.site.records.cell(1, workRowColumn(3, WorkField::Content1)), QString());
+    }
 };
 
 NIPPO_TEST(InputDialogForm)

@@ -303,6 +303,13 @@ private slots:
         QTest::newRow("overtime - from 0.5") << "overtime-" << "" << "" << "0.5" << "" << "" << "" << "";
         QTest::newRow("overtime + from 1.5") << "overtime+" << "" << "" << "1.5" << "" << "" << "2" << "";
         QTest::newRow("overtime - from empty") << "overtime-" << "" << "" << "" << "" << "" << "" << "";
+        QTest::newRow("planned + at the largest integer") << "planned+" << "2147483647" << "" << "" << "2147483648"
+                                                          << "2147483648" << "" << "";
+        QTest::newRow("actual + at the largest integer") << "actual+" << "" << "2147483647" << "" << ""
+                                                         << "2147483648" << "" << "";
+        QTest::newRow("overtime - from 0.3 goes below 0") << "overtime-" << "" << "" << "0.3" << "" << "" << "-0.2" << "";
+        QTest::newRow("overtime + from -1") << "overtime+" << "" << "" << "-1" << "" << "" << "-0.5" << "";
+        QTest::newRow("overtime - stays below 0") << "overtime-" << "" << "" << "-1" << "" << "" << "-1" << "";
         QTest::newRow("planned not an integer") << "planned+" << "2.5" << "1" << "" << "2.5" << "1" << "" << "2.5";
         QTest::newRow("planned - not an integer") << "planned-" << "x" << "1" << "" << "x" << "1" << "" << "x";
         QTest::newRow("actual not an integer") << "actual+" << "" << "1.5" << "" << "" << "1.5" << "" << "1.5";

@@ -207,10 +207,6 @@ void InputDialog::buildLowerPanel(QWidget *panel)
         connect(makeButton(panel, QString::fromLatin1(counter.minus), QStringLiteral("-"), QRect(208, y, 30, 26)),
                 &QPushButton::clicked, this, [step] { step(-1); });
     }
-    for (int i = 1; i <= 200; ++i) {
-        m_boxes[Box::Planned]->addItem(QString::number(i));
-        m_boxes[Box::Actual]->addItem(QString::number(i));
-    }
     makeLabel(panel, QStringLiteral("Label10"), QStringLiteral("点検[朱書]"), QRect(10, 104, 90, 26));
     QComboBox *inspection = addBox(panel, Box::Inspection, QRect(100, 104, 138, 26));
     QPalette red = inspection->palette();
@@ -313,6 +309,23 @@ void InputDialog::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
+void InputDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Esc backs out like 閉じる; Enter presses the button that has the focus
+    // (the Enter chain of the fields ends on 登録).
+    if (event->key() == Qt::Key_Escape) {
+        m_input.closeWithoutApplying();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto *button = qobject_cast<QPushButton *>(focusWidget())) {
+            button->click();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void InputDialog::registerLine()
 {
     if (m_input.registerLine() == WorkLineInput::Outcome::Missing) {
@@ -327,7 +340,7 @@ void InputDialog::redraw()
     for (int i = Box::Trade; i <= Box::Weather; ++i) {
         QComboBox *combo = m_boxes[i];
         const QStringList items = m_input.pickList(Box(i));
-        if (i != Box::Planned && i != Box::Actual && i != Box::Weather) {
+        if (i != Box::Weather) {
             QStringList current;
             for (int item = 0; item < combo->count(); ++item)
                 current << combo->itemText(item);
