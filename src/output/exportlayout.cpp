@@ -354,9 +354,11 @@ QByteArray SealPictures::picture(const Row &record)
 {
     SealSettings seal = m_settings;
     QStringList key;
+    // The face stays the settings form's own: only the record's first seven
+    // seal values are taken, as for the printed image seal.
     for (int i = 0; i < kSealValueCount; ++i) {
         const QString &value = record.value(sealColumn(i));
-        if (!isBlank(value))
+        if (i < kSealValueCount - 1 && !isBlank(value))
             seal.setValue(i, value);
         key << seal.value(i);
     }

@@ -138,6 +138,32 @@ class ExportTests : public QObject
     Q_OBJECT
 
 private slots:
+    // The workbook's seal takes the record's seal values but keeps the
+    // settings' face, like the printed image seal.
+    void sealPictureKeepsTheSettingsFace()
+    {
+        SealSettings gothic;
+        gothic.fontName = QStringLiteral("IPAGothic");
+        SealSettings mincho;
+        mincho.fontName = QStringLiteral("IPAMincho");
+        Row plain(kColumnCount);
+        plain[sealColumn(0)] = QStringLiteral("佐藤");
+        plain[sealColumn(1)] = QStringLiteral("20");
+        Row withFace = plain;
+        withFace[sealColumn(7)] = QStringLiteral("IPAMincho");
+
+        SealPictures pictures(gothic);
+        const QByteArray face = pictures.picture(withFace);
+        QVERIFY(!face.isEmpty());
+        QCOMPARE(face, pictures.picture(plain));
+        // The face does show in the picture, so the comparison above means something.
+        QVERIFY(SealPictures(mincho).picture(plain) != face);
+        // The record's name does count.
+        Row otherName = plain;
+        otherName[sealColumn(0)] = QStringLiteral("鈴木");
+        QVERIFY(pictures.picture(otherName) != face);
+    }
+
     void oneSheetCells_data()
     {
         QTest::addColumn<QString>("cell");

@@ -47,9 +47,10 @@ void Exporting::exportRange()
     };
     ExportRun run(m_site, m_dialogs, callbacks);
     const ExportRun::Result result = run.run(m_editor.rangeFirst(), m_editor.rangeLast(), m_editor.field(kSiteNameColumn));
-    m_editor.setView(SheetEditor::View::Sheet);
-    if (result.outcome == ExportRun::Outcome::Saved)
+    if (result.outcome == ExportRun::Outcome::Saved) {
+        m_editor.setView(SheetEditor::View::Sheet);
         QDesktopServices::openUrl(QUrl::fromLocalFile(result.path));
+    }
 }
 
 } // namespace nippo

@@ -29,6 +29,18 @@ Printing::Printing(Site &site, SheetEditor &editor, Dialogs &dialogs, QWidget *w
 {
 }
 
+Printing::~Printing() = default;
+
+QPrinter &Printing::printer()
+{
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer->setResolution(600);
+    }
+    setUpLandscapeA4(*m_printer);
+    return *m_printer;
+}
+
 PrintRequest Printing::request() const
 {
     if (m_editor.view() == SheetEditor::View::Sheet)
@@ -38,9 +50,7 @@ PrintRequest Printing::request() const
 
 void Printing::print()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setResolution(600);
-    setUpLandscapeA4(printer);
+    QPrinter &printer = this->printer();
     std::optional<PagedDevice> device;
     const DeviceChooser choose = [&]() -> PageDevice * {
         QPrintDialog dialog(&printer, m_window);
@@ -57,10 +67,7 @@ void Printing::print()
 
 void Printing::preview()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setResolution(600);
-    setUpLandscapeA4(printer);
-    QPrintPreviewDialog dialog(&printer, m_window);
+    QPrintPreviewDialog dialog(&printer(), m_window);
     dialog.setWindowTitle(QStringLiteral("印刷プレビュー"));
     const PrintRequest pages = request();
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this, pages](QPrinter *target) {

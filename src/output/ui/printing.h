@@ -4,6 +4,10 @@
 
 #include <QObject>
 
+#include <memory>
+
+class QPrinter;
+
 class QWidget;
 
 namespace nippo {
@@ -19,6 +23,7 @@ class Printing : public QObject
     Q_OBJECT
 public:
     Printing(Site &site, SheetEditor &editor, Dialogs &dialogs, QWidget *window);
+    ~Printing() override;
 
     // 印刷 / 連続印刷, by the view that is showing.
     void print();
@@ -31,11 +36,14 @@ signals:
 
 private:
     PrintRequest request() const;
+    // The printer chosen in the print dialog stays chosen until the program ends.
+    QPrinter &printer();
 
     Site &m_site;
     SheetEditor &m_editor;
     Dialogs &m_dialogs;
     QWidget *m_window;
+    std::unique_ptr<QPrinter> m_printer;
 };
 
 } // namespace nippo
