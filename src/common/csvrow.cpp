@@ -1,6 +1,8 @@
 #include "csvrow.h"
 
+#include "linereader.h"
 #include "text.h"
+#include "texttable.h"
 
 namespace nippo {
 
@@ -97,6 +99,35 @@ void readCsvRow(QStringView line, QList<QString> &cells)
             skipControls();
         }
     }
+}
+
+QStringList csvTableLines(const TextTable &table)
+{
+    QStringList lines;
+    lines << QString::number(table.rows());
+    for (int r = 0; r < table.rows(); ++r)
+        lines << writeCsvRow(table.row(r));
+    return lines;
+}
+
+void readCsvTable(LineReader &reader, TextTable &table)
+{
+    constexpr int kFewestRows = 2;
+    const int rows = reader.nextCount();
+    QList<QString> cells(table.columns());
+    table.reset(0);
+    try {
+        for (int r = 0; r < rows; ++r) {
+            readCsvRow(reader.next(), cells);
+            table.resizeRows(r + 1);
+            table.setRow(r, cells);
+        }
+    } catch (const LineReader::Stop &) {
+        table.resizeRows(qMax(table.rows(), kFewestRows));
+        throw;
+    }
+    if (table.rows() < kFewestRows)
+        table.resizeRows(kFewestRows);
 }
 
 } // namespace nippo

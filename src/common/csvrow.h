@@ -2,9 +2,13 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace nippo {
+
+class LineReader;
+class TextTable;
 
 // One list row as a comma-separated line, as the data file and the settings
 // files store it. A cell is quoted when it holds a double quote, a comma or a
@@ -17,5 +21,13 @@ QString writeCsvRow(const QList<QString> &cells);
 // space), fields beyond the row are dropped. An unquoted field ends at a
 // comma or at a character with a code from 0 to 32.
 void readCsvRow(QStringView line, QList<QString> &cells);
+
+// A table as its row count on one line followed by one line per row.
+QStringList csvTableLines(const TextTable &table);
+
+// Replaces the table by the rows that follow a row-count line. Even when the
+// lines run out (the reader throws), the table keeps a header row and one
+// entry row, which the forms rely on.
+void readCsvTable(LineReader &reader, TextTable &table);
 
 } // namespace nippo

@@ -15,28 +15,6 @@ namespace nippo {
 
 namespace {
 
-QStringList tableLines(const TextTable &table)
-{
-    QStringList lines;
-    lines << QString::number(table.rows());
-    for (int r = 0; r < table.rows(); ++r)
-        lines << writeCsvRow(table.row(r));
-    return lines;
-}
-
-// Replaces the table by the rows that follow a row-count line.
-void readTable(LineReader &reader, TextTable &table)
-{
-    const int rows = reader.nextCount();
-    QList<QString> cells(table.columns());
-    table.reset(0);
-    for (int r = 0; r < rows; ++r) {
-        readCsvRow(reader.next(), cells);
-        table.resizeRows(r + 1);
-        table.setRow(r, cells);
-    }
-}
-
 QString withSeparator(const QString &folder)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
@@ -73,7 +51,7 @@ QString SettingsFiles::defaultFolder()
 QStringList SettingsFiles::buildContentLines(const Site &site, bool siteAgentEmpty, bool *fillSiteAgent)
 {
     const BasicSettings &basic = site.basic;
-    QStringList lines = tableLines(site.contentList);
+    QStringList lines = csvTableLines(site.contentList);
     lines << basic.inspector << basic.company << flagText(basic.carryTradesForward) << basic.title
           << basic.subtitle << basic.defaultSiteAgent;
     if (fillSiteAgent)
@@ -87,7 +65,7 @@ QStringList SettingsFiles::buildContentLines(const Site &site, bool siteAgentEmp
 
 QStringList SettingsFiles::buildWorkerLines(const Site &site)
 {
-    return tableLines(site.basicWorkers);
+    return csvTableLines(site.basicWorkers);
 }
 
 bool SettingsFiles::readContentLines(const QStringList &lines, Site &site, bool siteAgentEmpty)
@@ -96,7 +74,7 @@ bool SettingsFiles::readContentLines(const QStringList &lines, Site &site, bool 
     BasicSettings &basic = site.basic;
     m_fillSiteAgent = false;
     try {
-        readTable(reader, site.contentList);
+        readCsvTable(reader, site.contentList);
         basic.inspector = reader.next();
         basic.company = reader.next();
         reader.nextFlag(basic.carryTradesForward);
@@ -106,7 +84,9 @@ bool SettingsFiles::readContentLines(const QStringList &lines, Site &site, bool 
         m_fillSiteAgent = siteAgentEmpty;
         reader.nextFlag(basic.noAutoSiteAgent);
         reader.nextFlag(basic.noAutoInspector);
-        reader.nextFlag(basic.useSealImage);
+        bool sealUse = site.basic.useSealImage;
+        reader.nextFlag(sealUse);
+        site.setSealUse(sealUse);
         reader.nextFlag(basic.keepOwnContents);
         basic.spareText = reader.next();
         reader.next();
@@ -123,7 +103,7 @@ bool SettingsFiles::readWorkerLines(const QStringList &lines, Site &site)
 {
     LineReader reader(lines);
     try {
-        readTable(reader, site.basicWorkers);
+        readCsvTable(reader, site.basicWorkers);
     } catch (const LineReader::Stop &stop) {
         m_error = stop.message(workerFileName());
         return false;

@@ -55,10 +55,8 @@ void SheetEditor::copyPreviousSheet()
             m_sheet[column] = previous[column];
         m_site.modified = true;
     });
-    if (!ok)
-        return;
-    copyStaffFromPreviousSheet();
-    checkCarriedContent();
+    if (ok && copyStaffFromPreviousSheet())
+        checkCarriedContent();
 }
 
 void SheetEditor::copyTradesUnguarded(int previousRow)

@@ -47,10 +47,7 @@ QStringList ReportFile::buildLines(const Site &site, bool siteAgentEmpty, SheetE
     }
     for (bool on : site.printOptions.values())
         lines << flagText(on);
-    const TextTable &contents = site.contentList;
-    lines << QString::number(contents.rows());
-    for (int r = 0; r < contents.rows(); ++r)
-        lines << writeCsvRow(contents.row(r));
+    lines << csvTableLines(site.contentList);
     BasicSettings basic = site.basic;
     for (int i = 0; i < 5; ++i)
         lines << *settingsTexts(basic, i);
@@ -81,14 +78,22 @@ bool ReportFile::readLines(const QStringList &lines, Site &site, bool siteAgentE
         {
             auto change = list.change();
             list.resizeRows(0);
+            // Also when the file ends inside the rows, the list keeps the
+            // rows a new site starts with (header and spare rows).
+            struct KeepInitialRows {
+                RecordList &list;
+                ~KeepInitialRows()
+                {
+                    if (list.rows() < kInitialListRows)
+                        list.resizeRows(kInitialListRows);
+                }
+            } keepInitialRows{list};
             Row cells(kColumnCount);
             for (int r = 0; r < rowCount; ++r) {
                 readCsvRow(reader.next(), cells);
                 list.appendEmptyRow();
                 list.setRow(r, cells);
             }
-            if (list.rows() < kInitialListRows)
-                list.resizeRows(kInitialListRows);
         }
         for (QStringList &pickList : site.pickLists.lists) {
             pickList.clear();
@@ -98,22 +103,16 @@ bool ReportFile::readLines(const QStringList &lines, Site &site, bool siteAgentE
         }
         for (bool *option : site.printOptions.flags())
             reader.nextFlag(*option);
-        const int contentRows = reader.nextCount();
-        TextTable &contents = site.contentList;
-        contents.reset(0);
-        QList<QString> contentCells(kContentListColumns);
-        for (int r = 0; r < contentRows; ++r) {
-            readCsvRow(reader.next(), contentCells);
-            contents.resizeRows(r + 1);
-            contents.setRow(r, contentCells);
-        }
+        readCsvTable(reader, site.contentList);
         for (int i = 0; i < 5; ++i)
             *settingsTexts(site.basic, i) = reader.next();
         m_effects.fillSiteAgent = !site.basic.noAutoSiteAgent && siteAgentEmpty;
         reader.nextFlag(site.basic.carryTradesForward);
         reader.nextFlag(site.basic.noAutoSiteAgent);
         reader.nextFlag(site.basic.noAutoInspector);
-        reader.nextFlag(site.basic.useSealImage);
+        bool sealUse = site.basic.useSealImage;
+        reader.nextFlag(sealUse);
+        site.setSealUse(sealUse);
         m_effects.sealOptionSeen = true;
         reader.nextFlag(site.basic.keepOwnContents);
     } catch (const LineReader::Stop &stop) {

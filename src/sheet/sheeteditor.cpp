@@ -8,6 +8,7 @@
 #include "site.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace nippo {
 
@@ -202,12 +203,24 @@ void SheetEditor::loadSheetUnguarded()
     const Row &row = (n > 0 && n < list.rows()) ? list.row(n) : RecordList::emptyRow();
     const Row &previous = p < list.rows() ? list.row(p) : RecordList::emptyRow();
 
+    // A date that cannot be read still loads the whole sheet, so that the
+    // fields on screen are this sheet's own; the error is reported at the end.
+    std::optional<ConversionError> dateError;
+    const auto weekdayOf = [&dateError](const QString &date) {
+        if (isBlank(date))
+            return QString();
+        try {
+            return weekdayNameOf(date);
+        } catch (const ConversionError &error) {
+            if (!dateError)
+                dateError = error;
+            return QString();
+        }
+    };
     m_sheet[kInstructionDateColumn] = row[kInstructionDateColumn];
-    m_instructionWeekday.clear();
-    if (!isBlank(row[kInstructionDateColumn]))
-        m_instructionWeekday = weekdayNameOf(row[kInstructionDateColumn]);
+    m_instructionWeekday = weekdayOf(row[kInstructionDateColumn]);
     m_sheet[kWorkDateColumn] = row[kWorkDateColumn];
-    m_workWeekday = isBlank(row[kWorkDateColumn]) ? QString() : weekdayNameOf(row[kWorkDateColumn]);
+    m_workWeekday = weekdayOf(row[kWorkDateColumn]);
 
     for (int column = kWeatherColumn; column < kColumnCount; ++column) {
         if (isSheetFieldColumn(column) || (column >= kFirstTotalsColumn && column <= kLastTotalsColumn))
@@ -235,6 +248,13 @@ void SheetEditor::loadSheetUnguarded()
     for (int line = 1; line <= kNotesLineCount; ++line) {
         if (m_sheet[notesColumn(line)] == blankCell())
             m_sheet[notesColumn(line)].clear();
+    }
+    if (dateError) {
+        // Without era dates the sheet is not written back until a date is picked.
+        m_instructionEra.clear();
+        m_workEra.clear();
+        emit sealRefreshRequested();
+        throw *dateError;
     }
     refreshEraLabels();
     emit sealRefreshRequested();
@@ -267,11 +287,12 @@ void SheetEditor::saveChain()
 
 void SheetEditor::saveChainUnguarded()
 {
+    // A failed write is reported and the chain goes on, so that the list
+    // stays sorted and its totals current.
     try {
         writeSheetUnguarded();
     } catch (const ConversionError &) {
         m_dialogs.warn(calculationFailedText());
-        return;
     }
     sortList();
     TotalsTable table;
@@ -559,9 +580,9 @@ void SheetEditor::weatherLeft()
 }
 
 // 昨日と同じ (現場担当者)
-void SheetEditor::copyStaffFromPreviousSheet()
+bool SheetEditor::copyStaffFromPreviousSheet()
 {
-    guarded([this] {
+    return guarded([this] {
         const int previousRow = previousSheetRow();
         if (previousRow == 0)
             return;

@@ -125,7 +125,7 @@ public:
     // --- carry-forward -------------------------------------------------------
     void copyPreviousSheet();                // 昨日と同じ
     void copyTradesOnly();                   // 職種のみ複製
-    void copyStaffFromPreviousSheet();       // 昨日と同じ (現場担当者)
+    bool copyStaffFromPreviousSheet();       // 昨日と同じ (現場担当者); false when it failed
     void copyPatrolLines();                  // Copy (巡査記録)
     void pastePatrolLines();                 // Paste (巡査記録)
     void copyNotesLines();                   // Copy (記事)

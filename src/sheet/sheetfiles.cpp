@@ -97,8 +97,6 @@ bool SheetEditor::readDataFileQuietly(QString &error)
     if (ok) {
         ReportFile file;
         ok = file.readLines(lines, m_site, m_sheet[kSiteAgentColumn].isEmpty(), m_site.fileName);
-        if (!lines.isEmpty())
-            m_currentNo = file.firstLine();
         applySiteAgentDefault(file.effects().fillSiteAgent);
         error = file.errorString();
     }
@@ -107,6 +105,10 @@ bool SheetEditor::readDataFileQuietly(QString &error)
         m_site.nipoCount = qBound(0, m_site.nipoCount, m_site.records.rows() - 1);
         recountPass();
     }
+    // The file's first line names the sheet shown after opening: the last one,
+    // or a first new sheet when the file holds none.
+    if (!lines.isEmpty())
+        m_currentNo = QString::number(qMax(1, m_site.nipoCount));
     emit progressChanged(2, 4, true);
     if (ok) {
         m_caption = QStringLiteral("newすいすい工事日報 【 ") + m_site.records.cell(1, kSiteNameColumn)

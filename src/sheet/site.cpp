@@ -42,4 +42,11 @@ Site::Site()
     contentList.setCell(1, 1, QStringLiteral("掘削範囲の墨出し作業"));
 }
 
+void Site::setSealUse(bool on)
+{
+    if (on && !basic.useSealImage)
+        printOptions.hideSiteAgent = true;
+    basic.useSealImage = on;
+}
+
 } // namespace nippo

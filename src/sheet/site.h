@@ -85,6 +85,10 @@ class Site
 public:
     Site();
 
+    // Switches the seal use of the settings; turning it on also hides the
+    // site agent's name on pages and in the workbook, where the seal goes.
+    void setSealUse(bool on);
+
     RecordList records;
     int nipoCount = 1;
     PickLists pickLists;

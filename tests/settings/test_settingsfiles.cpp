@@ -216,6 +216,59 @@ private slots:
         QCOMPARE(loaded.pickLists.lists[PickLists::Content1], QStringList{QStringLiteral("前")});
     }
 
+    // Too few rows (a hand-edited or damaged file): the list still has a
+    // header and one entry, which the settings form reads at start-up.
+    void contentListKeepsTwoRows_data()
+    {
+        QTest::addColumn<QString>("count");
+        QTest::newRow("none") << QStringLiteral("0");
+        QTest::newRow("header only") << QStringLiteral("1");
+    }
+    void contentListKeepsTwoRows()
+    {
+        QFETCH(QString, count);
+        Editor e;
+        fillSettings(e.site);
+        QVERIFY(e.editor.saveSettings());
+        QStringList lines = linesOf(e.contentFile());
+        const int rows = lines.first().toInt();
+        lines = QStringList{count} + lines.mid(1, count.toInt()) + lines.mid(1 + rows);
+        QVERIFY(writeTextLines(e.contentFile(), lines));
+        Site loaded;
+        loaded.settingsFolder = e.dir.path();
+        QVERIFY(SettingsFiles().load(loaded, true));
+        QCOMPARE(loaded.contentList.rows(), 2);
+        QCOMPARE(loaded.basic.inspector, QStringLiteral("高橋"));
+    }
+
+    // Seal use switched on by the file hides the site agent's name; a file
+    // that finds it already on leaves the option as it is.
+    void sealUseHidesTheSiteAgent_data()
+    {
+        QTest::addColumn<bool>("wasOn");
+        QTest::addColumn<bool>("hiddenBefore");
+        QTest::addColumn<bool>("hiddenAfter");
+        QTest::newRow("switched on") << false << false << true;
+        QTest::newRow("already on") << true << false << false;
+    }
+    void sealUseHidesTheSiteAgent()
+    {
+        QFETCH(bool, wasOn);
+        QFETCH(bool, hiddenBefore);
+        QFETCH(bool, hiddenAfter);
+        Editor e;
+        fillSettings(e.site);
+        e.site.basic.useSealImage = true;
+        QVERIFY(e.editor.saveSettings());
+        Site loaded;
+        loaded.settingsFolder = e.dir.path();
+        loaded.basic.useSealImage = wasOn;
+        loaded.printOptions.hideSiteAgent = hiddenBefore;
+        QVERIFY(SettingsFiles().load(loaded, true));
+        QVERIFY(loaded.basic.useSealImage);
+        QCOMPARE(loaded.printOptions.hideSiteAgent, hiddenAfter);
+    }
+
     void reservedLineIgnored_data()
     {
         QTest::addColumn<QString>("text");

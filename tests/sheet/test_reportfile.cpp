@@ -303,6 +303,84 @@ private slots:
         QCOMPARE(e.site.basic.inspector, QStringLiteral("前の点検者"));
     }
 
+    // However a file is damaged, what was read stays usable: the list keeps its
+    // header and spare rows, the sheet shown is a real one and can be written.
+    void damagedFileStaysUsable_data()
+    {
+        QTest::addColumn<int>("cutAfterLine");  // -1: whole file
+        QTest::addColumn<QString>("firstLine");
+        QTest::addColumn<bool>("readsWhole");
+        QTest::addColumn<QString>("currentNo");
+        QTest::newRow("no sheets counted") << -1 << QStringLiteral("0") << true << QStringLiteral("1");
+        QTest::newRow("count far beyond the rows") << -1 << QStringLiteral("99999999") << true << QStringLiteral("2");
+        QTest::newRow("largest integer") << -1 << QStringLiteral("2147483647") << true << QStringLiteral("2");
+        QTest::newRow("ends inside the rows") << 3 << QStringLiteral("2") << false << QStringLiteral("2");
+        QTest::newRow("ends in the header row") << 2 << QStringLiteral("2") << false << QStringLiteral("2");
+        QTest::newRow("five counted, ends after the counts") << 2 << QStringLiteral("5") << false << QStringLiteral("5");
+    }
+    void damagedFileStaysUsable()
+    {
+        QFETCH(int, cutAfterLine);
+        QFETCH(QString, firstLine);
+        QFETCH(bool, readsWhole);
+        QFETCH(QString, currentNo);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        Editor a;
+        writeSheet(a.editor, 1, QStringLiteral("2021/08/01"));
+        writeSheet(a.editor, 2, QStringLiteral("2021/08/02"));
+        QStringList lines = ReportFile::buildLines(a.site, false);
+        lines[0] = firstLine;
+        if (cutAfterLine >= 0)
+            lines = lines.mid(0, cutAfterLine);
+        const QString path = dir.filePath(QStringLiteral("damaged.poo"));
+        QVERIFY(writeTextLines(path, lines));
+
+        Editor b;
+        b.site.fileName = path;
+        QCOMPARE(b.editor.readDataFile(), readsWhole);
+        QVERIFY(b.site.records.rows() >= kInitialListRows);
+        QVERIFY(b.site.nipoCount >= 0 && b.site.nipoCount < b.site.records.rows());
+        QVERIFY(b.site.contentList.rows() >= 2);
+        QCOMPARE(b.editor.currentNo(), currentNo);
+        b.dialogs.shown.clear();
+        startSheet(b.editor, 3, QStringLiteral("2021/08/03"), QStringLiteral("2021/08/03"));
+        b.editor.setField(kSiteNameColumn, QStringLiteral("新しい日"));
+        b.editor.saveChain();
+        QCOMPARE(b.dialogs.shown, QStringList());
+        bool found = false;
+        for (int r = 1; r < b.site.records.rows(); ++r)
+            found = found || b.site.records.cell(r, kSiteNameColumn) == QStringLiteral("新しい日");
+        QVERIFY(found);
+    }
+
+    // A line break pasted into a field is stored as a space; the sheets after
+    // it and everything that follows the list read back unchanged.
+    void lineBreakInAField()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        Editor a;
+        writeSheet(a.editor, 1, QStringLiteral("2021/08/01"));
+        a.editor.setField(notesColumn(1), QStringLiteral("一行目\r\n二行目"));
+        a.editor.writeSheet();
+        writeSheet(a.editor, 2, QStringLiteral("2021/08/02"));
+        a.site.pickLists.lists[PickLists::Inspection] = QStringList{QStringLiteral("点検\n済")};
+        a.site.basic.company = QStringLiteral("株式会社\n髙木組");
+        a.dialogs.files << dir.filePath(QStringLiteral("改行.poo"));
+        QVERIFY(a.editor.saveFile());
+
+        Editor b;
+        b.site.fileName = dir.filePath(QStringLiteral("改行.poo"));
+        QVERIFY(b.editor.readDataFile());
+        QCOMPARE(b.site.nipoCount, 2);
+        QCOMPARE(b.site.records.cell(1, notesColumn(1)), QStringLiteral("一行目  二行目"));
+        QCOMPARE(b.site.records.cell(2, kInstructionDateColumn), QStringLiteral("2021/08/02"));
+        QCOMPARE(b.site.pickLists.lists[PickLists::Inspection], QStringList{QStringLiteral("点検 済")});
+        QCOMPARE(b.site.basic.company, QStringLiteral("株式会社 髙木組"));
+        QCOMPARE(b.site.basic.title, a.site.basic.title);
+    }
+
     void missingFileWarns()
     {
         Editor e;
@@ -475,10 +553,11 @@ private slots:
             QCOMPARE(b.site.pickLists.lists[PickLists::Content1], contents);
             QCOMPARE(b.site.pickLists.lists[PickLists::Content2], contents);
         }
+        // The seal use the file switches on hides the site agent's name, where the seal goes.
         const PrintOptions &o = b.site.printOptions;
         QCOMPARE(QList<bool>({o.hideConfirmation, o.hideInspection, o.hideSiteAgent, o.hideChiefEngineer,
                               o.hideSiteStaff, o.oldestAtBottom}),
-                 QList<bool>({true, true, false, false, true, false}));
+                 QList<bool>({true, true, true, false, true, false}));
         compareAsRead(a.site.contentList, b.site.contentList);
         const BasicSettings &s = b.site.basic;
         QCOMPARE(QStringList({s.inspector, s.company, s.title, s.subtitle, s.defaultSiteAgent}),

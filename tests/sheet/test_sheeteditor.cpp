@@ -403,6 +403,25 @@ private slots:
         QCOMPARE(g->site.records.cell(1, kSiteNameColumn), QStringLiteral("現場"));
     }
 
+    // Stepping onto a sheet whose stored date cannot be read shows that sheet's
+    // own fields and leaving a field does not write the previous sheet over it.
+    void unreadableStoredDateLoadsItsOwnSheet()
+    {
+        auto f = siteWithSheets(3);
+        f->site.records.setCell(2, kInstructionDateColumn, QStringLiteral("2021-08-02"));
+        f->editor.setCurrentNo(QStringLiteral("1"));
+        f->editor.loadSheet();
+        f->dialogs.shown.clear();
+        f->editor.nextSheet();
+        QCOMPARE(f->editor.currentNo(), QStringLiteral("2"));
+        QCOMPARE(f->dialogs.shown.size(), 1);
+        QVERIFY(f->dialogs.shown.first().contains(QStringLiteral("2021-08-02")));
+        QCOMPARE(f->editor.field(workRowColumn(1, WorkField::Content1)), QStringLiteral("作業2"));
+        f->editor.fieldLeft(workRowColumn(1, WorkField::Content1));
+        QCOMPARE(f->site.records.cell(2, workRowColumn(1, WorkField::Content1)), QStringLiteral("作業2"));
+        QCOMPARE(f->site.records.cell(1, workRowColumn(1, WorkField::Content1)), QStringLiteral("作業1"));
+    }
+
     void eraRefreshWithOneDate()
     {
         Fixture f;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFontDialog>
 #include <QRadioButton>
 #include <QClipboard>
@@ -311,7 +312,6 @@ void SettingsForm::buildSealSection(QWidget *page)
     group->setObjectName(QStringLiteral("GroupBox3"));
     group->setGeometry(440, 10, 270, 400);
     m_sealGroup = group;
-    SealSettings &seal = m_site.seal;
 
     makeLabel(group, QStringLiteral("Label7"), QStringLiteral("印鑑名"), QRect(10, 20, 90, 18));
     auto *name = new SheetLineEdit(group);
@@ -402,9 +402,7 @@ void SettingsForm::buildSealSection(QWidget *page)
     use->setGeometry(10, 272, 255, 40);
     use->setStyleSheet(QStringLiteral("QCheckBox { font-size: 11px; }"));
     connect(use, &QCheckBox::clicked, this, [this](bool on) {
-        m_site.basic.useSealImage = on;
-        if (on)
-            m_site.printOptions.hideSiteAgent = true;
+        m_site.setSealUse(on);
         m_site.modified = true;
         m_sheet.refreshView();
     });
@@ -663,7 +661,8 @@ bool SettingsForm::eventFilter(QObject *watched, QEvent *event)
         }
         return QDialog::eventFilter(watched, event);
     }
-    if (watched->objectName() == QLatin1String("ComboBox1") && event->type() == QEvent::FocusOut) {
+    if (watched->objectName() == QLatin1String("ComboBox1") && event->type() == QEvent::FocusOut
+        && leavesField(static_cast<QFocusEvent *>(event))) {
         chooseSealSize(static_cast<QComboBox *>(watched)->currentText());
         return QDialog::eventFilter(watched, event);
     }

@@ -30,11 +30,15 @@ void SheetLineEdit::mouseDoubleClickEvent(QMouseEvent *event)
     emit doubleClicked();
 }
 
+bool leavesField(const QFocusEvent *event)
+{
+    return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
+}
+
 void SheetLineEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    // Switching windows or opening a popup does not leave the field.
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+    if (leavesField(event))
         emit left();
 }
 

@@ -7,6 +7,10 @@ class QPushButton;
 
 namespace nippo {
 
+// Whether losing the focus means the user left the field: switching windows
+// or opening a popup does not.
+bool leavesField(const QFocusEvent *event);
+
 // A single-line field of the sheet: reports clicks, double clicks and
 // leaving, so that the window can turn them into editor operations.
 class SheetLineEdit : public QLineEdit
