@@ -60,6 +60,58 @@ QTextStream &err()
     return stream;
 }
 
+// The commands with their usage, as --help shows them.
+struct CommandHelp
+{
+    const char *name;
+    const char *synopsis;
+    const char *summary;
+    const char *details;
+};
+
+const CommandHelp kCommands[] = {
+    {"list", "list FILE.poo", "one line per sheet: No., 指示日, 作業日, 天候",
+     "Reads and sorts the file, then prints one TAB-separated line per sheet."},
+    {"totals", "totals FILE.poo --sheet N", "the crew totals table of sheet N",
+     "Prints the 稼動人員 table that 集計の計算 gives for sheet N: 9 lines of 8 TAB-separated cells."},
+    {"period", "period FILE.poo --from A --to B", "the man-days of sheets A to B",
+     "Prints the three period labels: 期間合計工数, 期間残業工数 and 計."},
+    {"recalc", "recalc FILE.poo -o OUT", "recalculate every sheet's totals and write OUT(.poo/.bak)",
+     "Reads, sorts, recounts and recalculates every sheet, then writes OUT and its backup as 保存 does."},
+    {"print", "print FILE.poo --from A --to B -o OUT.pdf", "the pages 連続印刷 prints, as a PDF file",
+     "Options: --newest-first | --oldest-first, --hide confirm,inspection,agent,engineer,staff\n"
+     "(the file's own print options apply where none is given)."},
+    {"export", "export FILE.poo --from A --to B -o OUT.xlsx", "the workbook エクセル変換 saves",
+     "Options: --newest-first | --oldest-first, --hide confirm,inspection,agent,engineer,staff\n"
+     "(the file's own print options apply where none is given)."},
+};
+
+const CommandHelp *findCommand(const QString &name)
+{
+    for (const CommandHelp &command : kCommands) {
+        if (name == QLatin1String(command.name))
+            return &command;
+    }
+    return nullptr;
+}
+
+QString toolDescription()
+{
+    QString text = QStringLiteral("newすいすい工事日報 — the site's data file from the command line.\n\nCommands:");
+    for (const CommandHelp &command : kCommands)
+        text += QStringLiteral("\n  %1  %2").arg(QString::fromUtf8(command.synopsis).leftJustified(44),
+                                                 QString::fromUtf8(command.summary));
+    return text + QStringLiteral("\n\n'nippo-cli COMMAND --help' shows one command.");
+}
+
+QString commandHelpText(const CommandHelp &command)
+{
+    QString summary = QString::fromUtf8(command.summary);
+    summary[0] = summary[0].toUpper();
+    return QStringLiteral("Usage: nippo-cli %1\n%2.\n\n%3\n")
+        .arg(QString::fromUtf8(command.synopsis), summary, QString::fromUtf8(command.details));
+}
+
 int fail(const QString &sentence)
 {
     err() << "nippo-cli: " << sentence << Qt::endl;
@@ -242,18 +294,9 @@ bool readNumberOption(const QCommandLineParser &parser, const QString &name, int
 int run(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "newすいすい工事日報 — the site's data file from the command line.\n\n"
-        "Commands:\n"
-        "  list FILE.poo                          one line per sheet: No., 指示日, 作業日, 天候\n"
-        "  totals FILE.poo --sheet N              the crew totals table of sheet N\n"
-        "  period FILE.poo --from A --to B        the man-days of sheets A to B\n"
-        "  recalc FILE.poo -o OUT                 recalculate every sheet's totals and write OUT(.poo/.bak)\n"
-        "  print FILE.poo --from A --to B -o OUT.pdf   the pages 連続印刷 prints, as a PDF file\n"
-        "                 [--newest-first | --oldest-first] [--hide confirm,inspection,agent,engineer,staff]\n"
-        "  export FILE.poo --from A --to B -o OUT.xlsx  the workbook エクセル変換 saves, with the same options"));
+    parser.setApplicationDescription(toolDescription());
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("list, totals, period or recalc"));
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("list, totals, period, recalc, print or export"));
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("the data file (.poo)"));
     parser.addOption({QStringLiteral("sheet"), QStringLiteral("Sheet number for totals."), QStringLiteral("N")});
     parser.addOption({QStringLiteral("from"), QStringLiteral("First sheet of the range."), QStringLiteral("A")});
@@ -266,21 +309,20 @@ int run(const QStringList &arguments)
                       QStringLiteral("LIST")});
     if (!parser.parse(arguments))
         return usage(parser, parser.errorText());
+    const QStringList positional = parser.positionalArguments();
     if (parser.isSet(QStringLiteral("help"))) {
-        out() << parser.helpText();
+        const CommandHelp *help = positional.isEmpty() ? nullptr : findCommand(positional.first());
+        out() << (help ? commandHelpText(*help) : parser.helpText());
         out().flush();
         return Success;
     }
-    const QStringList positional = parser.positionalArguments();
     if (positional.size() != 2)
         return usage(parser, QStringLiteral("a command and one data file are needed."));
     const QString command = positional.at(0);
     const QString path = positional.at(1);
-    static const QStringList commands = {QStringLiteral("list"), QStringLiteral("totals"), QStringLiteral("period"),
-                                         QStringLiteral("recalc"), QStringLiteral("print"), QStringLiteral("export")};
     const bool ranged = command == QLatin1String("period") || command == QLatin1String("print")
         || command == QLatin1String("export");
-    if (!commands.contains(command))
+    if (!findCommand(command))
         return usage(parser, QStringLiteral("unknown command '%1'.").arg(command));
     int sheet = 0, from = 0, to = 0;
     if (command == QLatin1String("totals") && !readNumberOption(parser, QStringLiteral("sheet"), sheet))

@@ -182,8 +182,17 @@ private slots:
     {
         const Result result = runTool({QStringLiteral("--help")});
         QCOMPARE(result.exitCode, 0);
-        for (const char *command : {"list", "totals", "period", "recalc", "print", "export"})
-            QVERIFY(result.out.contains(QString::fromLatin1(command)));
+        for (const char *name : {"list", "totals", "period", "recalc", "print", "export"}) {
+            const QString command = QString::fromLatin1(name);
+            QVERIFY(result.out.contains(QStringLiteral("\n  %1 FILE.poo").arg(command)));
+            // One command's help shows that command only.
+            const Result own = runTool({command, QStringLiteral("--help")});
+            QCOMPARE(own.exitCode, 0);
+            QVERIFY2(own.out.startsWith(QStringLiteral("Usage: nippo-cli %1 FILE.poo").arg(command)), qPrintable(own.out));
+            QCOMPARE(own.out.count(QStringLiteral("FILE.poo")), 1);
+        }
+        const Result print = runTool({QStringLiteral("print"), QStringLiteral("--help")});
+        QVERIFY(print.out.contains(QStringLiteral("--newest-first")) && print.out.contains(QStringLiteral("--hide")));
     }
 };
 
