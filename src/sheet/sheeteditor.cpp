@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace nippo {
 
@@ -105,6 +106,9 @@ bool SheetEditor::guarded(const std::function<void()> &operation, const QString 
     }
     emit sheetChanged();
     // Messages wait until the list's views are consistent again.
+    const QStringList deferred = std::exchange(m_deferredWarnings, {});
+    for (const QString &warning : deferred)
+        m_dialogs.warn(warning);
     if (!message.isEmpty())
         m_dialogs.warn(message);
     return message.isEmpty();
@@ -180,8 +184,11 @@ void SheetEditor::writeSheetUnguarded()
     }
     orphanNumberPass();
     recountPass();
+    // A new sheet written before it has an instruction date stays the new
+    // sheet: falling back to the last sheet's No. would let its next write
+    // overwrite that sheet.
     if (isBlank(m_currentNo))
-        m_currentNo = QString::number(m_site.nipoCount);
+        m_currentNo = QString::number(n > m_site.nipoCount ? n : m_site.nipoCount);
     loadSheetUnguarded();
 }
 
@@ -292,7 +299,7 @@ void SheetEditor::saveChainUnguarded()
     try {
         writeSheetUnguarded();
     } catch (const ConversionError &) {
-        m_dialogs.warn(calculationFailedText());
+        m_deferredWarnings << calculationFailedText();
     }
     sortList();
     TotalsTable table;
@@ -308,13 +315,17 @@ void SheetEditor::saveChainUnguarded()
     }
     for (int i = 0; i < int(table.size()); ++i)
         m_sheet[kFirstTotalsColumn + i] = table[i];
+    const QString shownNo = m_currentNo;
     const int lastSheet = recalculateAllTotals(m_site.records, table);
     if (lastSheet > 0) {
         m_currentNo = QString::number(lastSheet);
         for (int i = 0; i < int(table.size()); ++i)
             m_sheet[kFirstTotalsColumn + i] = table[i];
     }
-    findSheetAfterSortUnguarded();
+    // A sheet on screen that no row holds (no instruction date yet) keeps its
+    // own No.: with the last sheet's No. its next write would overwrite that sheet.
+    if (!findSheetAfterSortUnguarded())
+        m_currentNo = shownNo;
 }
 
 // 並び替え
@@ -361,7 +372,7 @@ void SheetEditor::findSheetAfterSort()
     guarded([this] { findSheetAfterSortUnguarded(); });
 }
 
-void SheetEditor::findSheetAfterSortUnguarded()
+bool SheetEditor::findSheetAfterSortUnguarded()
 {
     const RecordList &list = m_site.records;
     const QString key = m_sheet[kInstructionDateColumn] + m_sheet[kWorkDateColumn];
@@ -374,11 +385,12 @@ void SheetEditor::findSheetAfterSortUnguarded()
             found = list.cell(r, kNoColumn);
     }
     if (isBlank(found) || found == QLatin1String("No."))
-        return;
+        return false;
     m_currentNo = found;
     loadSheetUnguarded();
     refreshEraLabels();
     setView(View::Sheet);
+    return true;
 }
 
 bool SheetEditor::hasWorkContentInFirstTenRows() const
@@ -450,7 +462,10 @@ void SheetEditor::deleteSheet()
         m_site.modified = true;
         sortList();
         --m_site.nipoCount;
-        list.removeLastRow();
+        // The emptied row has moved to the end; a list without a spare row
+        // (the new sheet after the last one) ends in a sheet that stays.
+        if (list.rowIsEmpty(list.rows() - 1))
+            list.removeLastRow();
         sortList();
         loadSheetUnguarded();
     }, QString());

@@ -165,7 +165,7 @@ private:
     void writeSheetUnguarded();
     void loadSheetUnguarded();
     void saveChainUnguarded();
-    void findSheetAfterSortUnguarded();
+    bool findSheetAfterSortUnguarded();  // false when no row holds the sheet
     bool bothEraLabelsSet() const;
     // Returns false when the calendar was closed without a pick.
     bool takeCalendarPick(const DatePick &pick, QString &eraLabel, int dateColumn, QString &weekdayLabel);
@@ -188,6 +188,7 @@ private:
     int m_releasedRow = 0;       // uy2
     int m_rightReleasedRow = 0;  // uuy2
     int m_previewRow = 0;
+    QStringList m_deferredWarnings;  // shown once the list's views are consistent again
     QString m_periodTotal;
     QString m_periodOvertime;
     QString m_periodSum;

@@ -130,6 +130,26 @@ private slots:
         QVERIFY(f->site.records.rowIsEmpty(3));
     }
 
+    void undatedNewSheetKeepsItsNumberThroughTheSaveChain()
+    {
+        // A new sheet saved before it has dates (the staff copy, Paste) must
+        // not take the last sheet's No.: its next save would overwrite it.
+        auto f = siteWithSheets(2);
+        f->editor.nextSheet();
+        QCOMPARE(f->editor.currentNo(), QStringLiteral("3"));
+        QVERIFY(f->editor.copyStaffFromPreviousSheet());
+        QCOMPARE(f->editor.currentNo(), QStringLiteral("3"));
+        QCOMPARE(f->site.nipoCount, 2);
+        f->editor.setField(workRowColumn(1, WorkField::Content1), QStringLiteral("新しい作業"));
+        f->editor.setField(kInstructionDateColumn, QStringLiteral("2021/08/03"));
+        f->editor.setField(kWorkDateColumn, QStringLiteral("2021/08/03"));
+        f->editor.saveChain();
+        QCOMPARE(f->site.nipoCount, 3);
+        QCOMPARE(f->site.records.cell(2, workRowColumn(1, WorkField::Content1)), QStringLiteral("作業2"));
+        QCOMPARE(f->site.records.cell(3, workRowColumn(1, WorkField::Content1)), QStringLiteral("新しい作業"));
+        QCOMPARE(f->editor.currentNo(), QStringLiteral("3"));
+    }
+
     void identicalKeysTakeTheLaterRow()
     {
         Fixture f;
@@ -280,6 +300,22 @@ private slots:
         QCOMPARE(f->editor.currentNo(), QStringLiteral("3"));
         QCOMPARE(f->editor.field(kInstructionDateColumn), QStringLiteral("2021/08/03"));
         QCOMPARE(f->dialogs.shown.last(), QStringLiteral("情報:削除して並び替えしました。"));
+    }
+
+    void deleteTheNewSheetOfAFullList()
+    {
+        // A list read from a file holds exactly its sheets, with no spare row.
+        auto f = siteWithSheets(3);
+        f->site.records.resizeRows(4);
+        f->editor.setCurrentNo(QStringLiteral("3"));
+        f->editor.loadSheet();
+        f->editor.nextSheet();
+        QCOMPARE(f->editor.currentNo(), QStringLiteral("4"));
+        f->dialogs.answers = {true};
+        f->editor.deleteSheet();
+        QCOMPARE(f->site.nipoCount, 3);
+        for (int r = 1; r <= 3; ++r)
+            QCOMPARE(date(f->site, r), QStringLiteral("2021/08/0%1").arg(r));
     }
 
     void sortWithUndatedSheets()
