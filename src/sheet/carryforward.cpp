@@ -10,8 +10,9 @@ namespace nippo {
 
 int SheetEditor::previousSheetRow() const
 {
-    const int n = isBlank(m_currentNo) ? 0 : currentNumber();
-    if (n <= 1 || n - 1 >= m_site.records.rows())
+    bool ok = false;
+    const int n = m_currentNo.trimmed().toInt(&ok);
+    if (!ok || n <= 1 || n - 1 >= m_site.records.rows())
         return 0;
     return n - 1;
 }
@@ -38,7 +39,7 @@ void SheetEditor::checkCarriedContent()
 {
     if (!hasWorkContentInFirstTenRows())
         m_dialogs.inform(QStringLiteral("作業内容を入力してください。"));
-    else if (m_sheet[kWeatherColumn].isEmpty())
+    else if (isBlank(m_sheet[kWeatherColumn]))
         m_dialogs.inform(QStringLiteral("天候を入力してください。"));
 }
 

@@ -145,6 +145,8 @@ private slots:
         QTest::newRow("only line 12, weather set") << 12 << content1 << QStringLiteral("晴れ") << QStringList{kNoContent};
         QTest::newRow("line 1 without weather") << 1 << content1 << QString() << QStringList{kNoWeather};
         QTest::newRow("line 10 content 2 without weather") << 10 << content2 << QString() << QStringList{kNoWeather};
+        QTest::newRow("line 1, weather a lone space as read from a file")
+            << 1 << content1 << QStringLiteral(" ") << QStringList{kNoWeather};
         QTest::newRow("line 1 with weather") << 1 << content1 << QStringLiteral("雨") << QStringList{};
     }
     void contentCheckAfterTheCopy()
