@@ -126,6 +126,22 @@ private slots:
         QVERIFY(!f.main.findChild<QCheckBox *>(QStringLiteral("CheckBox3"))->isEnabled());
         auto *image = f.main.findChild<QLabel *>(QStringLiteral("Image3"));
         QCOMPARE(image->pixmap().size(), QSize(30, 30));
+        // Enter passes over the hidden name field.
+        auto *siteName = f.main.findChild<QWidget *>(QStringLiteral("Edit1"));
+        siteName->setFocus();
+        QTest::keyClick(siteName, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Edit3"));
+    }
+
+    void basicDataMakesRowOneCurrent()
+    {
+        Forms f;
+        f.settings->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.settings.get()));
+        QTableView *grid = f.settings->grid(MasterListEditor::List::BasicWorkers);
+        grid->setCurrentIndex(grid->model()->index(5, 1));
+        f.settings->findChild<QPushButton *>(QStringLiteral("Button17"))->click();
+        QCOMPARE(grid->currentIndex().row(), 0);
     }
 
     void copyAndPasteWorkersThroughTheClipboard()

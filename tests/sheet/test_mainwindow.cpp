@@ -12,6 +12,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QTableView>
@@ -120,6 +121,28 @@ private slots:
         QCOMPARE(w.find<QLabel>(QStringLiteral("Label6"))->text(), QStringLiteral("令和3年6月5日"));
         QCOMPARE(w.find<QLabel>(QStringLiteral("Label46"))->text(), QStringLiteral("土"));
         QCOMPARE(w.site.records.cell(1, kInstructionDateColumn), QStringLiteral("2021/06/04"));
+    }
+
+    void weatherKeepsTheCompletedText()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w.main));
+        w.calendar.state().pickDay(QDate(2021, 6, 1));
+        whenModalShows([&w](QWidget *) {
+            emit w.calendar.findChild<QCalendarWidget *>(QStringLiteral("Calendar1"))->clicked(QDate(2021, 6, 4));
+        });
+        QTest::mouseClick(w.find<QWidget>(QStringLiteral("Label3")), Qt::LeftButton);
+        auto *weather = w.find<QComboBox>(QStringLiteral("ComboBox1"));
+        QApplication::setActiveWindow(&w.main);
+        weather->lineEdit()->setFocus();
+        QVERIFY(weather->lineEdit()->hasFocus());
+        weather->setEditText(QString());
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("曇"));
+        QApplication::sendEvent(weather->lineEdit(), &press);
+        QCOMPARE(weather->currentText(), QStringLiteral("曇り"));
+        QCOMPARE(w.main.editor().field(kWeatherColumn), QStringLiteral("曇り"));
+        w.find<QWidget>(QStringLiteral("Edit1"))->setFocus();
+        QCOMPARE(weather->currentText(), QStringLiteral("曇り"));
     }
 
     void deleteAnsweredNoThenYes()

@@ -373,31 +373,45 @@ void SheetView::buildPatrolAndNotes()
     credits->setFont(creditsFont);
 }
 
+namespace {
+
+// The field after EditN in the Enter chain, by number; 0 ends the chain.
+int nextEditNumber(int n)
+{
+    if (n == 7)
+        return 10;
+    if (n == 8)
+        return 9;
+    if (n == 9)
+        return 1;
+    if ((n >= 1 && n <= 6) || (n >= 10 && n <= 167))
+        return n + 1;
+    if (n == 168)
+        return 8;
+    if (n >= 170 && n <= 183)
+        return 10 * (n - 169) + 9;
+    return 0;
+}
+
+} // namespace
+
 QWidget *SheetView::nextInEnterChain(QWidget *field) const
 {
     const QString name = field->objectName();
     if (!name.startsWith(QLatin1String("Edit")))
         return nullptr;
     bool ok = false;
-    const int n = name.mid(4).toInt(&ok);
+    int n = name.mid(4).toInt(&ok);
     if (!ok)
         return nullptr;
-    int next = 0;
-    if (n == 7)
-        next = 10;
-    else if (n == 8)
-        next = 9;
-    else if (n == 9)
-        next = 1;
-    else if (n >= 1 && n <= 6)
-        next = n + 1;
-    else if (n >= 10 && n <= 167)
-        next = n + 1;
-    else if (n == 168)
-        next = 8;
-    else if (n >= 170 && n <= 183)
-        next = 10 * (n - 169) + 9;
-    return m_byEditName.value(QStringLiteral("Edit%1").arg(next));
+    // A hidden field (the site agent's name under the seal) is passed over.
+    for (int step = 0; step < 4; ++step) {
+        n = nextEditNumber(n);
+        QWidget *next = m_byEditName.value(QStringLiteral("Edit%1").arg(n));
+        if (!next || !next->isHidden())
+            return next;
+    }
+    return nullptr;
 }
 
 } // namespace nippo
