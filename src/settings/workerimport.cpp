@@ -22,29 +22,20 @@ struct Worker {
 void importWorkers(const RecordList &records, TextTable &loadedWorkers)
 {
     const int entryRows = loadedWorkers.rows() - 1;
-    // Gather as the list fills: a key equal to the first or the last entry is
-    // not appended again, and entries beyond the list's rows are dropped.
-    QList<Worker> appended;
-    for (int r = 1; r < records.rows(); ++r) {
-        for (int k = 1; k <= kWorkRowCount; ++k) {
+    // Every distinct key once, in the order of first occurrence. The list's
+    // rows limit the distinct entries, not the repeats, so a worker who first
+    // comes on a late sheet of a long site is still offered.
+    QSet<QString> seen;
+    QList<Worker> distinct;
+    for (int r = 1; r < records.rows() && distinct.size() < entryRows; ++r) {
+        for (int k = 1; k <= kWorkRowCount && distinct.size() < entryRows; ++k) {
             const Worker worker{records.cell(r, workRowColumn(k, WorkField::Trade)),
                                 records.cell(r, workRowColumn(k, WorkField::Responsible)),
                                 records.cell(r, workRowColumn(k, WorkField::Confirmation))};
             const QString key = worker.key();
-            if (isBlank(worker.trade) || isBlank(key))
+            if (isBlank(worker.trade) || isBlank(key) || seen.contains(key))
                 continue;
-            if (!appended.isEmpty() && (key == appended.first().key() || key == appended.last().key()))
-                continue;
-            if (appended.size() < entryRows)
-                appended.append(worker);
-        }
-    }
-    // Later duplicates of a key are removed, the rows below moving up.
-    QSet<QString> seen;
-    QList<Worker> distinct;
-    for (const Worker &worker : std::as_const(appended)) {
-        if (!seen.contains(worker.key())) {
-            seen.insert(worker.key());
+            seen.insert(key);
             distinct.append(worker);
         }
     }

@@ -513,6 +513,24 @@ private slots:
         QCOMPARE(imported.last(), QStringLiteral("T500||"));
     }
 
+    void importOfALongSiteKeepsLateWorkers()
+    {
+        // The same crew of three on 300 sheets gives 900 repeats; a worker
+        // who first comes on the last sheet is still imported.
+        Site site;
+        QList<Entry> entries;
+        for (int sheet = 1; sheet <= 300; ++sheet) {
+            entries.append({sheet, 1, "鳶工", "佐藤", ""});
+            entries.append({sheet, 2, "電工", "田中", ""});
+            entries.append({sheet, 3, "塗装", "高橋", ""});
+        }
+        entries.append({300, 4, "左官", "中村", ""});
+        fillWorkRows(site.records, entries);
+        importWorkers(site.records, site.loadedWorkers);
+        QCOMPARE(importedEntries(site.loadedWorkers),
+                 (QStringList{"鳶工|佐藤|", "電工|田中|", "塗装|高橋|", "左官|中村|"}));
+    }
+
     void tradePickList_data()
     {
         QTest::addColumn<QStringList>("loaded");
