@@ -196,7 +196,11 @@ void MasterListEditor::decideWorker()
         cells[3] = m_fields[int(Field::Confirmer)];
         target.setRow(n, cells);
     }
-    m_sheet.saveSettings();
+    // A settings file that cannot be written ends the pick after its message.
+    if (!m_sheet.saveSettings()) {
+        emit changed();
+        return;
+    }
     if (m_mode == Mode::PickWorker) {
         emit workerPicked(m_fields[int(Field::Trade)], m_fields[int(Field::Responsible)],
                           m_fields[int(Field::Confirmer)]);
@@ -237,7 +241,10 @@ void MasterListEditor::decideContent()
     for (int s = 1; s <= kInstructionSlots; ++s)
         cells[instructionSlotColumn(s)] = s < m_instructions.rows() ? m_instructions.cell(s, kInstructionColumn) : QString();
     contents.setRow(n, cells);
-    m_sheet.saveSettings();
+    if (!m_sheet.saveSettings()) {
+        emit changed();
+        return;
+    }
     if (m_mode == Mode::PickUpperContent || m_mode == Mode::PickLowerContent) {
         emit contentPicked(m_mode == Mode::PickLowerContent, m_fields[int(Field::HandedContent)],
                            m_fields[int(Field::Instruction)]);
@@ -261,6 +268,7 @@ void MasterListEditor::showBasicWorkers()
 {
     m_loadedShown = false;
     fillWorkerFields(m_site.basicWorkers, 1, false);
+    emit workerListShown(List::BasicWorkers);
     emit changed();
 }
 
@@ -269,16 +277,18 @@ void MasterListEditor::showLoadedWorkers()
     importWorkers(m_site.records, m_site.loadedWorkers);
     m_loadedShown = true;
     fillWorkerFields(m_site.loadedWorkers, 1, false);
+    emit workerListShown(List::LoadedWorkers);
     emit changed();
 }
 
 // 保存 (basic page)
-void MasterListEditor::saveBasicSettings()
+bool MasterListEditor::saveBasicSettings()
 {
-    m_sheet.saveSettings();
-    if (m_sheet.hasWorkContentInFirstTenRows())
+    const bool saved = m_sheet.saveSettings();
+    if (saved && m_sheet.hasWorkContentInFirstTenRows())
         m_sheet.saveChain();
     emit changed();
+    return saved;
 }
 
 // 行追加: the cells except No. move down from the released row on.
@@ -395,7 +405,8 @@ QString MasterListEditor::copyRows(List list, int firstRow, int lastRow) const
 
 void MasterListEditor::pasteRows(List list, const QString &text, int currentRow)
 {
-    if (list == List::LoadedWorkers || list == List::Content || currentRow < 0)
+    // Row 0 is the header row, which a paste never overwrites.
+    if (list == List::LoadedWorkers || list == List::Content || currentRow < 1)
         return;
     TextTable &target = table(list);
     const QStringList lines = splitLines(text);

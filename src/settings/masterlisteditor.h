@@ -66,7 +66,7 @@ public:
     void floorPrefix(int floor);  // １階 … ７階
     void showBasicWorkers();      // 基本DATA
     void showLoadedWorkers();     // 読込DATA
-    void saveBasicSettings();     // 保存 (basic page)
+    bool saveBasicSettings();     // 保存 (basic page); false when the settings files were not written
     void insertContentRow();      // 行追加
     void removeContentRows();     // 行削除
     void insertInstructionSlot(); // 行追加 (割り込み)
@@ -85,6 +85,8 @@ signals:
     void workerPicked(const QString &trade, const QString &responsible, const QString &confirmer);
     void contentPicked(bool lowerLine, const QString &content, const QString &instruction);
     void closeRequested();
+    // 基本DATA / 読込DATA showed a worker list; its row 1 becomes the current row.
+    void workerListShown(MasterListEditor::List list);
 
 private:
     void fillWorkerFields(const TextTable &list, int row, bool asDisplayed);

@@ -74,6 +74,32 @@ private slots:
         QVERIFY(QFile::exists(f.folder.filePath(QStringLiteral("setutei2.inn"))));
     }
 
+    void unwrittenSettingsEndThePick_data()
+    {
+        QTest::addColumn<bool>("content");
+        QTest::newRow("worker") << false;
+        QTest::newRow("content") << true;
+    }
+    void unwrittenSettingsEndThePick()
+    {
+        QFETCH(bool, content);
+        Fixture f;
+        f.site.settingsFolder = f.folder.filePath(QStringLiteral("missing"));
+        f.lists.setMode(content ? Mode::PickUpperContent : Mode::PickWorker);
+        QSignalSpy workers(&f.lists, &MasterListEditor::workerPicked);
+        QSignalSpy contents(&f.lists, &MasterListEditor::contentPicked);
+        QSignalSpy closing(&f.lists, &MasterListEditor::closeRequested);
+        f.click(content ? List::Content : List::BasicWorkers, 1);
+        f.lists.setField(content ? Field::ContentNo : Field::WorkerNo, QStringLiteral("1"));
+        if (content)
+            f.lists.decideContent();
+        else
+            f.lists.decideWorker();
+        QCOMPARE(f.dialogs.shown.size(), 1);
+        QVERIFY2(f.dialogs.shown.first().startsWith(QStringLiteral("警告:")), qPrintable(f.dialogs.shown.first()));
+        QCOMPARE(workers.size() + contents.size() + closing.size(), 0);
+    }
+
     void decideWorkerRejectsTheHeaderNumber()
     {
         Fixture f;
@@ -272,6 +298,12 @@ private slots:
         // The loaded-data list takes no paste.
         f.lists.pasteRows(List::LoadedWorkers, QStringLiteral("z"), 1);
         QCOMPARE(f.site.loadedWorkers.cell(1, 1), QString());
+        // Nor does the header row: it is written into the settings file.
+        workers.setCell(0, 1, QStringLiteral("職種(社名)"));
+        f.lists.pasteRows(List::BasicWorkers, QStringLiteral("x\ty\tz"), 0);
+        QCOMPARE(workers.cell(0, 1), QStringLiteral("職種(社名)"));
+        f.lists.pasteRows(List::Instruction, QStringLiteral("x"), 0);
+        QCOMPARE(f.lists.instructions().cell(0, 0), QStringLiteral("安全衛生指示事項"));
 
         // The instruction list grows by one row for a line just after its end.
         f.lists.pasteRows(List::Instruction, QStringLiteral("i1\ni2\ni3"), 24);

@@ -11,6 +11,7 @@
 #include <QFocusEvent>
 #include <QFontDialog>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -41,6 +42,26 @@ QString headerStyle(List list)
         .arg(colour);
 }
 
+// Cells on one line, vertically centred: every column of the worker lists
+// and the content list's No. centred, the rest left-aligned.
+class ListCellDelegate : public QStyledItemDelegate
+{
+public:
+    ListCellDelegate(List list, QObject *parent) : QStyledItemDelegate(parent), m_list(list) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const bool workers = m_list == List::BasicWorkers || m_list == List::LoadedWorkers;
+        const bool centred = workers || (m_list == List::Content && index.column() == 0);
+        option->displayAlignment = (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+    }
+
+private:
+    List m_list;
+};
+
 } // namespace
 
 SettingsForm::SettingsForm(Site &site, SheetEditor &sheet, Dialogs &dialogs, QWidget *parent)
@@ -62,6 +83,10 @@ SettingsForm::SettingsForm(Site &site, SheetEditor &sheet, Dialogs &dialogs, QWi
     connect(&m_lists, &MasterListEditor::closeRequested, this, &QDialog::accept);
     connect(&m_sheet, &SheetEditor::settingsSaved, this, &SettingsForm::flashSaved);
     connect(&m_sheet, &SheetEditor::dataFileOpened, this, &SettingsForm::showLoadedWorkers);
+    connect(&m_lists, &MasterListEditor::workerListShown, this, [this](List list) {
+        QTableView *view = grid(list);
+        view->setCurrentIndex(view->model()->index(0, 1));
+    });
 
     // Creation: the settings files, then the entry fields from the first rows.
     m_sheet.loadSettings();
@@ -100,8 +125,8 @@ QWidget *SettingsForm::buildTabBar()
     sealTitle->setPalette(white);
     connect(makeButton(m_sealHeader, QStringLiteral("Button28"), QStringLiteral("閉じる"), QRect(620, 6, 90, 28)),
             &QPushButton::clicked, this, [this] {
-                m_lists.saveBasicSettings();
-                accept();
+                if (m_lists.saveBasicSettings())
+                    accept();
             });
     m_sealHeader->hide();
     m_savedBar = new QWidget(this);
@@ -120,6 +145,7 @@ QTableView *SettingsForm::addGrid(QWidget *page, List list, const QRect &geometr
     grid->setGeometry(geometry);
     grid->setModel(&m_lists.table(list));
     grid->setWordWrap(false);
+    grid->setItemDelegate(new ListCellDelegate(list, grid));
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(list == List::Instruction ? QAbstractItemView::SelectItems
                                                          : QAbstractItemView::SelectRows);
@@ -594,8 +620,10 @@ void SettingsForm::showListMenu(List list, const QPoint &globalPos)
         }
         return std::make_pair(first, last);
     };
+    // The grid's current row is an entry row, never the header.
     const auto currentRow = [this, view, list] {
-        return view->currentIndex().isValid() ? view->currentIndex().row() + 1 : m_lists.selection(list).releaseRow;
+        return view->currentIndex().isValid() ? view->currentIndex().row() + 1
+                                              : std::max(1, m_lists.selection(list).releaseRow);
     };
     const auto addItem = [&menu](const char *name, const char *text, auto slot) {
         QAction *action = menu.addAction(QString::fromUtf8(text));
