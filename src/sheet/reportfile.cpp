@@ -66,18 +66,21 @@ bool ReportFile::readLines(const QStringList &lines, Site &site, bool siteAgentE
     m_effects = {};
     m_error.clear();
     m_errorLine = 0;
+    m_listReplaced = false;
     LineReader reader(lines);
     try {
         m_firstLine = reader.next();
         bool ok = false;
-        site.nipoCount = m_firstLine.trimmed().toInt(&ok);
+        const int count = m_firstLine.trimmed().toInt(&ok);
         if (!ok)
             throw LineReader::Stop{QStringLiteral("'%1' は整数ではありません").arg(m_firstLine), 1};
+        site.nipoCount = count;
         const int rowCount = reader.nextCount();
         RecordList &list = site.records;
         {
             auto change = list.change();
             list.resizeRows(0);
+            m_listReplaced = true;
             // Also when the file ends inside the rows, the list keeps the
             // rows a new site starts with (header and spare rows).
             struct KeepInitialRows {

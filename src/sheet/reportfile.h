@@ -41,12 +41,15 @@ public:
     QString errorString() const { return m_error; }
     // Lines read before the stop (1-based line of the error).
     int errorLine() const { return m_errorLine; }
+    // Whether reading got as far as replacing the site's sheets.
+    bool listReplaced() const { return m_listReplaced; }
 
 private:
     QString m_firstLine;
     SheetEffects m_effects;
     QString m_error;
     int m_errorLine = 0;
+    bool m_listReplaced = false;
 };
 
 } // namespace nippo

@@ -118,8 +118,9 @@ public:
     void openFileFromCommandLine(const QString &path);
     void loadSettings();      // 基本データー読込, at start-up
     bool saveSettings();      // 基本データー保存
-    // Asks about unsaved changes before the window closes; false keeps it open.
-    bool confirmClose();
+    // Asks about unsaved changes before the window closes or another file is
+    // opened; false keeps what is open.
+    bool confirmUnsavedChanges();
     QString windowCaption() const { return m_caption; }
 
     // --- carry-forward -------------------------------------------------------

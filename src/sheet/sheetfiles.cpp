@@ -37,9 +37,6 @@ void SheetEditor::applySiteAgentDefault(bool fill)
 // ファイル → 保存
 bool SheetEditor::saveFile()
 {
-    // The default site agent goes in before the sheet is written, so that the
-    // file holds the sheet as the window shows it after the save.
-    applySiteAgentDefault(!m_site.basic.noAutoSiteAgent);
     const bool prepared = guarded([this] {
         writeSheetUnguarded();
         loadSheetUnguarded();
@@ -58,6 +55,17 @@ bool SheetEditor::saveFile()
     const QString chosen = m_dialogs.chooseSaveFile(proposed, folderOf(m_site.fileName));
     if (chosen.isEmpty())
         return false;
+    // The default site agent goes in once the name is chosen, and with the
+    // sheet into the list, so that the file holds the sheet as the window
+    // shows it after the save.
+    if (!m_site.basic.noAutoSiteAgent && m_sheet[kSiteAgentColumn].isEmpty()) {
+        applySiteAgentDefault(true);
+        if (!guarded([this] {
+                writeSheetUnguarded();
+                loadSheetUnguarded();
+            }))
+            return false;
+    }
     const SaveNames names = saveNamesFor(chosen);
     m_site.fileName = names.fileName;
 
@@ -88,6 +96,8 @@ bool SheetEditor::readDataFile()
 
 bool SheetEditor::readDataFileQuietly(QString &error)
 {
+    const bool wasModified = m_site.modified;
+    bool listReplaced = false;
     auto change = m_site.records.change();
     emit progressChanged(0, 4, true);
     m_site.filePath = folderOf(m_site.fileName);
@@ -99,6 +109,7 @@ bool SheetEditor::readDataFileQuietly(QString &error)
         ok = file.readLines(lines, m_site, m_sheet[kSiteAgentColumn].isEmpty(), m_site.fileName);
         applySiteAgentDefault(file.effects().fillSiteAgent);
         error = file.errorString();
+        listReplaced = file.listReplaced();
     }
     // A count that does not fit the rows read is recounted from the rows.
     if (m_site.nipoCount < 0 || m_site.nipoCount >= m_site.records.rows()) {
@@ -107,7 +118,7 @@ bool SheetEditor::readDataFileQuietly(QString &error)
     }
     // The file's first line names the sheet shown after opening: the last one,
     // or a first new sheet when the file holds none.
-    if (!lines.isEmpty())
+    if (listReplaced)
         m_currentNo = QString::number(qMax(1, m_site.nipoCount));
     emit progressChanged(2, 4, true);
     if (ok) {
@@ -118,7 +129,8 @@ bool SheetEditor::readDataFileQuietly(QString &error)
         sortList();
     }
     emit progressChanged(0, 4, false);
-    m_site.modified = false;
+    // Sheets that no file was read over keep their unsaved changes.
+    m_site.modified = listReplaced ? false : wasModified;
     setView(View::Sheet);
     emit sheetChanged();
     return ok;
@@ -134,16 +146,19 @@ void SheetEditor::handOverMasterData()
 // ファイル → 開く
 void SheetEditor::openFile()
 {
+    if (!confirmUnsavedChanges())
+        return;
     const QString proposed = isBlank(m_sheet[kSiteNameColumn]) ? QString() : m_sheet[kSiteNameColumn];
     const QString chosen = m_dialogs.chooseOpenFile(proposed, folderOf(m_site.fileName));
     if (chosen.isEmpty())
         return;
     m_site.fileName = chosen;
     readDataFile();
+    const bool modified = m_site.modified;
     loadSheet();
     handOverMasterData();
     refreshPickLists(m_site, !m_site.basic.keepOwnContents);
-    m_site.modified = false;
+    m_site.modified = modified;
     emit sheetChanged();
 }
 
@@ -183,7 +198,7 @@ bool SheetEditor::saveSettings()
     return saved;
 }
 
-bool SheetEditor::confirmClose()
+bool SheetEditor::confirmUnsavedChanges()
 {
     if (!m_site.modified)
         return true;

@@ -670,12 +670,68 @@ private slots:
         writeSheet(e.editor, 1, QStringLiteral("2021/08/02"));
         e.editor.setField(kSiteNameColumn, siteName);
         QVERIFY(!e.editor.saveFile());  // cancelled
+        // A cancelled save leaves the site agent as it was.
+        QVERIFY(!e.site.basic.defaultSiteAgent.isEmpty());
+        QCOMPARE(e.editor.field(kSiteAgentColumn), QString());
+        e.site.modified = false;
         e.editor.openFile();            // cancelled
         QCOMPARE(e.dialogs.shown, QStringList({saveProposal, openProposal}));
         QCOMPARE(e.site.fileName, fileName);
     }
 
-    void confirmClose_data()
+    void openAsksAboutUnsavedChanges_data()
+    {
+        QTest::addColumn<int>("answer");  // Dialogs::SaveAnswer
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("discard") << int(Dialogs::SaveAnswer::Discard) << true;
+        QTest::newRow("cancel") << int(Dialogs::SaveAnswer::Cancel) << false;
+    }
+    void openAsksAboutUnsavedChanges()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, opened);
+        Editor e;
+        writeSheet(e.editor, 1, QStringLiteral("2021/08/02"));
+        QVERIFY(e.site.modified);
+        e.dialogs.saveAnswers << Dialogs::SaveAnswer(answer);
+        e.dialogs.files << dataFile(QStringLiteral("report_written.poo"));
+        e.editor.openFile();
+        QCOMPARE(e.dialogs.shown.first(), QStringLiteral("変更内容を保存しますか？"));
+        QCOMPARE(e.dialogs.shown.size(), opened ? 2 : 1);
+        QCOMPARE(e.site.fileName, opened ? dataFile(QStringLiteral("report_written.poo")) : QString());
+        QCOMPARE(e.site.modified, !opened);
+    }
+
+    void unreadableFileKeepsUnsavedChanges_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("missing file") << QByteArray() << false;
+        QTest::newRow("first line not a number") << QByteArray("x\r\n") << true;
+    }
+    void unreadableFileKeepsUnsavedChanges()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, exists);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bad.poo"));
+        if (exists)
+            QVERIFY(writeBytes(path, bytes));
+        Editor e;
+        writeSheet(e.editor, 1, QStringLiteral("2021/08/02"));
+        writeSheet(e.editor, 2, QStringLiteral("2021/08/03"));
+        e.dialogs.saveAnswers << Dialogs::SaveAnswer::Discard;
+        e.dialogs.files << path;
+        e.editor.openFile();
+        QVERIFY2(e.dialogs.shown.last().startsWith(QStringLiteral("警告:")), qPrintable(e.dialogs.shown.last()));
+        // The sheets on screen are still those edited, and still unsaved.
+        QCOMPARE(e.site.nipoCount, 2);
+        QCOMPARE(e.editor.currentNo(), QStringLiteral("2"));
+        QCOMPARE(e.site.records.cell(2, kInstructionDateColumn), QStringLiteral("2021/08/03"));
+        QVERIFY(e.site.modified);
+    }
+
+    void confirmUnsavedChanges_data()
     {
         QTest::addColumn<bool>("modified");
         QTest::addColumn<int>("answer");  // Dialogs::SaveAnswer
@@ -695,7 +751,7 @@ private slots:
         QTest::newRow("save, dialog cancelled") << true << save << false << false << QStringList{question, dialog}
                                                 << false;
     }
-    void confirmClose()
+    void confirmUnsavedChanges()
     {
         QFETCH(bool, modified);
         QFETCH(int, answer);
@@ -709,7 +765,7 @@ private slots:
         e.site.modified = modified;
         e.dialogs.saveAnswers << Dialogs::SaveAnswer(answer);
         e.dialogs.files << (chooseFile ? dir.filePath(QStringLiteral("現場A")) : QString());
-        QCOMPARE(e.editor.confirmClose(), closes);
+        QCOMPARE(e.editor.confirmUnsavedChanges(), closes);
         QCOMPARE(e.dialogs.shown.size(), shown.size());
         for (int i = 0; i < shown.size(); ++i)
             QVERIFY2(e.dialogs.shown.at(i).startsWith(shown.at(i)), qPrintable(e.dialogs.shown.at(i)));

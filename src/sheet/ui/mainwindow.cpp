@@ -282,7 +282,7 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!m_closing && !m_editor->confirmClose()) {
+    if (!m_closing && !m_editor->confirmUnsavedChanges()) {
         event->ignore();
         return;
     }
