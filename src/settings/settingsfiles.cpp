@@ -116,9 +116,18 @@ bool SettingsFiles::load(Site &site, bool siteAgentEmpty)
     const QString folder = settingsFolderOf(site);
     site.filePath = folder;
     QStringList lines;
-    if (!readTextLines(folder + contentFileName(), lines, &m_error) || !readContentLines(lines, site, siteAgentEmpty))
+    const bool contentsRead = readTextLines(folder + contentFileName(), lines, &m_error)
+        && readContentLines(lines, site, siteAgentEmpty);
+    const QString contentError = m_error;
+    // The workers are read also when setutei.inn could not be: the next save
+    // writes both files and would otherwise empty the worker file.
+    const bool workersRead = readTextLines(folder + workerFileName(), lines, &m_error)
+        && readWorkerLines(lines, site);
+    if (!contentsRead) {
+        m_error = contentError;
         return false;
-    if (!readTextLines(folder + workerFileName(), lines, &m_error) || !readWorkerLines(lines, site))
+    }
+    if (!workersRead)
         return false;
     refreshPickLists(site);
     return true;

@@ -211,7 +211,8 @@ private slots:
         QCOMPARE(loaded.basic.inspector, QStringLiteral("前"));
         QCOMPARE(loaded.basic.keepOwnContents, false);
         QCOMPARE(loaded.seal.name, QStringLiteral("前"));
-        QCOMPARE(loaded.basicWorkers.cell(1, 1), QString());
+        // The worker file is read all the same, so that the next save keeps it.
+        QCOMPARE(loaded.basicWorkers.cell(1, 1), QStringLiteral("鳶工"));
         QCOMPARE(loaded.pickLists.lists[PickLists::Trade], QStringList{QStringLiteral("前")});
         QCOMPARE(loaded.pickLists.lists[PickLists::Content1], QStringList{QStringLiteral("前")});
     }
@@ -337,7 +338,9 @@ private slots:
         QCOMPARE(l.editor.field(kSiteAgentColumn), contentFile ? QStringLiteral("高橋次郎") : QString());
         const bool both = contentFile && workerFile;
         QCOMPARE(l.site.basicWorkers.rows(), kWorkerListRows);
-        QCOMPARE(l.site.basicWorkers.cell(1, 1), both ? QStringLiteral("鳶工") : QString());
+        // The workers are read whenever their file is there, so that the next
+        // save does not empty it.
+        QCOMPARE(l.site.basicWorkers.cell(1, 1), workerFile ? QStringLiteral("鳶工") : QString());
         QCOMPARE(l.site.basicWorkers.cell(0, 1), QStringLiteral("職種(社名)"));
         QCOMPARE(l.site.pickLists.lists[PickLists::Trade],
                  both ? QStringList({"鳶工", "電工"}) : QStringList{QStringLiteral("前")});
