@@ -33,6 +33,9 @@ void useCodePage932Forms(QString &text)
         {0x00A2, 0xFFE0},  // ¢
         {0x00A3, 0xFFE1},  // £
         {0x00AC, 0xFFE2},  // ¬
+        {0x00A5, 0xFFE5},  // ¥ yen sign
+        {0x203E, 0xFFE3},  // ‾ overline
+        {0x2013, 0x2010},  // – en dash
     };
     for (QChar &c : text) {
         for (const auto &form : forms) {

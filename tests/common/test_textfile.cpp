@@ -132,9 +132,11 @@ private slots:
     // A wave dash typed on Linux stays in code page 932 as the full-width tilde.
     void jisFormsStayInCodePage932()
     {
-        const QByteArray bytes = encodeLines({QStringLiteral("8:00\u301C17:00 \u2212\u2016\u2014\u00A2\u00A3\u00AC")});
+        const QByteArray bytes = encodeLines(
+            {QStringLiteral("8:00\u301C17:00 \u2212\u2016\u2014\u00A2\u00A3\u00AC \u00A51,000 \u203E\u2013")});
         QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
-        QCOMPARE(decodeText(bytes), QStringLiteral("8:00\uFF5E17:00 \uFF0D\u2225\u2015\uFFE0\uFFE1\uFFE2\r\n"));
+        QCOMPARE(decodeText(bytes),
+                 QStringLiteral("8:00\uFF5E17:00 \uFF0D\u2225\u2015\uFFE0\uFFE1\uFFE2 \uFFE51,000 \uFFE3\u2010\r\n"));
     }
 
     void writeFailure_data()
