@@ -1,4 +1,5 @@
 #include "crew/ui/inputdialog.h"
+#include "crew/worklineinput.h"
 #include "settings/ui/settingsform.h"
 #include "sheet/recordlayout.h"
 #include "sheet/sheeteditor.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -120,6 +122,33 @@ private slots:
         auto *totals = f.main.findChild<QTableView *>(QStringLiteral("StringGrid1"));
         QCOMPARE(totals->model()->index(0, 0).data().toString(), QStringLiteral("A電気"));
         QCOMPARE(totals->model()->index(0, 1).data().toString(), QStringLiteral("2"));
+    }
+
+    // What a box completes from its list is what the line takes.
+    void completedTextIsRegistered()
+    {
+        Forms f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.main));
+        SheetEditor &editor = f.main.editor();
+        editor.setField(kInstructionDateColumn, QStringLiteral("2021/06/04"));
+        editor.setField(kWorkDateColumn, QStringLiteral("2021/06/04"));
+        editor.setField(kWeatherColumn, QStringLiteral("晴れ"));
+        editor.saveChain();
+        InputDialog *dialog = f.input.get();
+        QString shown;
+        whenModalIs(dialog, [&] {
+            auto *trade = dialog->findChild<QComboBox *>(QStringLiteral("ComboBox1"));
+            QApplication::setActiveWindow(dialog);
+            trade->lineEdit()->setFocus();
+            trade->setEditText(QString());
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("A"));
+            QApplication::sendEvent(trade->lineEdit(), &press);
+            shown = trade->currentText();
+            dialog->reject();
+        });
+        QTest::mouseClick(f.main.findChild<QLineEdit *>(QStringLiteral("Edit33")), Qt::LeftButton);
+        QCOMPARE(shown, QStringLiteral("A電気"));
+        QCOMPARE(dialog->input().text(WorkLineInput::Box::Trade), QStringLiteral("A電気"));
     }
 
     // Enter on 登録 registers (here: flags the missing fields), the kept pick

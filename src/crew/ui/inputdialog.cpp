@@ -101,11 +101,18 @@ QComboBox *InputDialog::addBox(QWidget *panel, Box box, const QRect &geometry)
     combo->installEventFilter(this);
     combo->lineEdit()->installEventFilter(this);
     m_boxes[box] = combo;
-    connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, box](const QString &text) {
+    const auto typed = [this, box](const QString &text) {
         if (box == Box::Content1 || box == Box::Content2)
             m_input.contentEdited(box == Box::Content1 ? 1 : 2, text);
         else
             m_input.setText(box, text);
+    };
+    connect(combo->lineEdit(), &QLineEdit::textEdited, this, typed);
+    // The box completes typed text from its list ("A" shows "A電気"); the
+    // line takes what the box shows.
+    connect(combo->lineEdit(), &QLineEdit::textChanged, this, [this, box, combo, typed](const QString &text) {
+        if (combo->lineEdit()->hasFocus() && text != m_input.text(box))
+            typed(text);
     });
     connect(combo, &QComboBox::activated, this, [this, box, combo](int index) {
         const QString text = combo->itemText(index);
