@@ -622,11 +622,11 @@ bool SheetEditor::isSheetRow(int row) const
 void SheetEditor::listPressed(int row, int column, bool leftButton)
 {
     Q_UNUSED(column);
-    if (!leftButton)
-        return;
-    m_pressedRow = row;
-    if (isSheetRow(row))
-        m_rangeFirst = QString::number(row);
+    // Only the left button moves the range's start; any press shows it again.
+    if (leftButton)
+        m_pressedRow = row;
+    if (isSheetRow(m_pressedRow))
+        m_rangeFirst = QString::number(m_pressedRow);
     emit sheetChanged();
 }
 
@@ -680,8 +680,9 @@ void SheetEditor::selectAllSheets()
 // 日付検索
 void SheetEditor::searchDate()
 {
+    // Closed with 閉じる, the calendar still names the date it showed.
     const DatePick pick = m_dialogs.pickDate();
-    if (!pick.picked)
+    if (pick.dateText.isEmpty())
         return;
     m_searchedDate = pick.dateText;
     m_searchFailed = false;
@@ -708,6 +709,7 @@ void SheetEditor::deleteRange()
     if (m_pressedRow <= 0 || m_releasedRow <= 0 || m_rightReleasedRow < 0)
         return;
     bool deleted = false;
+    bool sorted = false;
     {
         RecordList &list = m_site.records;
         auto change = list.change();
@@ -722,8 +724,11 @@ void SheetEditor::deleteRange()
             }
             if (m_site.nipoCount > 0) {
                 sortList();
-                for (int i = first; i <= last; ++i)
-                    list.removeLastRow();
+                sorted = true;
+                for (int i = first; i <= last; ++i) {
+                    if (list.rowIsEmpty(list.rows() - 1))
+                        list.removeLastRow();
+                }
                 if (m_site.nipoCount < list.rows())
                     m_currentNo = list.cell(m_site.nipoCount, kNoColumn);
                 TotalsTable table;
@@ -734,7 +739,15 @@ void SheetEditor::deleteRange()
                 deleted = true;
             }
         } catch (const ConversionError &) {
-            // Errors end the deletion where they occur, without a message.
+            // Errors end the deletion where they occur, without a message. The
+            // screen still takes the sheet of the current No., so that its next
+            // write cannot put a deleted sheet over one that stays.
+            if (sorted) {
+                try {
+                    loadSheetUnguarded();
+                } catch (const ConversionError &) {
+                }
+            }
         }
     }
     emit sheetChanged();

@@ -161,6 +161,9 @@ private slots:
             << "3" << "" << 0 << manDays("0", "0", "0");
         QTest::newRow("right click after a drag") << QStringList{"press 3 left", "release 5 left", "press 6 right", "release 6 right"}
             << "3" << "6" << 6 << manDays("24", "2", "26");
+        QTest::newRow("right press shows the range start again")
+            << QStringList{"press 3 left", "release 5 left", "set first 4", "press 6 right"}
+            << "3" << "5" << 5 << manDays("18", "1.5", "19.5");
         QTest::newRow("untraded sheet") << QStringList{"press 6 left", "release 6 left"}
             << "6" << "6" << 6 << manDays("6", "0.5", "6.5");
     }
@@ -179,7 +182,9 @@ private slots:
         for (const QString &event : events) {
             const QStringList parts = event.split(QLatin1Char(' '));
             const int row = parts[1].toInt();
-            if (parts[0] == QLatin1String("press"))
+            if (parts[0] == QLatin1String("set"))
+                editor.setRangeFirst(parts[2]);
+            else if (parts[0] == QLatin1String("press"))
                 editor.listPressed(row, 1, parts[2] == QLatin1String("left"));
             else
                 editor.listReleased(row, 1, parts[2] == QLatin1String("right"));
@@ -247,6 +252,36 @@ private slots:
         QCOMPARE(list.cell(8, totalsColumn(7, 8)), QStringLiteral("48"));
     }
 
+    void deleteRangeStoppedByABadCellKeepsTheScreenOnItsSheet()
+    {
+        Site site;
+        QStringList sheets;
+        for (int i = 1; i <= 10; ++i)
+            sheets << (i == 7 ? QStringLiteral("A電気;3人") : QStringLiteral("A電気;%1").arg(i));
+        fillSite(site, sheets);
+        test::FakeDialogs dialogs;
+        SheetEditor editor(site, dialogs);
+        editor.setCurrentNo(QStringLiteral("3"));
+        editor.loadSheet();
+
+        editor.listPressed(3, 0, true);
+        editor.listReleased(4, 0, true);
+        editor.deleteRange();
+
+        // The recalculation stopped the deletion without a message.
+        QVERIFY(dialogs.shown.isEmpty());
+        QCOMPARE(site.records.cell(3, kInstructionDateColumn), QStringLiteral("2021/08/05"));
+        // What the screen shows is the sheet its No. names, so writing it
+        // changes nothing.
+        const int no = editor.currentNo().toInt();
+        QVERIFY(no >= 1 && no <= 8);
+        QCOMPARE(editor.field(kInstructionDateColumn), site.records.cell(no, kInstructionDateColumn));
+        const QString trade = site.records.cell(no, workRowColumn(1, WorkField::Actual));
+        editor.writeSheet();
+        QCOMPARE(site.records.cell(no, workRowColumn(1, WorkField::Actual)), trade);
+        QCOMPARE(site.records.cell(8, kInstructionDateColumn), QStringLiteral("2021/08/10"));
+    }
+
     void deleteRangeNeedsPressAndRelease_data()
     {
         QTest::addColumn<QStringList>("events");
@@ -280,11 +315,14 @@ private slots:
         QTest::addColumn<int>("row");
         QTest::addColumn<bool>("failed");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("two sheets share the date") << "2021/08/26" << 3 << false << QStringList{"カレンダー"};
-        QTest::newRow("one sheet") << "2021/08/25" << 1 << false << QStringList{"カレンダー"};
-        QTest::newRow("last sheet") << "2021/08/30" << 5 << false << QStringList{"カレンダー"};
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("two sheets share the date") << "2021/08/26" << 3 << false << QStringList{"カレンダー"} << false;
+        QTest::newRow("one sheet") << "2021/08/25" << 1 << false << QStringList{"カレンダー"} << false;
+        QTest::newRow("last sheet") << "2021/08/30" << 5 << false << QStringList{"カレンダー"} << false;
         QTest::newRow("no sheet") << "2021/09/30" << 1 << true
-            << QStringList{"カレンダー", "情報:検索した日付のデーターはありませんでした。"};
+            << QStringList{"カレンダー", "情報:検索した日付のデーターはありませんでした。"} << false;
+        // 閉じる leaves the date the calendar showed, which is searched.
+        QTest::newRow("closed on a shown date") << "2021/08/27" << 4 << false << QStringList{"カレンダー"} << true;
     }
     void searchDate()
     {
@@ -292,12 +330,14 @@ private slots:
         QFETCH(int, row);
         QFETCH(bool, failed);
         QFETCH(QStringList, shown);
+        QFETCH(bool, closed);
 
         Site site;
         fillSite(site, {"A電気;1", "A電気;2", "A電気;3", "A電気;4", "A電気;5"},
                  {"2021/08/25", "2021/08/26", "2021/08/26", "2021/08/27", "2021/08/30"});
         test::FakeDialogs dialogs;
         dialogs.dates << test::FakeDialogs::picked(date);
+        dialogs.dates.last().picked = !closed;
         SheetEditor editor(site, dialogs);
         QSignalSpy rowShown(&editor, &SheetEditor::listRowShown);
 
