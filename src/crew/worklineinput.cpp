@@ -272,7 +272,8 @@ void WorkLineInput::stepPlanned(int delta)
 {
     try {
         const qint64 value = steppedCount(m_texts[Planned], delta);
-        m_texts[Planned] = value == 0 ? QString() : QString::number(value);
+        // Only "-" empties the box at 0; "＋" writes what it reached.
+        m_texts[Planned] = delta < 0 && value == 0 ? QString() : QString::number(value);
         m_texts[Actual] = QString::number(value);
         if (delta > 0)
             m_captions[Planned] = Caption::White;
@@ -286,7 +287,7 @@ void WorkLineInput::stepActual(int delta)
 {
     try {
         const qint64 value = steppedCount(m_texts[Actual], delta);
-        m_texts[Actual] = value == 0 ? QString() : QString::number(value);
+        m_texts[Actual] = delta < 0 && value == 0 ? QString() : QString::number(value);
         if (delta > 0)
             m_captions[Actual] = Caption::White;
     } catch (const ConversionError &error) {
@@ -303,7 +304,7 @@ void WorkLineInput::stepOvertime(int direction)
             value += 0.5;
         else if (value > 0)
             value -= 0.5;
-        m_texts[Overtime] = value == 0 ? QString() : numberText(value);
+        m_texts[Overtime] = direction < 0 && value == 0 ? QString() : numberText(value);
     } catch (const ConversionError &error) {
         m_dialogs.warn(error.message());
     }

@@ -309,6 +309,8 @@ private slots:
                                                          << "2147483648" << "" << "";
         QTest::newRow("overtime - from 0.3 goes below 0") << "overtime-" << "" << "" << "0.3" << "" << "" << "-0.2" << "";
         QTest::newRow("overtime + from -1") << "overtime+" << "" << "" << "-1" << "" << "" << "-0.5" << "";
+        QTest::newRow("overtime + up to 0 writes 0") << "overtime+" << "" << "" << "-0.5" << "" << "" << "0" << "";
+        QTest::newRow("actual + up to 0 writes 0") << "actual+" << "" << "-1" << "" << "" << "0" << "" << "";
         QTest::newRow("overtime - stays below 0") << "overtime-" << "" << "" << "-1" << "" << "" << "-1" << "";
         QTest::newRow("planned not an integer") << "planned+" << "2.5" << "1" << "" << "2.5" << "1" << "" << "2.5";
         QTest::newRow("planned - not an integer") << "planned-" << "x" << "1" << "" << "x" << "1" << "" << "x";
