@@ -257,8 +257,12 @@ bool ListView::eventFilter(QObject *watched, QEvent *event)
             } else if (event->type() == QEvent::MouseButtonRelease) {
                 const bool right = mouse->button() == Qt::RightButton;
                 m_editor.listReleased(row, column, right);
-                if (right)
-                    m_popup->popup(mapToGlobal(m_list->pos()) + mouse->position().toPoint() + QPoint(20, 40));
+                if (right) {
+                    // Window position, plus the grid's place, plus the pointer
+                    // within the grid, then 20 right and 40 down.
+                    const QPoint inGrid = static_cast<QWidget *>(watched)->mapTo(m_list, pos);
+                    m_popup->popup(window()->frameGeometry().topLeft() + m_list->pos() + inGrid + QPoint(20, 40));
+                }
             } else {
                 m_editor.openListRow();
                 return true;
