@@ -146,6 +146,19 @@ QString numberText(double value)
     return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
+QString groupThousands(const QString &digits)
+{
+    QString grouped;
+    const qsizetype len = digits.size();
+    grouped.reserve(len + len / 3);
+    for (qsizetype i = 0; i < len; ++i) {
+        if (i > 0 && (len - i) % 3 == 0)
+            grouped += QLatin1Char(',');
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
 QString groupedNumberText(double value)
 {
     const bool negative = value < 0;
@@ -161,13 +174,7 @@ QString groupedNumberText(double value)
         while (fraction.endsWith(QLatin1Char('0')))
             fraction.chop(1);
     }
-    QString grouped;
-    const qsizetype len = plain.size();
-    for (qsizetype i = 0; i < len; ++i) {
-        if (i > 0 && (len - i) % 3 == 0)
-            grouped += QLatin1Char(',');
-        grouped += plain[i];
-    }
+    QString grouped = groupThousands(plain);
     if (!fraction.isEmpty())
         grouped += QLatin1Char('.') + fraction;
     if (negative && grouped != QLatin1String("0"))

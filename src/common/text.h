@@ -50,5 +50,7 @@ QString numberText(double value);
 
 // "#,##0.##": thousands separated by ",", at most two decimals, no trailing zeros.
 QString groupedNumberText(double value);
+// Digits with a comma before every group of three from the right: "1234567" → "1,234,567".
+QString groupThousands(const QString &digits);
 
 } // namespace nippo

@@ -487,14 +487,8 @@ QString wholeNumberText(double value)
     const double rounded = std::round(value);
     if (rounded == 0.0 || !std::isfinite(rounded))
         return QString();
-    const QString digits = QString::number(qint64(std::fabs(rounded)));
-    QString grouped;
-    const qsizetype len = digits.size();
-    for (qsizetype i = 0; i < len; ++i) {
-        if (i > 0 && (len - i) % 3 == 0)
-            grouped += QLatin1Char(',');
-        grouped += digits[i];
-    }
+    // Every whole double has an exact fixed-point form, also beyond 64 bits.
+    const QString grouped = groupThousands(QString::number(std::fabs(rounded), 'f', 0));
     return rounded < 0 ? QLatin1Char('-') + grouped : grouped;
 }
 

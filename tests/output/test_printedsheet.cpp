@@ -301,6 +301,7 @@ private slots:
         QTest::newRow("999.5") << 999.5 << "1,000";
         QTest::newRow("1234567") << 1234567.0 << "1,234,567";
         QTest::newRow("-2.5") << -2.5 << "-3";
+        QTest::newRow("beyond 64 bits") << 1e20 << "100,000,000,000,000,000,000";
     }
 
     void numberRule()
