@@ -358,7 +358,7 @@ QByteArray SealPictures::picture(const Row &record)
     // seal values are taken, as for the printed image seal.
     for (int i = 0; i < kSealValueCount; ++i) {
         const QString &value = record.value(sealColumn(i));
-        if (i < kSealValueCount - 1 && !isBlank(value))
+        if (i < kSealValueCount - 1)
             seal.setValue(i, value);
         key << seal.value(i);
     }

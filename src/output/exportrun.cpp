@@ -7,6 +7,8 @@
 #include "sheet/recordlayout.h"
 #include "sheet/site.h"
 
+#include <algorithm>
+#include <climits>
 #include <exception>
 
 namespace nippo {
@@ -113,10 +115,17 @@ ExportRun::Result ExportRun::run(const QString &rangeFirst, const QString &range
     try {
         const int first = rangeNumber(rangeFirst);
         const int last = rangeNumber(rangeLast);
+        // One worksheet holds 1,048,576 rows, that is 24,966 blocks; a larger
+        // range is refused before anything is built.
+        const qint64 blocks = qint64(last) - first + 1;
+        if (blocks > kMaxBlocks)
+            throw TooLarge{QStringLiteral("No.%1～%2 は1枚のワークシートに入りません").arg(first).arg(last)};
         m_position = 0;
         if (m_callbacks.progressStarted)
-            m_callbacks.progressStarted(2 * (last - first) + 10);
+            m_callbacks.progressStarted(int(std::clamp<qint64>(2 * (blocks - 1) + 10, 0, INT_MAX)));
         build(first, last, currentSiteName);
+        if (m_callbacks.filled)
+            m_callbacks.filled();
 
         const QString proposed = defaultFileName(first, last);
         QString path = m_callbacks.chooseFile ? m_callbacks.chooseFile(proposed, kFileFilter) : QString();
@@ -134,6 +143,8 @@ ExportRun::Result ExportRun::run(const QString &rangeFirst, const QString &range
         }
         result.outcome = Outcome::Saved;
         result.path = path;
+    } catch (const TooLarge &e) {
+        result.error = e.message;
     } catch (const ConversionError &e) {
         result.error = e.message();
     } catch (const std::exception &e) {

@@ -19,6 +19,8 @@ class ExportRun
 public:
     // The save dialog's filter, and the same filter in Qt's form.
     static inline const QString kFileFilter = QStringLiteral("xlsx|*.xlsx");
+    // Blocks of 42 rows that one worksheet of 1,048,576 rows holds.
+    static constexpr qint64 kMaxBlocks = 1048576 / 42;
     static inline const QString kQtFileFilter = QStringLiteral("xlsx (*.xlsx)");
 
     struct Callbacks {
@@ -27,6 +29,8 @@ public:
         std::function<void(int position)> progressed;
         // Position 0 and hidden; called once at the end of every run.
         std::function<void()> progressEnded;
+        // The blocks are filled: back to the sheet view (戻る) before the save dialog.
+        std::function<void()> filled;
         // The save dialog with the proposed path and kFileFilter; "" cancels.
         std::function<QString(const QString &proposedPath, const QString &filter)> chooseFile;
     };
@@ -58,6 +62,9 @@ public:
     void build(int first, int last, const QString &currentSiteName);
 
 private:
+    struct TooLarge {
+        QString message;
+    };
     void advance();
 
     const Site &m_site;

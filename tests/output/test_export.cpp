@@ -74,6 +74,7 @@ struct Fixture {
     QList<int> positions;
     int progressEnds = 0;
     QStringList proposed;   // "<path>|<filter>" of each save dialog
+    QStringList steps;      // "filled" (back to the sheet view) and "dialog", in order
     QString answer;         // the save dialog's answer
 
     explicit Fixture(int sheets)
@@ -94,8 +95,10 @@ struct Fixture {
         callbacks.progressStarted = [this](int maximum) { progressMaximum = maximum; };
         callbacks.progressed = [this](int position) { positions << position; };
         callbacks.progressEnded = [this] { ++progressEnds; };
+        callbacks.filled = [this] { steps << QStringLiteral("filled"); };
         callbacks.chooseFile = [this](const QString &path, const QString &filter) {
             proposed << path + QLatin1Char('|') + filter;
+            steps << QStringLiteral("dialog");
             return answer;
         };
         return std::make_unique<ExportRun>(site, dialogs, callbacks);
@@ -146,7 +149,10 @@ private slots:
         gothic.fontName = QStringLiteral("IPAGothic");
         SealSettings mincho;
         mincho.fontName = QStringLiteral("IPAMincho");
+        // A record carries the seal values it was written with.
         Row plain(kColumnCount);
+        for (int i = 0; i < kSealValueCount; ++i)
+            plain[sealColumn(i)] = SealSettings{}.value(i);
         plain[sealColumn(0)] = QStringLiteral("佐藤");
         plain[sealColumn(1)] = QStringLiteral("20");
         Row withFace = plain;
@@ -162,6 +168,16 @@ private slots:
         Row otherName = plain;
         otherName[sealColumn(0)] = QStringLiteral("鈴木");
         QVERIFY(pictures.picture(otherName) != face);
+        // Blank values are taken as they are, as printing takes them: the
+        // settings' name does not stand in for a record without one.
+        Row noName = plain;
+        noName[sealColumn(0)] = QString();
+        SealSettings yamada = gothic;
+        yamada.name = QStringLiteral("山田");
+        SealSettings suzuki = gothic;
+        suzuki.name = QStringLiteral("鈴木");
+        QCOMPARE(SealPictures(yamada).picture(noName), SealPictures(suzuki).picture(noName));
+        QVERIFY(pictures.picture(noName) != face);
     }
 
     void oneSheetCells_data()
@@ -521,12 +537,27 @@ private slots:
         QCOMPARE(result.outcome, ExportRun::Outcome::Failed);
         QVERIFY(result.error.contains(QStringLiteral("2021/13/40")));
         QVERIFY(f.proposed.isEmpty());
+        QVERIFY(f.steps.isEmpty());  // the list view stays where the run stopped
         // The user is told, naming the text.
         QCOMPARE(f.dialogs.shown.size(), 1);
         QVERIFY(f.dialogs.shown.first().startsWith(QStringLiteral("警告:情報不足でエクセル変換出来ませんでした。")));
         QVERIFY(f.dialogs.shown.first().contains(QStringLiteral("2021/13/40")));
         QCOMPARE(f.progressEnds, 1);
         QVERIFY(!QFile::exists(f.answer));
+    }
+
+    // A range no worksheet can hold is refused before anything is built.
+    void rangeBeyondOneWorksheet()
+    {
+        Fixture f(2);
+        f.progressMaximum = -1;
+        const ExportRun::Result result = f.makeRun()->run(QStringLiteral("1"), QStringLiteral("99999999"), QString());
+        QCOMPARE(result.outcome, ExportRun::Outcome::Failed);
+        QCOMPARE(f.progressMaximum, -1);
+        QVERIFY(f.proposed.isEmpty());
+        QCOMPARE(f.dialogs.shown.size(), 1);
+        QVERIFY(f.dialogs.shown.first().contains(QStringLiteral("No.1～99999999")));
+        QCOMPARE(f.progressEnds, 1);
     }
 
     void tenSheetsGiveTenBlocks()
@@ -589,6 +620,8 @@ private slots:
         const ExportRun::Result result = run->run(QStringLiteral("5"), QStringLiteral("3"), QStringLiteral("表示中の現場"));
         QCOMPARE(result.outcome, ExportRun::Outcome::Cancelled);
         QCOMPARE(f.proposed.size(), 1);  // the save dialog still follows
+        // The sheet view comes back before the save dialog opens.
+        QCOMPARE(f.steps, (QStringList{QStringLiteral("filled"), QStringLiteral("dialog")}));
         const Workbook &book = run->workbook();
         QCOMPARE(book.count(), 1);
         const Worksheet &sheet = book.sheet(0);
@@ -707,6 +740,10 @@ private slots:
     {
         Fixture f(3);
         f.site.basic.useSealImage = true;
+        for (int row = 1; row <= 3; ++row) {
+            for (int i = 0; i < kSealValueCount; ++i)
+                f.site.records.setCell(row, sealColumn(i), SealSettings{}.value(i));
+        }
         f.site.records.setCell(2, sealColumn(0), QStringLiteral("佐藤"));
         auto run = f.makeRun();
         run->build(1, 3, QString());

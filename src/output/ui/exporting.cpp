@@ -34,6 +34,7 @@ void Exporting::exportRange()
         m_progress->setValue(0);
         m_progress->hide();
     };
+    callbacks.filled = [this] { m_editor.setView(SheetEditor::View::Sheet); };
     callbacks.chooseFile = [this](const QString &proposedPath, const QString &) {
         QFileDialog dialog(m_window);
         dialog.setObjectName(QStringLiteral("SaveDialog1"));
@@ -47,10 +48,8 @@ void Exporting::exportRange()
     };
     ExportRun run(m_site, m_dialogs, callbacks);
     const ExportRun::Result result = run.run(m_editor.rangeFirst(), m_editor.rangeLast(), m_editor.field(kSiteNameColumn));
-    if (result.outcome == ExportRun::Outcome::Saved) {
-        m_editor.setView(SheetEditor::View::Sheet);
+    if (result.outcome == ExportRun::Outcome::Saved)
         QDesktopServices::openUrl(QUrl::fromLocalFile(result.path));
-    }
 }
 
 } // namespace nippo
