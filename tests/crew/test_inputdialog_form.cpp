@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +28,15 @@ struct Forms : MainForms {
                                      QStringLiteral("鈴木"), {}});
         main.show();
     }
+    // Sheet 1 dated 2021/06/04 with its weather, saved.
+    void saveDatedSheet()
+    {
+        SheetEditor &editor = main.editor();
+        editor.setField(kInstructionDateColumn, QStringLiteral("2021/06/04"));
+        editor.setField(kWorkDateColumn, QStringLiteral("2021/06/04"));
+        editor.setField(kWeatherColumn, QStringLiteral("晴れ"));
+        editor.saveChain();
+    }
 };
 
 } // namespace
@@ -41,11 +49,7 @@ private slots:
     {
         Forms f;
         QVERIFY(QTest::qWaitForWindowExposed(&f.main));
-        SheetEditor &editor = f.main.editor();
-        editor.setField(kInstructionDateColumn, QStringLiteral("2021/06/04"));
-        editor.setField(kWorkDateColumn, QStringLiteral("2021/06/04"));
-        editor.setField(kWeatherColumn, QStringLiteral("晴れ"));
-        editor.saveChain();
+        f.saveDatedSheet();
         QWidget *strip = f.main.findChild<QWidget *>(QStringLiteral("Panel12"));
         QVERIFY(strip);
         QVERIFY(!strip->isVisible());
@@ -129,20 +133,13 @@ private slots:
     {
         Forms f;
         QVERIFY(QTest::qWaitForWindowExposed(&f.main));
-        SheetEditor &editor = f.main.editor();
-        editor.setField(kInstructionDateColumn, QStringLiteral("2021/06/04"));
-        editor.setField(kWorkDateColumn, QStringLiteral("2021/06/04"));
-        editor.setField(kWeatherColumn, QStringLiteral("晴れ"));
-        editor.saveChain();
+        f.saveDatedSheet();
         InputDialog *dialog = f.input.get();
         QString shown;
         whenModalIs(dialog, [&] {
             auto *trade = dialog->findChild<QComboBox *>(QStringLiteral("ComboBox1"));
             QApplication::setActiveWindow(dialog);
-            trade->lineEdit()->setFocus();
-            trade->setEditText(QString());
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("A"));
-            QApplication::sendEvent(trade->lineEdit(), &press);
+            typeInto(trade->lineEdit(), QStringLiteral("A"));
             shown = trade->currentText();
             dialog->reject();
         });
@@ -157,11 +154,7 @@ private slots:
     {
         Forms f;
         QVERIFY(QTest::qWaitForWindowExposed(&f.main));
-        SheetEditor &editor = f.main.editor();
-        editor.setField(kInstructionDateColumn, QStringLiteral("2021/06/04"));
-        editor.setField(kWorkDateColumn, QStringLiteral("2021/06/04"));
-        editor.setField(kWeatherColumn, QStringLiteral("晴れ"));
-        editor.saveChain();
+        f.saveDatedSheet();
         f.site.pickLists.lists[PickLists::Planned].prepend(QStringLiteral("250"));
         f.site.pickLists.lists[PickLists::Actual].append(QStringLiteral("1.5"));
 

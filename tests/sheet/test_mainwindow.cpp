@@ -12,7 +12,6 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QTableView>
@@ -39,6 +38,15 @@ struct Window {
     T *find(const QString &name) const
     {
         return main.findChild<T *>(name);
+    }
+    // Clicks 指示日： and picks `day` in the calendar, which opens on `shown`.
+    void pickInstructionDate(const QDate &shown, const QDate &day)
+    {
+        calendar.state().pickDay(shown);
+        whenModalShows([this, day](QWidget *) {
+            emit calendar.findChild<QCalendarWidget *>(QStringLiteral("Calendar1"))->clicked(day);
+        });
+        QTest::mouseClick(find(QStringLiteral("Label3")), Qt::LeftButton);
     }
 };
 
@@ -111,11 +119,7 @@ private slots:
     {
         Window w;
         QVERIFY(QTest::qWaitForWindowExposed(&w.main));
-        w.calendar.state().pickDay(QDate(2021, 6, 1));
-        whenModalShows([&w](QWidget *) {
-            emit w.calendar.findChild<QCalendarWidget *>(QStringLiteral("Calendar1"))->clicked(QDate(2021, 6, 4));
-        });
-        QTest::mouseClick(w.find<QWidget>(QStringLiteral("Label3")), Qt::LeftButton);
+        w.pickInstructionDate(QDate(2021, 6, 1), QDate(2021, 6, 4));
         QCOMPARE(w.find<QLabel>(QStringLiteral("Label5"))->text(), QStringLiteral("令和3年6月4日"));
         QCOMPARE(w.find<QLabel>(QStringLiteral("Label45"))->text(), QStringLiteral("金"));
         QCOMPARE(w.find<QLabel>(QStringLiteral("Label6"))->text(), QStringLiteral("令和3年6月5日"));
@@ -127,18 +131,11 @@ private slots:
     {
         Window w;
         QVERIFY(QTest::qWaitForWindowExposed(&w.main));
-        w.calendar.state().pickDay(QDate(2021, 6, 1));
-        whenModalShows([&w](QWidget *) {
-            emit w.calendar.findChild<QCalendarWidget *>(QStringLiteral("Calendar1"))->clicked(QDate(2021, 6, 4));
-        });
-        QTest::mouseClick(w.find<QWidget>(QStringLiteral("Label3")), Qt::LeftButton);
+        w.pickInstructionDate(QDate(2021, 6, 1), QDate(2021, 6, 4));
         auto *weather = w.find<QComboBox>(QStringLiteral("ComboBox1"));
+        // Completion needs the focus, which the calendar took.
         QApplication::setActiveWindow(&w.main);
-        weather->lineEdit()->setFocus();
-        QVERIFY(weather->lineEdit()->hasFocus());
-        weather->setEditText(QString());
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("曇"));
-        QApplication::sendEvent(weather->lineEdit(), &press);
+        typeInto(weather->lineEdit(), QStringLiteral("曇"));
         QCOMPARE(weather->currentText(), QStringLiteral("曇り"));
         QCOMPARE(w.main.editor().field(kWeatherColumn), QStringLiteral("曇り"));
         w.find<QWidget>(QStringLiteral("Edit1"))->setFocus();
