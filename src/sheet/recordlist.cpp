@@ -48,9 +48,9 @@ void RecordList::ensureRow(int row)
         resizeRows(row + 1);
 }
 
-void RecordList::removeLastRow()
+void RecordList::removeEmptyLastRow()
 {
-    if (!m_rows.isEmpty())
+    if (m_rows.size() > 1 && rowIsEmpty(rows() - 1))
         m_rows.removeLast();
 }
 

@@ -33,7 +33,10 @@ public:
     void resizeRows(int count);
     void ensureRow(int row);
     void appendEmptyRow() { m_rows.append(emptyRow()); }
-    void removeLastRow();
+    // Removes the last row when it is empty: after a deletion and sort the
+    // emptied rows stand at the end, and a list without spare rows ends in
+    // a sheet, which stays.
+    void removeEmptyLastRow();
 
     // The header cells the list grid is created with.
     void setStartupHeader();

@@ -462,10 +462,7 @@ void SheetEditor::deleteSheet()
         m_site.modified = true;
         sortList();
         --m_site.nipoCount;
-        // The emptied row has moved to the end; a list without a spare row
-        // (the new sheet after the last one) ends in a sheet that stays.
-        if (list.rowIsEmpty(list.rows() - 1))
-            list.removeLastRow();
+        list.removeEmptyLastRow();
         sortList();
         loadSheetUnguarded();
     }, QString());
@@ -725,10 +722,8 @@ void SheetEditor::deleteRange()
             if (m_site.nipoCount > 0) {
                 sortList();
                 sorted = true;
-                for (int i = first; i <= last; ++i) {
-                    if (list.rowIsEmpty(list.rows() - 1))
-                        list.removeLastRow();
-                }
+                for (int i = first; i <= last; ++i)
+                    list.removeEmptyLastRow();
                 if (m_site.nipoCount < list.rows())
                     m_currentNo = list.cell(m_site.nipoCount, kNoColumn);
                 TotalsTable table;
