@@ -69,6 +69,11 @@ struct CommandHelp
     const char *details;
 };
 
+// What print and export take beyond the range and the output file.
+constexpr const char kOutputOptions[] =
+    "Options: --newest-first | --oldest-first, --hide confirm,inspection,agent,engineer,staff\n"
+    "(the file's own print options apply where none is given).";
+
 const CommandHelp kCommands[] = {
     {"list", "list FILE.poo", "one line per sheet: No., 指示日, 作業日, 天候",
      "Reads and sorts the file, then prints one TAB-separated line per sheet."},
@@ -79,11 +84,8 @@ const CommandHelp kCommands[] = {
     {"recalc", "recalc FILE.poo -o OUT", "recalculate every sheet's totals and write OUT(.poo/.bak)",
      "Reads, sorts, recounts and recalculates every sheet, then writes OUT and its backup as 保存 does."},
     {"print", "print FILE.poo --from A --to B -o OUT.pdf", "the pages 連続印刷 prints, as a PDF file",
-     "Options: --newest-first | --oldest-first, --hide confirm,inspection,agent,engineer,staff\n"
-     "(the file's own print options apply where none is given)."},
-    {"export", "export FILE.poo --from A --to B -o OUT.xlsx", "the workbook エクセル変換 saves",
-     "Options: --newest-first | --oldest-first, --hide confirm,inspection,agent,engineer,staff\n"
-     "(the file's own print options apply where none is given)."},
+     kOutputOptions},
+    {"export", "export FILE.poo --from A --to B -o OUT.xlsx", "the workbook エクセル変換 saves", kOutputOptions},
 };
 
 const CommandHelp *findCommand(const QString &name)

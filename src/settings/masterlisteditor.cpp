@@ -197,10 +197,8 @@ void MasterListEditor::decideWorker()
         target.setRow(n, cells);
     }
     // A settings file that cannot be written ends the pick after its message.
-    if (!m_sheet.saveSettings()) {
-        emit changed();
+    if (!m_sheet.saveSettings())
         return;
-    }
     if (m_mode == Mode::PickWorker) {
         emit workerPicked(m_fields[int(Field::Trade)], m_fields[int(Field::Responsible)],
                           m_fields[int(Field::Confirmer)]);
@@ -241,10 +239,8 @@ void MasterListEditor::decideContent()
     for (int s = 1; s <= kInstructionSlots; ++s)
         cells[instructionSlotColumn(s)] = s < m_instructions.rows() ? m_instructions.cell(s, kInstructionColumn) : QString();
     contents.setRow(n, cells);
-    if (!m_sheet.saveSettings()) {
-        emit changed();
+    if (!m_sheet.saveSettings())
         return;
-    }
     if (m_mode == Mode::PickUpperContent || m_mode == Mode::PickLowerContent) {
         emit contentPicked(m_mode == Mode::PickLowerContent, m_fields[int(Field::HandedContent)],
                            m_fields[int(Field::Instruction)]);

@@ -108,10 +108,9 @@ QComboBox *InputDialog::addBox(QWidget *panel, Box box, const QRect &geometry)
             m_input.setText(box, text);
     };
     connect(combo->lineEdit(), &QLineEdit::textEdited, this, typed);
-    // The box completes typed text from its list ("A" shows "A電気"); the
-    // line takes what the box shows.
-    connect(combo->lineEdit(), &QLineEdit::textChanged, this, [this, box, combo, typed](const QString &text) {
-        if (combo->lineEdit()->hasFocus() && text != m_input.text(box))
+    // The line takes what the box shows, also what it completes ("A" shows "A電気").
+    onShownText(combo, this, [this, box, typed](const QString &text) {
+        if (text != m_input.text(box))
             typed(text);
     });
     connect(combo, &QComboBox::activated, this, [this, box, combo](int index) {

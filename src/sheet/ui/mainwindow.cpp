@@ -191,12 +191,8 @@ void MainWindow::bindSheetFields()
             [this, weather](int index) { m_editor->weatherChosen(weather->itemText(index)); });
     connect(weather->lineEdit(), &QLineEdit::textEdited, this,
             [this](const QString &text) { m_editor->weatherEdited(text); });
-    // The box completes typed text from its list ("曇" shows "曇り"); the
-    // sheet keeps what the box shows.
-    connect(weather->lineEdit(), &QLineEdit::textChanged, this, [this, weather](const QString &text) {
-        if (weather->lineEdit()->hasFocus())
-            m_editor->setField(kWeatherColumn, text);
-    });
+    // The sheet keeps what the box shows, also what it completes.
+    onShownText(weather, this, [this](const QString &text) { m_editor->setField(kWeatherColumn, text); });
 
     const auto onClick = [this](const char *name, auto slot) {
         connect(m_sheetView->label(QString::fromLatin1(name)), &ClickLabel::clicked, m_editor.get(), slot);

@@ -1,11 +1,21 @@
 #include "widgets.h"
 
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
 namespace nippo {
+
+void onShownText(QComboBox *box, QObject *context, const std::function<void(const QString &)> &take)
+{
+    QLineEdit *line = box->lineEdit();
+    QObject::connect(line, &QLineEdit::textChanged, context, [line, take](const QString &text) {
+        if (line->hasFocus())
+            take(text);
+    });
+}
 
 SheetLineEdit::SheetLineEdit(QWidget *parent) : QLineEdit(parent)
 {

@@ -3,6 +3,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <functional>
+
+class QComboBox;
 class QPushButton;
 
 namespace nippo {
@@ -10,6 +13,11 @@ namespace nippo {
 // Whether losing the focus means the user left the field: switching windows
 // or opening a popup does not.
 bool leavesField(const QFocusEvent *event);
+
+// Calls `take` with every text an editable box shows while the user is in
+// it, including what the box completes from its list ("曇" shows "曇り"),
+// which its line edit's textEdited does not report.
+void onShownText(QComboBox *box, QObject *context, const std::function<void(const QString &)> &take);
 
 // A single-line field of the sheet: reports clicks, double clicks and
 // leaving, so that the window can turn them into editor operations.
