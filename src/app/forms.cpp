@@ -10,7 +10,7 @@ Forms::Forms(const QString &settingsFolder)
     m_settings = std::make_unique<SettingsForm>(site, nitupou.editor(), nitupou.dialogs(), &nitupou);
     set1 = m_settings.get();
     nitupou.attachForms(&nipoinput, &karender1, set1);
-    nipoinput.setSettingsForm(set1);
+    nipoinput.setMasterListPicker(&set1->lists(), [settings = set1](MasterListEditor::Mode mode) { settings->openForPick(mode); });
 }
 
 } // namespace nippo

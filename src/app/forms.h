@@ -4,7 +4,7 @@
 #include "crew/ui/inputdialog.h"
 #include "settings/ui/settingsform.h"
 #include "sheet/site.h"
-#include "sheet/ui/mainwindow.h"
+#include "app/mainwindow.h"
 
 namespace nippo {
 

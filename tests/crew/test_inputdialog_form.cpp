@@ -4,7 +4,7 @@
 #include "sheet/recordlayout.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
-#include "sheet/ui/mainwindow.h"
+#include "app/mainwindow.h"
 #include "support/forms.h"
 #include "support/testregistry.h"
 

@@ -1,6 +1,6 @@
 #include "settings/ui/settingsform.h"
 #include "sheet/site.h"
-#include "sheet/ui/mainwindow.h"
+#include "app/mainwindow.h"
 #include "support/forms.h"
 #include "support/testregistry.h"
 

@@ -2,9 +2,9 @@
 #include "sheet/recordlayout.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
-#include "sheet/ui/mainwindow.h"
+#include "app/mainwindow.h"
 #include "sheet/ui/sheetview.h"
-#include "sheet/ui/widgets.h"
+#include "common/ui/widgets.h"
 #include "support/forms.h"
 #include "support/testregistry.h"
 

@@ -3,7 +3,7 @@
 #include "crew/ui/inputdialog.h"
 #include "settings/ui/settingsform.h"
 #include "sheet/site.h"
-#include "sheet/ui/mainwindow.h"
+#include "app/mainwindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -35,7 +35,7 @@ struct MainForms {
         settings = std::make_unique<SettingsForm>(site, main.editor(), main.dialogs(), &main);
         main.attachForms(input.get(), nullptr, settings.get());
         if (input)
-            input->setSettingsForm(settings.get());
+            input->setMasterListPicker(&settings->lists(), [form = settings.get()](MasterListEditor::Mode mode) { form->openForPick(mode); });
     }
     ~MainForms()
     {

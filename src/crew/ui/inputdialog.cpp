@@ -1,8 +1,7 @@
 #include "inputdialog.h"
 
-#include "settings/ui/settingsform.h"
 #include "sheet/sheeteditor.h"
-#include "sheet/ui/widgets.h"
+#include "common/ui/widgets.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -269,20 +268,21 @@ QComboBox *InputDialog::box(Box box) const
     return box <= Box::Weather ? m_boxes[box] : nullptr;
 }
 
-void InputDialog::setSettingsForm(SettingsForm *settings)
+void InputDialog::setMasterListPicker(MasterListEditor *lists, std::function<void(MasterListEditor::Mode)> openForPick)
 {
-    m_settings = settings;
-    m_input.setMasterLists(settings ? &settings->lists() : nullptr);
+    m_lists = lists;
+    m_openForPick = std::move(openForPick);
+    m_input.setMasterLists(lists);
 }
 
 void InputDialog::openSettings(MasterListEditor::Mode mode)
 {
-    if (!m_settings)
+    if (!m_lists || !m_openForPick)
         return;
-    MasterListEditor &lists = m_settings->lists();
+    MasterListEditor &lists = *m_lists;
     const auto workerConnection = connect(&lists, &MasterListEditor::workerPicked, &m_input, &WorkLineInput::workerPicked);
     const auto contentConnection = connect(&lists, &MasterListEditor::contentPicked, &m_input, &WorkLineInput::contentPicked);
-    m_settings->openForPick(mode);
+    m_openForPick(mode);
     disconnect(workerConnection);
     disconnect(contentConnection);
     m_input.settingsClosed(mode == MasterListEditor::Mode::PickWorker);

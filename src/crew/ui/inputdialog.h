@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -13,7 +15,6 @@ class QPushButton;
 namespace nippo {
 
 class Dialogs;
-class SettingsForm;
 class SheetEditor;
 class Site;
 
@@ -25,7 +26,8 @@ public:
     InputDialog(Site &site, SheetEditor &sheet, Dialogs &dialogs, QWidget *parent = nullptr);
 
     // The settings form, created after the dialog, for 設定呼出.
-    void setSettingsForm(SettingsForm *settings);
+    // The master lists that 設定呼出 picks from, and how to open them for a pick.
+    void setMasterListPicker(MasterListEditor *lists, std::function<void(MasterListEditor::Mode)> openForPick);
     WorkLineInput &input() { return m_input; }
     QComboBox *box(WorkLineInput::Box box) const;
 
@@ -49,7 +51,8 @@ private:
     void openSettings(MasterListEditor::Mode mode);
 
     WorkLineInput m_input;
-    SettingsForm *m_settings = nullptr;
+    MasterListEditor *m_lists = nullptr;
+    std::function<void(MasterListEditor::Mode)> m_openForPick;
     QList<QComboBox *> m_boxes;
     QLineEdit *m_dates[2] = {};
     QLabel *m_weekdays[2] = {};

@@ -3,7 +3,7 @@
 #include "common/dialogs.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
-#include "sheet/ui/widgets.h"
+#include "common/ui/widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>

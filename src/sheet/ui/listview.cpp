@@ -4,7 +4,7 @@
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
 #include "sheet/workpreviewmodel.h"
-#include "widgets.h"
+#include "common/ui/widgets.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -2,7 +2,7 @@
 
 #include "sheet/recordlayout.h"
 #include "sheet/sheeteditor.h"
-#include "widgets.h"
+#include "common/ui/widgets.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "widgets.h"
+#include "common/ui/widgets.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

@@ -3,15 +3,15 @@
 #include "aids/ui/calendarform.h"
 #include "crew/totalsmodel.h"
 #include "crew/ui/inputdialog.h"
-#include "listview.h"
+#include "sheet/ui/listview.h"
 #include "output/ui/exporting.h"
 #include "output/ui/printing.h"
 #include "settings/ui/settingsform.h"
 #include "sheet/recordlayout.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
-#include "sheetview.h"
-#include "widgets.h"
+#include "sheet/ui/sheetview.h"
+#include "common/ui/widgets.h"
 
 #include <QApplication>
 #include <QClipboard>
