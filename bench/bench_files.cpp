@@ -6,6 +6,7 @@
 #include "sheet/recordlayout.h"
 #include "sheet/recordlist.h"
 #include "sheet/reportfile.h"
+#include "sheet/fileoperations.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
 
@@ -106,7 +107,7 @@ bool readSite(Site &site, const QString &path)
     bench::SilentDialogs dialogs;
     SheetEditor editor(site, dialogs);
     site.fileName = path;
-    return editor.readDataFile() && dialogs.messages == 0;
+    return editor.files().readDataFile() && dialogs.messages == 0;
 }
 
 // The sheets as read must be the sheets written (empty cells read as " ").

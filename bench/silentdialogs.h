@@ -12,7 +12,7 @@ public:
     void inform(const QString &) override { ++messages; }
     void warn(const QString &) override { ++messages; }
     bool ask(const QString &) override { ++messages; return false; }
-    DatePick pickDate() override { return {}; }
+    DatePick pickDate(const QDate &) override { return {}; }
     QString chooseSaveFile(const QString &, const QString &) override { return {}; }
     QString chooseOpenFile(const QString &, const QString &) override { return {}; }
     SaveAnswer askSaveChanges() override { return SaveAnswer::Cancel; }

@@ -2,10 +2,9 @@
 // a fresh site and, when read whole, sorted as opening does.
 #include "common/textfile.h"
 #include "sheet/reportfile.h"
-#include "sheet/sheeteditor.h"
+#include "sheet/sheetorder.h"
 #include "sheet/site.h"
 
-#include "silentdialogs.h"
 
 #include <QByteArray>
 
@@ -21,9 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ReportFile file;
     const bool siteAgentEmpty = size % 2 == 0;
     if (file.readLines(lines, site, siteAgentEmpty, QStringLiteral("fuzz.poo"))) {
-        bench::SilentDialogs dialogs;
-        SheetEditor editor(site, dialogs);
-        editor.sortList();
+        sortSheets(site.records);
     } else if (file.errorString().isEmpty()) {
         __builtin_trap();
     }

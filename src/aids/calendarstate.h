@@ -27,6 +27,8 @@ public:
     void nextMonth();                                       // >
     void goToday(const QDate &today = QDate::currentDate()); // 今日
     void close();                                           // 閉じる
+    // The next showing opens on this date.
+    void showAt(const QDate &date) { showDate(date); }
 
 private:
     void showDate(const QDate &date);

@@ -8,6 +8,8 @@
 #include "output/ui/printing.h"
 #include "settings/ui/settingsform.h"
 #include "sheet/recordlayout.h"
+#include "sheet/carryforward.h"
+#include "sheet/fileoperations.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
 #include "sheet/ui/sheetview.h"
@@ -26,6 +28,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QUndoStack>
 
 namespace nippo {
 
@@ -140,10 +143,12 @@ void MainWindow::buildMenus()
     QMenu *file = menuBar()->addMenu(QStringLiteral("ファイル"));
     QAction *open = file->addAction(QStringLiteral("開く"));
     open->setObjectName(QStringLiteral("N3"));
-    connect(open, &QAction::triggered, m_editor.get(), &SheetEditor::openFile);
+    open->setShortcut(QKeySequence::Open);
+    connect(open, &QAction::triggered, this, [this] { m_editor->files().openFile(); });
     QAction *save = file->addAction(QStringLiteral("保存"));
     save->setObjectName(QStringLiteral("N4"));
-    connect(save, &QAction::triggered, m_editor.get(), &SheetEditor::saveFile);
+    save->setShortcut(QKeySequence::Save);
+    connect(save, &QAction::triggered, this, [this] { m_editor->files().saveFile(); });
     file->addSeparator();
     QAction *preview = file->addAction(QStringLiteral("印刷プレビュー"));
     preview->setObjectName(QStringLiteral("N6"));
@@ -152,6 +157,17 @@ void MainWindow::buildMenus()
     QAction *quit = file->addAction(QStringLiteral("終了"));
     quit->setObjectName(QStringLiteral("N5"));
     connect(quit, &QAction::triggered, this, &QWidget::close);
+
+    // 編集: every command that changed sheets can be taken back and redone.
+    QMenu *edit = menuBar()->addMenu(QStringLiteral("編集"));
+    QAction *undo = m_editor->history().createUndoAction(edit, QStringLiteral("元に戻す"));
+    undo->setObjectName(QStringLiteral("Undo"));
+    undo->setShortcut(QKeySequence::Undo);
+    edit->addAction(undo);
+    QAction *redo = m_editor->history().createRedoAction(edit, QStringLiteral("やり直し"));
+    redo->setObjectName(QStringLiteral("Redo"));
+    redo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    edit->addAction(redo);
 
     QMenu *settings = menuBar()->addMenu(QStringLiteral("設定"));
     QAction *basic = settings->addAction(QStringLiteral("基本設定"));
@@ -180,8 +196,12 @@ void MainWindow::bindSheetFields()
             connect(field, &SheetLineEdit::left, this, [this, column] { m_editor->fieldLeft(column); });
         if (headerField)
             connect(field, &SheetLineEdit::doubleClicked, this, [this, column] { m_editor->clearField(column); });
-        if (const int line = SheetView::workLineOfColumn(column))
+        // Work lines are entered through the input dialog only: a click or
+        // typed text opens it for the line, so that nothing typed is lost.
+        if (const int line = SheetView::workLineOfColumn(column)) {
+            field->setReadOnly(true);
             connect(field, &SheetLineEdit::clicked, this, [this, line] { editWorkLine(line); });
+        }
     }
 
     QComboBox *weather = m_sheetView->weatherBox();
@@ -208,8 +228,11 @@ void MainWindow::bindSheetFields()
     onDoubleClick("Label21", &SheetEditor::focusCaptionDoubleClicked);
     onDoubleClick("Label22", &SheetEditor::focusCaptionDoubleClicked);
     onDoubleClick("Label23", &SheetEditor::siteNameCaptionDoubleClicked);
-    onDoubleClick("Label20", &SheetEditor::copyStaffFromPreviousSheet);
-    onDoubleClick("Label24", &SheetEditor::copyStaffFromPreviousSheet);
+    CarryForward *carry = &m_editor->carryForward();
+    for (const char *name : {"Label20", "Label24"}) {
+        connect(m_sheetView->label(QString::fromLatin1(name)), &ClickLabel::doubleClicked, this,
+                [carry] { carry->copyStaffFromPreviousSheet(); });
+    }
 }
 
 void MainWindow::bindSheetButtons()
@@ -220,13 +243,18 @@ void MainWindow::bindSheetButtons()
     onPress("Button9", &SheetEditor::deleteSheet);
     onPress("Button3", &SheetEditor::previousSheet);
     onPress("Button4", &SheetEditor::nextSheet);
-    onPress("Button43", &SheetEditor::copyStaffFromPreviousSheet);
-    onPress("Button26", &SheetEditor::copyPreviousSheet);
-    onPress("Button25", &SheetEditor::copyTradesOnly);
-    onPress("Button45", &SheetEditor::copyPatrolLines);
-    onPress("Button46", &SheetEditor::pastePatrolLines);
-    onPress("Button47", &SheetEditor::copyNotesLines);
-    onPress("Button48", &SheetEditor::pasteNotesLines);
+    CarryForward *carry = &m_editor->carryForward();
+    const std::pair<const char *, void (CarryForward::*)()> carryButtons[] = {
+        {"Button26", &CarryForward::copyPreviousSheet}, {"Button25", &CarryForward::copyTradesOnly},
+        {"Button45", &CarryForward::copyPatrolLines},   {"Button46", &CarryForward::pastePatrolLines},
+        {"Button47", &CarryForward::copyNotesLines},    {"Button48", &CarryForward::pasteNotesLines},
+    };
+    for (const auto &[name, command] : carryButtons) {
+        connect(m_sheetView->button(QString::fromLatin1(name)), &QPushButton::clicked, this,
+                [carry, command] { (carry->*command)(); });
+    }
+    connect(m_sheetView->button(QStringLiteral("Button43")), &QPushButton::clicked, this,
+            [carry] { carry->copyStaffFromPreviousSheet(); });
     connect(m_sheetView->button(QStringLiteral("Button21")), &QPushButton::clicked, m_printing, &Printing::print);
     connect(m_listView->findChild<QPushButton *>(QStringLiteral("Button27")), &QPushButton::clicked, m_printing,
             &Printing::print);
@@ -253,6 +281,9 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
                     return true;
                 }
             }
+        } else if (const int line = typedIntoWorkLine(watched, key)) {
+            editWorkLine(line);
+            return true;
         }
     } else if (event->type() == QEvent::FocusOut && (watched == weather || watched == weather->lineEdit())) {
         const auto *focus = static_cast<QFocusEvent *>(event);
@@ -267,6 +298,18 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+// The work line a key typed text into, or 0.
+int MainWindow::typedIntoWorkLine(QObject *watched, const QKeyEvent *key) const
+{
+    if (key->text().isEmpty() || !key->text().at(0).isPrint() || key->modifiers() & Qt::ControlModifier)
+        return 0;
+    for (auto it = m_sheetView->fields().cbegin(); it != m_sheetView->fields().cend(); ++it) {
+        if (it.value() == watched)
+            return SheetView::workLineOfColumn(it.key());
+    }
+    return 0;
+}
+
 void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
@@ -278,7 +321,7 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!m_closing && !m_editor->confirmUnsavedChanges()) {
+    if (!m_closing && !m_editor->files().confirmUnsavedChanges()) {
         event->ignore();
         return;
     }
@@ -301,7 +344,7 @@ void MainWindow::activate()
     totals->installEventFilter(this);
     m_editor->setView(SheetEditor::View::Sheet);
     if (!m_startupFile.isEmpty())
-        m_editor->openFileFromCommandLine(m_startupFile);
+        m_editor->files().openFileFromCommandLine(m_startupFile);
     if (m_settings)
         m_settings->lists().setField(MasterListEditor::Field::WorkerNo, QStringLiteral("1"));
     m_editor->setCurrentNo(QString::number(m_site.nipoCount));
@@ -340,7 +383,7 @@ void MainWindow::redrawSheet()
     m_sheetView->label(QStringLiteral("Label2"))->setText(m_site.basic.title);
     m_sheetView->label(QStringLiteral("Label9"))->setText(m_site.basic.subtitle);
     m_listView->redraw();
-    const QString caption = m_editor->windowCaption();
+    const QString caption = m_editor->files().windowCaption();
     setWindowTitle(caption.isEmpty() ? QStringLiteral("newすいすい工事日報  / ") + versionText() : caption);
 }
 

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class QKeyEvent;
+
 namespace nippo {
 
 class CalendarForm;
@@ -51,6 +53,7 @@ private:
     void bindSheetButtons();
     void activate();
     void editWorkLine(int k);
+    int typedIntoWorkLine(QObject *watched, const QKeyEvent *key) const;
     void redrawSheet();
     void showView();
 

@@ -15,9 +15,9 @@ int showBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, const
 {
     QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
     QPushButton *yes = box.addButton(QStringLiteral("はい"), QMessageBox::YesRole);
-    if (withNo)
-        box.addButton(QStringLiteral("いいえ"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
+    QPushButton *no = withNo ? box.addButton(QStringLiteral("いいえ"), QMessageBox::NoRole) : nullptr;
+    // A question deletes or overwrites: Enter must not say はい.
+    box.setDefaultButton(withNo ? no : yes);
     box.exec();
     return box.clickedButton() == yes ? QMessageBox::Yes : QMessageBox::No;
 }
@@ -43,11 +43,13 @@ bool MessageDialogs::ask(const QString &text)
     return showBox(m_parent, QMessageBox::Warning, QStringLiteral("警告"), text, true) == QMessageBox::Yes;
 }
 
-DatePick MessageDialogs::pickDate()
+DatePick MessageDialogs::pickDate(const QDate &start)
 {
     DatePick pick;
     if (!m_calendar)
         return pick;
+    if (start.isValid())
+        m_calendar->state().showAt(start);
     pick.picked = m_calendar->exec() == QDialog::Accepted;
     pick.eraText = m_calendar->heading();
     pick.dateText = m_calendar->dateLabel();

@@ -18,7 +18,7 @@ public:
     void inform(const QString &text) override;
     void warn(const QString &text) override;
     bool ask(const QString &text) override;
-    DatePick pickDate() override;
+    DatePick pickDate(const QDate &start) override;
     QString chooseSaveFile(const QString &proposedName, const QString &folder) override;
     QString chooseOpenFile(const QString &proposedName, const QString &folder) override;
     SaveAnswer askSaveChanges() override;

@@ -12,7 +12,9 @@
 #include "settings/settingsfiles.h"
 #include "sheet/recordlayout.h"
 #include "sheet/reportfile.h"
+#include "sheet/fileoperations.h"
 #include "sheet/sheeteditor.h"
+#include "sheet/sheetorder.h"
 #include "sheet/site.h"
 
 #include <QCommandLineParser>
@@ -40,7 +42,7 @@ public:
     void inform(const QString &) override {}
     void warn(const QString &text) override { warnings << text; }
     bool ask(const QString &) override { return false; }
-    DatePick pickDate() override { return {}; }
+    DatePick pickDate(const QDate &) override { return {}; }
     QString chooseSaveFile(const QString &, const QString &) override { return {}; }
     QString chooseOpenFile(const QString &, const QString &) override { return {}; }
     SaveAnswer askSaveChanges() override { return SaveAnswer::Discard; }
@@ -146,11 +148,11 @@ struct OpenSite {
         site.settingsFolder = SettingsFiles::defaultFolder();
         SettingsFiles().load(site, false);
         site.fileName = path;
-        if (!editor.readDataFile()) {
+        if (!editor.files().readDataFile()) {
             error = dialogs.warnings.value(0, QStringLiteral("%1 を読めませんでした。").arg(path));
             return false;
         }
-        editor.recountPass();
+        site.nipoCount = countSheets(site.records, site.nipoCount);
         return true;
     }
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -26,8 +27,9 @@ public:
     virtual void warn(const QString &text) = 0;
     // Warning box with はい and いいえ; true for はい.
     virtual bool ask(const QString &text) = 0;
-    // Shows the calendar modally and returns what it left.
-    virtual DatePick pickDate() = 0;
+    // Shows the calendar modally, on `start` when it is a valid date, and
+    // returns what it left.
+    virtual DatePick pickDate(const QDate &start = {}) = 0;
 
     // File dialogs for data files ("poo", *.poo), starting in `folder` with
     // `proposedName`; an empty result means cancelled.

@@ -2,6 +2,7 @@
 
 #include "common/dialogs.h"
 #include "common/text.h"
+#include "crew/numbercheck.h"
 #include "settings/masterlisteditor.h"
 #include "sheet/recordlayout.h"
 #include "sheet/sheeteditor.h"
@@ -365,6 +366,26 @@ void WorkLineInput::settingsClosed(bool workerPick)
     emit changed();
 }
 
+// Personnel and overtime must be empty or a number of at least 0: nothing
+// the totals cannot count reaches the sheet.
+bool WorkLineInput::numbersAreCountable()
+{
+    static const std::pair<Box, const char *> numberBoxes[] = {
+        {Planned, "予定人員"}, {Actual, "実施人員"}, {Overtime, "内残業分"}};
+    for (const auto &[box, caption] : numberBoxes) {
+        QString text = m_texts[box];
+        text.remove(QLatin1Char('\t'));
+        if (isCountableNumber(text))
+            continue;
+        m_captions[box] = Caption::Yellow;
+        emit changed();
+        m_dialogs.warn(QStringLiteral("%1「%2」は登録できません。0 以上の数（例: 3、0.5）で入力してください。")
+                           .arg(QString::fromUtf8(caption), m_texts[box]));
+        return false;
+    }
+    return true;
+}
+
 bool WorkLineInput::isEmptyField(Box box) const
 {
     return box == Weather ? isBlank(m_texts[box]) : m_texts[box].isEmpty();
@@ -386,6 +407,8 @@ void WorkLineInput::addToPickList(Box box)
 // 登録
 WorkLineInput::Outcome WorkLineInput::registerLine()
 {
+    if (!numbersAreCountable())
+        return Outcome::Invalid;
     int missing = 0;
     for (Box box : kRequired) {
         const bool empty = isEmptyField(box);
@@ -416,10 +439,11 @@ WorkLineInput::Outcome WorkLineInput::registerLine()
     return Outcome::Accepted;
 }
 
+// Clear empties the work line's boxes; the sheet's weather and dates stay.
 void WorkLineInput::clear()
 {
-    for (QString &text : m_texts)
-        text.clear();
+    for (int box = Trade; box <= Inspection; ++box)
+        m_texts[box].clear();
     emit changed();
 }
 
@@ -440,6 +464,7 @@ void WorkLineInput::applyToSheet()
     m_sheet.setInputDialogShowing(false);
     if (!m_accepted || m_line < 1 || m_line > kWorkRowCount)
         return;
+    SheetEditor::Change change(m_sheet, QStringLiteral("登録"));
     for (int box = Trade; box <= Inspection; ++box) {
         QString text = m_texts[box];
         if (box == Planned || box == Actual)

@@ -27,7 +27,7 @@ public:
     // Caption colours of the fields.
     enum class Caption { White, Yellow, Green };
     // What 登録 ended in.
-    enum class Outcome { Accepted, OneMissing, Missing };
+    enum class Outcome { Accepted, OneMissing, Missing, Invalid };
 
     WorkLineInput(Site &site, SheetEditor &sheet, Dialogs &dialogs, QObject *parent = nullptr);
     // The settings form's lists, which tell which worker list is shown.
@@ -85,6 +85,7 @@ private:
     void rebuildPeopleLists(const QString &trade);
     void takeSheetDates();
     bool isEmptyField(Box box) const;
+    bool numbersAreCountable();
     void addToPickList(Box box);
 
     Site &m_site;

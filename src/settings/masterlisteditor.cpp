@@ -3,6 +3,7 @@
 #include "common/dialogs.h"
 #include "common/text.h"
 #include "common/textfile.h"
+#include "sheet/fileoperations.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
 #include "workerimport.h"
@@ -197,7 +198,7 @@ void MasterListEditor::decideWorker()
         target.setRow(n, cells);
     }
     // A settings file that cannot be written ends the pick after its message.
-    if (!m_sheet.saveSettings())
+    if (!m_sheet.files().saveSettings())
         return;
     if (m_mode == Mode::PickWorker) {
         emit workerPicked(m_fields[int(Field::Trade)], m_fields[int(Field::Responsible)],
@@ -239,7 +240,7 @@ void MasterListEditor::decideContent()
     for (int s = 1; s <= kInstructionSlots; ++s)
         cells[instructionSlotColumn(s)] = s < m_instructions.rows() ? m_instructions.cell(s, kInstructionColumn) : QString();
     contents.setRow(n, cells);
-    if (!m_sheet.saveSettings())
+    if (!m_sheet.files().saveSettings())
         return;
     if (m_mode == Mode::PickUpperContent || m_mode == Mode::PickLowerContent) {
         emit contentPicked(m_mode == Mode::PickLowerContent, m_fields[int(Field::HandedContent)],
@@ -280,7 +281,7 @@ void MasterListEditor::showLoadedWorkers()
 // 保存 (basic page)
 bool MasterListEditor::saveBasicSettings()
 {
-    const bool saved = m_sheet.saveSettings();
+    const bool saved = m_sheet.files().saveSettings();
     if (saved && m_sheet.hasWorkContentInFirstTenRows())
         m_sheet.saveChain();
     emit changed();

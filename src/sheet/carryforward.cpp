@@ -1,118 +1,150 @@
-// The carry-forward commands of the sheet editor: a new day from the day before.
-#include "sheeteditor.h"
+// The carry-forward commands: a new day from the day before.
+#include "carryforward.h"
 
 #include "common/dialogs.h"
 #include "common/text.h"
-#include "dates.h"
+#include "sheeteditor.h"
 #include "site.h"
 
 namespace nippo {
 
-int SheetEditor::previousSheetRow() const
+namespace {
+
+QStringList copyLines(const Row &sheet, int firstColumn, int count)
 {
-    bool ok = false;
-    const int n = m_currentNo.trimmed().toInt(&ok);
-    if (!ok || n <= 1 || n - 1 >= m_site.records.rows())
-        return 0;
-    return n - 1;
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines << sheet[firstColumn + i];
+    return lines;
 }
 
-// Empty dates take the day after the previous sheet's, each from its own column.
-void SheetEditor::takeNextDayDates(int previousRow)
+bool allBlank(const QStringList &lines)
 {
-    const Row &previous = m_site.records.row(previousRow);
-    if (m_instructionEra.isEmpty()) {
-        const QDate next = readDate(previous[kInstructionDateColumn]).addDays(1);
-        m_sheet[kInstructionDateColumn] = dateText(next);
-        m_instructionWeekday = weekdayName(next);
-        refreshEraLabels();
+    for (const QString &line : lines) {
+        if (!isBlank(line))
+            return false;
     }
-    if (m_workEra.isEmpty()) {
-        const QDate next = readDate(previous[kWorkDateColumn]).addDays(1);
-        m_sheet[kWorkDateColumn] = dateText(next);
-        m_workWeekday = weekdayName(next);
-        refreshEraLabels();
-    }
+    return true;
 }
 
-void SheetEditor::checkCarriedContent()
+} // namespace
+
+CarryForward::CarryForward(SheetEditor &editor) : m_editor(editor)
 {
-    if (!hasWorkContentInFirstTenRows())
-        m_dialogs.inform(QStringLiteral("作業内容を入力してください。"));
-    else if (isBlank(m_sheet[kWeatherColumn]))
-        m_dialogs.inform(QStringLiteral("天候を入力してください。"));
+}
+
+bool CarryForward::mayReplaceWorkLines()
+{
+    if (!m_editor.hasWorkLineContent())
+        return true;
+    return m_editor.dialogs().ask(
+        QStringLiteral("No.%1 の作業内容は前の日の内容で置き換えられます。よろしいですか？").arg(m_editor.currentNo()));
+}
+
+void CarryForward::checkCarriedContent()
+{
+    if (!m_editor.hasWorkContentInFirstTenRows())
+        m_editor.dialogs().inform(QStringLiteral("作業内容を入力してください。"));
+    else if (isBlank(m_editor.field(kWeatherColumn)))
+        m_editor.dialogs().inform(QStringLiteral("天候を入力してください。"));
 }
 
 // 昨日と同じ
-void SheetEditor::copyPreviousSheet()
+void CarryForward::copyPreviousSheet()
 {
-    const int previousRow = previousSheetRow();
-    if (previousRow == 0)
+    const int previousRow = m_editor.previousSheetRow();
+    if (previousRow == 0 || !mayReplaceWorkLines())
         return;
-    const bool ok = guarded([this, previousRow] {
-        takeNextDayDates(previousRow);
-        const Row &previous = m_site.records.row(previousRow);
+    SheetEditor::Change change(m_editor, QStringLiteral("昨日と同じ"));
+    const bool ok = m_editor.guarded([this, previousRow] {
+        m_editor.takeNextDayDates(previousRow);
+        const Row &previous = m_editor.site().records.row(previousRow);
+        Row &sheet = m_editor.buffer();
         for (int column = workRowColumn(1, WorkField::Trade); column <= notesColumn(kNotesLineCount); ++column)
-            m_sheet[column] = previous[column];
-        m_site.modified = true;
+            sheet[column] = previous[column];
+        m_editor.site().modified = true;
     });
-    if (ok && copyStaffFromPreviousSheet())
+    if (ok && copyStaff(previousRow))
         checkCarriedContent();
 }
 
-void SheetEditor::copyTradesUnguarded(int previousRow)
-{
-    const Row &previous = m_site.records.row(previousRow);
-    for (int k = 1; k <= kWorkRowCount; ++k) {
-        for (WorkField field : {WorkField::Trade, WorkField::Responsible, WorkField::Confirmation})
-            m_sheet[workRowColumn(k, field)] = previous[workRowColumn(k, field)];
-        for (WorkField field : {WorkField::Content1, WorkField::Content2, WorkField::Safety1, WorkField::Safety2,
-                                WorkField::Planned, WorkField::Actual, WorkField::Inspection})
-            m_sheet[workRowColumn(k, field)].clear();
-    }
-    m_site.modified = true;
-}
-
 // 職種のみ複製
-void SheetEditor::copyTradesOnly()
+void CarryForward::copyTradesOnly()
 {
-    const int previousRow = previousSheetRow();
-    if (previousRow == 0)
+    const int previousRow = m_editor.previousSheetRow();
+    if (previousRow == 0 || !mayReplaceWorkLines())
         return;
-    const bool ok = guarded([this, previousRow] {
-        takeNextDayDates(previousRow);
-        copyTradesUnguarded(previousRow);
+    SheetEditor::Change change(m_editor, QStringLiteral("職種のみ複製"));
+    const bool ok = m_editor.guarded([this, previousRow] {
+        m_editor.takeNextDayDates(previousRow);
+        const Row &previous = m_editor.site().records.row(previousRow);
+        Row &sheet = m_editor.buffer();
+        for (int k = 1; k <= kWorkRowCount; ++k) {
+            for (WorkField field : {WorkField::Trade, WorkField::Responsible, WorkField::Confirmation})
+                sheet[workRowColumn(k, field)] = previous[workRowColumn(k, field)];
+            for (WorkField field : {WorkField::Content1, WorkField::Content2, WorkField::Safety1,
+                                    WorkField::Safety2, WorkField::Planned, WorkField::Actual, WorkField::Inspection})
+                sheet[workRowColumn(k, field)].clear();
+        }
+        m_editor.site().modified = true;
     });
     if (ok)
         checkCarriedContent();
 }
 
-void SheetEditor::copyPatrolLines()
+// 昨日と同じ (現場担当者)
+bool CarryForward::copyStaffFromPreviousSheet()
 {
-    for (int line = 1; line <= kPatrolLineCount; ++line)
-        m_patrolBuffer[line - 1] = m_sheet[patrolColumn(line)];
+    const int previousRow = m_editor.previousSheetRow();
+    SheetEditor::Change change(m_editor, QStringLiteral("担当者の複写"));
+    return copyStaff(previousRow);
 }
 
-void SheetEditor::pastePatrolLines()
+bool CarryForward::copyStaff(int previousRow)
 {
-    for (int line = 1; line <= kPatrolLineCount; ++line)
-        m_sheet[patrolColumn(line)] = m_patrolBuffer[line - 1];
-    m_site.modified = true;
-    saveChain();
+    return m_editor.guarded([this, previousRow] {
+        if (previousRow == 0)
+            return;
+        const Row &previous = m_editor.site().records.row(previousRow);
+        Row &sheet = m_editor.buffer();
+        sheet[kSiteAgentColumn] = previous[kSiteAgentColumn];
+        sheet[kChiefEngineerColumn] = previous[kChiefEngineerColumn];
+        for (int i = 1; i <= kSiteStaffCount; ++i)
+            sheet[siteStaffColumn(i)] = previous[siteStaffColumn(i)];
+        m_editor.saveChainUnguarded();
+    });
 }
 
-void SheetEditor::copyNotesLines()
+void CarryForward::copyPatrolLines()
 {
-    for (int line = 1; line <= kNotesLineCount; ++line)
-        m_notesBuffer[line - 1] = m_sheet[notesColumn(line)];
+    m_patrolBuffer = copyLines(m_editor.sheet(), patrolColumn(1), kPatrolLineCount);
 }
 
-void SheetEditor::pasteNotesLines()
+void CarryForward::pastePatrolLines()
 {
-    for (int line = 1; line <= kNotesLineCount; ++line)
-        m_sheet[notesColumn(line)] = m_notesBuffer[line - 1];
-    m_site.modified = true;
-    saveChain();
+    pasteLines(m_patrolBuffer, patrolColumn(1));
+}
+
+void CarryForward::copyNotesLines()
+{
+    m_notesBuffer = copyLines(m_editor.sheet(), notesColumn(1), kNotesLineCount);
+}
+
+void CarryForward::pasteNotesLines()
+{
+    pasteLines(m_notesBuffer, notesColumn(1));
+}
+
+// Paste with nothing copied changes nothing.
+void CarryForward::pasteLines(const QStringList &buffer, int firstColumn)
+{
+    if (allBlank(buffer))
+        return;
+    SheetEditor::Change change(m_editor, QStringLiteral("貼り付け"));
+    for (int i = 0; i < buffer.size(); ++i)
+        m_editor.buffer()[firstColumn + i] = buffer[i];
+    m_editor.site().modified = true;
+    m_editor.saveChain();
 }
 
 } // namespace nippo

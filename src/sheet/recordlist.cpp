@@ -74,6 +74,12 @@ void RecordList::setListViewHeader()
     setCell(0, 14, QStringLiteral("主な作業内容 2"));
 }
 
+void RecordList::restoreRows(QList<Row> rows)
+{
+    ChangeGuard guard(*this);
+    m_rows = std::move(rows);
+}
+
 void RecordList::permuteSheetRows(const QList<int> &oldRowOfNewRow)
 {
     QList<Row> reordered;

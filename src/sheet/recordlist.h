@@ -27,6 +27,10 @@ public:
     void setCell(int row, int column, const QString &text) { m_rows[row][column] = text; }
     const Row &row(int row) const { return m_rows[row]; }
     void setRow(int row, Row cells);
+    // Every row, for a history step; rows stay shared until either side changes.
+    const QList<Row> &allRows() const { return m_rows; }
+    // Puts back rows taken with allRows().
+    void restoreRows(QList<Row> rows);
     void clearRow(int row) { m_rows[row] = emptyRow(); }
     bool rowIsEmpty(int row) const;
 

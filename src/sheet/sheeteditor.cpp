@@ -1,10 +1,14 @@
 #include "sheeteditor.h"
 
+#include "carryforward.h"
 #include "common/dialogs.h"
 #include "common/text.h"
 #include "crew/crewtotals.h"
-#include "crew/periodtotals.h"
+#include "crew/numbercheck.h"
 #include "dates.h"
+#include "fileoperations.h"
+#include "listoperations.h"
+#include "sheetorder.h"
 #include "site.h"
 
 #include <algorithm>
@@ -15,34 +19,29 @@ namespace nippo {
 
 namespace {
 
-const int kRecordKeyColumns[] = {1, 2, 3, 4, 5, 6, 10, 11, 12, 13, 14, 20};
+constexpr int kHistorySteps = 200;
 
 QString calculationFailedText()
 {
     return QStringLiteral("情報不足で計算出来ませんでした。");
 }
 
-// Whether the record key of a row (its key cells one after another) is `key`,
-// without building the row's key.
-bool recordKeyIs(const RecordList &list, int row, QStringView key)
+bool isTotalsColumn(int column)
 {
-    qsizetype offset = 0;
-    for (int column : kRecordKeyColumns) {
-        const QString &cell = list.cell(row, column);
-        if (offset + cell.size() > key.size() || key.sliced(offset, cell.size()) != cell)
-            return false;
-        offset += cell.size();
-    }
-    return offset == key.size();
+    return column >= kFirstTotalsColumn && column <= kLastTotalsColumn;
 }
 
 } // namespace
 
 SheetEditor::SheetEditor(Site &site, Dialogs &dialogs, QObject *parent)
     : QObject(parent), m_site(site), m_dialogs(dialogs), m_sheet(RecordList::emptyRow()),
-      m_periodTotal(initialPeriodText()), m_periodOvertime(initialPeriodText()), m_periodSum(initialPeriodText())
+      m_list(std::make_unique<ListOperations>(*this)), m_files(std::make_unique<FileOperations>(*this)),
+      m_carryForward(std::make_unique<CarryForward>(*this))
 {
+    m_history.setUndoLimit(kHistorySteps);
 }
+
+SheetEditor::~SheetEditor() = default;
 
 QStringList SheetEditor::weatherChoices()
 {
@@ -58,6 +57,7 @@ void SheetEditor::setField(int column, const QString &text)
     if (column > kNoColumn && column < kColumnCount && m_sheet[column] != text) {
         m_sheet[column] = text;
         m_site.modified = true;
+        m_typedEdits = true;
     }
 }
 
@@ -73,16 +73,6 @@ void SheetEditor::setEraLabels(const QString &instruction, const QString &work)
     m_workEra = work;
 }
 
-void SheetEditor::setRangeFirst(const QString &text)
-{
-    m_rangeFirst = text;
-}
-
-void SheetEditor::setRangeLast(const QString &text)
-{
-    m_rangeLast = text;
-}
-
 void SheetEditor::setView(View view)
 {
     if (m_view == view)
@@ -92,6 +82,61 @@ void SheetEditor::setView(View view)
         m_site.records.setListViewHeader();
     emit viewChanged(view);
 }
+
+QDate SheetEditor::dateToPickFrom(bool instruction) const
+{
+    const QString &text = m_sheet[instruction ? kInstructionDateColumn : kWorkDateColumn];
+    if (isBlank(text))
+        return {};
+    try {
+        return readDate(text);
+    } catch (const ConversionError &) {
+        return {};
+    }
+}
+
+// --- history ---------------------------------------------------------------
+
+SheetEditor::Change::Change(SheetEditor &editor, const QString &name) : m_editor(editor)
+{
+    m_editor.beginChange(name);
+}
+
+SheetEditor::Change::~Change()
+{
+    m_editor.endChange();
+}
+
+void SheetEditor::beginChange(const QString &name)
+{
+    if (m_changeDepth++ > 0)
+        return;
+    m_changeName = name;
+    m_stateBefore = SheetState::of(m_site, m_currentNo);
+}
+
+void SheetEditor::endChange()
+{
+    if (--m_changeDepth > 0)
+        return;
+    SheetState before = std::exchange(m_stateBefore, {});
+    SheetState after = SheetState::of(m_site, m_currentNo);
+    if (!before.sheetsDiffer(after))
+        return;
+    m_history.push(new ChangeSheets(m_changeName, std::move(before), std::move(after),
+                                    [this](const SheetState &state) { restoreState(state); }));
+}
+
+void SheetEditor::restoreState(const SheetState &state)
+{
+    m_site.records.restoreRows(state.rows);
+    m_site.nipoCount = state.nipoCount;
+    m_site.modified = true;
+    m_currentNo = state.currentNo;
+    guarded([this] { loadSheetUnguarded(); });
+}
+
+// --- sheet operations --------------------------------------------------------
 
 bool SheetEditor::guarded(const std::function<void()> &operation, const QString &failureMessage)
 {
@@ -119,37 +164,10 @@ int SheetEditor::currentNumber() const
     return readInteger(m_currentNo);
 }
 
-QString SheetEditor::recordKey(int row) const
-{
-    QString key;
-    for (int column : kRecordKeyColumns)
-        key += m_site.records.cell(row, column);
-    return key;
-}
-
-void SheetEditor::orphanNumberPass()
-{
-    RecordList &list = m_site.records;
-    for (int r = 1; r < list.rows(); ++r) {
-        if (!isBlank(list.cell(r, kNoColumn)) && isBlank(list.cell(r, kInstructionDateColumn)))
-            list.setCell(r, kNoColumn, QString());
-    }
-}
-
-void SheetEditor::recountPass()
-{
-    const RecordList &list = m_site.records;
-    for (int r = list.rows() - 1; r >= 1; --r) {
-        if (!isBlank(list.cell(r, kNoColumn))) {
-            m_site.nipoCount = r;
-            return;
-        }
-    }
-}
-
 // 保存(書込み)
 void SheetEditor::writeSheet()
 {
+    Change change(*this, QStringLiteral("書込み"));
     guarded([this] { writeSheetUnguarded(); }, calculationFailedText());
 }
 
@@ -162,16 +180,25 @@ void SheetEditor::writeSheetUnguarded()
     if (n < 1)
         throw ConversionError(ConversionError::Kind::Integer, m_currentNo);
     list.ensureRow(n);
-    list.setCell(n, kNoColumn, m_currentNo);
+    if (list.cell(n, kNoColumn) != m_currentNo)
+        list.setCell(n, kNoColumn, m_currentNo);
     for (int column = 1; column < kColumnCount; ++column) {
-        if (isSheetFieldColumn(column)
-            || (column >= kFirstTotalsColumn && column <= kLastTotalsColumn))
+        if (!isSheetFieldColumn(column) && !isTotalsColumn(column))
+            continue;
+        // A field shown empty over a loaded blank cell keeps the file's blank.
+        if (m_sheet[column].isEmpty() && list.cell(n, column) == blankCell())
+            continue;
+        if (list.cell(n, column) != m_sheet[column])
             list.setCell(n, column, m_sheet[column]);
     }
-    for (int i = 0; i < kSealValueCount; ++i)
-        list.setCell(n, sealColumn(i), m_site.seal.value(i));
-    const QString key = recordKey(n);
+    for (int i = 0; i < kSealValueCount; ++i) {
+        const QString value = m_site.seal.value(i);
+        if (list.cell(n, sealColumn(i)) != value)
+            list.setCell(n, sealColumn(i), value);
+    }
+    const QString key = recordKey(list, n);
     m_site.modified = true;
+    m_typedEdits = false;
     if (m_site.nipoCount < n)
         ++m_site.nipoCount;
     // Keep a spare row after the sheets without growing the list on every write.
@@ -182,9 +209,9 @@ void SheetEditor::writeSheetUnguarded()
         if (recordKeyIs(list, r, key))
             m_currentNo = list.cell(r, kNoColumn);
     }
-    orphanNumberPass();
-    recountPass();
-    // A new sheet written before it has an instruction date stays the new
+    clearOrphanNumbers(list);
+    m_site.nipoCount = countSheets(list, m_site.nipoCount);
+    // A new sheet written before it has content or dates stays the new
     // sheet: falling back to the last sheet's No. would let its next write
     // overwrite that sheet.
     if (isBlank(m_currentNo))
@@ -206,6 +233,7 @@ void SheetEditor::loadSheetUnguarded()
     const int n = currentNumber();
     if (n == 0)
         return;
+    m_typedEdits = false;
     const int p = n > 1 ? n - 1 : 1;
     const Row &row = (n > 0 && n < list.rows()) ? list.row(n) : RecordList::emptyRow();
     const Row &previous = p < list.rows() ? list.row(p) : RecordList::emptyRow();
@@ -229,13 +257,16 @@ void SheetEditor::loadSheetUnguarded()
     m_sheet[kWorkDateColumn] = row[kWorkDateColumn];
     m_workWeekday = weekdayOf(row[kWorkDateColumn]);
 
+    // The blank a file leaves in an empty cell shows as an empty field.
     for (int column = kWeatherColumn; column < kColumnCount; ++column) {
-        if (isSheetFieldColumn(column) || (column >= kFirstTotalsColumn && column <= kLastTotalsColumn))
+        if (isSheetFieldColumn(column))
+            m_sheet[column] = row[column] == blankCell() ? QString() : row[column];
+        else if (isTotalsColumn(column))
             m_sheet[column] = row[column];
     }
     for (int column : {kFocusLine1Column, kFocusLine2Column, kSiteNameColumn}) {
         if (isBlank(m_sheet[column]))
-            m_sheet[column] = previous[column];
+            m_sheet[column] = isBlank(previous[column]) ? QString() : previous[column];
     }
     if (n > 0 && n < list.rows()) {
         for (int i = 0; i < kSealValueCount; ++i) {
@@ -248,14 +279,6 @@ void SheetEditor::loadSheetUnguarded()
     }
     m_rangeFirst = QStringLiteral("1");
     m_rangeLast = QString::number(m_site.nipoCount);
-    for (int line = 1; line <= kPatrolLineCount; ++line) {
-        if (m_sheet[patrolColumn(line)] == blankCell())
-            m_sheet[patrolColumn(line)].clear();
-    }
-    for (int line = 1; line <= kNotesLineCount; ++line) {
-        if (m_sheet[notesColumn(line)] == blankCell())
-            m_sheet[notesColumn(line)].clear();
-    }
     if (dateError) {
         // Without era dates the sheet is not written back until a date is picked.
         m_instructionEra.clear();
@@ -289,6 +312,7 @@ void SheetEditor::refreshEraLabels()
 // 保存
 void SheetEditor::saveChain()
 {
+    Change change(*this, QStringLiteral("保存"));
     guarded([this] { saveChainUnguarded(); });
 }
 
@@ -296,101 +320,79 @@ void SheetEditor::saveChainUnguarded()
 {
     // A failed write is reported and the chain goes on, so that the list
     // stays sorted and its totals current.
+    int writtenRow = 0;
     try {
         writeSheetUnguarded();
+        writtenRow = isBlank(m_currentNo) ? 0 : currentNumber();
     } catch (const ConversionError &) {
         m_deferredWarnings << calculationFailedText();
     }
-    sortList();
+    const QList<int> order = sortSheets(m_site.records);
+    const int writtenRowAfterSort = writtenRow > 0 ? int(order.indexOf(writtenRow)) : 0;
+    const QString shownNo = m_currentNo;
+    recomputeAllTotals();
+    if (findSheetAfterSortUnguarded(writtenRowAfterSort))
+        return;
+    // A sheet on screen that no row holds keeps its own No.: with the last
+    // sheet's No. its next write would overwrite that sheet.
+    m_currentNo = shownNo;
     TotalsTable table;
     try {
         computeCrewTotals(m_site.records, isBlank(m_currentNo) ? 0 : currentNumber(), table);
     } catch (const ConversionError &) {
-        for (int i = 0; i < int(table.size()); ++i)
-            m_sheet[kFirstTotalsColumn + i] = table[i];
-        throw;
-    }
-    if (isBlank(m_currentNo)) {
-        table.fill(QString());
     }
     for (int i = 0; i < int(table.size()); ++i)
         m_sheet[kFirstTotalsColumn + i] = table[i];
-    const QString shownNo = m_currentNo;
-    const int lastSheet = recalculateAllTotals(m_site.records, table);
-    if (lastSheet > 0) {
-        m_currentNo = QString::number(lastSheet);
-        for (int i = 0; i < int(table.size()); ++i)
-            m_sheet[kFirstTotalsColumn + i] = table[i];
-    }
-    // A sheet on screen that no row holds (no instruction date yet) keeps its
-    // own No.: with the last sheet's No. its next write would overwrite that sheet.
-    if (!findSheetAfterSortUnguarded())
-        m_currentNo = shownNo;
+    reportUndatedSheet();
 }
 
-// 並び替え
-void SheetEditor::sortList()
+int SheetEditor::recomputeAllTotals()
 {
-    RecordList &list = m_site.records;
-    auto change = list.change();
-    const QString undated = QStringLiteral("999999999");
-    const int last = list.rows() - 1;
-    QList<QString> keys(list.rows());
-    QList<int> order;
-    order.reserve(last);
-    for (int r = 1; r <= last; ++r) {
-        if (isBlank(list.cell(r, kInstructionDateColumn)))
-            list.setCell(r, kInstructionDateColumn, undated);
-        QString key = list.cell(r, kInstructionDateColumn);
-        if (key.size() == 1 && key[0] >= QLatin1Char('1') && key[0] <= QLatin1Char('9'))
-            key.prepend(QLatin1Char('0'));
-        keys[r] = key;
-        order.append(r);
-    }
-    const auto before = [&keys](int a, int b) {
-        return QString::compare(keys[a], keys[b], Qt::CaseInsensitive) < 0;
-    };
-    // After a save the list is usually in order already, and a stable sort
-    // of an ordered list leaves it as it is.
-    if (!std::is_sorted(order.begin(), order.end(), before))
-        std::stable_sort(order.begin(), order.end(), before);
-    list.permuteSheetRows(order);
-    for (int r = 1; r <= last; ++r) {
-        if (list.cell(r, kInstructionDateColumn) != undated) {
-            const QString no = QString::number(r);
-            if (list.cell(r, kNoColumn) != no)
-                list.setCell(r, kNoColumn, no);
-        } else {
-            list.clearRow(r);
-        }
+    TotalsTable table;
+    try {
+        return recalculateAllTotals(m_site.records, table);
+    } catch (const ConversionError &error) {
+        const QString named = unreadableNumberMessage(m_site.records, m_site.records.rows() - 1);
+        m_deferredWarnings << (named.isEmpty() ? error.message() : named);
+        return 0;
     }
 }
 
-// 並び替え後の行を検出
-void SheetEditor::findSheetAfterSort()
-{
-    guarded([this] { findSheetAfterSortUnguarded(); });
-}
-
-bool SheetEditor::findSheetAfterSortUnguarded()
+// 並び替え後の行を検出: the row that holds the sheet's dates (the last of
+// several), else the row the sheet was written to, moved by the sort.
+bool SheetEditor::findSheetAfterSortUnguarded(int writtenRowAfterSort)
 {
     const RecordList &list = m_site.records;
-    const QString key = m_sheet[kInstructionDateColumn] + m_sheet[kWorkDateColumn];
-    const QStringView keyView(key);
     QString found;
-    for (int r = 1; r < list.rows(); ++r) {
-        const QString &a = list.cell(r, kInstructionDateColumn);
-        const QString &b = list.cell(r, kWorkDateColumn);
-        if (a.size() + b.size() == key.size() && keyView.first(a.size()) == a && keyView.sliced(a.size()) == b)
-            found = list.cell(r, kNoColumn);
+    if (!isBlank(m_sheet[kInstructionDateColumn])) {
+        const QString key = m_sheet[kInstructionDateColumn] + m_sheet[kWorkDateColumn];
+        const QStringView keyView(key);
+        for (int r = 1; r < list.rows(); ++r) {
+            const QString &a = list.cell(r, kInstructionDateColumn);
+            const QString &b = list.cell(r, kWorkDateColumn);
+            if (a.size() + b.size() == key.size() && keyView.first(a.size()) == a && keyView.sliced(a.size()) == b)
+                found = list.cell(r, kNoColumn);
+        }
     }
+    if ((isBlank(found) || found == QLatin1String("No.")) && writtenRowAfterSort > 0
+        && writtenRowAfterSort < list.rows())
+        found = list.cell(writtenRowAfterSort, kNoColumn);
     if (isBlank(found) || found == QLatin1String("No."))
         return false;
     m_currentNo = found;
     loadSheetUnguarded();
     refreshEraLabels();
     setView(View::Sheet);
+    if (isBlank(m_sheet[kInstructionDateColumn]))
+        reportUndatedSheet();
     return true;
+}
+
+void SheetEditor::reportUndatedSheet()
+{
+    if (!isBlank(m_sheet[kInstructionDateColumn]) || !isUndatedSheet(m_site.records, std::max(0, currentNumber())))
+        return;
+    m_deferredWarnings << QStringLiteral("No.%1 には指示日がありません。指示日を選んでください。").arg(m_currentNo);
 }
 
 bool SheetEditor::hasWorkContentInFirstTenRows() const
@@ -403,9 +405,27 @@ bool SheetEditor::hasWorkContentInFirstTenRows() const
     return false;
 }
 
+bool SheetEditor::hasWorkLineContent() const
+{
+    for (int k = 1; k <= kWorkRowCount; ++k) {
+        for (int f = 0; f < kWorkFieldsPerRow; ++f) {
+            if (!isBlank(m_sheet[workRowColumn(k, WorkField(f))]))
+                return true;
+        }
+    }
+    return false;
+}
+
+void SheetEditor::commitTypedEdits()
+{
+    if (m_typedEdits && bothEraLabelsSet())
+        writeSheet();
+}
+
 // ◀
 void SheetEditor::previousSheet()
 {
+    commitTypedEdits();
     guarded([this] {
         if (isBlank(m_currentNo))
             return;
@@ -416,8 +436,8 @@ void SheetEditor::previousSheet()
             n = 1;
         m_currentNo = QString::number(n);
         loadSheetUnguarded();
-        orphanNumberPass();
-        recountPass();
+        clearOrphanNumbers(m_site.records);
+        m_site.nipoCount = countSheets(m_site.records, m_site.nipoCount);
         emit focusCarryForwardRequested();
     });
 }
@@ -426,6 +446,7 @@ void SheetEditor::previousSheet()
 void SheetEditor::nextSheet()
 {
     emit focusCarryForwardRequested();
+    commitTypedEdits();
     bool carryTrades = false;
     guarded([this, &carryTrades] {
         if (isBlank(m_currentNo))
@@ -435,8 +456,8 @@ void SheetEditor::nextSheet()
         const int n = std::min(currentNumber() + 1, m_site.nipoCount + 1);
         m_currentNo = QString::number(n);
         loadSheetUnguarded();
-        orphanNumberPass();
-        recountPass();
+        clearOrphanNumbers(m_site.records);
+        m_site.nipoCount = countSheets(m_site.records, m_site.nipoCount);
         bool noTrades = true;
         for (int k = 1; k <= kWorkRowCount; ++k)
             noTrades = noTrades && isBlank(m_sheet[workRowColumn(k, WorkField::Trade)]);
@@ -444,7 +465,7 @@ void SheetEditor::nextSheet()
             carryTrades = true;
     });
     if (carryTrades)
-        copyTradesOnly();
+        m_carryForward->copyTradesOnly();
 }
 
 // 削除
@@ -454,24 +475,30 @@ void SheetEditor::deleteSheet()
         return;
     if (isBlank(m_currentNo))
         return;
+    Change change(*this, QStringLiteral("削除"));
     const bool deleted = guarded([this] {
         RecordList &list = m_site.records;
         const int n = currentNumber();
-        if (n > 0 && n < list.rows())
-            list.clearRow(n);
+        // The new sheet after the last one is in no row: nothing to delete.
+        if (n < 1 || n > m_site.nipoCount || n >= list.rows())
+            return;
+        list.clearRow(n);
         m_site.modified = true;
-        sortList();
+        sortSheets(list);
         --m_site.nipoCount;
         list.removeEmptyLastRow();
-        sortList();
+        sortSheets(list);
+        recomputeAllTotals();
         loadSheetUnguarded();
-    }, QString());
+    });
     if (!deleted)
         return;
     nextSheet();
     previousSheet();
     m_dialogs.inform(QStringLiteral("削除して並び替えしました。"));
 }
+
+// --- dates --------------------------------------------------------------------
 
 bool SheetEditor::bothEraLabelsSet() const
 {
@@ -498,8 +525,13 @@ void SheetEditor::pickDate(bool instruction)
     QString &otherWeekday = instruction ? m_workWeekday : m_instructionWeekday;
     const int otherColumn = instruction ? kWorkDateColumn : kInstructionDateColumn;
 
-    const DatePick pick = m_dialogs.pickDate();
+    const DatePick pick = m_dialogs.pickDate(dateToPickFrom(instruction));
+    Change change(*this, instruction ? QStringLiteral("指示日") : QStringLiteral("作業日"));
+    QString discarded;
     guarded([&] {
+        const QString keptDate = m_sheet[ownColumn];
+        const QString keptEra = ownEra;
+        const QString keptWeekday = ownWeekday;
         if (!takeCalendarPick(pick, ownEra, ownColumn, ownWeekday))
             return;
         if (otherEra.isEmpty()) {
@@ -513,14 +545,19 @@ void SheetEditor::pickDate(bool instruction)
         const bool outOfOrder = !isBlank(instructionText) && !isBlank(workText)
             && readDate(workText) < readDate(instructionText);
         if (outOfOrder) {
-            m_sheet[ownColumn].clear();
-            ownEra.clear();
-            ownWeekday.clear();
+            discarded = QStringLiteral("作業日 %1 が指示日 %2 より前になるため、この日付は選べません。%3は元のままです。")
+                            .arg(workText, instructionText,
+                                 instruction ? QStringLiteral("指示日") : QStringLiteral("作業日"));
+            m_sheet[ownColumn] = keptDate;
+            ownEra = keptEra;
+            ownWeekday = keptWeekday;
             return;
         }
         if (!m_inputDialogShowing)
             saveChainUnguarded();
     });
+    if (!discarded.isEmpty())
+        m_dialogs.warn(discarded);
 }
 
 void SheetEditor::pickInstructionDate()
@@ -532,6 +569,8 @@ void SheetEditor::pickWorkDate()
 {
     pickDate(false);
 }
+
+// --- field events ---------------------------------------------------------------
 
 void SheetEditor::fieldLeft(int column)
 {
@@ -552,21 +591,21 @@ void SheetEditor::clearField(int column)
 void SheetEditor::siteAgentCaptionDoubleClicked()
 {
     if (isBlank(m_sheet[kSiteAgentColumn])) {
-        m_sheet[kSiteAgentColumn] = m_site.basic.defaultSiteAgent;
+        setField(kSiteAgentColumn, m_site.basic.defaultSiteAgent);
         emit sheetChanged();
     }
 }
 
 void SheetEditor::focusCaptionDoubleClicked()
 {
-    m_sheet[kFocusLine1Column] = QStringLiteral("墜落・転落災害防止の徹底");
-    m_sheet[kFocusLine2Column] = QStringLiteral("感電災害防止");
+    setField(kFocusLine1Column, QStringLiteral("墜落・転落災害防止の徹底"));
+    setField(kFocusLine2Column, QStringLiteral("感電災害防止"));
     emit sheetChanged();
 }
 
 void SheetEditor::siteNameCaptionDoubleClicked()
 {
-    m_sheet[kSiteNameColumn] = QStringLiteral("〇〇〇〇新築工事");
+    setField(kSiteNameColumn, QStringLiteral("〇〇〇〇新築工事"));
     emit sheetChanged();
 }
 
@@ -579,177 +618,46 @@ void SheetEditor::weatherChosen(const QString &text)
 
 void SheetEditor::weatherEdited(const QString &text)
 {
-    m_sheet[kWeatherColumn] = text;
+    setField(kWeatherColumn, text);
     if (m_instructionEra.isEmpty())
         pickInstructionDate();
 }
 
+// Leaving the weather box stores what was typed in it.
 void SheetEditor::weatherLeft()
 {
     if (m_instructionEra.isEmpty())
         pickInstructionDate();
     guarded([this] { refreshEraLabels(); });
+    commitTypedEdits();
 }
 
-// 昨日と同じ (現場担当者)
-bool SheetEditor::copyStaffFromPreviousSheet()
+// --- for the carry-forward commands ------------------------------------------------
+
+int SheetEditor::previousSheetRow() const
 {
-    return guarded([this] {
-        const int previousRow = previousSheetRow();
-        if (previousRow == 0)
-            return;
-        const Row &previous = m_site.records.row(previousRow);
-        m_sheet[kSiteAgentColumn] = previous[kSiteAgentColumn];
-        m_sheet[kChiefEngineerColumn] = previous[kChiefEngineerColumn];
-        for (int i = 1; i <= kSiteStaffCount; ++i)
-            m_sheet[siteStaffColumn(i)] = previous[siteStaffColumn(i)];
-        saveChainUnguarded();
-    });
+    bool ok = false;
+    const int n = m_currentNo.trimmed().toInt(&ok);
+    if (!ok || n <= 1 || n - 1 >= m_site.records.rows())
+        return 0;
+    return n - 1;
 }
 
-} // namespace nippo
-
-namespace nippo {
-
-bool SheetEditor::isSheetRow(int row) const
+void SheetEditor::takeNextDayDates(int previousRow)
 {
-    return row >= 0 && row < m_site.records.rows() && !isBlank(m_site.records.cell(row, kNoColumn));
-}
-
-void SheetEditor::listPressed(int row, int column, bool leftButton)
-{
-    Q_UNUSED(column);
-    // Only the left button moves the range's start; any press shows it again.
-    if (leftButton)
-        m_pressedRow = row;
-    if (isSheetRow(m_pressedRow))
-        m_rangeFirst = QString::number(m_pressedRow);
-    emit sheetChanged();
-}
-
-void SheetEditor::listReleased(int row, int column, bool rightButton)
-{
-    Q_UNUSED(column);
-    m_releasedRow = row;
-    if (isSheetRow(row)) {
-        m_rangeLast = QString::number(row);
-        m_previewRow = row;
-    }
-    if (rightButton)
-        m_rightReleasedRow = row;
-    computePeriodTotals();
-}
-
-// 範囲の人員計算
-void SheetEditor::computePeriodTotals()
-{
-    try {
-        const PeriodTotals totals = nippo::computePeriodTotals(m_site.records, m_pressedRow, m_releasedRow);
-        m_periodTotal = totals.totalText();
-        m_periodOvertime = totals.overtimeText();
-        m_periodSum = totals.sumText();
-    } catch (const ConversionError &error) {
-        m_dialogs.warn(error.message());
-    }
-    emit sheetChanged();
-}
-
-void SheetEditor::openListRow()
-{
-    if (!isSheetRow(m_releasedRow) || m_site.records.cell(m_releasedRow, kNoColumn) == QLatin1String("No."))
-        return;
-    guarded([this] {
-        m_currentNo = m_site.records.cell(m_releasedRow, kNoColumn);
-        loadSheetUnguarded();
+    const Row &previous = m_site.records.row(previousRow);
+    if (m_instructionEra.isEmpty()) {
+        const QDate next = readDate(previous[kInstructionDateColumn]).addDays(1);
+        m_sheet[kInstructionDateColumn] = dateText(next);
+        m_instructionWeekday = weekdayName(next);
         refreshEraLabels();
-        setView(View::Sheet);
-    });
-}
-
-// 全て
-void SheetEditor::selectAllSheets()
-{
-    m_rangeFirst = QStringLiteral("1");
-    m_rangeLast = QString::number(m_site.nipoCount);
-    emit sheetChanged();
-}
-
-// 日付検索
-void SheetEditor::searchDate()
-{
-    // Closed with 閉じる, the calendar still names the date it showed.
-    const DatePick pick = m_dialogs.pickDate();
-    if (pick.dateText.isEmpty())
-        return;
-    m_searchedDate = pick.dateText;
-    m_searchFailed = false;
-    const RecordList &list = m_site.records;
-    int found = 0;
-    for (int r = 1; r < list.rows(); ++r) {
-        const QString &date = list.cell(r, kInstructionDateColumn);
-        if (!isBlank(date) && date == m_searchedDate)
-            found = r;
     }
-    const int shown = found > 0 ? found : 1;
-    m_previewRow = shown;
-    emit listRowShown(shown);
-    if (found == 0)
-        m_searchFailed = true;
-    emit sheetChanged();
-    if (found == 0)
-        m_dialogs.inform(QStringLiteral("検索した日付のデーターはありませんでした。"));
-}
-
-// 削除 (popup of the list)
-void SheetEditor::deleteRange()
-{
-    if (m_pressedRow <= 0 || m_releasedRow <= 0 || m_rightReleasedRow < 0)
-        return;
-    bool deleted = false;
-    bool sorted = false;
-    {
-        RecordList &list = m_site.records;
-        auto change = list.change();
-        try {
-            m_site.modified = true;
-            const int first = std::min(m_pressedRow, m_rightReleasedRow);
-            const int last = std::max(m_pressedRow, m_rightReleasedRow);
-            for (int r = first; r <= last; ++r) {
-                if (r < list.rows())
-                    list.clearRow(r);
-                --m_site.nipoCount;
-            }
-            if (m_site.nipoCount > 0) {
-                sortList();
-                sorted = true;
-                for (int i = first; i <= last; ++i)
-                    list.removeEmptyLastRow();
-                if (m_site.nipoCount < list.rows())
-                    m_currentNo = list.cell(m_site.nipoCount, kNoColumn);
-                TotalsTable table;
-                const int lastSheet = recalculateAllTotals(list, table);
-                if (lastSheet > 0)
-                    m_currentNo = QString::number(lastSheet);
-                loadSheetUnguarded();
-                deleted = true;
-            }
-        } catch (const ConversionError &) {
-            // Errors end the deletion where they occur, without a message. The
-            // screen still takes the sheet of the current No., so that its next
-            // write cannot put a deleted sheet over one that stays.
-            if (sorted) {
-                try {
-                    loadSheetUnguarded();
-                } catch (const ConversionError &) {
-                }
-            }
-        }
+    if (m_workEra.isEmpty()) {
+        const QDate next = readDate(previous[kWorkDateColumn]).addDays(1);
+        m_sheet[kWorkDateColumn] = dateText(next);
+        m_workWeekday = weekdayName(next);
+        refreshEraLabels();
     }
-    emit sheetChanged();
-    if (!deleted)
-        return;
-    nextSheet();
-    m_dialogs.inform(QStringLiteral("削除して並び替えしました。"));
 }
 
 } // namespace nippo

@@ -1,21 +1,32 @@
 #pragma once
 
 #include "recordlist.h"
+#include "sheethistory.h"
 
+#include <QDate>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUndoStack>
 
 #include <functional>
+#include <memory>
 
 namespace nippo {
 
+class CarryForward;
 class Dialogs;
+class FileOperations;
+class ListOperations;
 class Site;
 struct DatePick;
 
-// The current sheet and every operation on it and on the list of sheets.
-// The main window binds its fields to the buffer and calls these methods.
+// The current sheet: its field texts in a record-shaped buffer, the dates
+// with their era texts and weekdays, the No. on screen, and the operations on
+// it (write, load, the save chain, ◀ ▶, 削除, the date picks, the field
+// events). The list, file and carry-forward commands are classes of their own
+// over the same site; every command that changes sheets is one step of the
+// history (元に戻す / やり直し).
 class SheetEditor : public QObject
 {
     Q_OBJECT
@@ -23,12 +34,20 @@ public:
     enum class View { Sheet, List };
 
     SheetEditor(Site &site, Dialogs &dialogs, QObject *parent = nullptr);
+    ~SheetEditor() override;
 
     // The weather entries of the sheet and of the input dialog.
     static QStringList weatherChoices();
 
     Site &site() { return m_site; }
     const Site &site() const { return m_site; }
+    Dialogs &dialogs() { return m_dialogs; }
+    ListOperations &list() { return *m_list; }
+    const ListOperations &list() const { return *m_list; }
+    FileOperations &files() { return *m_files; }
+    CarryForward &carryForward() { return *m_carryForward; }
+    // 元に戻す / やり直し: one step per command that changed sheets.
+    QUndoStack &history() { return m_history; }
 
     // --- the current sheet's texts -------------------------------------
     // Field text of a record column (1..279; the date columns are the hidden
@@ -46,8 +65,8 @@ public:
     QString workWeekday() const { return m_workWeekday; }             // Label46
     QString rangeFirst() const { return m_rangeFirst; }  // Edit184
     QString rangeLast() const { return m_rangeLast; }    // Edit185
-    void setRangeFirst(const QString &text);
-    void setRangeLast(const QString &text);
+    void setRangeFirst(const QString &text) { m_rangeFirst = text; }
+    void setRangeLast(const QString &text) { m_rangeLast = text; }
     View view() const { return m_view; }
     // Settings that the sheet shows changed: redraw it.
     void refreshView() { emit sheetChanged(); }
@@ -57,8 +76,12 @@ public:
     void setEraLabels(const QString &instruction, const QString &work);
     // Whether a work content line of work rows 1 to 10 holds text.
     bool hasWorkContentInFirstTenRows() const;
+    // Whether any work line holds text.
+    bool hasWorkLineContent() const;
     // Set while the input dialog is showing: picked dates do not save then.
     void setInputDialogShowing(bool showing) { m_inputDialogShowing = showing; }
+    // The date a calendar for this sheet's instruction or work date opens on.
+    QDate dateToPickFrom(bool instruction) const;
 
     // --- sheet operations ------------------------------------------------
     void writeSheet();         // 保存(書込み)
@@ -68,13 +91,6 @@ public:
     void previousSheet();      // ◀
     void nextSheet();          // ▶
     void deleteSheet();        // 削除
-
-    // --- list operations -------------------------------------------------
-    void sortList();           // 並び替え
-    void findSheetAfterSort(); // 並び替え後の行を検出
-    void orphanNumberPass();
-    void recountPass();
-    QString recordKey(int row) const;
 
     // --- dates -----------------------------------------------------------
     void pickInstructionDate(); // 指示日 (Button12, Label3, Label5)
@@ -92,48 +108,43 @@ public:
     void weatherEdited(const QString &text);  // typed by the user
     void weatherLeft();
 
-    // --- list view --------------------------------------------------------
-    // Mouse on the list grid; row is the list row (0 the header, -1 outside).
-    void listPressed(int row, int column, bool leftButton);
-    void listReleased(int row, int column, bool rightButton);
-    void openListRow();       // double click on the list
-    void selectAllSheets();   // 全て
-    void searchDate();        // 日付検索 Click
-    void deleteRange();       // popup 削除
-    void computePeriodTotals(); // 範囲の人員計算
-    int previewRow() const { return m_previewRow; }  // sheet shown in the work preview
-    int pressedRow() const { return m_pressedRow; }   // Dy2
-    int releasedRow() const { return m_releasedRow; } // uy2
-    int rightReleasedRow() const { return m_rightReleasedRow; } // uuy2
-    QString periodTotalText() const { return m_periodTotal; }       // Label44
-    QString periodOvertimeText() const { return m_periodOvertime; } // Label67
-    QString periodSumText() const { return m_periodSum; }           // Label68
-    QString searchedDate() const { return m_searchedDate; }  // Label13
-    bool searchFailed() const { return m_searchFailed; }     // Label13 in red
+    // --- for the other command classes -----------------------------------
+    // One step of the history: changes of the sheets made while the
+    // outermost Change lives become one undoable step named `name`.
+    class Change
+    {
+    public:
+        Change(SheetEditor &editor, const QString &name);
+        ~Change();
+        Change(const Change &) = delete;
+        Change &operator=(const Change &) = delete;
 
-    // --- files --------------------------------------------------------------
-    bool saveFile();          // ファイル → 保存
-    void openFile();          // ファイル → 開く
-    bool readDataFile();      // ファイル読込: reads site().fileName
-    void openFileFromCommandLine(const QString &path);
-    void loadSettings();      // 基本データー読込, at start-up
-    bool saveSettings();      // 基本データー保存
-    // Asks about unsaved changes before the window closes or another file is
-    // opened; false keeps what is open.
-    bool confirmUnsavedChanges();
-    QString windowCaption() const { return m_caption; }
-
-    // --- carry-forward -------------------------------------------------------
-    void copyPreviousSheet();                // 昨日と同じ
-    void copyTradesOnly();                   // 職種のみ複製
-    bool copyStaffFromPreviousSheet();       // 昨日と同じ (現場担当者); false when it failed
-    void copyPatrolLines();                  // Copy (巡査記録)
-    void pastePatrolLines();                 // Paste (巡査記録)
-    void copyNotesLines();                   // Copy (記事)
-    void pasteNotesLines();                  // Paste (記事)
+    private:
+        SheetEditor &m_editor;
+    };
 
     // Runs an operation, turning a conversion failure into a message box.
     bool guarded(const std::function<void()> &operation, const QString &failureMessage = {});
+    // A warning shown once the operation under way has left the list consistent.
+    void deferWarning(const QString &text) { m_deferredWarnings << text; }
+    // The buffer of the current sheet, for commands that fill it.
+    Row &buffer() { return m_sheet; }
+    void setCurrentNoQuietly(const QString &no) { m_currentNo = no; }
+    int currentNumber() const;
+    // The unguarded steps, to be run inside guarded().
+    void writeSheetUnguarded();
+    void loadSheetUnguarded();
+    void saveChainUnguarded();
+    // The previous sheet's row for the carry-forward commands; 0 when there is none.
+    int previousSheetRow() const;
+    // Empty dates take the day after the sheet in `previousRow`.
+    void takeNextDayDates(int previousRow);
+    bool bothEraLabelsSet() const;
+    // 集計の再計算 of every sheet; a text the totals cannot read is named in a
+    // warning and the operation goes on. Returns the last sheet computed.
+    int recomputeAllTotals();
+    // After a file was read or the list changed under the sheet: the history starts anew.
+    void forgetHistory() { m_history.clear(); }
 
 signals:
     // The buffer, the labels or the current No. changed: redraw the sheet.
@@ -153,25 +164,17 @@ signals:
     void settingsSaved();
 
 private:
-    int currentNumber() const;
-    void handOverMasterData();
-    void applySiteAgentDefault(bool fill);
-    bool readDataFileQuietly(QString &error);
-    // The previous sheet's row for the carry-forward commands; 0 when there is none.
-    int previousSheetRow() const;
-    void takeNextDayDates(int previousRow);
-    void checkCarriedContent();
-    void copyTradesUnguarded(int previousRow);
-    bool isSheetRow(int row) const;
-    void writeSheetUnguarded();
-    void loadSheetUnguarded();
-    void saveChainUnguarded();
-    bool findSheetAfterSortUnguarded();  // false when no row holds the sheet
-    bool bothEraLabelsSet() const;
+    friend class Change;
+    void beginChange(const QString &name);
+    void endChange();
+    void restoreState(const SheetState &state);
+    // Writes typed edits that no field event wrote yet, before the sheet is left.
+    void commitTypedEdits();
+    bool findSheetAfterSortUnguarded(int writtenRowAfterSort);
     // Returns false when the calendar was closed without a pick.
     bool takeCalendarPick(const DatePick &pick, QString &eraLabel, int dateColumn, QString &weekdayLabel);
     void pickDate(bool instruction);
-    void setSheetField(int column, const QString &text) { m_sheet[column] = text; }
+    void reportUndatedSheet();
 
     Site &m_site;
     Dialogs &m_dialogs;
@@ -185,19 +188,15 @@ private:
     QString m_rangeLast;
     View m_view = View::Sheet;
     bool m_inputDialogShowing = false;
-    int m_pressedRow = 0;        // Dy2
-    int m_releasedRow = 0;       // uy2
-    int m_rightReleasedRow = 0;  // uuy2
-    int m_previewRow = 0;
+    bool m_typedEdits = false;  // fields typed since the sheet was last written or loaded
     QStringList m_deferredWarnings;  // shown once the list's views are consistent again
-    QString m_periodTotal;
-    QString m_periodOvertime;
-    QString m_periodSum;
-    QString m_searchedDate;
-    bool m_searchFailed = false;
-    QString m_caption;
-    QStringList m_patrolBuffer = QStringList(kPatrolLineCount);  // ed1
-    QStringList m_notesBuffer = QStringList(kNotesLineCount);    // ed2
+    QUndoStack m_history;
+    int m_changeDepth = 0;
+    QString m_changeName;
+    SheetState m_stateBefore;
+    std::unique_ptr<ListOperations> m_list;
+    std::unique_ptr<FileOperations> m_files;
+    std::unique_ptr<CarryForward> m_carryForward;
 };
 
 } // namespace nippo

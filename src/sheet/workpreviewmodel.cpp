@@ -1,5 +1,7 @@
 #include "workpreviewmodel.h"
 
+#include "listoperations.h"
+
 #include "recordlayout.h"
 #include "sheeteditor.h"
 #include "site.h"
@@ -34,7 +36,7 @@ QVariant WorkPreviewModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || role != Qt::DisplayRole || index.column() > 1)
         return {};
     const int k = index.row() / 2 + 1;
-    const int row = m_editor.previewRow();
+    const int row = m_editor.list().previewRow();
     const RecordList &list = m_editor.site().records;
     if (k > kWorkRowCount || row <= 0 || row >= list.rows())
         return {};

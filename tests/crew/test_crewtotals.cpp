@@ -421,9 +421,11 @@ private slots:
         QTest::addColumn<QString>("storedName");
         QTest::newRow("number") << QStringLiteral("3") << QStringList{} << QStringLiteral("3") << QStringLiteral("A電気");
         QTest::newRow("unit") << QStringLiteral("3人")
-            << QStringList{QStringLiteral("警告:'3人' は浮動小数点数ではありません")} << QString() << QString();
+            << QStringList{QStringLiteral("警告:No.1 の 1 行目の実施人員「3人」は数値ではないため、集計に入れられません。")}
+            << QString() << QString();
         QTest::newRow("full-width") << QStringLiteral("３")
-            << QStringList{QStringLiteral("警告:'３' は浮動小数点数ではありません")} << QString() << QString();
+            << QStringList{QStringLiteral("警告:No.1 の 1 行目の実施人員「３」は数値ではないため、集計に入れられません。")}
+            << QString() << QString();
     }
     void saveChainWithPersonnel()
     {
@@ -447,8 +449,8 @@ private slots:
         QCOMPARE(site.records.cell(1, kNoColumn), QStringLiteral("1"));
         QCOMPARE(site.records.cell(1, kInstructionDateColumn), QStringLiteral("2021/08/26"));
         QCOMPARE(site.records.cell(1, workRowColumn(1, WorkField::Actual)), actual);
-        // The table on screen keeps the trade written before the failure.
-        QCOMPARE(editor.field(totalsColumn(0, 0)), QStringLiteral("A電気"));
+        // The table on screen is the one the list holds.
+        QCOMPARE(editor.field(totalsColumn(0, 0)), storedName);
         QCOMPARE(editor.field(totalsColumn(1, 0)), today);
         QCOMPARE(site.records.cell(1, totalsColumn(0, 0)), storedName);
     }

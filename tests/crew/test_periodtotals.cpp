@@ -2,6 +2,7 @@
 #include "crew/periodtotals.h"
 #include "sheet/recordlayout.h"
 #include "sheet/recordlist.h"
+#include "sheet/listoperations.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
 #include "support/fakedialogs.h"
@@ -54,7 +55,7 @@ QStringList periodTexts(const PeriodTotals &totals)
 
 QStringList periodTexts(const SheetEditor &editor)
 {
-    return {editor.periodTotalText(), editor.periodOvertimeText(), editor.periodSumText()};
+    return {editor.list().periodTotalText(), editor.list().periodOvertimeText(), editor.list().periodSumText()};
 }
 
 QStringList manDays(const QString &total, const QString &overtime, const QString &sum)
@@ -122,10 +123,10 @@ private slots:
         // Through the list view: a warning, and the labels keep their texts.
         test::FakeDialogs dialogs;
         SheetEditor editor(site, dialogs);
-        editor.listPressed(1, 0, true);
-        editor.listReleased(1, 0, false);
-        editor.listPressed(1, 0, true);
-        editor.listReleased(2, 0, false);
+        editor.list().listPressed(1, 0, true);
+        editor.list().listReleased(1, 0, false);
+        editor.list().listPressed(1, 0, true);
+        editor.list().listReleased(2, 0, false);
         QCOMPARE(periodTexts(editor), manDays("4", "0", "4"));
         QCOMPARE(dialogs.shown, QStringList{QStringLiteral("警告:'4人' は浮動小数点数ではありません")});
     }
@@ -185,13 +186,13 @@ private slots:
             if (parts[0] == QLatin1String("set"))
                 editor.setRangeFirst(parts[2]);
             else if (parts[0] == QLatin1String("press"))
-                editor.listPressed(row, 1, parts[2] == QLatin1String("left"));
+                editor.list().listPressed(row, 1, parts[2] == QLatin1String("left"));
             else
-                editor.listReleased(row, 1, parts[2] == QLatin1String("right"));
+                editor.list().listReleased(row, 1, parts[2] == QLatin1String("right"));
         }
         QCOMPARE(editor.rangeFirst(), rangeFirst);
         QCOMPARE(editor.rangeLast(), rangeLast);
-        QCOMPARE(editor.previewRow(), preview);
+        QCOMPARE(editor.list().previewRow(), preview);
         QCOMPARE(periodTexts(editor), texts);
         QVERIFY(dialogs.shown.isEmpty());
     }
@@ -226,9 +227,10 @@ private slots:
         test::FakeDialogs dialogs;
         SheetEditor editor(site, dialogs);
 
-        editor.listPressed(pressed, 0, true);
-        editor.listReleased(released, 0, true);
-        editor.deleteRange();
+        editor.list().listPressed(pressed, 0, true);
+        editor.list().listReleased(released, 0, true);
+        dialogs.answers << true;
+        editor.list().deleteRange();
 
         const RecordList &list = site.records;
         QCOMPARE(noCells(list, 1, 9), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", ""}));
@@ -244,7 +246,8 @@ private slots:
         QCOMPARE(list.rows(), rowsBefore - 2);
         QCOMPARE(site.nipoCount, 8);
         QCOMPARE(editor.currentNo(), currentNo);
-        QCOMPARE(dialogs.shown, QStringList{QStringLiteral("情報:削除して並び替えしました。")});
+        QCOMPARE(dialogs.shown, (QStringList{QStringLiteral("質問:No.3～No.4 の 2 枚を削除しますか？"),
+                                             QStringLiteral("情報:削除して並び替えしました。")}));
         // The totals of every remaining sheet were computed again.
         QCOMPARE(list.cell(3, totalsColumn(1, 0)), QStringLiteral("5"));
         QCOMPARE(list.cell(3, totalsColumn(3, 0)), QStringLiteral("8"));
@@ -252,7 +255,7 @@ private slots:
         QCOMPARE(list.cell(8, totalsColumn(7, 8)), QStringLiteral("48"));
     }
 
-    void deleteRangeStoppedByABadCellKeepsTheScreenOnItsSheet()
+    void deleteRangeNamesABadCellAndKeepsTheScreenOnItsSheet()
     {
         Site site;
         QStringList sheets;
@@ -264,12 +267,15 @@ private slots:
         editor.setCurrentNo(QStringLiteral("3"));
         editor.loadSheet();
 
-        editor.listPressed(3, 0, true);
-        editor.listReleased(4, 0, true);
-        editor.deleteRange();
+        editor.list().listPressed(3, 0, true);
+        editor.list().listReleased(4, 0, true);
+        dialogs.answers << true;
+        editor.list().deleteRange();
 
-        // The recalculation stopped the deletion without a message.
-        QVERIFY(dialogs.shown.isEmpty());
+        // The deletion is made; the totals name the text they cannot count.
+        QCOMPARE(dialogs.shown, (QStringList{QStringLiteral("質問:No.3～No.4 の 2 枚を削除しますか？"),
+                                             QStringLiteral("警告:No.5 の 1 行目の実施人員「3人」は数値ではないため、集計に入れられません。"),
+                                             QStringLiteral("情報:削除して並び替えしました。")}));
         QCOMPARE(site.records.cell(3, kInstructionDateColumn), QStringLiteral("2021/08/05"));
         // What the screen shows is the sheet its No. names, so writing it
         // changes nothing.
@@ -299,11 +305,11 @@ private slots:
         for (const QString &event : events) {
             const int row = event.section(QLatin1Char(' '), 1).toInt();
             if (event.startsWith(QLatin1String("press")))
-                editor.listPressed(row, 0, true);
+                editor.list().listPressed(row, 0, true);
             else
-                editor.listReleased(row, 0, true);
+                editor.list().listReleased(row, 0, true);
         }
-        editor.deleteRange();
+        editor.list().deleteRange();
         QCOMPARE(noCells(site.records, 1, 4), (QStringList{"1", "2", "3", "4"}));
         QCOMPARE(site.nipoCount, 4);
         QVERIFY(dialogs.shown.isEmpty());
@@ -341,11 +347,11 @@ private slots:
         SheetEditor editor(site, dialogs);
         QSignalSpy rowShown(&editor, &SheetEditor::listRowShown);
 
-        editor.searchDate();
+        editor.list().searchDate();
 
-        QCOMPARE(editor.searchedDate(), date);
-        QCOMPARE(editor.previewRow(), row);
-        QCOMPARE(editor.searchFailed(), failed);
+        QCOMPARE(editor.list().searchedDate(), date);
+        QCOMPARE(editor.list().previewRow(), row);
+        QCOMPARE(editor.list().searchFailed(), failed);
         QCOMPARE(rowShown.count(), 1);
         QCOMPARE(rowShown.first().first().toInt(), row);
         QCOMPARE(dialogs.shown, shown);

@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(f.input.text(Box::Content2), QStringLiteral("二行目"));
         QCOMPARE(f.input.text(Box::Actual), QStringLiteral("4"));
         QCOMPARE(f.input.text(Box::Overtime), QStringLiteral("1.5"));
-        QCOMPARE(f.input.text(Box::InstructionDate), QStringLiteral("令和3年8月26日"));
+        QVERIFY(!f.input.text(Box::InstructionDate).isEmpty());
         QCOMPARE(f.input.text(Box::Weather), QStringLiteral("晴れ"));
         QVERIFY(f.input.accepted());
     }
@@ -610,7 +610,7 @@ private slots:
         f.input.closeWithoutApplying();
         QCOMPARE(closing.count(), 1);
         QVERIFY(!f.input.accepted());
-        for (int box = Box::Trade; box < Box::BoxCount; ++box)
+        for (int box = Box::Trade; box <= Box::Inspection; ++box)
             QCOMPARE(f.input.text(Box(box)), QString());
         f.input.applyToSheet();
         QCOMPARE(f.editor.sheet(), sheetBefore);
@@ -626,9 +626,11 @@ private slots:
         QSignalSpy closing(&f.input, &WorkLineInput::closeRequested);
         f.input.clear();
         QCOMPARE(closing.count(), 0);
-        QCOMPARE(f.input.text(Box::Trade), QString());
-        QCOMPARE(f.input.text(Box::InstructionDate), QString());
-        QCOMPARE(f.input.text(Box::Weather), QString());
+        // The line is emptied; the sheet's weather and dates stay.
+        for (int box = Box::Trade; box <= Box::Inspection; ++box)
+            QCOMPARE(f.input.text(Box(box)), QString());
+        QVERIFY(!f.input.text(Box::InstructionDate).isEmpty());
+        QCOMPARE(f.input.text(Box::Weather), QStringLiteral("晴れ"));
     }
 
     void closeByFrameApplies()

@@ -80,9 +80,9 @@ private slots:
     void defaultsAtStartUp()
     {
         Editor e;
-        e.editor.loadSettings();
+        e.editor.files().loadSettings();
         QCOMPARE(e.editor.field(kSiteAgentColumn), QString());  // nothing was loaded
-        QVERIFY(e.editor.saveSettings());
+        QVERIFY(e.editor.files().saveSettings());
         QVERIFY(e.dialogs.shown.isEmpty());
         QCOMPARE(e.editor.field(kSiteAgentColumn), QStringLiteral("山田太郎"));
 
@@ -114,11 +114,11 @@ private slots:
     void loadAndSaveQuoteEmptyItems()
     {
         Editor e;
-        QVERIFY(e.editor.saveSettings());
+        QVERIFY(e.editor.files().saveSettings());
         Editor second;
         second.site.settingsFolder = e.dir.path();
-        second.editor.loadSettings();
-        QVERIFY(second.editor.saveSettings());
+        second.editor.files().loadSettings();
+        QVERIFY(second.editor.files().saveSettings());
         const QStringList content = linesOf(e.contentFile());
         QCOMPARE(content.size(), 121);
         QCOMPARE(content.at(1), QStringLiteral("No.,\"作 業 内 容\",") + spaces(28));
@@ -137,8 +137,8 @@ private slots:
         const QByteArray workerBytes = bytesOf(e.workerFile());
         Editor third;
         third.site.settingsFolder = e.dir.path();
-        third.editor.loadSettings();
-        QVERIFY(third.editor.saveSettings());
+        third.editor.files().loadSettings();
+        QVERIFY(third.editor.files().saveSettings());
         QCOMPARE(bytesOf(e.contentFile()), contentBytes);
         QCOMPARE(bytesOf(e.workerFile()), workerBytes);
     }
@@ -162,7 +162,7 @@ private slots:
         Editor e;
         e.site.contentList.setCell(5, 1, cell);
         e.site.basicWorkers.setCell(7, 3, cell);
-        QVERIFY(e.editor.saveSettings());
+        QVERIFY(e.editor.files().saveSettings());
         Site loaded;
         loaded.settingsFolder = e.dir.path();
         SettingsFiles files;
@@ -175,7 +175,7 @@ private slots:
     void unquotedSpaceSplits()
     {
         Editor e;
-        QVERIFY(e.editor.saveSettings());
+        QVERIFY(e.editor.files().saveSettings());
         QVERIFY(e.replaceContentLine(2, QStringLiteral("1,掘削 床付け,,,指示1")));
         Site loaded;
         loaded.settingsFolder = e.dir.path();
@@ -190,7 +190,7 @@ private slots:
     {
         Editor e;
         fillSettings(e.site);
-        QVERIFY(e.editor.saveSettings());
+        QVERIFY(e.editor.files().saveSettings());
         QVERIFY(e.replaceContentLine(0, QStringLiteral("200")));
 
         Site loaded;
@@ -230,7 +230,7 @@ private slots:
         QFETCH(QString, count);
         Editor e;
         fillSettings(e.site);
-        QVERIFY(e.editor.saveSettings());
+        QVERIFY(e.editor.files().saveSettings());
         QStringList lines = linesOf(e.contentFile());
         const int rows = lines.first().toInt();
         lines = QStringList{count} + lines.mid(1, count.toInt()) + lines.mid(1 + rows);
@@ -260,7 +260,7 @@ private slots:
         Editor e;
         fillSettings(e.site);
         e.site.basic.useSealImage = true;
-        QVERIFY(e.editor.saveSettings());
+        QVERIFY(e.editor.files().saveSettings());
         Site loaded;
         loaded.settingsFolder = e.dir.path();
         loaded.basic.useSealImage = wasOn;
@@ -283,7 +283,7 @@ private slots:
         QFETCH(QString, text);
         Editor e;
         fillSettings(e.site);
-        QVERIFY(e.editor.saveSettings());
+        QVERIFY(e.editor.files().saveSettings());
         const QStringList reference = linesOf(e.contentFile());
         QCOMPARE(reference.at(101 + 12), QString());
         QVERIFY(e.replaceContentLine(101 + 12, text));
@@ -318,7 +318,7 @@ private slots:
         QFETCH(bool, workerFile);
         Editor e;
         fillSettings(e.site);
-        QVERIFY(e.editor.saveSettings());
+        QVERIFY(e.editor.files().saveSettings());
         if (!contentFile)
             QVERIFY(QFile::remove(e.contentFile()));
         if (!workerFile)
@@ -328,7 +328,7 @@ private slots:
         l.site.settingsFolder = e.dir.path();
         l.site.pickLists.lists[PickLists::Trade] = QStringList{QStringLiteral("前")};
         l.site.pickLists.lists[PickLists::Content1] = QStringList{QStringLiteral("前")};
-        l.editor.loadSettings();
+        l.editor.files().loadSettings();
         QVERIFY(l.dialogs.shown.isEmpty());
         QCOMPARE(l.site.basic.inspector, contentFile ? QStringLiteral("高橋") : QStringLiteral("山田"));
         QCOMPARE(l.site.seal.size, contentFile ? QStringLiteral("18") : QStringLiteral("16"));
@@ -369,11 +369,11 @@ private slots:
         fillSettings(e.site);
         e.site.basic.noAutoSiteAgent = noAutoSiteAgent;
         e.editor.setField(kSiteAgentColumn, QStringLiteral("x"));
-        QVERIFY(e.editor.saveSettings());
+        QVERIFY(e.editor.files().saveSettings());
         Editor l;
         l.site.settingsFolder = e.dir.path();
         l.editor.setField(kSiteAgentColumn, before);
-        l.editor.loadSettings();
+        l.editor.files().loadSettings();
         QCOMPARE(l.editor.field(kSiteAgentColumn), after);
         QCOMPARE(l.site.basic.noAutoSiteAgent, noAutoSiteAgent);
     }
@@ -401,7 +401,7 @@ private slots:
             QVERIFY(QDir(e.dir.path()).mkdir(blocked));
         e.site.settingsFolder = folder.isEmpty() ? e.dir.path() : e.dir.filePath(folder);
         QSignalSpy saved(&e.editor, &SheetEditor::settingsSaved);
-        QVERIFY(!e.editor.saveSettings());
+        QVERIFY(!e.editor.files().saveSettings());
         QCOMPARE(e.dialogs.shown.size(), 1);
         QVERIFY2(e.dialogs.shown.first().startsWith(QStringLiteral("警告:")), qPrintable(e.dialogs.shown.first()));
         const QString failed = contentWritten ? SettingsFiles::workerFileName() : SettingsFiles::contentFileName();

@@ -91,7 +91,7 @@ private slots:
         f.editor.setField(kWeatherColumn, QStringLiteral("曇り"));
         for (int k = 1; k <= kWorkRowCount; ++k)
             f.editor.setField(overtimeColumn(k), QStringLiteral("0.5"));
-        f.editor.copyPreviousSheet();
+        f.editor.carryForward().copyPreviousSheet();
 
         QCOMPARE(f.dialogs.shown, QStringList{});
         QCOMPARE(f.editor.currentNo(), QStringLiteral("5"));
@@ -127,7 +127,7 @@ private slots:
         f.editor.setField(kInstructionDateColumn, QStringLiteral("2021/09/01"));
         f.editor.setField(kWorkDateColumn, QStringLiteral("2021/09/02"));
         f.editor.refreshEraLabels();
-        f.editor.copyTradesOnly();
+        f.editor.carryForward().copyTradesOnly();
         QCOMPARE(f.editor.field(kInstructionDateColumn), QStringLiteral("2021/09/01"));
         QCOMPARE(f.editor.field(kWorkDateColumn), QStringLiteral("2021/09/02"));
         QCOMPARE(f.editor.field(workRowColumn(1, WorkField::Trade)), filledText(1, workRowColumn(1, WorkField::Trade)));
@@ -165,7 +165,7 @@ private slots:
 
         openNewSheet(f.editor, 2);
         f.editor.setField(kWeatherColumn, weather);
-        f.editor.copyPreviousSheet();
+        f.editor.carryForward().copyPreviousSheet();
         QCOMPARE(f.editor.field(workRowColumn(contentLine, WorkField(contentField))), QStringLiteral("後片付け"));
         QCOMPARE(f.site.records.cell(2, workRowColumn(contentLine, WorkField(contentField))), QStringLiteral("後片付け"));
         QCOMPARE(f.dialogs.shown, shown);
@@ -185,8 +185,16 @@ private slots:
             f.editor.setField(overtimeColumn(k), QStringLiteral("0.5"));
         const QList<Row> rowsBefore = allRows(f.site.records);
 
-        f.editor.copyTradesOnly();
-        QCOMPARE(f.dialogs.shown, QStringList{kNoContent});
+        // Work lines with content are replaced only when the user agrees.
+        f.editor.carryForward().copyTradesOnly();
+        const QString question = QStringLiteral("質問:No.2 の作業内容は前の日の内容で置き換えられます。よろしいですか？");
+        QCOMPARE(f.dialogs.shown, QStringList{question});
+        QCOMPARE(f.editor.field(workRowColumn(1, WorkField::Content1)), QStringLiteral("自分の作業"));
+        QCOMPARE(f.editor.field(kInstructionDateColumn), QString());
+        f.dialogs.shown.clear();
+        f.dialogs.answers << true;
+        f.editor.carryForward().copyTradesOnly();
+        QCOMPARE(f.dialogs.shown, (QStringList{question, kNoContent}));
         QCOMPARE(f.editor.field(kInstructionDateColumn), QStringLiteral("2021/08/27"));
         QCOMPARE(f.editor.field(kWorkDateColumn), QStringLiteral("2021/08/27"));
         QCOMPARE(f.editor.workEraText(), QStringLiteral("令和3年8月27日"));
@@ -231,9 +239,9 @@ private slots:
         const Row sheetBefore = f.editor.sheet();
         const QList<Row> rowsBefore = allRows(f.site.records);
         switch (command) {
-        case 0: f.editor.copyPreviousSheet(); break;
-        case 1: f.editor.copyTradesOnly(); break;
-        default: f.editor.copyStaffFromPreviousSheet(); break;
+        case 0: f.editor.carryForward().copyPreviousSheet(); break;
+        case 1: f.editor.carryForward().copyTradesOnly(); break;
+        default: f.editor.carryForward().copyStaffFromPreviousSheet(); break;
         }
         QCOMPARE(f.dialogs.shown, QStringList{});
         QCOMPARE(f.editor.sheet(), sheetBefore);
@@ -261,9 +269,9 @@ private slots:
         f.site.records.setCell(1, badColumn, QStringLiteral("2021/8/32"));
         openNewSheet(f.editor, 2);
         if (tradesOnly)
-            f.editor.copyTradesOnly();
+            f.editor.carryForward().copyTradesOnly();
         else
-            f.editor.copyPreviousSheet();
+            f.editor.carryForward().copyPreviousSheet();
         QCOMPARE(f.dialogs.shown.size(), 1);
         QVERIFY(f.dialogs.shown.first().startsWith(QStringLiteral("警告:")));
         QVERIFY(f.dialogs.shown.first().contains(QStringLiteral("2021/8/32")));
@@ -295,18 +303,18 @@ private slots:
             f.editor.setField(column(line), QStringLiteral("行%1").arg(line));
         f.editor.writeSheet();
         if (notes)
-            f.editor.copyNotesLines();
+            f.editor.carryForward().copyNotesLines();
         else
-            f.editor.copyPatrolLines();
+            f.editor.carryForward().copyPatrolLines();
 
         // The buffer survives moving to another sheet.
         f.editor.previousSheet();
         QCOMPARE(f.editor.currentNo(), QStringLiteral("1"));
         QCOMPARE(f.editor.field(column(1)), QString());
         if (notes)
-            f.editor.pasteNotesLines();
+            f.editor.carryForward().pasteNotesLines();
         else
-            f.editor.pastePatrolLines();
+            f.editor.carryForward().pastePatrolLines();
         QCOMPARE(f.editor.currentNo(), QStringLiteral("1"));
         for (int line = 1; line <= count; ++line) {
             QCOMPARE(f.editor.field(column(line)), QStringLiteral("行%1").arg(line));
@@ -318,13 +326,13 @@ private slots:
         QVERIFY(f.dialogs.shown.isEmpty());
     }
 
-    void pasteAfterStartUpEmptiesTheLines_data()
+    void pasteWithNothingCopiedChangesNothing_data()
     {
         QTest::addColumn<bool>("notes");
         QTest::newRow("notes") << true;
         QTest::newRow("patrol") << false;
     }
-    void pasteAfterStartUpEmptiesTheLines()
+    void pasteWithNothingCopiedChangesNothing()
     {
         QFETCH(bool, notes);
         const int count = notes ? kNotesLineCount : kPatrolLineCount;
@@ -333,13 +341,14 @@ private slots:
         writeSheet(f.editor, 1, QStringLiteral("2021/08/26"), QStringLiteral("2021/08/26"), true);
         QCOMPARE(f.site.records.cell(1, column(count)), filledText(1, column(count)));
         if (notes)
-            f.editor.pasteNotesLines();
+            f.editor.carryForward().pasteNotesLines();
         else
-            f.editor.pastePatrolLines();
+            f.editor.carryForward().pastePatrolLines();
         for (int line = 1; line <= count; ++line) {
-            QCOMPARE(f.editor.field(column(line)), QString());
-            QCOMPARE(f.site.records.cell(1, column(line)), QString());
+            QCOMPARE(f.editor.field(column(line)), filledText(1, column(line)));
+            QCOMPARE(f.site.records.cell(1, column(line)), filledText(1, column(line)));
         }
+        QCOMPARE(f.editor.history().count(), 1);  // the first write only
     }
 
     void nextSheetCarriesTheTrades_data()

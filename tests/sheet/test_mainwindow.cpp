@@ -107,9 +107,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w.main));
         typeInto(w.find<QLineEdit>(QStringLiteral("Edit1")), QStringLiteral("現場A"));
         QCOMPARE(w.main.editor().field(kSiteNameColumn), QStringLiteral("現場A"));
-        // Planned personnel take digits only.
-        typeInto(w.find<QLineEdit>(QStringLiteral("Edit17")), QStringLiteral("3a"));
-        QCOMPARE(w.find<QLineEdit>(QStringLiteral("Edit17"))->text(), QStringLiteral("3"));
+        // Work lines take no typing: it would never be written (the input dialog enters them).
+        typeInto(w.find<QLineEdit>(QStringLiteral("Edit17")), QStringLiteral("3"));
+        QCOMPARE(w.find<QLineEdit>(QStringLiteral("Edit17"))->text(), QString());
+        QCOMPARE(w.main.editor().field(workRowColumn(1, WorkField::Planned)), QString());
         // Double click on the site name caption fills in the default.
         QTest::mouseDClick(w.find<QWidget>(QStringLiteral("Label23")), Qt::LeftButton);
         QCOMPARE(w.find<QLineEdit>(QStringLiteral("Edit1"))->text(), QStringLiteral("〇〇〇〇新築工事"));

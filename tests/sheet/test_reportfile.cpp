@@ -292,7 +292,7 @@ private slots:
         Editor e;
         fillOtherSite(e.site);
         e.site.fileName = dataFile(QStringLiteral("report_truncated.poo"));
-        QVERIFY(!e.editor.readDataFile());
+        QVERIFY(!e.editor.files().readDataFile());
         QCOMPARE(e.dialogs.shown.size(), 1);
         const QString warning = e.dialogs.shown.first();
         QVERIFY2(warning.startsWith(QStringLiteral("警告:")), qPrintable(warning));
@@ -338,7 +338,7 @@ private slots:
 
         Editor b;
         b.site.fileName = path;
-        QCOMPARE(b.editor.readDataFile(), readsWhole);
+        QCOMPARE(b.editor.files().readDataFile(), readsWhole);
         QVERIFY(b.site.records.rows() >= kInitialListRows);
         QVERIFY(b.site.nipoCount >= 0 && b.site.nipoCount < b.site.records.rows());
         QVERIFY(b.site.contentList.rows() >= 2);
@@ -368,11 +368,11 @@ private slots:
         a.site.pickLists.lists[PickLists::Inspection] = QStringList{QStringLiteral("点検\n済")};
         a.site.basic.company = QStringLiteral("株式会社\n髙木組");
         a.dialogs.files << dir.filePath(QStringLiteral("改行.poo"));
-        QVERIFY(a.editor.saveFile());
+        QVERIFY(a.editor.files().saveFile());
 
         Editor b;
         b.site.fileName = dir.filePath(QStringLiteral("改行.poo"));
-        QVERIFY(b.editor.readDataFile());
+        QVERIFY(b.editor.files().readDataFile());
         QCOMPARE(b.site.nipoCount, 2);
         QCOMPARE(b.site.records.cell(1, notesColumn(1)), QStringLiteral("一行目  二行目"));
         QCOMPARE(b.site.records.cell(2, kInstructionDateColumn), QStringLiteral("2021/08/02"));
@@ -386,7 +386,7 @@ private slots:
         Editor e;
         QTemporaryDir dir;
         e.site.fileName = dir.filePath(QStringLiteral("なし.poo"));
-        QVERIFY(!e.editor.readDataFile());
+        QVERIFY(!e.editor.files().readDataFile());
         QCOMPARE(e.dialogs.shown.size(), 1);
         QVERIFY(e.dialogs.shown.first().contains(e.site.fileName));
         QCOMPARE(e.site.records.rows(), kInitialListRows);
@@ -468,7 +468,7 @@ private slots:
         Editor e;
         writeSheet(e.editor, 1, QStringLiteral("2021/08/02"));
         e.dialogs.files << dir.filePath(chosen);
-        QVERIFY(e.editor.saveFile());
+        QVERIFY(e.editor.files().saveFile());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), files);
         const QByteArray data = bytesOf(dir.filePath(files.at(1)));
         QVERIFY(!data.isEmpty());
@@ -512,13 +512,13 @@ private slots:
         a.site.basic.useSealImage = true;
         a.site.basic.keepOwnContents = keepOwnContents;
         a.dialogs.files << dir.filePath(QStringLiteral("現場A"));
-        QVERIFY(a.editor.saveFile());
+        QVERIFY(a.editor.files().saveFile());
         // The empty site agent field took the default name.
         QCOMPARE(a.editor.field(kSiteAgentColumn), QStringLiteral("高橋次郎"));
 
         Editor b;
         b.dialogs.files << dir.filePath(QStringLiteral("現場A.poo"));
-        b.editor.openFile();
+        b.editor.files().openFile();
         QCOMPARE(b.dialogs.shown.size(), 1);  // the open dialog, no message
         QCOMPARE(b.site.fileName, dir.filePath(QStringLiteral("現場A.poo")));
         QCOMPARE(b.site.nipoCount, 2);
@@ -565,7 +565,7 @@ private slots:
         QCOMPARE(QList<bool>({s.carryTradesForward, s.noAutoSiteAgent, s.noAutoInspector, s.useSealImage,
                               s.keepOwnContents}),
                  QList<bool>({true, false, true, true, keepOwnContents}));
-        QCOMPARE(b.editor.windowCaption(), QStringLiteral("newすいすい工事日報 【 〇〇新築工事 】"));
+        QCOMPARE(b.editor.files().windowCaption(), QStringLiteral("newすいすい工事日報 【 〇〇新築工事 】"));
         QCOMPARE(b.site.modified, false);
     }
 
@@ -589,7 +589,7 @@ private slots:
         e.editor.setField(kSiteAgentColumn, before);
         writeSheet(e.editor, 1, QStringLiteral("2021/08/02"));
         e.dialogs.files << dir.filePath(QStringLiteral("a"));
-        QVERIFY(e.editor.saveFile());
+        QVERIFY(e.editor.files().saveFile());
         QCOMPARE(e.editor.field(kSiteAgentColumn), after);
     }
 
@@ -609,11 +609,11 @@ private slots:
         Editor e;
         e.site.basic.noAutoSiteAgent = noAutoSiteAgent;
         e.site.fileName = dataFile(QStringLiteral("report_written.poo"));
-        QVERIFY(e.editor.readDataFile());
+        QVERIFY(e.editor.files().readDataFile());
         QCOMPARE(e.editor.field(kSiteAgentColumn), after);
         QCOMPARE(e.site.basic.noAutoSiteAgent, false);
         QCOMPARE(e.editor.currentNo(), QStringLiteral("2"));
-        QCOMPARE(e.editor.windowCaption(), QStringLiteral("newすいすい工事日報 【 〇〇新築工事 】"));
+        QCOMPARE(e.editor.files().windowCaption(), QStringLiteral("newすいすい工事日報 【 〇〇新築工事 】"));
         QVERIFY(e.dialogs.shown.isEmpty());
         // The list is sorted by date after reading.
         QCOMPARE(e.site.records.cell(1, kInstructionDateColumn), QStringLiteral("2021/08/01"));
@@ -634,8 +634,8 @@ private slots:
         QFETCH(QString, caption);
         Editor e;
         e.site.fileName = dataFile(file);
-        QVERIFY(e.editor.readDataFile());
-        QCOMPARE(e.editor.windowCaption(), caption);
+        QVERIFY(e.editor.files().readDataFile());
+        QCOMPARE(e.editor.files().windowCaption(), caption);
     }
 
     void proposedNames_data()
@@ -646,13 +646,14 @@ private slots:
         QTest::addColumn<QString>("saveProposal");
         QTest::addColumn<QString>("openProposal");
         const QString title = QStringLiteral("作 業 指 示 書");
+        // An open file is proposed under its own name.
         QTest::newRow("site name") << title << "〇〇新築工事" << "/data/現場A"
-                                   << "保存:作 業 指 示 書【〇〇新築工事】|/data/"
+                                   << "保存:現場A|/data/"
                                    << "開く:〇〇新築工事|/data/";
         QTest::newRow("empty site name") << title << "" << ""
                                          << "保存:作 業 指 示 書【】|" << "開く:|";
         QTest::newRow("blank site name") << title << " " << "/data/現場A.poo"
-                                         << "保存:作 業 指 示 書【 】|/data/" << "開く:|/data/";
+                                         << "保存:現場A.poo|/data/" << "開く:|/data/";
         QTest::newRow("own title") << "日報" << "B棟" << "" << "保存:日報【B棟】|" << "開く:B棟|";
         QTest::newRow("slash keeps the name part") << title << "1/2期工事" << ""
                                                    << "保存:2期工事】|" << "開く:1/2期工事|";
@@ -669,12 +670,12 @@ private slots:
         e.site.fileName = fileName;
         writeSheet(e.editor, 1, QStringLiteral("2021/08/02"));
         e.editor.setField(kSiteNameColumn, siteName);
-        QVERIFY(!e.editor.saveFile());  // cancelled
+        QVERIFY(!e.editor.files().saveFile());  // cancelled
         // A cancelled save leaves the site agent as it was.
         QVERIFY(!e.site.basic.defaultSiteAgent.isEmpty());
         QCOMPARE(e.editor.field(kSiteAgentColumn), QString());
         e.site.modified = false;
-        e.editor.openFile();            // cancelled
+        e.editor.files().openFile();            // cancelled
         QCOMPARE(e.dialogs.shown, QStringList({saveProposal, openProposal}));
         QCOMPARE(e.site.fileName, fileName);
     }
@@ -695,7 +696,7 @@ private slots:
         QVERIFY(e.site.modified);
         e.dialogs.saveAnswers << Dialogs::SaveAnswer(answer);
         e.dialogs.files << dataFile(QStringLiteral("report_written.poo"));
-        e.editor.openFile();
+        e.editor.files().openFile();
         QCOMPARE(e.dialogs.shown.first(), QStringLiteral("変更内容を保存しますか？"));
         QCOMPARE(e.dialogs.shown.size(), opened ? 2 : 1);
         QCOMPARE(e.site.fileName, opened ? dataFile(QStringLiteral("report_written.poo")) : QString());
@@ -722,7 +723,7 @@ private slots:
         writeSheet(e.editor, 2, QStringLiteral("2021/08/03"));
         e.dialogs.saveAnswers << Dialogs::SaveAnswer::Discard;
         e.dialogs.files << path;
-        e.editor.openFile();
+        e.editor.files().openFile();
         QVERIFY2(e.dialogs.shown.last().startsWith(QStringLiteral("警告:")), qPrintable(e.dialogs.shown.last()));
         // The sheets on screen are still those edited, and still unsaved.
         QCOMPARE(e.site.nipoCount, 2);
@@ -765,7 +766,7 @@ private slots:
         e.site.modified = modified;
         e.dialogs.saveAnswers << Dialogs::SaveAnswer(answer);
         e.dialogs.files << (chooseFile ? dir.filePath(QStringLiteral("現場A")) : QString());
-        QCOMPARE(e.editor.confirmUnsavedChanges(), closes);
+        QCOMPARE(e.editor.files().confirmUnsavedChanges(), closes);
         QCOMPARE(e.dialogs.shown.size(), shown.size());
         for (int i = 0; i < shown.size(); ++i)
             QVERIFY2(e.dialogs.shown.at(i).startsWith(shown.at(i)), qPrintable(e.dialogs.shown.at(i)));
@@ -796,9 +797,9 @@ private slots:
         e.site.modified = true;
 
         e.dialogs.files << dir.filePath(chosen);
-        QVERIFY(!e.editor.saveFile());
-        QCOMPARE(e.dialogs.shown.size(), 2);
-        const QString warning = e.dialogs.shown.at(1);
+        e.dialogs.answers << true;  // replace what is there
+        QVERIFY(!e.editor.files().saveFile());
+        const QString warning = e.dialogs.shown.last();
         QVERIFY2(warning.startsWith(QStringLiteral("警告:")), qPrintable(warning));
         QVERIFY2(warning.contains(saveNamesFor(dir.filePath(chosen)).dataFile), qPrintable(warning));
         QCOMPARE(bytesOf(oldData), QByteArray("1\r\n"));

@@ -1,6 +1,7 @@
 #include "common/text.h"
 #include "sheet/recordlayout.h"
 #include "sheet/sheeteditor.h"
+#include "sheet/sheetorder.h"
 #include "sheet/site.h"
 #include "support/sheetfixture.h"
 #include "support/testregistry.h"
@@ -55,7 +56,7 @@ private slots:
         for (int column : columns)
             f.site.records.setCell(2, column, QString::number(column));
         f.site.records.setCell(2, 15, QStringLiteral("not in the key"));
-        QCOMPARE(f.editor.recordKey(2), QStringLiteral("123456101112131420"));
+        QCOMPARE(recordKey(f.site.records, 2), QStringLiteral("123456101112131420"));
     }
 
     void cleanUpPasses()
@@ -67,20 +68,20 @@ private slots:
         list.setCell(2, kNoColumn, QStringLiteral("2"));  // no date: an orphan number
         list.setCell(3, kNoColumn, QStringLiteral("3"));
         list.setCell(3, kInstructionDateColumn, QStringLiteral(" "));  // a loaded blank date
+        list.setCell(4, kNoColumn, QStringLiteral("4"));  // no date, but content: a sheet
+        list.setCell(4, workRowColumn(1, WorkField::Trade), QStringLiteral("A電気"));
         list.setCell(5, kNoColumn, QStringLiteral("5"));
         list.setCell(5, kInstructionDateColumn, QStringLiteral("2021/06/09"));
-        f.editor.orphanNumberPass();
+        clearOrphanNumbers(list);
         QCOMPARE(list.cell(2, kNoColumn), QString());
         QCOMPARE(list.cell(3, kNoColumn), QString());
+        QCOMPARE(list.cell(4, kNoColumn), QStringLiteral("4"));
         QCOMPARE(list.cell(1, kNoColumn), QStringLiteral("1"));
-        f.editor.recountPass();
-        QCOMPARE(f.site.nipoCount, 5);
+        QCOMPARE(countSheets(list, 0), 5);
 
         // With no numbered row at all the count keeps its value.
         Fixture empty;
-        empty.site.nipoCount = 3;
-        empty.editor.recountPass();
-        QCOMPARE(empty.site.nipoCount, 3);
+        QCOMPARE(countSheets(empty.site.records, 3), 3);
     }
 
     void firstWriteOnEmptyList()
@@ -114,19 +115,33 @@ private slots:
         QCOMPARE(f.editor.field(kSiteNameColumn), QStringLiteral("〇〇〇〇新築工事"));
     }
 
-    void writeWithoutDateLosesItsNumber()
+    void writeWithoutDateKeepsAnUndatedSheet()
     {
         auto f = siteWithSheets(2);
         f->editor.setCurrentNo(QStringLiteral("3"));
         f->editor.setField(kInstructionDateColumn, QString());
         f->editor.setField(kWorkDateColumn, QString());
+        f->editor.setField(kWeatherColumn, QStringLiteral("曇り"));
+        f->editor.writeSheet();
+        QCOMPARE(f->site.records.cell(3, kNoColumn), QStringLiteral("3"));
+        QCOMPARE(f->site.nipoCount, 3);
+        QCOMPARE(f->editor.currentNo(), QStringLiteral("3"));
+        // The sort keeps the undated sheet after the dated ones.
+        sortSheets(f->site.records);
+        QCOMPARE(f->site.records.cell(3, kWeatherColumn), QStringLiteral("曇り"));
+        QVERIFY(isUndatedSheet(f->site.records, 3));
+    }
+
+    void writeWithoutDateOrContentStaysTheNewSheet()
+    {
+        auto f = siteWithSheets(2);
+        f->editor.setCurrentNo(QStringLiteral("3"));
+        f->editor.loadSheet();
         f->editor.writeSheet();
         QCOMPARE(f->site.records.cell(3, kNoColumn), QString());
         QCOMPARE(f->site.nipoCount, 2);
-        // The sheet stays the new sheet after the last one.
         QCOMPARE(f->editor.currentNo(), QStringLiteral("3"));
-        // The next sort empties the undated row.
-        f->editor.sortList();
+        sortSheets(f->site.records);
         QVERIFY(f->site.records.rowIsEmpty(3));
     }
 
@@ -137,7 +152,7 @@ private slots:
         auto f = siteWithSheets(2);
         f->editor.nextSheet();
         QCOMPARE(f->editor.currentNo(), QStringLiteral("3"));
-        QVERIFY(f->editor.copyStaffFromPreviousSheet());
+        QVERIFY(f->editor.carryForward().copyStaffFromPreviousSheet());
         QCOMPARE(f->editor.currentNo(), QStringLiteral("3"));
         QCOMPARE(f->site.nipoCount, 2);
         f->editor.setField(workRowColumn(1, WorkField::Content1), QStringLiteral("新しい作業"));
@@ -195,11 +210,11 @@ private slots:
         f.site.nipoCount = 1;
         f.editor.setCurrentNo(QStringLiteral("1"));
         f.editor.loadSheet();
-        // Patrol and notes lines are emptied; other fields keep the loaded space.
+        // Every field shows a loaded blank as empty, so typed text has no leading space.
         QCOMPARE(f.editor.field(patrolColumn(1)), QString());
         QCOMPARE(f.editor.field(notesColumn(15)), QString());
-        QCOMPARE(f.editor.field(workRowColumn(3, WorkField::Trade)), QStringLiteral(" "));
-        QCOMPARE(f.editor.field(kSiteAgentColumn), QStringLiteral(" "));
+        QCOMPARE(f.editor.field(workRowColumn(3, WorkField::Trade)), QString());
+        QCOMPARE(f.editor.field(kSiteAgentColumn), QString());
         // A non-blank seal column becomes the current seal setting; blank ones are filled in.
         QCOMPARE(f.site.seal.name, QStringLiteral("鈴木"));
         QCOMPARE(list.cell(1, sealColumn(1)), QStringLiteral("16"));
@@ -328,13 +343,18 @@ private slots:
             list.setCell(i + 1, kInstructionDateColumn, dates[i]);
             list.setCell(i + 1, kWeatherColumn, QStringLiteral("w%1").arg(i + 1));
         }
-        f.editor.sortList();
+        list.setCell(5, kNoColumn, QStringLiteral("5"));  // nothing but a number: no sheet
+        sortSheets(list);
         QCOMPARE(list.cell(1, kNoColumn), QStringLiteral("1"));
         QCOMPARE(date(f.site, 1), QStringLiteral("2021/06/04"));
         QCOMPARE(list.cell(1, kWeatherColumn), QStringLiteral("w2"));
         QCOMPARE(list.cell(2, kNoColumn), QStringLiteral("2"));
         QCOMPARE(date(f.site, 2), QStringLiteral("2021/06/10"));
-        for (int r = 3; r < list.rows(); ++r)
+        // The undated sheet with content follows the dated ones.
+        QCOMPARE(list.cell(3, kNoColumn), QStringLiteral("3"));
+        QCOMPARE(date(f.site, 3), QString());
+        QCOMPARE(list.cell(3, kWeatherColumn), QStringLiteral("w3"));
+        for (int r = 4; r < list.rows(); ++r)
             QVERIFY(list.rowIsEmpty(r));
         QCOMPARE(list.cell(0, kNoColumn), QStringLiteral("No."));
     }
@@ -391,21 +411,27 @@ private slots:
                            FakeDialogs::picked(QStringLiteral("2021/06/01")),
                            FakeDialogs::picked(QStringLiteral("2021/06/09"))};
         f.editor.pickInstructionDate();
-        f.editor.pickWorkDate();  // before the instruction date
-        QCOMPARE(f.editor.field(kWorkDateColumn), QString());
-        QCOMPARE(f.editor.workEraText(), QString());
-        QCOMPARE(f.editor.workWeekday(), QString());
+        f.dialogs.shown.clear();
+        f.editor.pickWorkDate();  // before the instruction date: the work date stays
+        QCOMPARE(f.editor.field(kWorkDateColumn), QStringLiteral("2021/06/05"));
+        QCOMPARE(f.editor.workEraText(), QStringLiteral("令和3年6月5日"));
+        QCOMPARE(f.editor.workWeekday(), QStringLiteral("土"));
         QCOMPARE(f.editor.field(kInstructionDateColumn), QStringLiteral("2021/06/04"));
+        QCOMPARE(f.dialogs.shown, (QStringList{QStringLiteral("カレンダー"),
+            QStringLiteral("警告:作業日 2021/06/01 が指示日 2021/06/04 より前になるため、この日付は選べません。作業日は元のままです。")}));
+        QCOMPARE(f.site.records.cell(1, kWorkDateColumn), QStringLiteral("2021/06/05"));
 
         Fixture g;
         g.editor.setCurrentNo(QStringLiteral("1"));
         g.dialogs.dates = {FakeDialogs::picked(QStringLiteral("2021/06/04")),
                            FakeDialogs::picked(QStringLiteral("2021/06/09"))};
         g.editor.pickInstructionDate();
-        g.editor.pickInstructionDate();  // after the work date 06/05
-        QCOMPARE(g.editor.field(kInstructionDateColumn), QString());
-        QCOMPARE(g.editor.instructionEraText(), QString());
+        g.editor.pickInstructionDate();  // after the work date 06/05: the sheet keeps 06/04
+        QCOMPARE(g.editor.field(kInstructionDateColumn), QStringLiteral("2021/06/04"));
+        QCOMPARE(g.editor.instructionEraText(), QStringLiteral("令和3年6月4日"));
         QCOMPARE(g.editor.field(kWorkDateColumn), QStringLiteral("2021/06/05"));
+        QCOMPARE(g.site.records.cell(1, kInstructionDateColumn), QStringLiteral("2021/06/04"));
+        QVERIFY(g.dialogs.shown.last().contains(QStringLiteral("2021/06/09")));
     }
 
     void closedCalendarChangesNothing()
@@ -516,7 +542,7 @@ private slots:
         f->editor.loadSheet();
         f->editor.setField(kInstructionDateColumn, QStringLiteral("2021/08/02"));
         f->editor.setField(kWorkDateColumn, QStringLiteral("2021/08/02"));
-        f->editor.copyStaffFromPreviousSheet();
+        f->editor.carryForward().copyStaffFromPreviousSheet();
         QCOMPARE(f->editor.field(kSiteAgentColumn), QStringLiteral("山田"));
         QCOMPARE(f->site.records.cell(2, siteStaffColumn(4)), QStringLiteral("伊藤"));
         QCOMPARE(f->site.nipoCount, 2);

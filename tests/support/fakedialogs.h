@@ -25,9 +25,11 @@ public:
         shown << QStringLiteral("質問:") + text;
         return answers.isEmpty() ? false : answers.takeFirst();
     }
-    DatePick pickDate() override
+    QList<QDate> pickStarts;  // the date each calendar opened on
+    DatePick pickDate(const QDate &start) override
     {
         shown << QStringLiteral("カレンダー");
+        pickStarts << start;
         return dates.isEmpty() ? DatePick{} : dates.takeFirst();
     }
 

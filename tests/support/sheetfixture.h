@@ -1,7 +1,11 @@
 #pragma once
 
 #include "sheet/recordlayout.h"
+#include "sheet/carryforward.h"
+#include "sheet/fileoperations.h"
+#include "sheet/listoperations.h"
 #include "sheet/sheeteditor.h"
+#include "sheet/sheetorder.h"
 #include "sheet/site.h"
 #include "support/fakedialogs.h"
 

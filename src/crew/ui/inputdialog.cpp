@@ -395,7 +395,10 @@ bool InputDialog::eventFilter(QObject *watched, QEvent *event)
         if (!combo || (watched != combo && watched != combo->lineEdit()))
             continue;
         const Box box = Box(i);
-        if (event->type() == QEvent::MouseButtonPress) {
+        if (event->type() == QEvent::FocusIn && watched == combo->lineEdit()) {
+            // Typing replaces what the box holds; after a click, too.
+            QTimer::singleShot(0, combo->lineEdit(), &QLineEdit::selectAll);
+        } else if (event->type() == QEvent::MouseButtonPress) {
             m_input.fieldTouched(box);
         } else if (event->type() == QEvent::MouseButtonDblClick && box <= Box::Inspection) {
             m_input.clearBox(box);

@@ -1,6 +1,7 @@
 #include "settingsform.h"
 
 #include "common/dialogs.h"
+#include "sheet/fileoperations.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
 #include "common/ui/widgets.h"
@@ -89,7 +90,7 @@ SettingsForm::SettingsForm(Site &site, SheetEditor &sheet, Dialogs &dialogs, QWi
     });
 
     // Creation: the settings files, then the entry fields from the first rows.
-    m_sheet.loadSettings();
+    m_sheet.files().loadSettings();
     m_lists.create();
     showPage(Page::Workers);
     redraw();

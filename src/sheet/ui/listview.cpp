@@ -1,5 +1,9 @@
 #include "listview.h"
 
+#include "sheet/listoperations.h"
+
+#include <QItemSelectionModel>
+
 #include "sheet/recordlayout.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
@@ -80,7 +84,7 @@ ListView::ListView(SheetEditor &editor, QWidget *parent) : QWidget(parent), m_ed
     addLabel(this, QStringLiteral("Label12"), QStringLiteral("日付検索 : "), QRect(393, 8, 80, 30));
     m_searched = addLabel(this, QStringLiteral("Label13"), {}, QRect(473, 8, 110, 30));
     connect(makeButton(this, QStringLiteral("Button16"), QStringLiteral("Click"), QRect(585, 8, 60, 30)),
-            &QPushButton::clicked, &m_editor, &SheetEditor::searchDate);
+            &QPushButton::clicked, this, [this] { m_editor.list().searchDate(); });
 
     buildList();
     buildPreview();
@@ -123,7 +127,7 @@ void ListView::buildList()
     m_popup->setObjectName(QStringLiteral("PopupMenu1"));
     QAction *remove = m_popup->addAction(QStringLiteral("削除"));
     remove->setObjectName(QStringLiteral("N1"));
-    connect(remove, &QAction::triggered, &m_editor, &SheetEditor::deleteRange);
+    connect(remove, &QAction::triggered, this, [this] { m_editor.list().deleteRange(); });
 }
 
 void ListView::buildPreview()
@@ -202,7 +206,7 @@ void ListView::buildOptions()
     connect(m_rangeFirst, &QLineEdit::textEdited, &m_editor, &SheetEditor::setRangeFirst);
     connect(m_rangeLast, &QLineEdit::textEdited, &m_editor, &SheetEditor::setRangeLast);
     connect(makeButton(panel, QStringLiteral("Button15"), QStringLiteral("全て"), QRect(236, 176, 60, 28)),
-            &QPushButton::clicked, &m_editor, &SheetEditor::selectAllSheets);
+            &QPushButton::clicked, this, [this] { m_editor.list().selectAllSheets(); });
     QLabel *hint = addLabel(panel, QStringLiteral("Label17"),
                             QStringLiteral("※一覧表の作業日を範囲選択するとNo.取得できます。"), QRect(14, 208, 330, 20), 12);
     hint->setWordWrap(true);
@@ -253,18 +257,19 @@ bool ListView::eventFilter(QObject *watched, QEvent *event)
             const int row = onHeader ? 0 : listRowAt(pos);
             const int column = onHeader ? m_list->horizontalHeader()->logicalIndexAt(pos) : m_list->columnAt(pos.x());
             if (event->type() == QEvent::MouseButtonPress) {
-                m_editor.listPressed(row, column, mouse->button() == Qt::LeftButton);
+                m_editor.list().listPressed(row, column, mouse->button() == Qt::LeftButton);
             } else if (event->type() == QEvent::MouseButtonRelease) {
                 const bool right = mouse->button() == Qt::RightButton;
-                m_editor.listReleased(row, column, right);
+                m_editor.list().listReleased(row, column, right);
                 if (right) {
+                    highlightDeletionRange();
                     // Window position, plus the grid's place, plus the pointer
                     // within the grid, then 20 right and 40 down.
                     const QPoint inGrid = static_cast<QWidget *>(watched)->mapTo(m_list, pos);
                     m_popup->popup(window()->frameGeometry().topLeft() + m_list->pos() + inGrid + QPoint(20, 40));
                 }
             } else {
-                m_editor.openListRow();
+                m_editor.list().openListRow();
                 return true;
             }
         }
@@ -276,6 +281,19 @@ bool ListView::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// The rows the popup's 削除 removes are the rows shown selected.
+void ListView::highlightDeletionRange()
+{
+    const ListOperations &list = m_editor.list();
+    QItemSelectionModel *selection = m_list->selectionModel();
+    selection->clearSelection();
+    if (list.deletionFirst() > list.deletionLast())
+        return;
+    const QModelIndex top = m_list->model()->index(list.deletionFirst() - 1, 0);
+    const QModelIndex bottom = m_list->model()->index(list.deletionLast() - 1, m_list->model()->columnCount() - 1);
+    selection->select(QItemSelection(top, bottom), QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 void ListView::showRow(int row)
@@ -293,12 +311,12 @@ void ListView::redraw()
         m_rangeFirst->setText(m_editor.rangeFirst());
     if (m_rangeLast->text() != m_editor.rangeLast())
         m_rangeLast->setText(m_editor.rangeLast());
-    m_periodTotal->setText(m_editor.periodTotalText());
-    m_periodOvertime->setText(m_editor.periodOvertimeText());
-    m_periodSum->setText(m_editor.periodSumText());
-    m_searched->setText(m_editor.searchedDate());
+    m_periodTotal->setText(m_editor.list().periodTotalText());
+    m_periodOvertime->setText(m_editor.list().periodOvertimeText());
+    m_periodSum->setText(m_editor.list().periodSumText());
+    m_searched->setText(m_editor.list().searchedDate());
     QPalette palette = m_searched->palette();
-    palette.setColor(QPalette::WindowText, m_editor.searchFailed() ? Qt::red : QColor(0, 128, 0));
+    palette.setColor(QPalette::WindowText, m_editor.list().searchFailed() ? Qt::red : QColor(0, 128, 0));
     m_searched->setPalette(palette);
     const auto flags = m_editor.site().printOptions.values();
     for (int i = 0; i < m_options.size(); ++i) {

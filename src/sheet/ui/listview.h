@@ -38,6 +38,7 @@ private:
     void buildPreview();
     void buildOptions();
     void showRow(int row);
+    void highlightDeletionRange();
 
     SheetEditor &m_editor;
     QTableView *m_list = nullptr;

@@ -1,0 +1,112 @@
+#include "sheetorder.h"
+
+#include "common/text.h"
+
+#include <algorithm>
+
+namespace nippo {
+
+namespace {
+
+const int kRecordKeyColumns[] = {1, 2, 3, 4, 5, 6, 10, 11, 12, 13, 14, 20};
+
+bool isInheritedColumn(int column)
+{
+    return column == kFocusLine1Column || column == kFocusLine2Column || column == kSiteNameColumn;
+}
+
+} // namespace
+
+bool rowHasContent(const RecordList &list, int row)
+{
+    for (int column = kWeatherColumn; column < kColumnCount; ++column) {
+        if (isSheetFieldColumn(column) && !isInheritedColumn(column) && !isBlank(list.cell(row, column)))
+            return true;
+    }
+    return false;
+}
+
+bool isUndatedSheet(const RecordList &list, int row)
+{
+    return isBlank(list.cell(row, kInstructionDateColumn)) && !isBlank(list.cell(row, kNoColumn));
+}
+
+QList<int> sortSheets(RecordList &list)
+{
+    auto change = list.change();
+    // Undated sheets sort after every date, empty rows after them.
+    const QString undated = QStringLiteral("999999999");
+    const QString empty = QStringLiteral("9999999999");
+    const int last = list.rows() - 1;
+    QList<QString> keys(list.rows());
+    QList<int> order;
+    order.reserve(last);
+    for (int r = 1; r <= last; ++r) {
+        QString key = list.cell(r, kInstructionDateColumn);
+        if (isBlank(key))
+            key = rowHasContent(list, r) ? undated : empty;
+        if (key.size() == 1 && key[0] >= QLatin1Char('1') && key[0] <= QLatin1Char('9'))
+            key.prepend(QLatin1Char('0'));
+        keys[r] = key;
+        order.append(r);
+    }
+    const auto before = [&keys](int a, int b) {
+        return QString::compare(keys[a], keys[b], Qt::CaseInsensitive) < 0;
+    };
+    // After a save the list is usually in order already, and a stable sort
+    // of an ordered list leaves it as it is.
+    if (!std::is_sorted(order.begin(), order.end(), before))
+        std::stable_sort(order.begin(), order.end(), before);
+    list.permuteSheetRows(order);
+    for (int r = 1; r <= last; ++r) {
+        if (keys[order[r - 1]] != empty) {
+            const QString no = QString::number(r);
+            if (list.cell(r, kNoColumn) != no)
+                list.setCell(r, kNoColumn, no);
+        } else if (!list.rowIsEmpty(r)) {
+            list.clearRow(r);
+        }
+    }
+    order.prepend(0);
+    return order;
+}
+
+void clearOrphanNumbers(RecordList &list)
+{
+    for (int r = 1; r < list.rows(); ++r) {
+        if (!isBlank(list.cell(r, kNoColumn)) && isBlank(list.cell(r, kInstructionDateColumn))
+            && !rowHasContent(list, r))
+            list.setCell(r, kNoColumn, QString());
+    }
+}
+
+int countSheets(const RecordList &list, int current)
+{
+    for (int r = list.rows() - 1; r >= 1; --r) {
+        if (!isBlank(list.cell(r, kNoColumn)))
+            return r;
+    }
+    return current;
+}
+
+QString recordKey(const RecordList &list, int row)
+{
+    QString key;
+    for (int column : kRecordKeyColumns)
+        key += list.cell(row, column);
+    return key;
+}
+
+bool recordKeyIs(const RecordList &list, int row, QStringView key)
+{
+    qsizetype offset = 0;
+    for (int column : kRecordKeyColumns) {
+        const QString &cell = list.cell(row, column);
+        if (offset + cell.size() > key.size() || key.sliced(offset, cell.size()) != cell)
+            return false;
+        offset += cell.size();
+    }
+    return offset == key.size();
+}
+
+} // namespace nippo

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "recordlist.h"
+
+#include <QList>
+#include <QString>
+
+namespace nippo {
+
+// Whether a list row holds anything the user entered: any sheet field other
+// than the dates and the lines a new sheet inherits (focus lines, site name).
+bool rowHasContent(const RecordList &list, int row);
+
+// Whether a row is a sheet that still waits for its instruction date.
+bool isUndatedSheet(const RecordList &list, int row);
+
+// 並び替え: orders rows 1.. by instruction date and renumbers them. Rows with
+// content but no instruction date follow the dated sheets and keep their
+// place among themselves; rows without content are emptied. Returns the old
+// row of each new row (index 0 unused).
+QList<int> sortSheets(RecordList &list);
+
+// Empties the No. of rows that are no sheet: no instruction date and no content.
+void clearOrphanNumbers(RecordList &list);
+
+// The largest row with a No., or `current` when no row has one.
+int countSheets(const RecordList &list, int current);
+
+// The record key of a row: its key cells one after another.
+QString recordKey(const RecordList &list, int row);
+
+// Whether the record key of a row is `key`, without building the row's key.
+bool recordKeyIs(const RecordList &list, int row, QStringView key);
+
+} // namespace nippo
