@@ -87,6 +87,7 @@ void CarryForward::copyTradesOnly()
                 sheet[workRowColumn(k, field)].clear();
         }
         m_editor.site().modified = true;
+        m_editor.markEdited();
     });
     if (ok)
         checkCarriedContent();

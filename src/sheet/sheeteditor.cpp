@@ -167,8 +167,29 @@ int SheetEditor::currentNumber() const
 // 保存(書込み)
 void SheetEditor::writeSheet()
 {
+    // Changed work lines change the totals, which the save chain computes.
+    if (workLinesDifferFromList()) {
+        saveChain();
+        return;
+    }
     Change change(*this, QStringLiteral("書込み"));
     guarded([this] { writeSheetUnguarded(); }, calculationFailedText());
+}
+
+bool SheetEditor::workLinesDifferFromList() const
+{
+    bool ok = false;
+    const int n = m_currentNo.toInt(&ok);
+    if (!ok || n < 1 || n >= m_site.records.rows())
+        return false;
+    const Row &row = m_site.records.row(n);
+    for (int k = 1; k <= kWorkRowCount; ++k) {
+        for (int column : {workRowColumn(k, WorkField::Trade), workRowColumn(k, WorkField::Actual), overtimeColumn(k)}) {
+            if (!(isBlank(row[column]) && isBlank(m_sheet[column])) && row[column] != m_sheet[column])
+                return true;
+        }
+    }
+    return false;
 }
 
 void SheetEditor::writeSheetUnguarded()
@@ -328,6 +349,7 @@ void SheetEditor::saveChainUnguarded()
         m_deferredWarnings << calculationFailedText();
     }
     const QList<int> order = sortSheets(m_site.records);
+    m_site.nipoCount = countSheets(m_site.records, m_site.nipoCount);
     const int writtenRowAfterSort = writtenRow > 0 ? int(order.indexOf(writtenRow)) : 0;
     const QString shownNo = m_currentNo;
     recomputeAllTotals();
@@ -358,13 +380,16 @@ int SheetEditor::recomputeAllTotals()
     }
 }
 
-// 並び替え後の行を検出: the row that holds the sheet's dates (the last of
-// several), else the row the sheet was written to, moved by the sort.
+// 並び替え後の行を検出: the row the sheet was written to, moved by the sort;
+// for a sheet that was not written, the row that holds its dates (the last
+// of several). Sheets of the same dates stay apart so.
 bool SheetEditor::findSheetAfterSortUnguarded(int writtenRowAfterSort)
 {
     const RecordList &list = m_site.records;
     QString found;
-    if (!isBlank(m_sheet[kInstructionDateColumn])) {
+    if (writtenRowAfterSort > 0 && writtenRowAfterSort < list.rows())
+        found = list.cell(writtenRowAfterSort, kNoColumn);
+    if (isBlank(found) && !isBlank(m_sheet[kInstructionDateColumn])) {
         const QString key = m_sheet[kInstructionDateColumn] + m_sheet[kWorkDateColumn];
         const QStringView keyView(key);
         for (int r = 1; r < list.rows(); ++r) {
@@ -374,9 +399,6 @@ bool SheetEditor::findSheetAfterSortUnguarded(int writtenRowAfterSort)
                 found = list.cell(r, kNoColumn);
         }
     }
-    if ((isBlank(found) || found == QLatin1String("No.")) && writtenRowAfterSort > 0
-        && writtenRowAfterSort < list.rows())
-        found = list.cell(writtenRowAfterSort, kNoColumn);
     if (isBlank(found) || found == QLatin1String("No."))
         return false;
     m_currentNo = found;
@@ -418,8 +440,15 @@ bool SheetEditor::hasWorkLineContent() const
 
 void SheetEditor::commitTypedEdits()
 {
-    if (m_typedEdits && bothEraLabelsSet())
-        writeSheet();
+    if (m_typedEdits && (bothEraLabelsSet() || isStoredSheet()))
+        saveChain();
+}
+
+bool SheetEditor::isStoredSheet() const
+{
+    bool ok = false;
+    const int n = m_currentNo.toInt(&ok);
+    return ok && n >= 1 && n < m_site.records.rows() && !isBlank(m_site.records.cell(n, kNoColumn));
 }
 
 // ◀
@@ -475,19 +504,20 @@ void SheetEditor::deleteSheet()
         return;
     if (isBlank(m_currentNo))
         return;
+    // The new sheet after the last one is in no row: its fields are emptied.
+    if (!isStoredSheet()) {
+        loadSheet();
+        return;
+    }
     Change change(*this, QStringLiteral("削除"));
     const bool deleted = guarded([this] {
         RecordList &list = m_site.records;
         const int n = currentNumber();
-        // The new sheet after the last one is in no row: nothing to delete.
-        if (n < 1 || n > m_site.nipoCount || n >= list.rows())
-            return;
         list.clearRow(n);
         m_site.modified = true;
         sortSheets(list);
-        --m_site.nipoCount;
         list.removeEmptyLastRow();
-        sortSheets(list);
+        m_site.nipoCount = countSheets(list, 0);
         recomputeAllTotals();
         loadSheetUnguarded();
     });
@@ -572,9 +602,11 @@ void SheetEditor::pickWorkDate()
 
 // --- field events ---------------------------------------------------------------
 
+// A sheet in the list is written also while it waits for its dates, so that
+// nothing typed into it is lost; a new sheet waits for its dates.
 void SheetEditor::fieldLeft(int column)
 {
-    if (!bothEraLabelsSet())
+    if (!bothEraLabelsSet() && !isStoredSheet())
         return;
     if (column == kChiefEngineerColumn)
         saveChain();

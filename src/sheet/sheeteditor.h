@@ -56,6 +56,10 @@ public:
     // A user edit of a field; nothing else happens until a field event.
     void setField(int column, const QString &text);
     const Row &sheet() const { return m_sheet; }
+    // Fields changed on screen since the sheet was last written or loaded;
+    // they are written when the sheet is left.
+    bool hasUnwrittenEdits() const { return m_typedEdits; }
+    void markEdited() { m_typedEdits = true; }
 
     QString currentNo() const { return m_currentNo; }         // Edit169
     void setCurrentNo(const QString &no);
@@ -140,6 +144,8 @@ public:
     // Empty dates take the day after the sheet in `previousRow`.
     void takeNextDayDates(int previousRow);
     bool bothEraLabelsSet() const;
+    // Whether the sheet on screen is a numbered row of the list (not the new sheet).
+    bool isStoredSheet() const;
     // 集計の再計算 of every sheet; a text the totals cannot read is named in a
     // warning and the operation goes on. Returns the last sheet computed.
     int recomputeAllTotals();
@@ -170,6 +176,8 @@ private:
     void restoreState(const SheetState &state);
     // Writes typed edits that no field event wrote yet, before the sheet is left.
     void commitTypedEdits();
+    // Whether a trade or a personnel figure on screen differs from the list row.
+    bool workLinesDifferFromList() const;
     bool findSheetAfterSortUnguarded(int writtenRowAfterSort);
     // Returns false when the calendar was closed without a pick.
     bool takeCalendarPick(const DatePick &pick, QString &eraLabel, int dateColumn, QString &weekdayLabel);

@@ -10,9 +10,12 @@ namespace {
 
 const int kRecordKeyColumns[] = {1, 2, 3, 4, 5, 6, 10, 11, 12, 13, 14, 20};
 
-bool isInheritedColumn(int column)
+// Lines the program fills in by itself: a new sheet inherits the focus lines
+// and the site name, and a save stamps the default site agent.
+bool isFilledByProgram(int column)
 {
-    return column == kFocusLine1Column || column == kFocusLine2Column || column == kSiteNameColumn;
+    return column == kFocusLine1Column || column == kFocusLine2Column || column == kSiteNameColumn
+        || column == kSiteAgentColumn;
 }
 
 } // namespace
@@ -20,7 +23,7 @@ bool isInheritedColumn(int column)
 bool rowHasContent(const RecordList &list, int row)
 {
     for (int column = kWeatherColumn; column < kColumnCount; ++column) {
-        if (isSheetFieldColumn(column) && !isInheritedColumn(column) && !isBlank(list.cell(row, column)))
+        if (isSheetFieldColumn(column) && !isFilledByProgram(column) && !isBlank(list.cell(row, column)))
             return true;
     }
     return false;
@@ -86,7 +89,9 @@ int countSheets(const RecordList &list, int current)
         if (!isBlank(list.cell(r, kNoColumn)))
             return r;
     }
-    return current;
+    // Without sheets the new sheet is No. 1: a larger count would point the
+    // screen at a row the next write does not keep.
+    return std::min(current, 1);
 }
 
 QString recordKey(const RecordList &list, int row)

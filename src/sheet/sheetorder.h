@@ -8,7 +8,8 @@
 namespace nippo {
 
 // Whether a list row holds anything the user entered: any sheet field other
-// than the dates and the lines a new sheet inherits (focus lines, site name).
+// than the dates and the lines the program fills in (focus lines, site name,
+// site agent).
 bool rowHasContent(const RecordList &list, int row);
 
 // Whether a row is a sheet that still waits for its instruction date.
@@ -23,7 +24,7 @@ QList<int> sortSheets(RecordList &list);
 // Empties the No. of rows that are no sheet: no instruction date and no content.
 void clearOrphanNumbers(RecordList &list);
 
-// The largest row with a No., or `current` when no row has one.
+// The largest row with a No.; when no row has one, `current` but at most 1.
 int countSheets(const RecordList &list, int current);
 
 // The record key of a row: its key cells one after another.

@@ -79,9 +79,10 @@ private slots:
         QCOMPARE(list.cell(1, kNoColumn), QStringLiteral("1"));
         QCOMPARE(countSheets(list, 0), 5);
 
-        // With no numbered row at all the count keeps its value.
+        // With no numbered row at all the count is at most 1: the new sheet of an empty list.
         Fixture empty;
-        QCOMPARE(countSheets(empty.site.records, 3), 3);
+        QCOMPARE(countSheets(empty.site.records, 3), 1);
+        QCOMPARE(countSheets(empty.site.records, 0), 0);
     }
 
     void firstWriteOnEmptyList()
