@@ -36,6 +36,17 @@ void appendColumnOne(const TextTable &table, QStringList &list)
     }
 }
 
+// Appends the values of column 1 that `list` does not hold yet.
+void appendMissing(const TextTable &table, QStringList &list)
+{
+    QStringList values;
+    appendColumnOne(table, values);
+    for (const QString &value : std::as_const(values)) {
+        if (!list.contains(value))
+            list.append(value);
+    }
+}
+
 } // namespace
 
 QString SettingsFiles::defaultFolder()
@@ -158,6 +169,15 @@ void refreshPickLists(Site &site, bool contents)
     lower.clear();
     appendColumnOne(site.contentList, upper);
     lower = upper;
+}
+
+void offerMasterEntries(Site &site)
+{
+    QStringList &trades = site.pickLists.lists[PickLists::Trade];
+    appendMissing(site.loadedWorkers, trades);
+    appendMissing(site.basicWorkers, trades);
+    for (PickLists::List contents : {PickLists::Content1, PickLists::Content2})
+        appendMissing(site.contentList, site.pickLists.lists[contents]);
 }
 
 } // namespace nippo

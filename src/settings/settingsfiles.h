@@ -50,4 +50,9 @@ private:
 // content lists from the work-content list (`contents` false leaves those).
 void refreshPickLists(Site &site, bool contents = true);
 
+// After the settings form stored an entry: every trade of the worker lists
+// and every work content that the input dialog's lists lack is added to
+// them, so they are offered at once; entries typed earlier stay.
+void offerMasterEntries(Site &site);
+
 } // namespace nippo
