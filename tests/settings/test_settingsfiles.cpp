@@ -509,7 +509,8 @@ private slots:
         for (int i = 0; i < 600; ++i)
             entries.append({1 + i / kWorkRowCount, 1 + i % kWorkRowCount, QStringLiteral("T%1").arg(i + 1), "", ""});
         fillWorkRows(site.records, entries);
-        importWorkers(site.records, site.loadedWorkers);
+        // The hundred left out are counted for the message.
+        QCOMPARE(importWorkers(site.records, site.loadedWorkers), 100);
         const QStringList imported = importedEntries(site.loadedWorkers);
         QCOMPARE(imported.size(), 500);
         QCOMPARE(imported.first(), QStringLiteral("T1||"));
@@ -529,7 +530,7 @@ private slots:
         }
         entries.append({300, 4, "左官", "中村", ""});
         fillWorkRows(site.records, entries);
-        importWorkers(site.records, site.loadedWorkers);
+        QCOMPARE(importWorkers(site.records, site.loadedWorkers), 0);
         QCOMPARE(importedEntries(site.loadedWorkers),
                  (QStringList{"鳶工|佐藤|", "電工|田中|", "塗装|高橋|", "左官|中村|"}));
     }
@@ -575,6 +576,22 @@ private slots:
         QCOMPARE(site.pickLists.lists[PickLists::Content1], expected);
         QCOMPARE(site.pickLists.lists[PickLists::Content2], expected);
         QCOMPARE(site.pickLists.lists[PickLists::Trade], QStringList());
+    }
+
+    // Entries stored in the settings form join the pick lists; typed ones stay.
+    void savedEntriesOffered()
+    {
+        Site site;
+        site.pickLists.lists[PickLists::Trade] = QStringList{QStringLiteral("手入力")};
+        site.pickLists.lists[PickLists::Content1] = QStringList{QStringLiteral("墨出し"), QStringLiteral("自分で")};
+        site.pickLists.lists[PickLists::Content2] = QStringList();
+        setColumnOne(site.basicWorkers, {"鳶工", "電工", "鳶工"});
+        setColumnOne(site.loadedWorkers, {"塗装"});
+        setColumnOne(site.contentList, {"墨出し", " ", "配管"});
+        offerMasterEntries(site);
+        QCOMPARE(site.pickLists.lists[PickLists::Trade], QStringList({"手入力", "塗装", "鳶工", "電工"}));
+        QCOMPARE(site.pickLists.lists[PickLists::Content1], QStringList({"墨出し", "自分で", "配管"}));
+        QCOMPARE(site.pickLists.lists[PickLists::Content2], QStringList({"墨出し", "配管"}));
     }
 
     // An ideographic space trade goes from a sheet to the trade pick list.
