@@ -49,14 +49,29 @@ void appendMissing(const TextTable &table, QStringList &list)
 
 } // namespace
 
-QString SettingsFiles::defaultFolder()
+SettingsLocation chooseSettingsLocation(const SettingsPlace &place)
 {
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    if (!programFolder.isEmpty() && QFileInfo(programFolder).isWritable())
-        return withSeparator(programFolder);
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    QDir().mkpath(config);
-    return withSeparator(config);
+    const QString program = withSeparator(place.programFolder);
+    const QString config = withSeparator(place.configFolder);
+    if (!place.installed && place.copyBesideProgram && place.programFolderWritable)
+        return {program, program};
+    const bool readBesideProgram = place.copyBesideProgram && !place.copyInConfigFolder;
+    return {readBesideProgram ? program : config, config};
+}
+
+SettingsLocation SettingsFiles::defaultLocation()
+{
+    SettingsPlace place;
+    place.programFolder = QCoreApplication::applicationDirPath();
+    place.configFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    const QString canonical = QFileInfo(place.programFolder).canonicalFilePath();
+    place.installed = canonical == QStringLiteral(NIPPO_INSTALLED_BINDIR) || canonical.startsWith(QStringLiteral("/usr/"));
+    place.copyBesideProgram = QFileInfo::exists(withSeparator(place.programFolder) + contentFileName());
+    place.programFolderWritable = QFileInfo(place.programFolder).isWritable();
+    place.copyInConfigFolder = QFileInfo::exists(withSeparator(place.configFolder) + contentFileName());
+    const SettingsLocation location = chooseSettingsLocation(place);
+    QDir().mkpath(location.writeFolder);
+    return location;
 }
 
 QStringList SettingsFiles::buildContentLines(const Site &site, bool siteAgentEmpty, bool *fillSiteAgent)
@@ -124,8 +139,8 @@ bool SettingsFiles::readWorkerLines(const QStringList &lines, Site &site)
 
 bool SettingsFiles::load(Site &site, bool siteAgentEmpty)
 {
-    const QString folder = settingsFolderOf(site);
-    site.filePath = folder;
+    const QString folder = site.settingsReadFolder.isEmpty() ? settingsFolderOf(site) : withSeparator(site.settingsReadFolder);
+    site.filePath = settingsFolderOf(site);
     QStringList lines;
     const bool contentsRead = readTextLines(folder + contentFileName(), lines, &m_error)
         && readContentLines(lines, site, siteAgentEmpty);

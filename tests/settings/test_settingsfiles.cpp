@@ -607,6 +607,97 @@ private slots:
 };
 
 
+// Where the settings live: portable copy × writable folder × installed
+// program × a copy already in the configuration folder.
+class SettingsPlaces : public QObject
+{
+    Q_OBJECT
+private slots:
+    void location_data()
+    {
+        QTest::addColumn<bool>("copyBesideProgram");
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<bool>("copyInConfig");
+        QTest::addColumn<QString>("read");   // "program" or "config"
+        QTest::addColumn<QString>("write");
+        QTest::newRow("no copy beside, read-only, not installed, no copy in config")
+            << false << false << false << false << QStringLiteral("config") << QStringLiteral("config");
+        QTest::newRow("copy beside, read-only, not installed, no copy in config")
+            << true << false << false << false << QStringLiteral("program") << QStringLiteral("config");
+        QTest::newRow("no copy beside, writable, not installed, no copy in config")
+            << false << true << false << false << QStringLiteral("config") << QStringLiteral("config");
+        QTest::newRow("copy beside, writable, not installed, no copy in config")
+            << true << true << false << false << QStringLiteral("program") << QStringLiteral("program");
+        QTest::newRow("no copy beside, read-only, installed, no copy in config")
+            << false << false << true << false << QStringLiteral("config") << QStringLiteral("config");
+        QTest::newRow("copy beside, read-only, installed, no copy in config")
+            << true << false << true << false << QStringLiteral("program") << QStringLiteral("config");
+        QTest::newRow("no copy beside, writable, installed, no copy in config")
+            << false << true << true << false << QStringLiteral("config") << QStringLiteral("config");
+        QTest::newRow("copy beside, writable, installed, no copy in config")
+            << true << true << true << false << QStringLiteral("program") << QStringLiteral("config");
+        QTest::newRow("no copy beside, read-only, not installed, copy in config")
+            << false << false << false << true << QStringLiteral("config") << QStringLiteral("config");
+        QTest::newRow("copy beside, read-only, not installed, copy in config")
+            << true << false << false << true << QStringLiteral("config") << QStringLiteral("config");
+        QTest::newRow("no copy beside, writable, not installed, copy in config")
+            << false << true << false << true << QStringLiteral("config") << QStringLiteral("config");
+        QTest::newRow("copy beside, writable, not installed, copy in config")
+            << true << true << false << true << QStringLiteral("program") << QStringLiteral("program");
+        QTest::newRow("no copy beside, read-only, installed, copy in config")
+            << false << false << true << true << QStringLiteral("config") << QStringLiteral("config");
+        QTest::newRow("copy beside, read-only, installed, copy in config")
+            << true << false << true << true << QStringLiteral("config") << QStringLiteral("config");
+        QTest::newRow("no copy beside, writable, installed, copy in config")
+            << false << true << true << true << QStringLiteral("config") << QStringLiteral("config");
+        QTest::newRow("copy beside, writable, installed, copy in config")
+            << true << true << true << true << QStringLiteral("config") << QStringLiteral("config");
+    }
+    void location()
+    {
+        QFETCH(bool, copyBesideProgram);
+        QFETCH(bool, writable);
+        QFETCH(bool, installed);
+        QFETCH(bool, copyInConfig);
+        QFETCH(QString, read);
+        QFETCH(QString, write);
+        SettingsPlace place;
+        place.programFolder = QStringLiteral("/opt/nippo/bin");
+        place.configFolder = QStringLiteral("/home/u/.config/newすいすい工事日報/");
+        place.copyBesideProgram = copyBesideProgram;
+        place.programFolderWritable = writable;
+        place.installed = installed;
+        place.copyInConfigFolder = copyInConfig;
+        const SettingsLocation location = chooseSettingsLocation(place);
+        const auto folder = [&place](const QString &which) {
+            return which == QLatin1String("program") ? QStringLiteral("/opt/nippo/bin/") : place.configFolder;
+        };
+        QCOMPARE(location.readFolder, folder(read));
+        QCOMPARE(location.writeFolder, folder(write));
+    }
+
+    // A copy beside a read-only program is read; the save goes to the configuration folder.
+    void readOnlyCopyIsReadAndSavedElsewhere()
+    {
+        QTemporaryDir beside;
+        QTemporaryDir config;
+        Site original;
+        original.settingsFolder = beside.path();
+        original.basic.company = QStringLiteral("持ち運び建設");
+        QVERIFY(SettingsFiles().save(original, false));
+        Site site;
+        site.settingsReadFolder = beside.path();
+        site.settingsFolder = config.path();
+        QVERIFY(SettingsFiles().load(site, false));
+        QCOMPARE(site.basic.company, QStringLiteral("持ち運び建設"));
+        QVERIFY(SettingsFiles().save(site, false));
+        QVERIFY(QFile::exists(config.filePath(QStringLiteral("setutei.inn"))));
+        QVERIFY(QFile::exists(config.filePath(QStringLiteral("setutei2.inn"))));
+    }
+};
+
 NIPPO_TEST(SettingsFileTests)
+NIPPO_TEST(SettingsPlaces)
 NIPPO_TEST(WorkerLists)
 #include "test_settingsfiles.moc"
