@@ -22,6 +22,16 @@ QStringList fieldsOf(const QString &line)
     return line.split(QLatin1Char('\t'));
 }
 
+// Numbers column 0 of the entry rows 1, 2, 3, ….
+void numberRows(TextTable &list)
+{
+    for (int r = 1; r < list.rows(); ++r) {
+        const QString no = QString::number(r);
+        if (list.cell(r, 0) != no)
+            list.setCell(r, 0, no);
+    }
+}
+
 } // namespace
 
 QString entryText(const QString &cell)
@@ -77,20 +87,6 @@ void MasterListEditor::setField(Field field, const QString &text)
 {
     m_fields[int(field)] = text;
 }
-
-namespace {
-
-// Numbers column 0 of the entry rows 1, 2, 3, ….
-void numberRows(TextTable &list)
-{
-    for (int r = 1; r < list.rows(); ++r) {
-        const QString no = QString::number(r);
-        if (list.cell(r, 0) != no)
-            list.setCell(r, 0, no);
-    }
-}
-
-} // namespace
 
 void MasterListEditor::create()
 {
