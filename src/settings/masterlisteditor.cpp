@@ -328,8 +328,13 @@ void MasterListEditor::decideContent()
         return;
     const int released = m_selection[int(List::Instruction)].releaseRow;
     const int slot = released >= 1 ? released : targetSlot();
-    if (slot < m_instructions.rows())
+    if (slot < m_instructions.rows()) {
         m_instructions.setCell(slot, kInstructionColumn, m_fields[int(Field::Instruction)]);
+        // The slot just written is the current one: a second 選択決定 rewrites
+        // it instead of copying the text into the next slot.
+        Selection &written = m_selection[int(List::Instruction)];
+        written.pressRow = written.releaseRow = slot;
+    }
     const bool instructionDropped = slot > kInstructionSlots && !isBlank(m_fields[int(Field::Instruction)]);
     QList<QString> cells = contents.row(n);
     cells[0] = no;

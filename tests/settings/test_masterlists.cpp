@@ -160,6 +160,21 @@ private slots:
         }
     }
 
+    // After 選択決定 the written slot is the marked one, as the field shows it.
+    void writtenSlotBecomesCurrent()
+    {
+        Fixture f;
+        f.click(List::Content, 2);
+        QCOMPARE(f.lists.markedRows(List::Instruction).first, 1);
+        f.lists.setField(Field::Instruction, QStringLiteral("感電注意"));
+        f.lists.decideContent();
+        f.lists.decideContent();
+        QCOMPARE(f.contentSlot(2, 1), QStringLiteral("感電注意"));
+        QCOMPARE(f.contentSlot(2, 2), QString());
+        QCOMPARE(f.lists.markedRows(List::Instruction).first, 1);
+        QCOMPARE(f.lists.markedRows(List::Instruction).last, 1);
+    }
+
     void emptyInstructionErasesTheReleasedSlot()
     {
         Fixture f;
