@@ -371,7 +371,6 @@ void MasterListEditor::showBasicWorkers()
     fillWorkerFields(m_site.basicWorkers, 1, false);
     Selection &selection = m_selection[int(List::BasicWorkers)];
     selection.pressRow = selection.releaseRow = 1;
-    emit workerListShown(List::BasicWorkers);
     emit changed();
 }
 
@@ -384,7 +383,6 @@ void MasterListEditor::showLoadedWorkers()
     selection.pressRow = selection.releaseRow = 1;
     if (leftOut > 0)
         m_dialogs.inform(workersLeftOutText(m_site.loadedWorkers.rows() - 1, leftOut));
-    emit workerListShown(List::LoadedWorkers);
     emit changed();
 }
 

@@ -104,8 +104,6 @@ signals:
     void workerPicked(const QString &trade, const QString &responsible, const QString &confirmer);
     void contentPicked(bool lowerLine, const QString &content, const QString &instruction);
     void closeRequested();
-    // 基本DATA / 読込DATA showed a worker list; its row 1 becomes the current row.
-    void workerListShown(MasterListEditor::List list);
 
 private:
     // Makes `row` the list's only marked and current row and shows it in the entry fields.
