@@ -2,11 +2,12 @@
 
 namespace nippo {
 
-Forms::Forms(const QString &settingsFolder)
+Forms::Forms(const SettingsLocation &settings)
 {
     // The settings form's creation reads the settings files.
-    site.settingsFolder = settingsFolder;
-    site.filePath = settingsFolder;
+    site.settingsFolder = settings.writeFolder;
+    site.settingsReadFolder = settings.readFolder;
+    site.filePath = settings.writeFolder;
     m_settings = std::make_unique<SettingsForm>(site, nitupou.editor(), nitupou.dialogs(), &nitupou);
     set1 = m_settings.get();
     nitupou.attachForms(&nipoinput, &karender1, set1);

@@ -2,6 +2,7 @@
 
 #include "aids/ui/calendarform.h"
 #include "crew/ui/inputdialog.h"
+#include "settings/settingsfiles.h"
 #include "settings/ui/settingsform.h"
 #include "sheet/site.h"
 #include "app/mainwindow.h"
@@ -11,7 +12,7 @@ namespace nippo {
 // The application's forms, created in their fixed order over one Site; they
 // live until the program ends.
 struct Forms {
-    explicit Forms(const QString &settingsFolder);
+    explicit Forms(const SettingsLocation &settings);
 
     Site site;
     MainWindow nitupou{site};

@@ -1,4 +1,5 @@
 #include "common/fonts.h"
+#include "common/qttranslations.h"
 #include "forms.h"
 #include "settings/settingsfiles.h"
 
@@ -10,8 +11,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("newすいすい工事日報"));
     QApplication::setApplicationDisplayName(QStringLiteral("newすいすい工事日報"));
     nippo::installFontSubstitutions();
+    nippo::installQtTranslations(app);
 
-    nippo::Forms forms(nippo::SettingsFiles::defaultFolder());
+    nippo::Forms forms(nippo::SettingsFiles::defaultLocation());
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1)
         forms.nitupou.setStartupFile(arguments.at(1));

@@ -150,12 +150,17 @@ void MainWindow::buildMenus()
     save->setShortcut(QKeySequence::Save);
     connect(save, &QAction::triggered, this, [this] { m_editor->files().saveFile(); });
     file->addSeparator();
+    QAction *print = file->addAction(QStringLiteral("印刷"));
+    print->setObjectName(QStringLiteral("PrintAction"));
+    print->setShortcut(QKeySequence::Print);
+    connect(print, &QAction::triggered, m_printing, &Printing::print);
     QAction *preview = file->addAction(QStringLiteral("印刷プレビュー"));
     preview->setObjectName(QStringLiteral("N6"));
     connect(preview, &QAction::triggered, m_printing, &Printing::preview);
     file->addSeparator();
     QAction *quit = file->addAction(QStringLiteral("終了"));
     quit->setObjectName(QStringLiteral("N5"));
+    quit->setShortcut(QKeySequence::Quit);
     connect(quit, &QAction::triggered, this, &QWidget::close);
 
     // 編集: every command that changed sheets can be taken back and redone.

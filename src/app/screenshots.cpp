@@ -84,7 +84,7 @@ int main(int argc, char *argv[])
     QDir().mkpath(folder);
     QTemporaryDir settings;
 
-    nippo::Forms forms(settings.path());
+    nippo::Forms forms({settings.path(), settings.path()});
     forms.nitupou.show();
     nippo::SheetEditor &editor = forms.nitupou.editor();
     fillSampleSite(editor);

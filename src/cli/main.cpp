@@ -145,7 +145,9 @@ struct OpenSite {
             error = QStringLiteral("%1 が見つかりません。").arg(path);
             return false;
         }
-        site.settingsFolder = SettingsFiles::defaultFolder();
+        const SettingsLocation settings = SettingsFiles::defaultLocation();
+        site.settingsFolder = settings.writeFolder;
+        site.settingsReadFolder = settings.readFolder;
         SettingsFiles().load(site, false);
         site.fileName = path;
         if (!editor.files().readDataFile()) {

@@ -1,5 +1,7 @@
 #include "textfile.h"
 
+#include "errortext.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -85,7 +87,7 @@ bool readTextLines(const QString &path, QStringList &lines, QString *error)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("%1 を開けませんでした。(%2)").arg(path, file.errorString());
+            *error = QStringLiteral("%1 を開けませんでした。(%2)").arg(path, fileErrorText(file));
         return false;
     }
     lines = splitLines(decodeText(file.readAll()));
@@ -116,7 +118,7 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
-            *error = QStringLiteral("%1 に書き込めませんでした。(%2)").arg(path, file.errorString());
+            *error = QStringLiteral("%1 に書き込めませんでした。(%2)").arg(path, fileErrorText(file, bytes.size()));
         return false;
     }
     return true;

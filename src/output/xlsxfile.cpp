@@ -1,5 +1,6 @@
 #include "xlsxfile.h"
 
+#include "common/errortext.h"
 #include "workbook.h"
 
 #include <QDir>
@@ -267,14 +268,14 @@ bool writeXlsxFile(const Workbook &workbook, const QString &path, QString *error
     if (result != LXW_NO_ERROR) {
         QFile::remove(temporary);
         if (error)
-            *error = failure(path, QString::fromUtf8(lxw_strerror(result)));
+            *error = failure(path, japaneseErrorText(QString::fromUtf8(lxw_strerror(result))));
         return false;
     }
     if (std::rename(temporaryName.constData(), QFile::encodeName(path).constData()) != 0) {
         const int code = errno;
         QFile::remove(temporary);
         if (error)
-            *error = failure(path, QString::fromLocal8Bit(std::strerror(code)));
+            *error = failure(path, japaneseErrorText(QString::fromLocal8Bit(std::strerror(code))));
         return false;
     }
     return true;

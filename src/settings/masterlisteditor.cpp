@@ -3,9 +3,12 @@
 #include "common/dialogs.h"
 #include "common/text.h"
 #include "common/textfile.h"
+#include "settingsfiles.h"
 #include "sheet/fileoperations.h"
+#include "sheet/recordlayout.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
+#include "siteagentdefault.h"
 #include "workerimport.h"
 
 namespace nippo {
@@ -20,6 +23,16 @@ QStringList fieldsOf(const QString &line)
     return line.split(QLatin1Char('\t'));
 }
 
+// Numbers column 0 of the entry rows 1, 2, 3, ….
+void numberRows(TextTable &list)
+{
+    for (int r = 1; r < list.rows(); ++r) {
+        const QString no = QString::number(r);
+        if (list.cell(r, 0) != no)
+            list.setCell(r, 0, no);
+    }
+}
+
 } // namespace
 
 QString entryText(const QString &cell)
@@ -32,6 +45,21 @@ QString entryText(const QString &cell)
 QString MasterListEditor::helpText()
 {
     return QStringLiteral("書込みしたいセルのNo.を選択してから、入力欄で書込み又は書換えを行い、保存ボタンを押してください。");
+}
+
+QString MasterListEditor::noRowChosenText()
+{
+    return QStringLiteral("No.が空欄のため保存できません。一覧で書込みしたい行を選択してください。");
+}
+
+QString MasterListEditor::rowWithoutEntryText(const QString &no)
+{
+    return QStringLiteral("No.「%1」の行が一覧にないため保存できません。一覧で書込みしたい行を選択してください。").arg(no);
+}
+
+QString MasterListEditor::slotsFullText()
+{
+    return QStringLiteral("安全衛生指示事項は25件までです。入力した指示事項は保存されませんでした。");
 }
 
 MasterListEditor::MasterListEditor(Site &site, SheetEditor &sheet, Dialogs &dialogs, QObject *parent)
@@ -63,27 +91,70 @@ void MasterListEditor::setField(Field field, const QString &text)
 
 void MasterListEditor::create()
 {
+    // Row 1 is current from the start, its No. in the No. field.
+    numberRows(m_site.basicWorkers);
     fillWorkerFields(m_site.basicWorkers, 1, false);
+    Selection &workers = m_selection[int(List::BasicWorkers)];
+    workers.pressRow = workers.releaseRow = 1;
     for (int slot = 1; slot <= kInstructionSlots; ++slot)
         m_instructions.setCell(slot, kInstructionColumn, m_site.contentList.cell(1, instructionSlotColumn(slot)));
+    m_savedSiteAgent = m_site.basic.defaultSiteAgent;
     emit changed();
 }
 
 void MasterListEditor::activate()
 {
-    TextTable &basic = m_site.basicWorkers;
-    for (int r = 1; r < basic.rows(); ++r) {
-        const QString no = QString::number(r);
-        if (basic.cell(r, 0) != no)
-            basic.setCell(r, 0, no);
-    }
+    numberRows(m_site.basicWorkers);
+    if (isBlank(m_fields[int(Field::WorkerNo)]))
+        m_fields[int(Field::WorkerNo)] = table(shownWorkerList()).cell(std::max(1, currentRow(shownWorkerList())), 0);
     if (m_fields[int(Field::Content)].isEmpty() && m_site.contentList.rows() > 1) {
         m_fields[int(Field::ContentNo)] = m_site.contentList.cell(1, 0);
         m_fields[int(Field::Content)] = m_site.contentList.cell(1, 1);
         m_fields[int(Field::Instruction)] = m_instructions.rows() > 1 ? m_instructions.cell(1, 0) : QString();
+        // The fields show content 1 and its slot 1: those rows are the current ones.
+        Selection &content = m_selection[int(List::Content)];
+        content.pressRow = content.releaseRow = 1;
+        Selection &slot = m_selection[int(List::Instruction)];
+        slot.pressRow = slot.releaseRow = 1;
     }
     m_fields[int(Field::HandedContent)] = m_fields[int(Field::Content)];
     emit changed();
+}
+
+void MasterListEditor::makeCurrent(List list, int row)
+{
+    Selection &selection = m_selection[int(list)];
+    selection.pressRow = selection.releaseRow = row;
+    fillFieldsFrom(list, row);
+}
+
+void MasterListEditor::fillFieldsFrom(List list, int row)
+{
+    switch (list) {
+    case List::Content:
+        fillContentFields(row);
+        break;
+    case List::Instruction:
+        m_fields[int(Field::Instruction)] = entryText(m_instructions.cell(row, kInstructionColumn));
+        break;
+    case List::BasicWorkers:
+    case List::LoadedWorkers:
+        fillWorkerFields(table(list), row, true);
+        break;
+    }
+}
+
+MasterListEditor::Rows MasterListEditor::markedRows(List list) const
+{
+    const Selection &selection = m_selection[int(list)];
+    const int last = const_cast<MasterListEditor *>(this)->table(list).rows() - 1;
+    if (list == List::Instruction && selection.releaseRow < 1) {
+        const int slot = targetSlot();
+        return slot <= std::min(last, kInstructionSlots) ? Rows{slot, slot} : Rows{};
+    }
+    if (selection.releaseRow < 1)
+        return {};
+    return Rows{std::max(1, selection.top()), std::min(selection.bottom(), last)};
 }
 
 void MasterListEditor::fillWorkerFields(const TextTable &list, int row, bool asDisplayed)
@@ -108,7 +179,7 @@ void MasterListEditor::fillContentFields(int row)
         m_instructions.setCell(slot, kInstructionColumn, contents.cell(row, instructionSlotColumn(slot)));
     m_fields[int(Field::Instruction)].clear();
     // Another content: the slot released before no longer applies.
-    m_selection[int(List::Instruction)].releaseRow = 0;
+    m_selection[int(List::Instruction)] = Selection{};
 }
 
 void MasterListEditor::pressed(List list, int row, int column, bool leftButton)
@@ -127,19 +198,18 @@ void MasterListEditor::released(List list, int row, int column)
     Selection &selection = m_selection[int(list)];
     selection.releaseRow = row;
     selection.releaseColumn = column;
-    switch (list) {
-    case List::Content:
-        fillContentFields(row);
-        break;
-    case List::Instruction:
-        m_fields[int(Field::Instruction)] = entryText(m_instructions.cell(row, kInstructionColumn));
-        break;
-    case List::BasicWorkers:
-    case List::LoadedWorkers:
-        fillWorkerFields(table(list), row, true);
-        break;
-    }
+    fillFieldsFrom(list, row);
     emit changed();
+}
+
+void MasterListEditor::rightClicked(List list, int row, int column)
+{
+    const Rows marked = markedRows(list);
+    const bool insideRange = m_selection[int(list)].releaseRow >= 1 && row >= marked.first && row <= marked.last;
+    if (insideRange)
+        return;
+    pressed(list, row, column);
+    released(list, row, column);
 }
 
 void MasterListEditor::doubleClicked(List list)
@@ -168,6 +238,35 @@ void MasterListEditor::doubleClicked(List list)
     }
 }
 
+bool MasterListEditor::checkRowNumber(const QString &no, int rows, int &number)
+{
+    if (isBlank(no)) {
+        m_dialogs.warn(noRowChosenText());
+        return false;
+    }
+    if (!readRowNumber(no, number))
+        return false;
+    if (number < 1 || number >= rows) {
+        m_dialogs.warn(rowWithoutEntryText(no));
+        return false;
+    }
+    return true;
+}
+
+bool MasterListEditor::saveSettings()
+{
+    // The sheet follows a changed default site agent before the files are written.
+    const QString agent = m_sheet.field(kSiteAgentColumn);
+    const QString followed = siteAgentAfterDefaultChange(agent, m_savedSiteAgent, m_site.basic);
+    if (followed != agent)
+        m_sheet.setField(kSiteAgentColumn, followed);
+    if (!m_sheet.files().saveSettings())
+        return false;
+    m_savedSiteAgent = m_site.basic.defaultSiteAgent;
+    offerMasterEntries(m_site);
+    return true;
+}
+
 bool MasterListEditor::readRowNumber(const QString &text, int &number)
 {
     try {
@@ -183,22 +282,18 @@ bool MasterListEditor::readRowNumber(const QString &text, int &number)
 void MasterListEditor::decideWorker()
 {
     const QString &no = m_fields[int(Field::WorkerNo)];
-    if (isBlank(no))
-        return;
-    int n = 0;
-    if (!readRowNumber(no, n))
-        return;
     TextTable &target = table(shownWorkerList());
-    if (n >= 1 && n < target.rows()) {
-        QList<QString> cells = target.row(n);
-        cells[0] = no;
-        cells[1] = m_fields[int(Field::Trade)];
-        cells[2] = m_fields[int(Field::Responsible)];
-        cells[3] = m_fields[int(Field::Confirmer)];
-        target.setRow(n, cells);
-    }
+    int n = 0;
+    if (!checkRowNumber(no, target.rows(), n))
+        return;
+    QList<QString> cells = target.row(n);
+    cells[0] = no;
+    cells[1] = m_fields[int(Field::Trade)];
+    cells[2] = m_fields[int(Field::Responsible)];
+    cells[3] = m_fields[int(Field::Confirmer)];
+    target.setRow(n, cells);
     // A settings file that cannot be written ends the pick after its message.
-    if (!m_sheet.files().saveSettings())
+    if (!saveSettings())
         return;
     if (m_mode == Mode::PickWorker) {
         emit workerPicked(m_fields[int(Field::Trade)], m_fields[int(Field::Responsible)],
@@ -218,30 +313,40 @@ int MasterListEditor::filledSlotCount() const
     return filled;
 }
 
+// The slot 選択決定 writes when no slot was chosen: the one after the filled ones.
+int MasterListEditor::targetSlot() const
+{
+    return 1 + filledSlotCount();
+}
+
 // 選択決定 (content page)
 void MasterListEditor::decideContent()
 {
     const QString &no = m_fields[int(Field::ContentNo)];
-    if (isBlank(no))
-        return;
-    int n = 0;
-    if (!readRowNumber(no, n))
-        return;
     TextTable &contents = m_site.contentList;
-    if (n < 1 || n >= contents.rows())
+    int n = 0;
+    if (!checkRowNumber(no, contents.rows(), n))
         return;
     const int released = m_selection[int(List::Instruction)].releaseRow;
-    const int slot = released >= 1 ? released : 1 + filledSlotCount();
-    if (slot < m_instructions.rows())
+    const int slot = released >= 1 ? released : targetSlot();
+    if (slot < m_instructions.rows()) {
         m_instructions.setCell(slot, kInstructionColumn, m_fields[int(Field::Instruction)]);
+        // The slot just written is the current one: a second 選択決定 rewrites
+        // it instead of copying the text into the next slot.
+        Selection &written = m_selection[int(List::Instruction)];
+        written.pressRow = written.releaseRow = slot;
+    }
+    const bool instructionDropped = slot > kInstructionSlots && !isBlank(m_fields[int(Field::Instruction)]);
     QList<QString> cells = contents.row(n);
     cells[0] = no;
     cells[1] = m_fields[int(Field::Content)];
     for (int s = 1; s <= kInstructionSlots; ++s)
         cells[instructionSlotColumn(s)] = s < m_instructions.rows() ? m_instructions.cell(s, kInstructionColumn) : QString();
     contents.setRow(n, cells);
-    if (!m_sheet.files().saveSettings())
+    if (!saveSettings())
         return;
+    if (instructionDropped)
+        m_dialogs.warn(slotsFullText());
     if (m_mode == Mode::PickUpperContent || m_mode == Mode::PickLowerContent) {
         emit contentPicked(m_mode == Mode::PickLowerContent, m_fields[int(Field::HandedContent)],
                            m_fields[int(Field::Instruction)]);
@@ -265,23 +370,27 @@ void MasterListEditor::showBasicWorkers()
 {
     m_loadedShown = false;
     fillWorkerFields(m_site.basicWorkers, 1, false);
-    emit workerListShown(List::BasicWorkers);
+    Selection &selection = m_selection[int(List::BasicWorkers)];
+    selection.pressRow = selection.releaseRow = 1;
     emit changed();
 }
 
 void MasterListEditor::showLoadedWorkers()
 {
-    importWorkers(m_site.records, m_site.loadedWorkers);
+    const int leftOut = importWorkers(m_site.records, m_site.loadedWorkers);
     m_loadedShown = true;
     fillWorkerFields(m_site.loadedWorkers, 1, false);
-    emit workerListShown(List::LoadedWorkers);
+    Selection &selection = m_selection[int(List::LoadedWorkers)];
+    selection.pressRow = selection.releaseRow = 1;
+    if (leftOut > 0)
+        m_dialogs.inform(workersLeftOutText(m_site.loadedWorkers.rows() - 1, leftOut));
     emit changed();
 }
 
 // 保存 (basic page)
 bool MasterListEditor::saveBasicSettings()
 {
-    const bool saved = m_sheet.files().saveSettings();
+    const bool saved = saveSettings();
     if (saved && m_sheet.hasWorkContentInFirstTenRows())
         m_sheet.saveChain();
     emit changed();
@@ -304,6 +413,7 @@ void MasterListEditor::insertContentRow()
     QList<QString> empty(contents.columns());
     empty[0] = contents.cell(r, 0);
     contents.setRow(r, empty);
+    makeCurrent(List::Content, r);
     emit changed();
 }
 
@@ -311,12 +421,11 @@ void MasterListEditor::insertContentRow()
 void MasterListEditor::removeContentRows()
 {
     TextTable &contents = m_site.contentList;
-    const Selection selection = m_selection[int(List::Content)];
-    if (selection.releaseRow < 1)
+    const Rows marked = markedRows(List::Content);
+    if (marked.isEmpty())
         return;
-    const int top = std::max(1, selection.top());
-    const int bottom = std::min(selection.bottom(), contents.rows() - 1);
-    for (int i = top; i <= bottom; ++i) {
+    const int top = marked.first;
+    for (int i = top; i <= marked.last; ++i) {
         if (top >= contents.rows())
             break;
         if (contents.rows() > 2) {
@@ -325,8 +434,9 @@ void MasterListEditor::removeContentRows()
             contents.setRow(top, QList<QString>(contents.columns()));
         }
     }
-    for (int r = 1; r < contents.rows(); ++r)
-        contents.setCell(r, 0, QString::number(r));
+    numberRows(contents);
+    // The row that moved into the first removed place is the current one.
+    makeCurrent(List::Content, std::min(top, contents.rows() - 1));
     emit changed();
 }
 
@@ -340,23 +450,24 @@ void MasterListEditor::insertInstructionSlot()
     for (int slot = last; slot > r; --slot)
         m_instructions.setCell(slot, kInstructionColumn, m_instructions.cell(slot - 1, kInstructionColumn));
     m_instructions.setCell(r, kInstructionColumn, QString());
+    makeCurrent(List::Instruction, r);
     emit changed();
 }
 
 // 行消去 (繰り上げ): removes the slots of the range; the last slot becomes empty.
 void MasterListEditor::removeInstructionSlots()
 {
-    const Selection selection = m_selection[int(List::Instruction)];
     const int last = m_instructions.rows() - 1;
-    if (selection.releaseRow < 1)
+    if (m_selection[int(List::Instruction)].releaseRow < 1)
         return;
-    const int top = std::max(1, selection.top());
-    const int bottom = std::min(selection.bottom(), last);
-    for (int i = top; i <= bottom; ++i) {
+    const Rows marked = markedRows(List::Instruction);
+    const int top = marked.first;
+    for (int i = top; i <= marked.last; ++i) {
         for (int slot = top; slot < last; ++slot)
             m_instructions.setCell(slot, kInstructionColumn, m_instructions.cell(slot + 1, kInstructionColumn));
         m_instructions.setCell(last, kInstructionColumn, QString());
     }
+    makeCurrent(List::Instruction, top);
     emit changed();
 }
 
@@ -366,13 +477,12 @@ void MasterListEditor::eraseWorkerRows()
     if (m_loadedShown)
         return;
     TextTable &workers = m_site.basicWorkers;
-    const Selection selection = m_selection[int(List::BasicWorkers)];
     const int last = workers.rows() - 1;
-    if (selection.releaseRow < 1)
+    const Rows marked = markedRows(List::BasicWorkers);
+    if (marked.isEmpty())
         return;
-    const int top = std::max(1, selection.top());
-    const int bottom = std::min(selection.bottom(), last);
-    for (int i = top; i <= bottom; ++i) {
+    const int top = marked.first;
+    for (int i = top; i <= marked.last; ++i) {
         for (int row = top; row < last; ++row) {
             QList<QString> cells = workers.row(row + 1);
             cells[0] = workers.cell(row, 0);
@@ -382,6 +492,8 @@ void MasterListEditor::eraseWorkerRows()
         empty[0] = workers.cell(last, 0);
         workers.setRow(last, empty);
     }
+    // The worker that moved up into the first erased row is the current one.
+    makeCurrent(List::BasicWorkers, top);
     emit changed();
 }
 
@@ -423,6 +535,9 @@ void MasterListEditor::pasteRows(List list, const QString &text, int currentRow)
                 target.setCell(row, 1 + f, fields[f]);
         }
     }
+    // The fields show what now stands in the row, so that 保存 keeps it.
+    if (currentRow < target.rows())
+        makeCurrent(list, currentRow);
     emit changed();
 }
 

@@ -58,7 +58,22 @@ public:
     // --- mouse on a list (row 0 the header, -1 outside the cells) -------------
     void pressed(List list, int row, int column, bool leftButton = true);
     void released(List list, int row, int column);
+    // A right click: outside the marked rows it selects its row as a click
+    // does; inside them it keeps the range for the menu that follows.
+    void rightClicked(List list, int row, int column);
     void doubleClicked(List list);
+
+    // The rows the list marks: those the next row menu, copy or 選択決定
+    // uses. For the instruction list without a chosen slot, the slot after
+    // the filled ones. Empty (first > last) when no entry row is meant.
+    struct Rows {
+        int first = 1;
+        int last = 0;
+        bool isEmpty() const { return first > last; }
+    };
+    Rows markedRows(List list) const;
+    // The row a paste starts at and whose values the entry fields show.
+    int currentRow(List list) const { return m_selection[int(list)].releaseRow; }
 
     // --- operations ------------------------------------------------------------
     void decideWorker();          // 選択決定 (worker page)
@@ -78,6 +93,10 @@ public:
     void pasteRows(List list, const QString &text, int currentRow);
 
     static QString helpText();
+    // The texts of 選択決定 when it cannot store anything.
+    static QString noRowChosenText();
+    static QString rowWithoutEntryText(const QString &no);
+    static QString slotsFullText();
 
 signals:
     void changed();
@@ -85,13 +104,19 @@ signals:
     void workerPicked(const QString &trade, const QString &responsible, const QString &confirmer);
     void contentPicked(bool lowerLine, const QString &content, const QString &instruction);
     void closeRequested();
-    // 基本DATA / 読込DATA showed a worker list; its row 1 becomes the current row.
-    void workerListShown(MasterListEditor::List list);
 
 private:
+    // Makes `row` the list's only marked and current row and shows it in the entry fields.
+    void makeCurrent(List list, int row);
+    void fillFieldsFrom(List list, int row);
+    // Tells the user why 選択決定 stored nothing; false then.
+    bool checkRowNumber(const QString &no, int rows, int &number);
     void fillWorkerFields(const TextTable &list, int row, bool asDisplayed);
     void fillContentFields(int row);
     int filledSlotCount() const;
+    int targetSlot() const;
+    // Saves the settings files; the sheet's site agent follows a changed default.
+    bool saveSettings();
     bool readRowNumber(const QString &text, int &number);
 
     Site &m_site;
@@ -102,6 +127,7 @@ private:
     TextTable m_instructions;
     std::array<QString, 8> m_fields;
     std::array<Selection, 4> m_selection;
+    QString m_savedSiteAgent;  // the default site agent as last saved or read
 };
 
 // How a list cell shows in an entry field: one space or one ideographic space shows as empty.

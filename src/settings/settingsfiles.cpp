@@ -36,16 +36,42 @@ void appendColumnOne(const TextTable &table, QStringList &list)
     }
 }
 
+// Appends the values of column 1 that `list` does not hold yet.
+void appendMissing(const TextTable &table, QStringList &list)
+{
+    QStringList values;
+    appendColumnOne(table, values);
+    for (const QString &value : std::as_const(values)) {
+        if (!list.contains(value))
+            list.append(value);
+    }
+}
+
 } // namespace
 
-QString SettingsFiles::defaultFolder()
+SettingsLocation chooseSettingsLocation(const SettingsPlace &place)
 {
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    if (!programFolder.isEmpty() && QFileInfo(programFolder).isWritable())
-        return withSeparator(programFolder);
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    QDir().mkpath(config);
-    return withSeparator(config);
+    const QString program = withSeparator(place.programFolder);
+    const QString config = withSeparator(place.configFolder);
+    if (!place.installed && place.copyBesideProgram && place.programFolderWritable)
+        return {program, program};
+    const bool readBesideProgram = place.copyBesideProgram && !place.copyInConfigFolder;
+    return {readBesideProgram ? program : config, config};
+}
+
+SettingsLocation SettingsFiles::defaultLocation()
+{
+    SettingsPlace place;
+    place.programFolder = QCoreApplication::applicationDirPath();
+    place.configFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    const QString canonical = QFileInfo(place.programFolder).canonicalFilePath();
+    place.installed = canonical == QStringLiteral(NIPPO_INSTALLED_BINDIR) || canonical.startsWith(QStringLiteral("/usr/"));
+    place.copyBesideProgram = QFileInfo::exists(withSeparator(place.programFolder) + contentFileName());
+    place.programFolderWritable = QFileInfo(place.programFolder).isWritable();
+    place.copyInConfigFolder = QFileInfo::exists(withSeparator(place.configFolder) + contentFileName());
+    const SettingsLocation location = chooseSettingsLocation(place);
+    QDir().mkpath(location.writeFolder);
+    return location;
 }
 
 QStringList SettingsFiles::buildContentLines(const Site &site, bool siteAgentEmpty, bool *fillSiteAgent)
@@ -113,8 +139,8 @@ bool SettingsFiles::readWorkerLines(const QStringList &lines, Site &site)
 
 bool SettingsFiles::load(Site &site, bool siteAgentEmpty)
 {
-    const QString folder = settingsFolderOf(site);
-    site.filePath = folder;
+    const QString folder = site.settingsReadFolder.isEmpty() ? settingsFolderOf(site) : withSeparator(site.settingsReadFolder);
+    site.filePath = settingsFolderOf(site);
     QStringList lines;
     const bool contentsRead = readTextLines(folder + contentFileName(), lines, &m_error)
         && readContentLines(lines, site, siteAgentEmpty);
@@ -158,6 +184,15 @@ void refreshPickLists(Site &site, bool contents)
     lower.clear();
     appendColumnOne(site.contentList, upper);
     lower = upper;
+}
+
+void offerMasterEntries(Site &site)
+{
+    QStringList &trades = site.pickLists.lists[PickLists::Trade];
+    appendMissing(site.loadedWorkers, trades);
+    appendMissing(site.basicWorkers, trades);
+    for (PickLists::List contents : {PickLists::Content1, PickLists::Content2})
+        appendMissing(site.contentList, site.pickLists.lists[contents]);
 }
 
 } // namespace nippo

@@ -7,6 +7,28 @@ namespace nippo {
 
 class Site;
 
+// Where the settings files are read from and written to; both end in '/'.
+struct SettingsLocation {
+    QString readFolder;
+    QString writeFolder;
+};
+
+// What the choice of the settings folder depends on.
+struct SettingsPlace {
+    QString programFolder;
+    QString configFolder;            // the user's configuration folder
+    bool installed = false;          // the program runs from a system folder
+    bool copyBesideProgram = false;  // a setutei.inn stands in the program folder
+    bool programFolderWritable = false;
+    bool copyInConfigFolder = false; // a setutei.inn stands in the configuration folder
+};
+
+// Beside the program only for a portable copy (a setutei.inn already there,
+// the folder writable, the program not installed); otherwise the user's
+// configuration folder, which is read first once it holds a copy; a copy
+// beside the program is read until then.
+SettingsLocation chooseSettingsLocation(const SettingsPlace &place);
+
 // The settings files "setutei.inn" (work-content list, basic settings, seal
 // settings) and "setutei2.inn" (basic worker list) in the settings folder.
 class SettingsFiles
@@ -15,9 +37,11 @@ public:
     static QString contentFileName() { return QStringLiteral("setutei.inn"); }
     static QString workerFileName() { return QStringLiteral("setutei2.inn"); }
 
-    // The program folder when it is writable, otherwise the user's
-    // configuration folder; ends in the path separator.
-    static QString defaultFolder();
+    // The settings location of this program run as chooseSettingsLocation
+    // gives it; the configuration folder is created when it is written to.
+    static SettingsLocation defaultLocation();
+    // The folder the settings are written to.
+    static QString defaultFolder() { return defaultLocation().writeFolder; }
 
     // Lines of setutei.inn. `fillSiteAgent` reports whether the sheet's empty
     // site agent field takes the default name (given `siteAgentEmpty`).
@@ -29,7 +53,8 @@ public:
     bool readContentLines(const QStringList &lines, Site &site, bool siteAgentEmpty);
     bool readWorkerLines(const QStringList &lines, Site &site);
 
-    // Reads both files from site.settingsFolder: setutei2.inn only when
+    // Reads both files from site.settingsReadFolder, or site.settingsFolder
+    // when that is empty: setutei2.inn only when
     // setutei.inn was read whole. Returns true when both were read.
     bool load(Site &site, bool siteAgentEmpty);
     // Writes both files into site.settingsFolder: setutei2.inn only when
@@ -49,5 +74,10 @@ private:
 // Rebuilds the input dialog's trade list from both worker lists and its two
 // content lists from the work-content list (`contents` false leaves those).
 void refreshPickLists(Site &site, bool contents = true);
+
+// After the settings form stored an entry: every trade of the worker lists
+// and every work content that the input dialog's lists lack is added to
+// them, so they are offered at once; entries typed earlier stay.
+void offerMasterEntries(Site &site);
 
 } // namespace nippo

@@ -19,7 +19,14 @@ struct Worker {
 
 } // namespace
 
-void importWorkers(const RecordList &records, TextTable &loadedWorkers)
+QString workersLeftOutText(int kept, int leftOut)
+{
+    return QStringLiteral("作業員が%1件を超えたため、最初の%1件だけを読み込みました。残りの%2件は読み込まれていません。")
+        .arg(kept)
+        .arg(leftOut);
+}
+
+int importWorkers(const RecordList &records, TextTable &loadedWorkers)
 {
     const int entryRows = loadedWorkers.rows() - 1;
     // Every distinct key once, in the order of first occurrence. The list's
@@ -27,8 +34,9 @@ void importWorkers(const RecordList &records, TextTable &loadedWorkers)
     // comes on a late sheet of a long site is still offered.
     QSet<QString> seen;
     QList<Worker> distinct;
-    for (int r = 1; r < records.rows() && distinct.size() < entryRows; ++r) {
-        for (int k = 1; k <= kWorkRowCount && distinct.size() < entryRows; ++k) {
+    int leftOut = 0;
+    for (int r = 1; r < records.rows(); ++r) {
+        for (int k = 1; k <= kWorkRowCount; ++k) {
             const Worker worker{records.cell(r, workRowColumn(k, WorkField::Trade)),
                                 records.cell(r, workRowColumn(k, WorkField::Responsible)),
                                 records.cell(r, workRowColumn(k, WorkField::Confirmation))};
@@ -36,7 +44,10 @@ void importWorkers(const RecordList &records, TextTable &loadedWorkers)
             if (isBlank(worker.trade) || isBlank(key) || seen.contains(key))
                 continue;
             seen.insert(key);
-            distinct.append(worker);
+            if (distinct.size() < entryRows)
+                distinct.append(worker);
+            else
+                ++leftOut;
         }
     }
     for (int r = 1; r <= entryRows; ++r) {
@@ -50,6 +61,7 @@ void importWorkers(const RecordList &records, TextTable &loadedWorkers)
         }
         loadedWorkers.setRow(r, cells);
     }
+    return leftOut;
 }
 
 } // namespace nippo

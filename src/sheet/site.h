@@ -101,6 +101,7 @@ public:
     QString fileName;   // the current data file, as chosen or given
     QString filePath;   // working folder, ending in the separator
     QString settingsFolder;  // where setutei.inn and setutei2.inn live
+    QString settingsReadFolder;  // where they are read from, when not settingsFolder
     bool modified = false;   // changed since the last open or save
     bool printSealAsImage = false;  // 画像印刷 instead of 直接印刷; not saved
 };

@@ -1,4 +1,7 @@
 #include "settings/masterlisteditor.h"
+#include "settings/siteagentdefault.h"
+#include "settings/workerimport.h"
+#include "sheet/recordlayout.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
 #include "support/fakedialogs.h"
@@ -157,6 +160,21 @@ private slots:
         }
     }
 
+    // After 選択決定 the written slot is the marked one, as the field shows it.
+    void writtenSlotBecomesCurrent()
+    {
+        Fixture f;
+        f.click(List::Content, 2);
+        QCOMPARE(f.lists.markedRows(List::Instruction).first, 1);
+        f.lists.setField(Field::Instruction, QStringLiteral("感電注意"));
+        f.lists.decideContent();
+        f.lists.decideContent();
+        QCOMPARE(f.contentSlot(2, 1), QStringLiteral("感電注意"));
+        QCOMPARE(f.contentSlot(2, 2), QString());
+        QCOMPARE(f.lists.markedRows(List::Instruction).first, 1);
+        QCOMPARE(f.lists.markedRows(List::Instruction).last, 1);
+    }
+
     void emptyInstructionErasesTheReleasedSlot()
     {
         Fixture f;
@@ -309,6 +327,200 @@ private slots:
         f.lists.pasteRows(List::Instruction, QStringLiteral("i1\ni2\ni3"), 24);
         QCOMPARE(f.lists.instructions().rows(), 27);
         QCOMPARE(f.slot(26), QStringLiteral("i3"));
+    }
+
+    // 選択決定 that cannot store anything says why, and writes no file.
+    void decideWithoutARowSaysWhy_data()
+    {
+        QTest::addColumn<bool>("content");
+        QTest::addColumn<QString>("no");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("worker, blank") << false << QString() << MasterListEditor::noRowChosenText();
+        QTest::newRow("worker, one space") << false << QStringLiteral(" ") << MasterListEditor::noRowChosenText();
+        QTest::newRow("worker, beyond the list") << false << QStringLiteral("501")
+                                                 << MasterListEditor::rowWithoutEntryText(QStringLiteral("501"));
+        QTest::newRow("content, blank") << true << QString() << MasterListEditor::noRowChosenText();
+        QTest::newRow("content, zero") << true << QStringLiteral("0")
+                                       << MasterListEditor::rowWithoutEntryText(QStringLiteral("0"));
+    }
+    void decideWithoutARowSaysWhy()
+    {
+        QFETCH(bool, content);
+        QFETCH(QString, no);
+        QFETCH(QString, message);
+        Fixture f;
+        f.lists.setField(content ? Field::ContentNo : Field::WorkerNo, no);
+        f.lists.setField(content ? Field::Content : Field::Trade, QStringLiteral("入力"));
+        if (content)
+            f.lists.decideContent();
+        else
+            f.lists.decideWorker();
+        QCOMPARE(f.dialogs.shown, QStringList{QStringLiteral("警告:") + message});
+        QVERIFY(!QFile::exists(f.folder.filePath(QStringLiteral("setutei.inn"))));
+    }
+
+    void instructionBeyondTheSlotsSaysSo()
+    {
+        Fixture f;
+        QList<QString> row = f.site.contentList.row(1);
+        for (int s = 1; s <= 25; ++s)
+            row[instructionSlotColumn(s)] = QStringLiteral("指示%1").arg(s);
+        f.site.contentList.setRow(1, row);
+        f.click(List::Content, 1);
+        f.lists.setField(Field::Instruction, QStringLiteral("二十六番目"));
+        f.lists.decideContent();
+        QCOMPARE(f.dialogs.shown, QStringList{QStringLiteral("警告:") + MasterListEditor::slotsFullText()});
+        QCOMPARE(f.contentSlot(1, 25), QStringLiteral("指示25"));
+    }
+
+    // The marked rows are the ones the next menu item or 選択決定 uses.
+    void markedRows_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QList<int>>("clicks");  // pairs of press row, release row
+        QTest::addColumn<int>("rightClick");     // 0: none
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<int>("current");
+        const int workers = int(List::BasicWorkers);
+        const int slotList = int(List::Instruction);
+        QTest::newRow("click") << workers << QList<int>{4, 4} << 0 << 4 << 4 << 4;
+        QTest::newRow("drag up") << workers << QList<int>{6, 3} << 0 << 3 << 6 << 3;
+        QTest::newRow("right click inside keeps") << workers << QList<int>{3, 6} << 5 << 3 << 6 << 6;
+        QTest::newRow("right click outside starts anew") << workers << QList<int>{3, 6} << 9 << 9 << 9 << 9;
+        QTest::newRow("header") << workers << QList<int>{0, 0} << 0 << 1 << 0 << 0;
+        QTest::newRow("slot range") << slotList << QList<int>{2, 4} << 3 << 2 << 4 << 4;
+        QTest::newRow("no slot chosen: after the filled") << slotList << QList<int>{} << 0 << 3 << 3 << 0;
+    }
+    void markedRows()
+    {
+        QFETCH(int, list);
+        QFETCH(QList<int>, clicks);
+        QFETCH(int, rightClick);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(int, current);
+        Fixture f;
+        f.lists.instructions().setCell(1, 0, QStringLiteral("a"));
+        f.lists.instructions().setCell(2, 0, QStringLiteral("b"));
+        for (int i = 0; i + 1 < clicks.size(); i += 2)
+            f.select(List(list), clicks[i], clicks[i + 1]);
+        if (rightClick > 0)
+            f.lists.rightClicked(List(list), rightClick, 0);
+        const MasterListEditor::Rows rows = f.lists.markedRows(List(list));
+        QCOMPARE(rows.first, first);
+        QCOMPARE(rows.last, last);
+        QCOMPARE(f.lists.currentRow(List(list)), current);
+    }
+
+    // After each row operation the entry fields show the current row.
+    void rowOperationsRefillTheFields()
+    {
+        Fixture f;
+        TextTable &workers = f.site.basicWorkers;
+        for (int r = 1; r <= 3; ++r)
+            workers.setRow(r, {QString::number(r), QStringLiteral("w%1").arg(r), QStringLiteral("p%1").arg(r), {}, {}});
+        f.lists.create();
+        f.select(List::BasicWorkers, 1, 2);
+        f.lists.eraseWorkerRows();
+        QCOMPARE(f.lists.field(Field::WorkerNo), QStringLiteral("1"));
+        QCOMPARE(f.lists.field(Field::Trade), QStringLiteral("w3"));
+        QCOMPARE(f.lists.field(Field::Responsible), QStringLiteral("p3"));
+        QCOMPARE(f.lists.markedRows(List::BasicWorkers).last, 1);
+
+        f.lists.pasteRows(List::BasicWorkers, QStringLiteral("X社\t山本\t中村"), 10);
+        QCOMPARE(f.lists.field(Field::WorkerNo), QStringLiteral("10"));
+        QCOMPARE(f.lists.field(Field::Confirmer), QStringLiteral("中村"));
+
+        QList<QString> second = f.site.contentList.row(2);
+        second[1] = QStringLiteral("配管");
+        second[instructionSlotColumn(1)] = QStringLiteral("火気注意");
+        f.site.contentList.setRow(2, second);
+        f.click(List::Content, 1);
+        f.lists.removeContentRows();
+        QCOMPARE(f.lists.field(Field::Content), QStringLiteral("配管"));
+        QCOMPARE(f.slot(1), QStringLiteral("火気注意"));
+        f.click(List::Instruction, 1);
+        f.lists.insertInstructionSlot();
+        QCOMPARE(f.lists.field(Field::Instruction), QString());
+        f.lists.removeInstructionSlots();
+        QCOMPARE(f.lists.field(Field::Instruction), QStringLiteral("火気注意"));
+    }
+
+    void openingShowsRowOneNumbered()
+    {
+        Fixture f;
+        f.lists.create();
+        QCOMPARE(f.lists.field(Field::WorkerNo), QStringLiteral("1"));
+        QCOMPARE(f.lists.markedRows(List::BasicWorkers).first, 1);
+        QCOMPARE(f.lists.markedRows(List::BasicWorkers).last, 1);
+    }
+
+    void savedContentIsOfferedAtOnce()
+    {
+        Fixture f;
+        f.click(List::Content, 2);
+        f.lists.setField(Field::Content, QStringLiteral("配管"));
+        f.lists.decideContent();
+        QVERIFY(f.site.pickLists.lists[PickLists::Content1].contains(QStringLiteral("配管")));
+        QVERIFY(f.site.pickLists.lists[PickLists::Content2].contains(QStringLiteral("配管")));
+    }
+
+    void siteAgentFollowsTheDefault_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("previous");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<bool>("noAuto");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("previous default replaced") << "山田太郎" << "山田太郎" << "高橋一郎" << false << "高橋一郎";
+        QTest::newRow("typed name kept") << "佐藤次郎" << "山田太郎" << "高橋一郎" << false << "佐藤次郎";
+        QTest::newRow("empty field left to the fill rule") << "" << "山田太郎" << "高橋一郎" << false << "";
+        QTest::newRow("default unchanged") << "山田太郎" << "山田太郎" << "山田太郎" << false << "山田太郎";
+        QTest::newRow("automatic names off") << "山田太郎" << "山田太郎" << "高橋一郎" << true << "山田太郎";
+        QTest::newRow("no previous default") << "" << "" << "高橋一郎" << false << "";
+        QTest::newRow("default emptied") << "山田太郎" << "山田太郎" << "" << false << "";
+    }
+    void siteAgentFollowsTheDefault()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, previous);
+        QFETCH(QString, current);
+        QFETCH(bool, noAuto);
+        QFETCH(QString, result);
+        BasicSettings basic;
+        basic.defaultSiteAgent = current;
+        basic.noAutoSiteAgent = noAuto;
+        QCOMPARE(siteAgentAfterDefaultChange(field, previous, basic), result);
+    }
+
+    // The sample default reaches the sheet at the first save; a new default replaces it.
+    void savedDefaultSiteAgentReplacesTheOld()
+    {
+        Fixture f;
+        f.lists.create();
+        QVERIFY(f.lists.saveBasicSettings());
+        QCOMPARE(f.sheet.field(kSiteAgentColumn), QStringLiteral("山田太郎"));
+        f.site.basic.defaultSiteAgent = QStringLiteral("高橋一郎");
+        QVERIFY(f.lists.saveBasicSettings());
+        QCOMPARE(f.sheet.field(kSiteAgentColumn), QStringLiteral("高橋一郎"));
+        f.sheet.setField(kSiteAgentColumn, QStringLiteral("佐藤次郎"));
+        f.site.basic.defaultSiteAgent = QStringLiteral("中村三郎");
+        QVERIFY(f.lists.saveBasicSettings());
+        QCOMPARE(f.sheet.field(kSiteAgentColumn), QStringLiteral("佐藤次郎"));
+    }
+
+    void importBeyondTheListSaysHowMany()
+    {
+        Fixture f;
+        for (int i = 0; i < 503; ++i) {
+            const int sheet = 1 + i / kWorkRowCount;
+            f.site.records.ensureRow(sheet);
+            f.site.records.setCell(sheet, workRowColumn(1 + i % kWorkRowCount, WorkField::Trade), QStringLiteral("T%1").arg(i));
+        }
+        f.lists.showLoadedWorkers();
+        QCOMPARE(f.dialogs.shown, QStringList{QStringLiteral("情報:") + workersLeftOutText(500, 3)});
+        QCOMPARE(f.site.loadedWorkers.cell(500, 1), QStringLiteral("T499"));
     }
 
     void activationRenumbersAndFills()

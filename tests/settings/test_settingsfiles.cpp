@@ -509,7 +509,8 @@ private slots:
         for (int i = 0; i < 600; ++i)
             entries.append({1 + i / kWorkRowCount, 1 + i % kWorkRowCount, QStringLiteral("T%1").arg(i + 1), "", ""});
         fillWorkRows(site.records, entries);
-        importWorkers(site.records, site.loadedWorkers);
+        // The hundred left out are counted for the message.
+        QCOMPARE(importWorkers(site.records, site.loadedWorkers), 100);
         const QStringList imported = importedEntries(site.loadedWorkers);
         QCOMPARE(imported.size(), 500);
         QCOMPARE(imported.first(), QStringLiteral("T1||"));
@@ -529,7 +530,7 @@ private slots:
         }
         entries.append({300, 4, "左官", "中村", ""});
         fillWorkRows(site.records, entries);
-        importWorkers(site.records, site.loadedWorkers);
+        QCOMPARE(importWorkers(site.records, site.loadedWorkers), 0);
         QCOMPARE(importedEntries(site.loadedWorkers),
                  (QStringList{"鳶工|佐藤|", "電工|田中|", "塗装|高橋|", "左官|中村|"}));
     }
@@ -577,6 +578,22 @@ private slots:
         QCOMPARE(site.pickLists.lists[PickLists::Trade], QStringList());
     }
 
+    // Entries stored in the settings form join the pick lists; typed ones stay.
+    void savedEntriesOffered()
+    {
+        Site site;
+        site.pickLists.lists[PickLists::Trade] = QStringList{QStringLiteral("手入力")};
+        site.pickLists.lists[PickLists::Content1] = QStringList{QStringLiteral("墨出し"), QStringLiteral("自分で")};
+        site.pickLists.lists[PickLists::Content2] = QStringList();
+        setColumnOne(site.basicWorkers, {"鳶工", "電工", "鳶工"});
+        setColumnOne(site.loadedWorkers, {"塗装"});
+        setColumnOne(site.contentList, {"墨出し", " ", "配管"});
+        offerMasterEntries(site);
+        QCOMPARE(site.pickLists.lists[PickLists::Trade], QStringList({"手入力", "塗装", "鳶工", "電工"}));
+        QCOMPARE(site.pickLists.lists[PickLists::Content1], QStringList({"墨出し", "自分で", "配管"}));
+        QCOMPARE(site.pickLists.lists[PickLists::Content2], QStringList({"墨出し", "配管"}));
+    }
+
     // An ideographic space trade goes from a sheet to the trade pick list.
     void importedTradeOffered()
     {
@@ -590,6 +607,97 @@ private slots:
 };
 
 
+// Where the settings live: portable copy × writable folder × installed
+// program × a copy already in the configuration folder.
+class SettingsPlaces : public QObject
+{
+    Q_OBJECT
+private slots:
+    void location_data()
+    {
+        QTest::addColumn<bool>("copyBesideProgram");
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<bool>("copyInConfig");
+        QTest::addColumn<QString>("read");   // "program" or "config"
+        QTest::addColumn<QString>("write");
+        QTest::newRow("no copy beside, read-only, not installed, no copy in config")
+            << false << false << false << false << QStringLiteral("config") << QStringLiteral("config");
+        QTest::newRow("copy beside, read-only, not installed, no copy in config")
+            << true << false << false << false << QStringLiteral("program") << QStringLiteral("config");
+        QTest::newRow("no copy beside, writable, not installed, no copy in config")
+            << false << true << false << false << QStringLiteral("config") << QStringLiteral("config");
+        QTest::newRow("copy beside, writable, not installed, no copy in config")
+            << true << true << false << false << QStringLiteral("program") << QStringLiteral("program");
+        QTest::newRow("no copy beside, read-only, installed, no copy in config")
+            << false << false << true << false << QStringLiteral("config") << QStringLiteral("config");
+        QTest::newRow("copy beside, read-only, installed, no copy in config")
+            << true << false << true << false << QStringLiteral("program") << QStringLiteral("config");
+        QTest::newRow("no copy beside, writable, installed, no copy in config")
+            << false << true << true << false << QStringLiteral("config") << QStringLiteral("config");
+        QTest::newRow("copy beside, writable, installed, no copy in config")
+            << true << true << true << false << QStringLiteral("program") << QStringLiteral("config");
+        QTest::newRow("no copy beside, read-only, not installed, copy in config")
+            << false << false << false << true << QStringLiteral("config") << QStringLiteral("config");
+        QTest::newRow("copy beside, read-only, not installed, copy in config")
+            << true << false << false << true << QStringLiteral("config") << QStringLiteral("config");
+        QTest::newRow("no copy beside, writable, not installed, copy in config")
+            << false << true << false << true << QStringLiteral("config") << QStringLiteral("config");
+        QTest::newRow("copy beside, writable, not installed, copy in config")
+            << true << true << false << true << QStringLiteral("program") << QStringLiteral("program");
+        QTest::newRow("no copy beside, read-only, installed, copy in config")
+            << false << false << true << true << QStringLiteral("config") << QStringLiteral("config");
+        QTest::newRow("copy beside, read-only, installed, copy in config")
+            << true << false << true << true << QStringLiteral("config") << QStringLiteral("config");
+        QTest::newRow("no copy beside, writable, installed, copy in config")
+            << false << true << true << true << QStringLiteral("config") << QStringLiteral("config");
+        QTest::newRow("copy beside, writable, installed, copy in config")
+            << true << true << true << true << QStringLiteral("config") << QStringLiteral("config");
+    }
+    void location()
+    {
+        QFETCH(bool, copyBesideProgram);
+        QFETCH(bool, writable);
+        QFETCH(bool, installed);
+        QFETCH(bool, copyInConfig);
+        QFETCH(QString, read);
+        QFETCH(QString, write);
+        SettingsPlace place;
+        place.programFolder = QStringLiteral("/opt/nippo/bin");
+        place.configFolder = QStringLiteral("/home/u/.config/newすいすい工事日報/");
+        place.copyBesideProgram = copyBesideProgram;
+        place.programFolderWritable = writable;
+        place.installed = installed;
+        place.copyInConfigFolder = copyInConfig;
+        const SettingsLocation location = chooseSettingsLocation(place);
+        const auto folder = [&place](const QString &which) {
+            return which == QLatin1String("program") ? QStringLiteral("/opt/nippo/bin/") : place.configFolder;
+        };
+        QCOMPARE(location.readFolder, folder(read));
+        QCOMPARE(location.writeFolder, folder(write));
+    }
+
+    // A copy beside a read-only program is read; the save goes to the configuration folder.
+    void readOnlyCopyIsReadAndSavedElsewhere()
+    {
+        QTemporaryDir beside;
+        QTemporaryDir config;
+        Site original;
+        original.settingsFolder = beside.path();
+        original.basic.company = QStringLiteral("持ち運び建設");
+        QVERIFY(SettingsFiles().save(original, false));
+        Site site;
+        site.settingsReadFolder = beside.path();
+        site.settingsFolder = config.path();
+        QVERIFY(SettingsFiles().load(site, false));
+        QCOMPARE(site.basic.company, QStringLiteral("持ち運び建設"));
+        QVERIFY(SettingsFiles().save(site, false));
+        QVERIFY(QFile::exists(config.filePath(QStringLiteral("setutei.inn"))));
+        QVERIFY(QFile::exists(config.filePath(QStringLiteral("setutei2.inn"))));
+    }
+};
+
 NIPPO_TEST(SettingsFileTests)
+NIPPO_TEST(SettingsPlaces)
 NIPPO_TEST(WorkerLists)
 #include "test_settingsfiles.moc"

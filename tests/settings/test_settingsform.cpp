@@ -1,5 +1,7 @@
+#include "settings/settingsfiles.h"
 #include "settings/ui/settingsform.h"
 #include "sheet/site.h"
+#include "common/text.h"
 #include "app/mainwindow.h"
 #include "support/forms.h"
 #include "support/testregistry.h"
@@ -49,6 +51,42 @@ void chooseFromNextMenu(const QString &itemName)
         menu->close();
     });
 }
+
+// A list's rows 1..count as "column 1|column 2|column 3" (contents: the
+// content and its first two slots), blank cells as empty texts.
+QStringList rowTexts(const TextTable &list, bool contents, int count)
+{
+    const auto shown = [](const QString &cell) { return isBlank(cell) ? QString() : cell; };
+    QStringList texts;
+    for (int r = 1; r <= count; ++r) {
+        if (r >= list.rows()) {
+            texts << QStringLiteral("||");
+            continue;
+        }
+        const QStringList cells = contents
+            ? QStringList{shown(list.cell(r, 1)), shown(list.cell(r, instructionSlotColumn(1))),
+                          shown(list.cell(r, instructionSlotColumn(2)))}
+            : QStringList{shown(list.cell(r, 1)), shown(list.cell(r, 2)), shown(list.cell(r, 3))};
+        texts << cells.join(QLatin1Char('|'));
+    }
+    return texts;
+}
+
+// Fills rows 1..3 of a list from "a|b|c" texts.
+void fillRows(TextTable &list, bool contents, const QStringList &texts)
+{
+    for (int r = 1; r <= texts.size(); ++r) {
+        const QStringList cells = texts[r - 1].split(QLatin1Char('|'));
+        QList<QString> row = list.row(r);
+        row[0] = QString::number(r);
+        row[1] = cells[0];
+        row[contents ? instructionSlotColumn(1) : 2] = cells[1];
+        row[contents ? instructionSlotColumn(2) : 3] = cells[2];
+        list.setRow(r, row);
+    }
+}
+
+constexpr int kComparedRows = 12;
 
 } // namespace
 
@@ -165,6 +203,170 @@ private slots:
         // The entry fields show the released row.
         clickCell(grid, 3);
         QCOMPARE(f.settings->findChild<QLineEdit *>(QStringLiteral("Edit187"))->text(), QStringLiteral("A電気"));
+    }
+
+    // A row menu item, then 保存 without touching the entry fields: the
+    // settings files read back hold exactly the lists as the user left them.
+    void rowOperationThenSave_data()
+    {
+        QTest::addColumn<bool>("contents");
+        QTest::addColumn<QString>("menuItem");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("expected");  // rows 1..: column 1|2|3
+        QTest::addColumn<QString>("entry");         // 職種(社名) or 作業内容 afterwards
+        const QStringList workers{QStringLiteral("A社|田中|鈴木"), QStringLiteral("B建設|佐藤|高橋"),
+                                  QStringLiteral("C工業|伊藤|渡辺")};
+        const QStringList contents{QStringLiteral("c1|c1指示1|c1指示2"), QStringLiteral("c2|c2指示1|"),
+                                   QStringLiteral("c3|c3指示1|c3指示2")};
+        const auto padded = [](QStringList rows) {
+            while (rows.size() < kComparedRows)
+                rows << QStringLiteral("||");
+            return rows;
+        };
+        QTest::newRow("消去 worker 2") << false << QStringLiteral("N6") << QString() << 2
+                                     << padded({workers[0], workers[2]}) << QStringLiteral("C工業");
+        QStringList pasted = padded(workers);
+        pasted[9] = QStringLiteral("X社|山本|中村");
+        QTest::newRow("貼付 worker 10") << false << QStringLiteral("MenuItem7") << QStringLiteral("X社\t山本\t中村")
+                                      << 10 << pasted << QStringLiteral("X社");
+        QTest::newRow("行削除 content 2") << true << QStringLiteral("N2") << QString() << 2
+                                        << padded({contents[0], contents[2]}) << QStringLiteral("c3");
+        QTest::newRow("行削除 last content") << true << QStringLiteral("N2") << QString() << 3
+                                           << padded({contents[0], contents[1]}) << QStringLiteral("c2");
+        QTest::newRow("行追加 content 2") << true << QStringLiteral("N1") << QString() << 2
+                                        << padded({contents[0], QStringLiteral("||"), contents[1], contents[2]})
+                                        << QString();
+    }
+    void rowOperationThenSave()
+    {
+        QFETCH(bool, contents);
+        QFETCH(QString, menuItem);
+        QFETCH(QString, clipboard);
+        QFETCH(int, row);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, entry);
+        Forms f;
+        TextTable &list = contents ? f.site.contentList : f.site.basicWorkers;
+        const QStringList initial = contents
+            ? QStringList{QStringLiteral("c1|c1指示1|c1指示2"), QStringLiteral("c2|c2指示1|"), QStringLiteral("c3|c3指示1|c3指示2")}
+            : QStringList{QStringLiteral("A社|田中|鈴木"), QStringLiteral("B建設|佐藤|高橋"), QStringLiteral("C工業|伊藤|渡辺")};
+        if (contents)
+            list.reset(4);
+        fillRows(list, contents, initial);
+        f.settings->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.settings.get()));
+        f.settings->showPage(contents ? SettingsForm::Page::Contents : SettingsForm::Page::Workers);
+        if (!clipboard.isEmpty())
+            QApplication::clipboard()->setText(clipboard);
+        QTableView *grid = f.settings->grid(contents ? MasterListEditor::List::Content : MasterListEditor::List::BasicWorkers);
+        clickCell(grid, row - 1);
+        chooseFromNextMenu(menuItem);
+        clickCell(grid, row - 1, Qt::RightButton);
+
+        const QString entryName = contents ? QStringLiteral("Edit2") : QStringLiteral("Edit187");
+        QCOMPARE(f.settings->findChild<QLineEdit *>(entryName)->text(), entry);
+        // The marked row is the one the No. field names.
+        const QString no = f.settings->findChild<QLineEdit *>(contents ? QStringLiteral("Edit1") : QStringLiteral("Edit186"))->text();
+        QVERIFY(grid->selectionModel()->isRowSelected(no.toInt() - 1, {}));
+        QCOMPARE(grid->selectionModel()->selectedRows().size(), 1);
+
+        f.settings->findChild<QPushButton *>(contents ? QStringLiteral("Button3") : QStringLiteral("Button23"))->click();
+        Site readBack;
+        readBack.settingsFolder = f.folder.path();
+        QVERIFY2(SettingsFiles().load(readBack, false), "settings files written");
+        QCOMPARE(rowTexts(contents ? readBack.contentList : readBack.basicWorkers, contents, kComparedRows), expected);
+        // The other list is untouched.
+        if (contents)
+            QCOMPARE(rowTexts(readBack.basicWorkers, false, 3), QStringList(3, QStringLiteral("||")));
+    }
+
+    // Instruction slot menus change the working copy; 保存 stores it as shown.
+    void instructionOperationThenSave_data()
+    {
+        QTest::addColumn<QString>("menuItem");
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QStringList>("expected");  // slots 1..4
+        QTest::addColumn<QString>("entry");         // 安全衛生指示事項情報 afterwards
+        QTest::newRow("繰り上げ 1") << QStringLiteral("MenuItem2") << 1
+                                  << QStringList{QStringLiteral("s2"), QStringLiteral("s3"), {}, {}} << QStringLiteral("s2");
+        QTest::newRow("割り込み 2") << QStringLiteral("MenuItem1") << 2
+                                  << QStringList{QStringLiteral("s1"), {}, QStringLiteral("s2"), QStringLiteral("s3")} << QString();
+    }
+    void instructionOperationThenSave()
+    {
+        QFETCH(QString, menuItem);
+        QFETCH(int, slot);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, entry);
+        Forms f;
+        QList<QString> content = f.site.contentList.row(1);
+        for (int s = 1; s <= 3; ++s)
+            content[instructionSlotColumn(s)] = QStringLiteral("s%1").arg(s);
+        f.site.contentList.setRow(1, content);
+        f.settings->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.settings.get()));
+        f.settings->showPage(SettingsForm::Page::Contents);
+        clickCell(f.settings->grid(MasterListEditor::List::Content), 0);
+        QTableView *slotGrid = f.settings->grid(MasterListEditor::List::Instruction);
+        // A content just chosen marks the slot that 選択決定 would write.
+        QVERIFY(slotGrid->selectionModel()->isRowSelected(3, {}));
+        chooseFromNextMenu(menuItem);
+        const QRect rect = slotGrid->visualRect(slotGrid->model()->index(slot - 1, 0));
+        QTest::mouseClick(slotGrid->viewport(), Qt::RightButton, {}, rect.center());
+        QCOMPARE(f.settings->findChild<QLineEdit *>(QStringLiteral("Edit3"))->text(), entry);
+        QVERIFY(slotGrid->selectionModel()->isRowSelected(slot - 1, {}));
+        f.settings->findChild<QPushButton *>(QStringLiteral("Button3"))->click();
+        Site readBack;
+        readBack.settingsFolder = f.folder.path();
+        QVERIFY(SettingsFiles().load(readBack, false));
+        QStringList slotTexts;
+        for (int s = 1; s <= 4; ++s)
+            slotTexts << (isBlank(readBack.contentList.cell(1, instructionSlotColumn(s))) ? QString()
+                                                                                          : readBack.contentList.cell(1, instructionSlotColumn(s)));
+        QCOMPARE(slotTexts, expected);
+        QCOMPARE(readBack.contentList.cell(1, 1), QStringLiteral("掘削範囲の墨出し作業"));
+    }
+
+    // A first start: 基本設定 opens with No. 1 filled, so the first worker typed is stored.
+    void firstWorkerIsStored()
+    {
+        Forms f;
+        QString shownNo;
+        QTimer::singleShot(0, [&] {
+            shownNo = f.settings->findChild<QLineEdit *>(QStringLiteral("Edit186"))->text();
+            typeInto(f.settings->findChild<QLineEdit *>(QStringLiteral("Edit187")), QStringLiteral("A電気"));
+            typeInto(f.settings->findChild<QLineEdit *>(QStringLiteral("Edit188")), QStringLiteral("田中"));
+            f.settings->findChild<QPushButton *>(QStringLiteral("Button23"))->click();
+            f.settings->findChild<QPushButton *>(QStringLiteral("Button4"))->click();
+        });
+        f.main.findChild<QAction *>(QStringLiteral("N8"))->trigger();
+        QCOMPARE(shownNo, QStringLiteral("1"));
+        Site readBack;
+        readBack.settingsFolder = f.folder.path();
+        QVERIFY(SettingsFiles().load(readBack, false));
+        QCOMPARE(rowTexts(readBack.basicWorkers, false, 2), (QStringList{QStringLiteral("A電気|田中|"), QStringLiteral("||")}));
+    }
+
+    // A right click inside the marked range keeps it for the menu; outside it starts anew.
+    void rightClickKeepsTheMarkedRange()
+    {
+        Forms f;
+        f.settings->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.settings.get()));
+        QTableView *grid = f.settings->grid(MasterListEditor::List::BasicWorkers);
+        const auto centre = [grid](int viewRow) { return grid->visualRect(grid->model()->index(viewRow, 1)).center(); };
+        QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, centre(1));
+        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, centre(3));
+        QCOMPARE(grid->selectionModel()->selectedRows().size(), 3);
+        chooseFromNextMenu(QStringLiteral("none"));
+        clickCell(grid, 2, Qt::RightButton);
+        QCOMPARE(grid->selectionModel()->selectedRows().size(), 3);
+        chooseFromNextMenu(QStringLiteral("none"));
+        clickCell(grid, 6, Qt::RightButton);
+        QCOMPARE(grid->selectionModel()->selectedRows().size(), 1);
+        QVERIFY(grid->selectionModel()->isRowSelected(6, {}));
+        QCOMPARE(f.settings->findChild<QLineEdit *>(QStringLiteral("Edit186"))->text(), QStringLiteral("7"));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "testregistry.h"
 
 #include "common/fonts.h"
+#include "common/qttranslations.h"
 
 #include <QApplication>
 #include <QTest>
@@ -22,6 +23,8 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     nippo::installFontSubstitutions();
+    // Qt's standard dialogs in Japanese, as the program shows them.
+    nippo::installQtTranslations(app);
     // "Class::function" arguments select test functions of that class only.
     const QStringList arguments = QCoreApplication::arguments();
     int failures = 0;

@@ -1,15 +1,14 @@
 #include "exporting.h"
 
+#include "common/savedfile.h"
 #include "output/exportrun.h"
 #include "sheet/recordlayout.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QProgressBar>
-#include <QUrl>
 
 namespace nippo {
 
@@ -49,7 +48,7 @@ void Exporting::exportRange()
     ExportRun run(m_site, m_dialogs, callbacks);
     const ExportRun::Result result = run.run(m_editor.rangeFirst(), m_editor.rangeLast(), m_editor.field(kSiteNameColumn));
     if (result.outcome == ExportRun::Outcome::Saved)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(result.path));
+        openSavedFile(result.path, m_dialogs);
 }
 
 } // namespace nippo

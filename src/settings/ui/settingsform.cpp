@@ -84,10 +84,6 @@ SettingsForm::SettingsForm(Site &site, SheetEditor &sheet, Dialogs &dialogs, QWi
     connect(&m_lists, &MasterListEditor::closeRequested, this, &QDialog::accept);
     connect(&m_sheet, &SheetEditor::settingsSaved, this, &SettingsForm::flashSaved);
     connect(&m_sheet, &SheetEditor::dataFileOpened, this, &SettingsForm::showLoadedWorkers);
-    connect(&m_lists, &MasterListEditor::workerListShown, this, [this](List list) {
-        QTableView *view = grid(list);
-        view->setCurrentIndex(view->model()->index(0, 1));
-    });
 
     // Creation: the settings files, then the entry fields from the first rows.
     m_sheet.files().loadSettings();
@@ -148,9 +144,10 @@ QTableView *SettingsForm::addGrid(QWidget *page, List list, const QRect &geometr
     grid->setWordWrap(false);
     grid->setItemDelegate(new ListCellDelegate(list, grid));
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(list == List::Instruction ? QAbstractItemView::SelectItems
-                                                         : QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    // The marked rows are the editor's, never the view's own: what is marked
+    // is what the next menu item, copy or 選択決定 uses.
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::NoSelection);
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->verticalHeader()->setDefaultSectionSize(20);
@@ -560,8 +557,27 @@ void SettingsForm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
+void SettingsForm::markRows(List list)
+{
+    QTableView *view = grid(list);
+    QItemSelectionModel *selection = view->selectionModel();
+    const MasterListEditor::Rows rows = m_lists.markedRows(list);
+    QItemSelection marked;
+    if (!rows.isEmpty())
+        marked.select(view->model()->index(rows.first - 1, 0),
+                      view->model()->index(rows.last - 1, view->model()->columnCount() - 1));
+    if (selection->selection() != marked)
+        selection->select(marked, QItemSelectionModel::ClearAndSelect);
+    const int current = m_lists.currentRow(list);
+    const QModelIndex index = view->model()->index(current - 1, list == List::Instruction ? 0 : 1);
+    if (current >= 1 && selection->currentIndex() != index)
+        selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+}
+
 void SettingsForm::redraw()
 {
+    for (List list : {List::Content, List::Instruction, List::BasicWorkers, List::LoadedWorkers})
+        markRows(list);
     for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
         const QString text = m_lists.field(Field(it.key()));
         if (it.value()->text() != text)
@@ -607,37 +623,18 @@ void SettingsForm::flashSaved()
 void SettingsForm::showListMenu(List list, const QPoint &globalPos)
 {
     QMenu menu(this);
-    QTableView *view = grid(list);
-    const auto selectedRange = [this, view, list] {
-        const QModelIndexList rows = view->selectionModel()->selectedIndexes();
-        int first = m_lists.selection(list).top();
-        int last = m_lists.selection(list).bottom();
-        if (!rows.isEmpty()) {
-            first = last = rows.first().row() + 1;
-            for (const QModelIndex &index : rows) {
-                first = std::min(first, index.row() + 1);
-                last = std::max(last, index.row() + 1);
-            }
-        }
-        return std::make_pair(first, last);
-    };
-    // The grid's current row is an entry row, never the header.
-    const auto currentRow = [this, view, list] {
-        return view->currentIndex().isValid() ? view->currentIndex().row() + 1
-                                              : std::max(1, m_lists.selection(list).releaseRow);
-    };
     const auto addItem = [&menu](const char *name, const char *text, auto slot) {
         QAction *action = menu.addAction(QString::fromUtf8(text));
         action->setObjectName(QString::fromLatin1(name));
         QObject::connect(action, &QAction::triggered, slot);
         return action;
     };
-    const auto copy = [this, list, selectedRange] {
-        const auto [first, last] = selectedRange();
-        QApplication::clipboard()->setText(m_lists.copyRows(list, first, last));
+    const auto copy = [this, list] {
+        const MasterListEditor::Rows rows = m_lists.markedRows(list);
+        QApplication::clipboard()->setText(m_lists.copyRows(list, rows.first, rows.last));
     };
-    const auto paste = [this, list, currentRow] {
-        m_lists.pasteRows(list, QApplication::clipboard()->text(), currentRow());
+    const auto paste = [this, list] {
+        m_lists.pasteRows(list, QApplication::clipboard()->text(), m_lists.currentRow(list));
     };
     switch (list) {
     case List::Content:
@@ -679,12 +676,16 @@ bool SettingsForm::eventFilter(QObject *watched, QEvent *event)
         const QModelIndex index = view->indexAt(pos);
         const int row = onHeader ? 0 : (index.isValid() ? index.row() + 1 : -1);
         const int column = onHeader ? view->horizontalHeader()->logicalIndexAt(pos) : index.column();
+        const bool right = mouse->button() == Qt::RightButton;
         if (type == QEvent::MouseButtonPress) {
             m_lists.pressed(list, row, column, mouse->button() == Qt::LeftButton);
+        } else if (type == QEvent::MouseButtonRelease && right) {
+            if (row >= 0) {
+                m_lists.rightClicked(list, row, column);
+                showListMenu(list, mouse->globalPosition().toPoint());
+            }
         } else if (type == QEvent::MouseButtonRelease) {
             m_lists.released(list, row, column);
-            if (mouse->button() == Qt::RightButton && row >= 0)
-                showListMenu(list, mouse->globalPosition().toPoint());
         } else {
             m_lists.doubleClicked(list);
         }

@@ -57,6 +57,8 @@ private:
                         MasterListEditor::Field field);
     void showListMenu(MasterListEditor::List list, const QPoint &globalPos);
     void redraw();
+    // Marks the rows the editor names in the list's grid.
+    void markRows(MasterListEditor::List list);
     void flashSaved();
     void setPickLayout(bool picking);
 
