@@ -488,6 +488,66 @@ private slots:
         QCOMPARE(site.records.cell(1, totalsColumn(0, 0)), storedName);
     }
 
+    // The table on screen names every trade, and its 合 計 is the sum of
+    // every line; with at most 17 trades it shows the stored table as it is.
+    void screenShowsEveryTrade_data()
+    {
+        QTest::addColumn<int>("count");
+        for (int count : {17, 19, 20, 30})
+            QTest::addRow("%d trades", count) << count;
+    }
+    void screenShowsEveryTrade()
+    {
+        QFETCH(int, count);
+        Site site;
+        QStringList sheets;
+        for (int first = 1; first <= count; first += kWorkRowCount)
+            sheets << trades(first, std::min(count, first + kWorkRowCount - 1), QStringLiteral("0.1"));
+        sheets << QStringLiteral("T01;2.5;0.5/T%1;1.5").arg(count, 2, 10, QLatin1Char('0'));
+        fillSheets(site.records, sheets);
+        site.nipoCount = int(sheets.size());
+        test::FakeDialogs dialogs;
+        SheetEditor editor(site, dialogs);
+        TotalsModel model(editor);
+        TotalsTable table;
+        recalculateAllTotals(site.records, table);
+        editor.setCurrentNo(QString::number(sheets.size()));
+        editor.loadSheet();
+
+        const int lines = model.rowCount();
+        QCOMPARE(lines, count <= 17 ? kTotalsLines : (count + 2) / 2);
+        QStringList names;
+        double sums[3] = {0, 0, 0};
+        QString totals[3];
+        for (int r = 0; r < lines; ++r) {
+            for (int block = 0; block < 2; ++block) {
+                const QString name = model.index(r, 4 * block).data().toString();
+                const bool totalLine = name == totalLineName();
+                if (!name.isEmpty() && !totalLine)
+                    names << name;
+                for (int f = 0; f < 3; ++f) {
+                    QString shown = model.index(r, 4 * block + 1 + f).data().toString();
+                    if (totalLine)
+                        totals[f] = shown;
+                    else
+                        sums[f] = addAsText(sums[f], readNumber(shown.remove(QLatin1Char(','))));
+                }
+            }
+        }
+        QCOMPARE(model.index(lines - 1, 4).data().toString(), totalLineName());
+        QCOMPARE(names.size(), count);
+        for (int t = 1; t <= count; ++t)
+            QVERIFY(names.contains(QStringLiteral("T%1").arg(t, 2, 10, QLatin1Char('0'))));
+        for (int f = 0; f < 3; ++f)
+            QCOMPARE(totals[f], sums[f] == 0 ? QString() : groupedNumberText(sums[f]));
+        if (count <= 17) {
+            for (int c = 0; c < kTotalsColumns; ++c) {
+                for (int r = 0; r < kTotalsLines; ++r)
+                    QCOMPARE(model.index(r, c).data().toString(), totalsDisplayText(c, table[totalsIndex(c, r)]));
+            }
+        }
+    }
+
     // Generated lists: the one-pass recalculation and the plain one leave
     // every cell of the list, the last sheet and its table the same.
     void recalculationMatchesPlain_data()

@@ -29,18 +29,14 @@ int pixelSizeOf(const QFont &font)
     return font.pixelSize() > 0 ? font.pixelSize() : QFontMetrics(font).height();
 }
 
-// The width the list of a combo box needs for its widest entry.
+// The width the list of a combo box needs to show its widest entry whole,
+// as its own item delegate draws it.
 int entriesWidth(const QComboBox *box)
 {
     const QAbstractItemView *view = box->view();
-    int widest = 0;
-    for (int i = 0; i < box->count(); ++i)
-        widest = std::max(widest, QFontMetrics(view->font()).horizontalAdvance(box->itemText(i)));
-    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1)
-        + 2 * view->frameWidth() + 8;
     const int scrollBar = box->count() > box->maxVisibleItems()
         ? view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view) : 0;
-    return widest + margins + scrollBar;
+    return view->sizeHintForColumn(0) + 2 * view->frameWidth() + scrollBar;
 }
 
 } // namespace
@@ -60,6 +56,11 @@ int cellTextWidth(const QWidget *view, int cellWidth)
     return cellWidth - 2 * textMargin;
 }
 
+QFont fittedCellFont(const QFont &font, const QString &text, const QWidget *view, int cellWidth)
+{
+    return fontToFit(font, text, cellTextWidth(view, cellWidth));
+}
+
 void fitPopupToEntries(QComboBox *box)
 {
     auto fit = [box] { box->view()->setMinimumWidth(entriesWidth(box)); };
@@ -76,7 +77,7 @@ void FittingDelegate::initStyleOption(QStyleOptionViewItem *option, const QModel
     QStyledItemDelegate::initStyleOption(option, index);
     if (option->text.isEmpty() || option->rect.width() <= 0)
         return;
-    option->font = fontToFit(option->font, option->text, cellTextWidth(option->widget, option->rect.width()));
+    option->font = fittedCellFont(option->font, option->text, option->widget, option->rect.width());
     option->fontMetrics = QFontMetrics(option->font);
 }
 

@@ -18,6 +18,9 @@ QFont fontToFit(const QFont &font, const QString &text, int width);
 // The room an item view leaves for the text of a cell `cellWidth` wide.
 int cellTextWidth(const QWidget *view, int cellWidth);
 
+// The font a FittingDelegate draws `text` in, in a cell `cellWidth` wide of `view`.
+QFont fittedCellFont(const QFont &font, const QString &text, const QWidget *view, int cellWidth);
+
 // Keeps the drop-down list of a combo box at least as wide as its longest
 // entry, also when entries are added or changed later.
 void fitPopupToEntries(QComboBox *box);

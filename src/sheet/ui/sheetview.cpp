@@ -59,7 +59,7 @@ public:
     using QTableView::QTableView;
 
     // Widths of the four columns of a block: name, 本日, 内残業分, 累計.
-    static constexpr int kWidths[] = {68, 38, 46, 52};
+    static constexpr int kWidths[] = {66, 40, 46, 52};
     static constexpr int kBlockWidth = kWidths[0] + kWidths[1] + kWidths[2] + kWidths[3];
 
     void setModel(QAbstractItemModel *model) override
