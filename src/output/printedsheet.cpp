@@ -376,9 +376,14 @@ void SheetPainter::number(int column, double left, double right, int y)
 void SheetPainter::figure(double left, double right, double y, const QString &s)
 {
     const int size = m_font.size;
+    // An ideographic space is one em wide: half the em given up keeps a
+    // smaller figure on the line's middle.
+    const QString em(QChar(0x3000));
+    const double fullEm = m_canvas.textWidth(em, m_font);
     while (m_font.size > kSmallestSize && m_canvas.textWidth(s, m_font) > right - left)
         --m_font.size;
-    text(right - m_canvas.textWidth(s, m_font), y, s);
+    const double lower = (fullEm - m_canvas.textWidth(em, m_font)) / 2;
+    text(right - m_canvas.textWidth(s, m_font), y + lower, s);
     m_font.size = size;
 }
 

@@ -367,7 +367,9 @@ private slots:
             return qAbs(a.x - right) + qAbs(a.y - y) < qAbs(b.x - right) + qAbs(b.y - y);
         });
         QVERIFY(!found.isEmpty());
-        QCOMPARE(found[0].y, y);
+        // A figure drawn smaller moves down by half the height it gave up.
+        const bool smaller = QByteArray(QTest::currentDataTag()).contains("smaller");
+        QVERIFY2(found[0].y >= y && found[0].y <= y + (smaller ? 20 : 0), qPrintable(QString::number(found[0].y)));
         QCOMPARE(found[0].size, size);
         const double width = textWidthAt(text, CanvasFont{kFace, size}, 600);
         QVERIFY(width > 0);
