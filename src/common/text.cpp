@@ -161,16 +161,6 @@ QString groupThousands(const QString &digits)
 
 namespace {
 
-// Multiples of 1/1024 below 1e5 (halves, quarters, whole numbers) have an
-// exact decimal form of at most 15 digits: their text reads back unchanged.
-bool isShortBinaryFraction(double value)
-{
-    if (!(std::fabs(value) < 1e5))
-        return false;
-    const double scaled = value * 1024.0;
-    return scaled == double(qint64(scaled));
-}
-
 // Rounds a plain decimal text ("2.675", "12") to two decimals, halves away
 // from zero, on its digits; returns the whole part and the fraction without
 // trailing zeros.
@@ -199,6 +189,14 @@ void roundToHundredths(const QString &plain, QString &whole, QString &fraction)
 }
 
 } // namespace
+
+bool isShortBinaryFraction(double value)
+{
+    if (!(std::fabs(value) < 1e5))
+        return false;
+    const double scaled = value * 1024.0;
+    return scaled == double(qint64(scaled));
+}
 
 double addAsText(double sum, double value)
 {

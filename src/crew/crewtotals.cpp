@@ -19,17 +19,8 @@ namespace {
 constexpr int kSlotCount = 2 * kTotalsLines;
 constexpr int kFigureBuffer = 64;
 
-// Multiples of 1/1024 below 1e5 have an exact decimal form of at most 15
-// digits, so their short text can be written without the general formatter.
-bool isShortBinaryFraction(double value)
-{
-    if (!(std::fabs(value) < 1e5))
-        return false;
-    const double scaled = value * 1024.0;
-    return scaled == double(qint64(scaled));
-}
-
-// Writes numberText(value) into `out`; returns its length.
+// Writes numberText(value) into `out`; returns its length. Short binary
+// fractions are written without the general formatter.
 qsizetype writeFigure(double value, char16_t *out)
 {
     if (!isShortBinaryFraction(value)) {

@@ -78,6 +78,7 @@ private:
             for (int i = 0; i < 4; ++i)
                 setColumnWidth(4 * block + i, kWidths[i] - (i == 0 ? (scrollBar + 1) / 2 : 0));
         }
+        setColumnHidden(kTotalsColumns, true);
     }
 };
 
