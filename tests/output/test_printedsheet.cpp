@@ -2,6 +2,7 @@
 #include "output/pagecanvas.h"
 #include "output/printedsheet.h"
 #include "settings/sealmaker.h"
+#include "sheet/dates.h"
 #include "sheet/recordlayout.h"
 #include "sheet/site.h"
 #include "support/testregistry.h"
@@ -375,6 +376,33 @@ private slots:
         QVERIFY(width > 0);
         QVERIFY2(qAbs(found[0].x + width - right) <= 1,
                  qPrintable(QStringLiteral("right edge %1, anchor %2").arg(found[0].x + width).arg(right)));
+    }
+
+    // The longest era dates of the next fifty years end before the weather box.
+    void eraDatesStayInTheirBox()
+    {
+        auto site = fixtureSite();
+        QDate longest;
+        double widest = 0;
+        const QDate today = QDate::currentDate();
+        for (QDate d = today; d <= today.addYears(50); d = d.addDays(1)) {
+            const double width = textWidthAt(eraDateText(d), CanvasFont{kFace, 8}, 600);
+            if (width > widest) {
+                widest = width;
+                longest = d;
+            }
+        }
+        site->records.setCell(1, kInstructionDateColumn, dateText(longest));
+        site->records.setCell(1, kWorkDateColumn, dateText(QDate(2028, 12, 28)));
+        int dates = 0;
+        for (const DrawCall &call : draw(*site)) {
+            if (call.kind != DrawCall::Text || !call.text.startsWith(QStringLiteral("令和")))
+                continue;
+            ++dates;
+            const double right = call.x + textWidthAt(call.text, CanvasFont{kFace, call.size}, 600);
+            QVERIFY2(right < 4200 - 3, qPrintable(call.text));
+        }
+        QCOMPARE(dates, 2);
     }
 
     // Figures up to 999,999.5 stay between the rules of their column.
