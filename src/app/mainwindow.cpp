@@ -66,9 +66,6 @@ MainWindow::MainWindow(Site &site, QWidget *parent)
     m_totalsModel = new TotalsModel(*m_editor, this);
     QTableView *totals = m_sheetView->totalsTable();
     totals->setModel(m_totalsModel);
-    const int widths[] = {78, 33, 54, 33, 78, 33, 54, 33};
-    for (int c = 0; c < 8; ++c)
-        totals->setColumnWidth(c, widths[c]);
 
     m_printing = new Printing(m_site, *m_editor, *m_dialogs, this);
     connect(m_printing, &Printing::printed, m_editor.get(), &SheetEditor::refreshView);

@@ -159,22 +159,66 @@ QString groupThousands(const QString &digits)
     return grouped;
 }
 
+namespace {
+
+// Rounds a plain decimal text ("2.675", "12") to two decimals, halves away
+// from zero, on its digits; returns the whole part and the fraction without
+// trailing zeros.
+void roundToHundredths(const QString &plain, QString &whole, QString &fraction)
+{
+    const qsizetype dot = plain.indexOf(QLatin1Char('.'));
+    whole = dot < 0 ? plain : plain.left(dot);
+    fraction = dot < 0 ? QString() : plain.mid(dot + 1);
+    const bool roundUp = fraction.size() > 2 && fraction[2] >= QLatin1Char('5');
+    fraction.truncate(2);
+    fraction = fraction.leftJustified(2, QLatin1Char('0'));
+    if (roundUp) {
+        QString digits = whole + fraction;
+        qsizetype i = digits.size() - 1;
+        while (i >= 0 && digits[i] == QLatin1Char('9'))
+            digits[i--] = QLatin1Char('0');
+        if (i < 0)
+            digits.prepend(QLatin1Char('1'));
+        else
+            digits[i] = QChar(digits[i].unicode() + 1);
+        whole = digits.left(digits.size() - 2);
+        fraction = digits.right(2);
+    }
+    while (fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+}
+
+} // namespace
+
+bool isShortBinaryFraction(double value)
+{
+    if (!(std::fabs(value) < 1e5))
+        return false;
+    const double scaled = value * 1024.0;
+    return scaled == double(qint64(scaled));
+}
+
+double addAsText(double sum, double value)
+{
+    const double exact = sum + value;
+    if (isShortBinaryFraction(exact) || (std::fabs(exact) < 1e15 && exact == std::trunc(exact)))
+        return exact + 0.0;
+    return readNumber(numberText(exact));
+}
+
 QString groupedNumberText(double value)
 {
     const bool negative = value < 0;
-    const double rounded = std::round(std::fabs(value) * 100.0) / 100.0;
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", rounded);
-    QString plain = QString::fromLatin1(buffer);
-    QString fraction;
-    const qsizetype dot = plain.indexOf(QLatin1Char('.'));
-    if (dot >= 0) {
-        fraction = plain.mid(dot + 1);
-        plain.truncate(dot);
-        while (fraction.endsWith(QLatin1Char('0')))
-            fraction.chop(1);
+    QString plain = numberText(std::fabs(value));
+    if (plain.contains(QLatin1Char('e'))) {
+        char buffer[400];
+        std::snprintf(buffer, sizeof buffer, "%.3f", std::fabs(value));
+        plain = QString::fromLatin1(buffer);
     }
-    QString grouped = groupThousands(plain);
+    QString whole;
+    QString fraction;
+    roundToHundredths(plain, whole, fraction);
+    QString grouped = groupThousands(whole);
     if (!fraction.isEmpty())
         grouped += QLatin1Char('.') + fraction;
     if (negative && grouped != QLatin1String("0"))

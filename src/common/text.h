@@ -48,6 +48,16 @@ int readInteger(const QString &text);
 // Shortest decimal form with at most 15 significant digits: 3, 2.5, 0.3.
 QString numberText(double value);
 
+// Whether a value is a multiple of 1/1024 below 1e5 (halves, quarters, whole
+// numbers): such values have an exact decimal form of at most 15 digits, so
+// their short text reads back unchanged.
+bool isShortBinaryFraction(double value);
+
+// sum + value as the text of the sum reads back: every partial sum of
+// decimal texts passes through its written form, so it stays exact in decimal
+// (60.1 + 0.1 gives 60.2, not 60.2000000000001).
+double addAsText(double sum, double value);
+
 // "#,##0.##": thousands separated by ",", at most two decimals, no trailing zeros.
 QString groupedNumberText(double value);
 // Digits with a comma before every group of three from the right: "1234567" → "1,234,567".

@@ -3,10 +3,14 @@
 #include "common/text.h"
 #include "sheet/recordlist.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace nippo {
 
@@ -15,26 +19,8 @@ namespace {
 constexpr int kSlotCount = 2 * kTotalsLines;
 constexpr int kFigureBuffer = 64;
 
-// Sums of personnel are mostly halves and whole numbers: multiples of 1/1024
-// below 1e5 have an exact decimal form of at most 15 digits, so their short
-// text reads back unchanged and can be written without the general formatter.
-bool isShortBinaryFraction(double value)
-{
-    if (!(std::fabs(value) < 1e5))
-        return false;
-    const double scaled = value * 1024.0;
-    return scaled == double(qint64(scaled));
-}
-
-// The value a figure cell reads as after `value` was written into it as text.
-double throughText(double value)
-{
-    if (isShortBinaryFraction(value) || (std::fabs(value) < 1e15 && value == double(qint64(value))))
-        return value + 0.0;
-    return readNumber(numberText(value));
-}
-
-// Writes numberText(value) into `out`; returns its length.
+// Writes numberText(value) into `out`; returns its length. Short binary
+// fractions are written without the general formatter.
 qsizetype writeFigure(double value, char16_t *out)
 {
     if (!isShortBinaryFraction(value)) {
@@ -114,8 +100,8 @@ struct Slot {
 };
 
 struct Lines {
-    std::array<Slot, kSlotCount> entries;
-    int used = 0;                    // names are never removed: slots fill in order
+    std::vector<Slot> entries;       // every trade, in order of first occurrence
+    int used = 0;                    // names are never removed: lines fill in order
     std::array<int, kWorkRowCount> touched{};  // slots holding figures of the sheet itself
     int touchedCount = 0;
 
@@ -155,23 +141,22 @@ void addRow(Lines &lines, const RecordList &list, int row, bool isSheet)
         const quint64 print = fingerprint(name);
         int s = lines.find(name, print);
         if (s < 0) {
-            if (lines.used == kSlotCount)
-                continue;
             s = lines.used++;
+            lines.entries.emplace_back();
             lines.entries[s].name = name;
             lines.entries[s].fingerprint = print;
         }
         Slot &slot = lines.entries[s];
         const double actual = readNumber(list.cell(row, workRowColumn(k, WorkField::Actual)));
         if (isSheet) {
-            slot.today = throughText(slot.today + actual);
+            slot.today = addAsText(slot.today, actual);
             if (lines.touchedCount < kWorkRowCount)
                 lines.touched[lines.touchedCount++] = s;
         }
         const double overtime = readNumber(list.cell(row, overtimeColumn(k)));
         if (isSheet)
-            slot.overtime = throughText(slot.overtime + overtime);
-        slot.cumulative = throughText(slot.cumulative + actual + overtime);
+            slot.overtime = addAsText(slot.overtime, overtime);
+        slot.cumulative = addAsText(slot.cumulative + actual, overtime);
         slot.hasCumulative = true;
     }
 }
@@ -182,15 +167,46 @@ struct Sums {
     double cumulative = 0;
 };
 
-Sums sumsOf(const Lines &lines)
+// Sums of every line, each partial sum through its text.
+template <typename Range>
+Sums sumsOf(const Range &lines)
 {
     Sums sums;
-    for (const Slot &slot : lines.entries) {
-        sums.today += slot.today;
-        sums.overtime += slot.overtime;
-        sums.cumulative += slot.cumulative;
+    for (const Slot &slot : lines) {
+        sums.today = addAsText(sums.today, slot.today);
+        sums.overtime = addAsText(sums.overtime, slot.overtime);
+        sums.cumulative = addAsText(sums.cumulative, slot.cumulative);
     }
     return sums;
+}
+
+// The trade slots of the fixed table: up to 17 trades as they are; with more,
+// the first 16 and one line that adds up all the others.
+struct FixedSlots {
+    std::array<Slot, kSlotCount - 1> lines;
+    int count = 0;
+};
+
+FixedSlots fixedSlotsOf(const Lines &lines)
+{
+    constexpr int kTradeSlots = kSlotCount - 1;
+    FixedSlots fixed;
+    const bool overflows = lines.used > kTradeSlots;
+    const int named = overflows ? kTradeSlots - 1 : lines.used;
+    for (int s = 0; s < named; ++s)
+        fixed.lines[s] = lines.entries[s];
+    fixed.count = named;
+    if (overflows) {
+        const auto others = std::span(lines.entries).subspan(named);
+        Slot &line = fixed.lines[fixed.count++];
+        const Sums sums = sumsOf(others);
+        line.name = othersLineName(int(others.size()));
+        line.today = sums.today;
+        line.overtime = sums.overtime;
+        line.cumulative = sums.cumulative;
+        line.hasCumulative = std::any_of(others.begin(), others.end(), [](const Slot &s) { return s.hasCumulative; });
+    }
+    return fixed;
 }
 
 // Slot s lies in block s / 9, line s % 9; a block is four table columns.
@@ -203,8 +219,10 @@ QString zeroAsEmpty(double value)
 
 void writeSlots(const Lines &lines, TotalsTable &table)
 {
+    const FixedSlots fixed = fixedSlotsOf(lines);
     for (int s = 0; s < kSlotCount; ++s) {
-        const Slot &slot = lines.entries[s];
+        const Slot empty;
+        const Slot &slot = s < fixed.count ? fixed.lines[s] : empty;
         table[slotIndex(s, 0)] = slot.name;
         table[slotIndex(s, 1)] = zeroAsEmpty(slot.today);
         table[slotIndex(s, 2)] = zeroAsEmpty(slot.overtime);
@@ -215,7 +233,7 @@ void writeSlots(const Lines &lines, TotalsTable &table)
 // Writes the lines and the total line (in the last slot) into the table.
 void finishTable(const Lines &lines, TotalsTable &table)
 {
-    const Sums sums = sumsOf(lines);
+    const Sums sums = sumsOf(lines.entries);
     writeSlots(lines, table);
     const int last = kSlotCount - 1;
     table[slotIndex(last, 0)] = totalLineName();
@@ -249,8 +267,10 @@ void storeFigure(RecordList &list, int row, int column, double value, bool prese
 void storeLines(RecordList &list, int row, const Lines &lines)
 {
     const int last = kSlotCount - 1;
+    const FixedSlots fixed = fixedSlotsOf(lines);
+    const Slot empty;
     for (int s = 0; s < last; ++s) {
-        const Slot &slot = lines.entries[s];
+        const Slot &slot = s < fixed.count ? fixed.lines[s] : empty;
         const int block = s / kTotalsLines;
         const int line = s % kTotalsLines;
         storeName(list, row, totalsColumn(4 * block, line), slot.name);
@@ -258,7 +278,7 @@ void storeLines(RecordList &list, int row, const Lines &lines)
         storeFigure(list, row, totalsColumn(4 * block + 2, line), slot.overtime, slot.overtime != 0);
         storeFigure(list, row, totalsColumn(4 * block + 3, line), slot.cumulative, slot.hasCumulative);
     }
-    const Sums sums = sumsOf(lines);
+    const Sums sums = sumsOf(lines.entries);
     const int line = last % kTotalsLines;
     static const QString total = totalLineName();
     storeName(list, row, totalsColumn(4, line), total);
@@ -272,6 +292,36 @@ void storeLines(RecordList &list, int row, const Lines &lines)
 QString totalLineName()
 {
     return QStringLiteral("合 計");
+}
+
+QString othersLineName(int count)
+{
+    return QStringLiteral("その他 %1 職種").arg(count);
+}
+
+bool isOthersLineName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^その他 [1-9][0-9]* 職種$"));
+    return pattern.match(name).hasMatch();
+}
+
+QList<CrewLine> crewLines(const RecordList &list, int j)
+{
+    Lines lines;
+    const int last = std::min(j, list.rows() - 1);
+    for (int i = 1; i <= last; ++i) {
+        if (!isBlank(list.cell(i, kNoColumn)))
+            addRow(lines, list, i, i == j);
+    }
+    QList<CrewLine> result;
+    result.reserve(lines.used + 1);
+    for (const Slot &slot : lines.entries) {
+        result.append({slot.name, zeroAsEmpty(slot.today), zeroAsEmpty(slot.overtime),
+                       slot.hasCumulative ? figureText(slot.cumulative) : QString()});
+    }
+    const Sums sums = sumsOf(lines.entries);
+    result.append({totalLineName(), zeroAsEmpty(sums.today), zeroAsEmpty(sums.overtime), zeroAsEmpty(sums.cumulative)});
+    return result;
 }
 
 void computeCrewTotals(RecordList &list, int j, TotalsTable &table)

@@ -2,6 +2,7 @@
 
 #include "sheet/recordlayout.h"
 
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -19,7 +20,28 @@ constexpr int totalsIndex(int c, int r) { return 9 * c + r; }
 // The text of the total line's name cell.
 QString totalLineName();
 
-// 集計の計算: the table of sheet No. j, reading list rows 1..j. Empties No.
+// The name of the line that adds up the trades beyond the first 16 when the
+// fixed table (17 trade slots and the total line) cannot name them all:
+// 「その他 N 職種」.
+QString othersLineName(int count);
+bool isOthersLineName(const QString &name);
+
+// One line of the crew totals as its cells are written.
+struct CrewLine {
+    QString name;
+    QString today;
+    QString overtime;
+    QString cumulative;
+};
+
+// Every line of the crew totals of sheet No. j, one per trade in order of
+// first occurrence, then the total line: what the fixed table shows, without
+// folding trades into one line. Reads list rows 1..j and changes nothing.
+// Throws ConversionError.
+QList<CrewLine> crewLines(const RecordList &list, int j);
+
+// 集計の計算: the table of sheet No. j, reading list rows 1..j. With more
+// than 17 trades, slots 1-16 name the first 16 and slot 17 the others line. Empties No.
 // cells that hold one space. Throws ConversionError on a personnel or overtime
 // text that is not a number; the table then holds what was computed so far.
 void computeCrewTotals(RecordList &list, int j, TotalsTable &table);

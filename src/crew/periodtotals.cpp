@@ -16,7 +16,7 @@ QString manDays(double value)
 
 QString PeriodTotals::totalText() const { return manDays(total); }
 QString PeriodTotals::overtimeText() const { return manDays(overtime); }
-QString PeriodTotals::sumText() const { return manDays(total + overtime); }
+QString PeriodTotals::sumText() const { return manDays(addAsText(total, overtime)); }
 
 QString initialPeriodText()
 {
@@ -32,8 +32,8 @@ PeriodTotals computePeriodTotals(const RecordList &list, int startRow, int endRo
     const int last = std::max(startRow, endRow);
     for (int r = first; r <= last; ++r) {
         for (int k = 1; k <= kWorkRowCount; ++k) {
-            totals.total += readNumber(list.cell(r, workRowColumn(k, WorkField::Actual)));
-            totals.overtime += readNumber(list.cell(r, overtimeColumn(k)));
+            totals.total = addAsText(totals.total, readNumber(list.cell(r, workRowColumn(k, WorkField::Actual))));
+            totals.overtime = addAsText(totals.overtime, readNumber(list.cell(r, overtimeColumn(k))));
         }
     }
     return totals;

@@ -7,6 +7,7 @@ namespace nippo {
 class RecordList;
 
 // Man-days over a run of list rows: actual personnel, overtime, their sum.
+// Every partial sum passes through its text, so the sums are exact in decimal.
 struct PeriodTotals {
     double total = 0;
     double overtime = 0;

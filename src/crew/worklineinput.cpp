@@ -8,6 +8,8 @@
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
 
+#include <algorithm>
+
 namespace nippo {
 
 namespace {
@@ -47,17 +49,11 @@ void addOnce(QStringList &list, const QString &text)
         list.append(text);
 }
 
-// A count text of the ＋/- buttons: blank reads as 0.
-int readCount(const QString &text)
+// A personnel count one step up or down, never below 0. Files and the totals
+// allow decimal counts: 1.5 steps to 2.5 and 0.5, keeping its fraction.
+double steppedCount(const QString &text, int delta)
 {
-    return isBlank(text) ? 0 : readInteger(text);
-}
-
-// A personnel count one step up or down, never below 0 (wide enough that the
-// largest typed integer still steps up).
-qint64 steppedCount(const QString &text, int delta)
-{
-    return std::max<qint64>(0, qint64(readCount(text)) + delta);
+    return std::max(0.0, addAsText(readNumber(text), delta));
 }
 
 } // namespace
@@ -272,10 +268,10 @@ void WorkLineInput::clearBox(Box box)
 void WorkLineInput::stepPlanned(int delta)
 {
     try {
-        const qint64 value = steppedCount(m_texts[Planned], delta);
+        const double value = steppedCount(m_texts[Planned], delta);
         // Only "-" empties the box at 0; "＋" writes what it reached.
-        m_texts[Planned] = delta < 0 && value == 0 ? QString() : QString::number(value);
-        m_texts[Actual] = QString::number(value);
+        m_texts[Planned] = delta < 0 && value == 0 ? QString() : numberText(value);
+        m_texts[Actual] = numberText(value);
         if (delta > 0)
             m_captions[Planned] = Caption::White;
     } catch (const ConversionError &error) {
@@ -287,8 +283,8 @@ void WorkLineInput::stepPlanned(int delta)
 void WorkLineInput::stepActual(int delta)
 {
     try {
-        const qint64 value = steppedCount(m_texts[Actual], delta);
-        m_texts[Actual] = delta < 0 && value == 0 ? QString() : QString::number(value);
+        const double value = steppedCount(m_texts[Actual], delta);
+        m_texts[Actual] = delta < 0 && value == 0 ? QString() : numberText(value);
         if (delta > 0)
             m_captions[Actual] = Caption::White;
     } catch (const ConversionError &error) {
@@ -300,11 +296,12 @@ void WorkLineInput::stepActual(int delta)
 void WorkLineInput::stepOvertime(int direction)
 {
     try {
+        // "-" lowers only a positive value, and never below 0 (0.3 gives 0).
         double value = readNumber(m_texts[Overtime]);
         if (direction > 0)
-            value += 0.5;
+            value = addAsText(value, 0.5);
         else if (value > 0)
-            value -= 0.5;
+            value = std::max(0.0, addAsText(value, -0.5));
         m_texts[Overtime] = direction < 0 && value == 0 ? QString() : numberText(value);
     } catch (const ConversionError &error) {
         m_dialogs.warn(error.message());

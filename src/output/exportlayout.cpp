@@ -1,6 +1,7 @@
 #include "exportlayout.h"
 
 #include "common/text.h"
+#include "crew/crewtotals.h"
 #include "output/workbook.h"
 #include "settings/sealmaker.h"
 #include "sheet/dates.h"
@@ -427,6 +428,12 @@ void fillBlock(Worksheet &sheet, int base, const Row &record, const FillOptions 
     for (int c = 0; c < kTotalsColumns; ++c) {
         for (int line = 0; line < kTotalsLines; ++line)
             b.value(totalsColumns[c], 12 + line, field(totalsColumn(c, line)));
+    }
+    // The line of the other trades is longer than a name: it shrinks to its cell.
+    const int othersLine = 12 + kTotalsLines - 2;
+    if (isOthersLineName(field(totalsColumn(4, kTotalsLines - 2)))) {
+        sheet.setHorizontal(b.at(R, othersLine), HAlign::Left);
+        sheet.setShrink(b.at(R, othersLine), true);
     }
 
     if (options.seals) {

@@ -1,5 +1,6 @@
 #include "pagecanvas.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
 
@@ -10,13 +11,33 @@ PainterCanvas::PainterCanvas(QPainter &painter, int width, int height)
 {
 }
 
+QFont canvasQFont(const CanvasFont &font)
+{
+    QFont qfont(font.face);
+    qfont.setPointSize(qMax(1, font.size));
+    qfont.setBold(font.bold);
+    return qfont;
+}
+
+double textWidthAt(const QString &text, const CanvasFont &font, int dotsPerInch)
+{
+    // An image of that resolution stands for the device.
+    QImage device(1, 1, QImage::Format_Mono);
+    const int dotsPerMeter = qRound(dotsPerInch / 0.0254);
+    device.setDotsPerMeterX(dotsPerMeter);
+    device.setDotsPerMeterY(dotsPerMeter);
+    return QFontMetricsF(canvasQFont(font), &device).horizontalAdvance(text);
+}
+
+double PainterCanvas::textWidth(const QString &text, const CanvasFont &font) const
+{
+    return QFontMetricsF(canvasQFont(font), m_painter.device()).horizontalAdvance(text);
+}
+
 void PainterCanvas::drawText(int x, int y, const QString &text, const CanvasFont &font)
 {
     if (!m_hasFont || !(font == m_font)) {
-        QFont qfont(font.face);
-        qfont.setPointSize(qMax(1, font.size));
-        qfont.setBold(font.bold);
-        m_painter.setFont(qfont);
+        m_painter.setFont(canvasQFont(font));
         m_ascent = m_painter.fontMetrics().ascent();
         m_font = font;
         m_hasFont = true;
@@ -69,6 +90,11 @@ void RecordingCanvas::drawText(int x, int y, const QString &text, const CanvasFo
     call.face = font.face;
     call.bold = font.bold;
     calls.append(call);
+}
+
+double RecordingCanvas::textWidth(const QString &text, const CanvasFont &font) const
+{
+    return textWidthAt(text, font, kDotsPerInch);
 }
 
 void RecordingCanvas::shape(DrawCall::Kind kind, int x1, int y1, int x2, int y2, int penWidth, const QColor &color)

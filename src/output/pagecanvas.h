@@ -34,6 +34,8 @@ public:
 
     // Text whose cell has its top-left corner at (x, y); the background is not painted.
     virtual void drawText(int x, int y, const QString &text, const CanvasFont &font) = 0;
+    // The advance width of a text in a font, in device pixels, as drawText draws it.
+    virtual double textWidth(const QString &text, const CanvasFont &font) const = 0;
     virtual void drawLine(int x1, int y1, int x2, int y2, int penWidth, const QColor &color) = 0;
     // Outlines only (clear brush).
     virtual void drawRect(int x1, int y1, int x2, int y2, int penWidth, const QColor &color) = 0;
@@ -52,6 +54,7 @@ public:
     int width() const override { return m_width; }
     int height() const override { return m_height; }
     void drawText(int x, int y, const QString &text, const CanvasFont &font) override;
+    double textWidth(const QString &text, const CanvasFont &font) const override;
     void drawLine(int x1, int y1, int x2, int y2, int penWidth, const QColor &color) override;
     void drawRect(int x1, int y1, int x2, int y2, int penWidth, const QColor &color) override;
     void drawEllipse(int x1, int y1, int x2, int y2, int penWidth, const QColor &color) override;
@@ -87,17 +90,25 @@ struct DrawCall {
     QRect rect() const { return QRect(QPoint(x, y), QPoint(x2, y2)); }
 };
 
-// Records every call, for tests.
+// The QFont a canvas font stands for.
+QFont canvasQFont(const CanvasFont &font);
+
+// The width of a text in a canvas font on a device of the given resolution.
+double textWidthAt(const QString &text, const CanvasFont &font, int dotsPerInch);
+
+// Records every call, for tests. Measures texts as a 600 dpi printer does.
 class RecordingCanvas : public PageCanvas
 {
 public:
     explicit RecordingCanvas(int width = 6820, int height = 4800) : m_width(width), m_height(height) {}
 
+    static constexpr int kDotsPerInch = 600;
     QList<DrawCall> calls;
 
     int width() const override { return m_width; }
     int height() const override { return m_height; }
     void drawText(int x, int y, const QString &text, const CanvasFont &font) override;
+    double textWidth(const QString &text, const CanvasFont &font) const override;
     void drawLine(int x1, int y1, int x2, int y2, int penWidth, const QColor &color) override;
     void drawRect(int x1, int y1, int x2, int y2, int penWidth, const QColor &color) override;
     void drawEllipse(int x1, int y1, int x2, int y2, int penWidth, const QColor &color) override;

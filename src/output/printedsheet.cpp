@@ -1,6 +1,7 @@
 #include "printedsheet.h"
 
 #include "common/text.h"
+#include "crew/totalsmodel.h"
 #include "output/pagecanvas.h"
 #include "settings/sealmaker.h"
 #include "sheet/dates.h"
@@ -19,6 +20,11 @@ namespace {
 const QColor kNavy(0x00, 0x00, 0x80);
 const QColor kRed(0xFF, 0x00, 0x00);
 const QColor kBlack(0x00, 0x00, 0x00);
+
+// Room kept between a fitted text and a rule: half the heavy pen and a gap.
+constexpr double kRuleClearance = 12;
+// Fitted texts shrink no further than this point size.
+constexpr int kSmallestSize = 3;
 
 // Halves go to the even neighbour.
 int px(double value)
@@ -82,7 +88,9 @@ private:
     void dateLine(int column, int y);
     void staff();
     void workLine(int k);
-    void number(int column, double anchor, int y);
+    void number(int column, double left, double right, int y);
+    void figure(double left, double right, double y, const QString &s);
+    void fittedName(double left, double right, double y, const QString &s);
     void totals();
     void notes();
     void directSeal();
@@ -323,10 +331,12 @@ void SheetPainter::workLine(int k)
         text(l.x, y + l.dy, s);
     }
 
+    // Each figure ends just inside the right rule of its column.
     m_font.size = 10;
-    number(workRowColumn(k, WorkField::Planned), 3920, y);
-    number(workRowColumn(k, WorkField::Actual), 3920 + 0.6 * px6, y);
-    number(overtimeColumn(k), 3920 + 1.2 * px6, y);
+    const double plannedRule = px5 - (px1 - px5);
+    number(workRowColumn(k, WorkField::Planned), plannedRule + kRuleClearance, px5 - kRuleClearance, y);
+    number(workRowColumn(k, WorkField::Actual), px5 + kRuleClearance, px1 - kRuleClearance, y);
+    number(overtimeColumn(k), px1 + kRuleClearance, px4 - kRuleClearance, y);
 
     if (!options.hideInspection) {
         const QString &remark = cell(workRowColumn(k, WorkField::Inspection));
@@ -348,19 +358,53 @@ void SheetPainter::workLine(int k)
     }
 }
 
-void SheetPainter::number(int column, double anchor, int y)
+// A personnel or overtime cell in the form the screen shows ("#,##0.##"),
+// right-aligned on `right`; nothing when it is 0.
+void SheetPainter::number(int column, double left, double right, int y)
 {
     const QString &stored = cell(column);
     if (isBlank(stored))
         return;
-    const QString s = wholeNumberText(readNumber(stored));
-    const qsizetype n = s.size();
-    const int shift = n == 1 ? 0 : n == 2 ? 40 : n == 3 ? 80 : 140;
-    text(anchor - shift, y, s);
+    const QString s = printedNumberText(readNumber(stored));
+    if (!s.isEmpty())
+        figure(left, right, y, s);
+}
+
+// Right-aligned by its measured width: the right edge on `right`. A text
+// wider than the room down to `left` is drawn smaller until it fits; the
+// font size then returns to what it was.
+void SheetPainter::figure(double left, double right, double y, const QString &s)
+{
+    const int size = m_font.size;
+    // An ideographic space is one em wide: half the em given up keeps a
+    // smaller figure on the line's middle.
+    const QString em(QChar(0x3000));
+    const double fullEm = m_canvas.textWidth(em, m_font);
+    while (m_font.size > kSmallestSize && m_canvas.textWidth(s, m_font) > right - left)
+        --m_font.size;
+    const double lower = (fullEm - m_canvas.textWidth(em, m_font)) / 2;
+    text(right - m_canvas.textWidth(s, m_font), y + lower, s);
+    m_font.size = size;
+}
+
+// A name from `left`, drawn smaller until it ends before `right`.
+void SheetPainter::fittedName(double left, double right, double y, const QString &s)
+{
+    const int size = m_font.size;
+    while (m_font.size > kSmallestSize && m_canvas.textWidth(s, m_font) > right - left)
+        --m_font.size;
+    text(left, y, s);
+    m_font.size = size;
 }
 
 void SheetPainter::totals()
 {
+    // Right edges of the left block's figures (today, overtime, cumulative)
+    // where the estimate ended them, the right block's 1080 further; the
+    // rules on their left in units of px6.
+    const double rights[] = {5175, 5475, 5689};
+    const double rules[] = {1, 1.6, 2.4};
+    constexpr double kRightBlockOffset = 1080;
     for (int r = 0; r < kTotalsLines; ++r) {
         const double y = py1 + 30 + r * j2;
         auto at = [&](int t) -> const QString & { return cell(totalsColumn(t, r)); };
@@ -381,24 +425,30 @@ void SheetPainter::totals()
             text(4900 - 33 * n, y + 3, trade);
         }
 
-        m_font.size = 8;
-        text(5175 - 33 * at(1).size(), y, at(1));
-        text(5475 - 33 * at(2).size(), y, at(2));
-        text((at(3).size() == 1 ? 5675 : 5689) - 33 * at(3).size(), y, at(3));
-
-        // A right-block trade of seven or more characters is left off.
+        // A right-block trade of seven or more characters (such as the line
+        // of the other trades) is fitted into its column.
         const QString &right = at(4);
         if (right.size() <= 5) {
+            m_font.size = 8;
             text(5880 - 33 * right.size(), y, right);
         } else if (right.size() == 6) {
             m_font.size = 7;
             text(5905 - 33 * right.size(), y, right);
+        } else {
+            m_font.size = 6;
+            fittedName(px3 + 3 * px6 + kRuleClearance, px3 + 4 * px6 - kRuleClearance, y + 1, right);
         }
 
         m_font.size = 8;
-        text(6255 - 33 * at(5).size(), y, at(5));
-        text(6555 - 33 * at(6).size(), y, at(6));
-        text((at(7).size() == 1 ? 6755 : 6769) - 33 * at(7).size(), y, at(7));
+        for (int block = 0; block < 2; ++block) {
+            for (int f = 0; f < 3; ++f) {
+                const QString shown = totalsDisplayText(4 * block + 1 + f, at(4 * block + 1 + f));
+                if (!shown.isEmpty()) {
+                    const double left = px3 + (rules[f] + 3 * block) * px6 + kRuleClearance;
+                    figure(left, rights[f] + kRightBlockOffset * block, y, shown);
+                }
+            }
+        }
     }
 }
 
@@ -482,14 +532,10 @@ int codePageLength(const QString &text)
     return int(codePageBytes(text).size());
 }
 
-QString wholeNumberText(double value)
+QString printedNumberText(double value)
 {
-    const double rounded = std::round(value);
-    if (rounded == 0.0 || !std::isfinite(rounded))
-        return QString();
-    // Every whole double has an exact fixed-point form, also beyond 64 bits.
-    const QString grouped = groupThousands(QString::number(std::fabs(rounded), 'f', 0));
-    return rounded < 0 ? QLatin1Char('-') + grouped : grouped;
+    const QString text = groupedNumberText(value);
+    return text == QLatin1String("0") ? QString() : text;
 }
 
 void drawPrintedSheet(PageCanvas &canvas, Site &site, int row)

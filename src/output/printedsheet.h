@@ -18,8 +18,8 @@ void drawPrintedSheet(PageCanvas &canvas, Site &site, int row);
 // Length of a text in code page 932; a character it cannot hold counts 1.
 int codePageLength(const QString &text);
 
-// A number as the "#," pattern writes it: rounded to a whole number (halves
-// away from zero), thousands separated by ","; empty when it rounds to 0.
-QString wholeNumberText(double value);
+// A personnel or overtime figure as the page prints it: the screen's
+// "#,##0.##" (0.5 prints 0.5, 1234 prints 1,234); empty when it shows as 0.
+QString printedNumberText(double value);
 
 } // namespace nippo

@@ -21,7 +21,8 @@ const Era *eras()
         {QDate(1989, 1, 8), "平成"},
         {QDate(1926, 12, 25), "昭和"},
         {QDate(1912, 7, 30), "大正"},
-        {QDate(1868, 9, 8), "明治"},
+        // 明治 began on the old calendar's 1868-09-08, which is 1868-10-23.
+        {QDate(1868, 10, 23), "明治"},
         {QDate(), nullptr},
     };
     return table;

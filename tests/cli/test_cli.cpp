@@ -76,6 +76,32 @@ private slots:
             QVERIFY(line.endsWith(QStringLiteral(" 工数")));
     }
 
+    // Sixteen sheets of tenths: the sums read as exact decimals.
+    void periodSumsAreExact()
+    {
+        nippo::Site site;
+        nippo::RecordList &list = site.records;
+        list.resizeRows(16 + nippo::kInitialListRows);
+        list.setStartupHeader();
+        for (int row = 1; row <= 16; ++row) {
+            list.setCell(row, nippo::kNoColumn, QString::number(row));
+            list.setCell(row, nippo::kInstructionDateColumn, QStringLiteral("2021/06/%1").arg(row, 2, 10, QLatin1Char('0')));
+            for (int k = 1; k <= nippo::kWorkRowCount; ++k) {
+                list.setCell(row, nippo::workRowColumn(k, nippo::WorkField::Actual), QStringLiteral("0.3"));
+                list.setCell(row, nippo::overtimeColumn(k), QStringLiteral("0.2"));
+            }
+        }
+        site.nipoCount = 16;
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("tenths.poo"));
+        QVERIFY(nippo::writeTextLines(path, nippo::ReportFile::buildLines(site, true)));
+        const Result result = runTool({QStringLiteral("period"), path, QStringLiteral("--from"), QStringLiteral("1"),
+                                       QStringLiteral("--to"), QStringLiteral("16")});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                 QStringList({QStringLiteral("67.2 工数"), QStringLiteral("44.8 工数"), QStringLiteral("112 工数")}));
+    }
+
     void recalcWritesTheFileAndItsBackup()
     {
         QTemporaryDir folder;

@@ -88,6 +88,30 @@ private slots:
         QCOMPARE(nippo::numberText(value), text);
     }
 
+    // Partial sums through text stay exact in decimal, however many are added.
+    void addAsText_data()
+    {
+        QTest::addColumn<QString>("term");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("sum");
+        QTest::newRow("tenths") << QStringLiteral("0.1") << 602 << QStringLiteral("60.2");
+        QTest::newRow("two tenths") << QStringLiteral("0.2") << 301 << QStringLiteral("60.2");
+        QTest::newRow("three tenths") << QStringLiteral("0.3") << 1001 << QStringLiteral("300.3");
+        QTest::newRow("halves") << QStringLiteral("0.5") << 2001 << QStringLiteral("1000.5");
+        QTest::newRow("2.675") << QStringLiteral("2.675") << 1000 << QStringLiteral("2675");
+        QTest::newRow("large tenths") << QStringLiteral("99.9") << 10000 << QStringLiteral("999000");
+    }
+    void addAsText()
+    {
+        QFETCH(QString, term);
+        QFETCH(int, count);
+        QFETCH(QString, sum);
+        double total = 0;
+        for (int i = 0; i < count; ++i)
+            total = nippo::addAsText(total, nippo::readNumber(term));
+        QCOMPARE(nippo::numberText(total), sum);
+    }
+
     void groupedNumberText_data()
     {
         QTest::addColumn<double>("value");
@@ -97,6 +121,14 @@ private slots:
         QTest::newRow("millions") << 1234567.0 << QStringLiteral("1,234,567");
         QTest::newRow("two decimals") << 0.125 << QStringLiteral("0.13");
         QTest::newRow("zero") << 0.0 << QStringLiteral("0");
+        // Rounded on the decimal digits, not on the nearest double below them.
+        QTest::newRow("2.675") << 2.675 << QStringLiteral("2.68");
+        QTest::newRow("1.005") << 1.005 << QStringLiteral("1.01");
+        QTest::newRow("carry into the thousands") << 999.995 << QStringLiteral("1,000");
+        QTest::newRow("half") << 0.5 << QStringLiteral("0.5");
+        QTest::newRow("tiny negative") << -0.004 << QStringLiteral("0");
+        QTest::newRow("negative") << -1234.25 << QStringLiteral("-1,234.25");
+        QTest::newRow("999,999.5") << 999999.5 << QStringLiteral("999,999.5");
     }
     void groupedNumberText()
     {

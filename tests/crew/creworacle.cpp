@@ -42,6 +42,53 @@ QString plus(const QString &cell, double value)
 
 } // namespace
 
+namespace {
+
+// One trade's line while the sheets are read: four text cells.
+struct TradeLine {
+    QString cells[4];
+};
+
+// Adds texts the way the table adds them: each partial sum through its text.
+QString sumOfTexts(const QList<TradeLine> &lines, int field)
+{
+    QString sum = QStringLiteral("0");
+    for (const TradeLine &line : lines)
+        sum = plus(sum, readNumber(line.cells[field]));
+    return sum;
+}
+
+QString zeroAsEmpty(const QString &text)
+{
+    return text == QLatin1String("0") ? QString() : text;
+}
+
+// Lays the trades into the 18 slots: up to 17 as they are; with more, the
+// first 16 and slot 17 「その他 N 職種」 adding up the others.
+void layOut(const QList<TradeLine> &trades, TotalsGrid &grid)
+{
+    QList<TradeLine> placed = trades;
+    if (trades.size() > 17) {
+        const QList<TradeLine> others = trades.mid(16);
+        TradeLine line;
+        line.cells[kNameField] = QStringLiteral("その他 %1 職種").arg(others.size());
+        line.cells[kTodayField] = zeroAsEmpty(sumOfTexts(others, kTodayField));
+        line.cells[kOvertimeField] = zeroAsEmpty(sumOfTexts(others, kOvertimeField));
+        bool anyCumulative = false;
+        for (const TradeLine &other : others)
+            anyCumulative = anyCumulative || !other.cells[kCumulativeField].isEmpty();
+        line.cells[kCumulativeField] = anyCumulative ? sumOfTexts(others, kCumulativeField) : QString();
+        placed = trades.mid(0, 16);
+        placed.append(line);
+    }
+    for (int s = 1; s <= placed.size(); ++s) {
+        for (int field = 0; field < 4; ++field)
+            slotCell(grid, s, field) = placed[s - 1].cells[field];
+    }
+}
+
+} // namespace
+
 void computeTotals(RecordList &list, const QString &currentNo, TotalsGrid &grid)
 {
     for (int c = 0; c < 9; ++c) {
@@ -52,78 +99,62 @@ void computeTotals(RecordList &list, const QString &currentNo, TotalsGrid &grid)
         return;
     const int j = readInteger(currentNo);
 
-    for (int i = 1; i <= j; ++i) {
-        if (isSpace(listCell(list, i, kNoColumn)))
-            list.setCell(i, kNoColumn, QString());
-        if (listCell(list, i, kNoColumn).isEmpty())
-            continue;
-
-        for (int k = 1; k <= 14; ++k) {
-            QString name = listCell(list, i, 10 * k);
-            const QString actual = listCell(list, i, 10 * k + 8);
-            const QString overtime = listCell(list, i, 251 + k);
-
-            int freeSlot = 0;
-            for (int s = 1; s <= 18; ++s) {
-                if (slotCell(grid, s, kNameField).isEmpty()) {
-                    freeSlot = s;
-                    break;
-                }
-            }
-
-            if (isSpace(name))
-                name.clear();
-            if (name.isEmpty())
+    QList<TradeLine> trades;
+    try {
+        for (int i = 1; i <= j; ++i) {
+            if (isSpace(listCell(list, i, kNoColumn)))
+                list.setCell(i, kNoColumn, QString());
+            if (listCell(list, i, kNoColumn).isEmpty())
                 continue;
 
-            int slot = 0;
-            for (int s = 1; s <= 18; ++s) {
-                if (slotCell(grid, s, kNameField) == name) {
-                    slot = s;
-                    break;
+            for (int k = 1; k <= 14; ++k) {
+                QString name = listCell(list, i, 10 * k);
+                const QString actual = listCell(list, i, 10 * k + 8);
+                const QString overtime = listCell(list, i, 251 + k);
+
+                if (isSpace(name))
+                    name.clear();
+                if (name.isEmpty())
+                    continue;
+
+                int line = -1;
+                for (int t = 0; t < trades.size(); ++t) {
+                    if (trades[t].cells[kNameField] == name) {
+                        line = t;
+                        break;
+                    }
                 }
+                if (line < 0) {
+                    trades.append(TradeLine{});
+                    line = int(trades.size()) - 1;
+                }
+                QString *cells = trades[line].cells;
+                cells[kNameField] = name;
+
+                if (i == j) {
+                    QString &today = cells[kTodayField];
+                    const double todayValue = readNumber(today) + readNumber(actual);
+                    today = todayValue == 0 ? QString() : numberText(todayValue);
+
+                    QString &todayOvertime = cells[kOvertimeField];
+                    todayOvertime = plus(todayOvertime, readNumber(overtime));
+                    if (todayOvertime == QLatin1String("0"))
+                        todayOvertime.clear();
+                }
+
+                QString &cumulative = cells[kCumulativeField];
+                cumulative = numberText(readNumber(cumulative) + readNumber(actual) + readNumber(overtime));
             }
-            if (slot == 0)
-                slot = freeSlot;
-            if (slot == 0)
-                continue;
-
-            slotCell(grid, slot, kNameField) = name;
-
-            if (i == j) {
-                QString &today = slotCell(grid, slot, kTodayField);
-                const double todayValue = readNumber(today) + readNumber(actual);
-                today = todayValue == 0 ? QString() : numberText(todayValue);
-
-                QString &todayOvertime = slotCell(grid, slot, kOvertimeField);
-                todayOvertime = plus(todayOvertime, readNumber(overtime));
-                if (todayOvertime == QLatin1String("0"))
-                    todayOvertime.clear();
-            }
-
-            QString &cumulative = slotCell(grid, slot, kCumulativeField);
-            cumulative = numberText(readNumber(cumulative) + readNumber(actual) + readNumber(overtime));
         }
+    } catch (const ConversionError &) {
+        layOut(trades, grid);
+        throw;
     }
-
-    double todaySum = 0;
-    double overtimeSum = 0;
-    double cumulativeSum = 0;
-    for (int s = 1; s <= 18; ++s) {
-        todaySum += readNumber(slotCell(grid, s, kTodayField));
-        overtimeSum += readNumber(slotCell(grid, s, kOvertimeField));
-        cumulativeSum += readNumber(slotCell(grid, s, kCumulativeField));
-    }
+    layOut(trades, grid);
 
     slotCell(grid, 18, kNameField) = QStringLiteral("合 計");
-    const double sums[] = {todaySum, overtimeSum, cumulativeSum};
-    const int fields[] = {kTodayField, kOvertimeField, kCumulativeField};
-    for (int f = 0; f < 3; ++f) {
-        QString text = numberText(sums[f]);
-        if (text == QLatin1String("0"))
-            text.clear();
-        slotCell(grid, 18, fields[f]) = text;
-    }
+    for (int field : {kTodayField, kOvertimeField, kCumulativeField})
+        slotCell(grid, 18, field) = zeroAsEmpty(sumOfTexts(trades, field));
 }
 
 void recalculateTotals(RecordList &list, QString &currentNo, TotalsGrid &grid)

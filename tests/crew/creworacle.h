@@ -18,7 +18,8 @@ struct TotalsGrid {
 };
 
 // The plain crew totals of one sheet: reads the No. text `currentNo`, walks
-// list rows 1..No. line by line and keeps every figure as text. Slow on
+// list rows 1..No. line by line and keeps every figure as text, one line per
+// trade; with more than 17 trades, slot 17 adds up all but the first 16. Slow on
 // purpose; it is the reference the fast code is checked against.
 void computeTotals(RecordList &list, const QString &currentNo, TotalsGrid &grid);
 

@@ -100,6 +100,21 @@ QString listDifference(const RecordList &actual, const RecordList &expected)
     return {};
 }
 
+// Whether each figure of the total line (slot 18) is the sum of the same
+// figure of slots 1..17, summed exactly.
+bool totalLineAddsUp(const TotalsTable &table)
+{
+    for (int field = 1; field < 4; ++field) {
+        double sum = 0;
+        for (int slot = 0; slot < 17; ++slot)
+            sum = addAsText(sum, readNumber(table[totalsIndex(4 * (slot / 9) + field, slot % 9)]));
+        const QString total = table[totalsIndex(4 + field, 8)];
+        if ((sum == 0 ? QString() : numberText(sum)) != total)
+            return false;
+    }
+    return true;
+}
+
 QStringList noCells(const RecordList &list, int count)
 {
     QStringList nos;
@@ -213,23 +228,41 @@ private slots:
             << QStringList{"1|A電気|0.2|0.1|0.6", "18|合 計|0.2|0.1|0.6"};
         QTest::newRow("1234.5 kept as text") << QStringList{"A電気;1234.5"} << QStringList{} << 1
             << QStringList{"1|A電気|1234.5||1234.5", "18|合 計|1234.5||1234.5"};
+        // More than 17 trades: the first 16 by name, slot 17 adds up the others.
         QTest::newRow("18 trades") << QStringList{trades(1, 14, "1"), trades(15, 18, "2")} << QStringList{} << 2
             << QStringList{"1|T01|||1", "2|T02|||1", "3|T03|||1", "4|T04|||1", "5|T05|||1", "6|T06|||1",
                            "7|T07|||1", "8|T08|||1", "9|T09|||1", "10|T10|||1", "11|T11|||1", "12|T12|||1",
-                           "13|T13|||1", "14|T14|||1", "15|T15|2||2", "16|T16|2||2", "17|T17|2||2",
+                           "13|T13|||1", "14|T14|||1", "15|T15|2||2", "16|T16|2||2", "17|その他 2 職種|4||4",
                            "18|合 計|8||22"};
-        QTest::newRow("19th trade left out") << QStringList{trades(1, 14, "1"), trades(15, 18, "2") + "/T19;5;1"}
-            << QStringList{} << 2
+        QTest::newRow("17 trades stay by name") << QStringList{trades(1, 14, "1"), trades(15, 17, "2")} << QStringList{} << 2
             << QStringList{"1|T01|||1", "2|T02|||1", "3|T03|||1", "4|T04|||1", "5|T05|||1", "6|T06|||1",
                            "7|T07|||1", "8|T08|||1", "9|T09|||1", "10|T10|||1", "11|T11|||1", "12|T12|||1",
                            "13|T13|||1", "14|T14|||1", "15|T15|2||2", "16|T16|2||2", "17|T17|2||2",
-                           "18|合 計|8||22"};
+                           "18|合 計|6||20"};
+        QTest::newRow("19 trades") << QStringList{trades(1, 14, "1"), trades(15, 18, "2") + "/T19;5;1"}
+            << QStringList{} << 2
+            << QStringList{"1|T01|||1", "2|T02|||1", "3|T03|||1", "4|T04|||1", "5|T05|||1", "6|T06|||1",
+                           "7|T07|||1", "8|T08|||1", "9|T09|||1", "10|T10|||1", "11|T11|||1", "12|T12|||1",
+                           "13|T13|||1", "14|T14|||1", "15|T15|2||2", "16|T16|2||2", "17|その他 3 職種|9|1|10",
+                           "18|合 計|13|1|28"};
         QTest::newRow("known trade after 18") << QStringList{trades(1, 14, "1"), trades(15, 18, "2"), "T19;5/T02;3"}
             << QStringList{} << 3
             << QStringList{"1|T01|||1", "2|T02|3||4", "3|T03|||1", "4|T04|||1", "5|T05|||1", "6|T06|||1",
                            "7|T07|||1", "8|T08|||1", "9|T09|||1", "10|T10|||1", "11|T11|||1", "12|T12|||1",
-                           "13|T13|||1", "14|T14|||1", "15|T15|||2", "16|T16|||2", "17|T17|||2",
-                           "18|合 計|3||25"};
+                           "13|T13|||1", "14|T14|||1", "15|T15|||2", "16|T16|||2", "17|その他 3 職種|5||9",
+                           "18|合 計|8||30"};
+        QTest::newRow("20 trades in tenths") << QStringList{trades(1, 14, "0.1"), trades(15, 20, "0.2")}
+            << QStringList{} << 2
+            << QStringList{"1|T01|||0.1", "2|T02|||0.1", "3|T03|||0.1", "4|T04|||0.1", "5|T05|||0.1",
+                           "6|T06|||0.1", "7|T07|||0.1", "8|T08|||0.1", "9|T09|||0.1", "10|T10|||0.1",
+                           "11|T11|||0.1", "12|T12|||0.1", "13|T13|||0.1", "14|T14|||0.1", "15|T15|0.2||0.2",
+                           "16|T16|0.2||0.2", "17|その他 4 職種|0.8||0.8", "18|合 計|1.2||2.6"};
+        QTest::newRow("30 trades") << QStringList{trades(1, 14, "1"), trades(15, 28, "0.5"), "T29;2;0.5/T30;1.5"}
+            << QStringList{} << 3
+            << QStringList{"1|T01|||1", "2|T02|||1", "3|T03|||1", "4|T04|||1", "5|T05|||1", "6|T06|||1",
+                           "7|T07|||1", "8|T08|||1", "9|T09|||1", "10|T10|||1", "11|T11|||1", "12|T12|||1",
+                           "13|T13|||1", "14|T14|||1", "15|T15|||0.5", "16|T16|||0.5",
+                           "17|その他 14 職種|3.5|0.5|10", "18|合 計|3.5|0.5|25"};
         QTest::newRow("one-space No. skipped") << QStringList{"A電気;3", "B設備;2"} << QStringList{" ", "2"} << 2
             << QStringList{"1|B設備|2||2", "18|合 計|2||2"};
         QTest::newRow("empty No. skipped") << QStringList{"A電気;3", "B設備;2"} << QStringList{"", "2"} << 2
@@ -254,6 +287,8 @@ private slots:
         computeCrewTotals(list, j, table);
         const QString fast = tableDifference(table, want);
         QVERIFY2(fast.isEmpty(), qPrintable(fast));
+        if (j >= 0)
+            QVERIFY2(totalLineAddsUp(table), "the total line is not the sum of the lines above it");
 
         // The plain computation agrees with the same hand-made table.
         RecordList plainList;
@@ -453,6 +488,66 @@ private slots:
         QCOMPARE(editor.field(totalsColumn(0, 0)), storedName);
         QCOMPARE(editor.field(totalsColumn(1, 0)), today);
         QCOMPARE(site.records.cell(1, totalsColumn(0, 0)), storedName);
+    }
+
+    // The table on screen names every trade, and its 合 計 is the sum of
+    // every line; with at most 17 trades it shows the stored table as it is.
+    void screenShowsEveryTrade_data()
+    {
+        QTest::addColumn<int>("count");
+        for (int count : {17, 19, 20, 30})
+            QTest::addRow("%d trades", count) << count;
+    }
+    void screenShowsEveryTrade()
+    {
+        QFETCH(int, count);
+        Site site;
+        QStringList sheets;
+        for (int first = 1; first <= count; first += kWorkRowCount)
+            sheets << trades(first, std::min(count, first + kWorkRowCount - 1), QStringLiteral("0.1"));
+        sheets << QStringLiteral("T01;2.5;0.5/T%1;1.5").arg(count, 2, 10, QLatin1Char('0'));
+        fillSheets(site.records, sheets);
+        site.nipoCount = int(sheets.size());
+        test::FakeDialogs dialogs;
+        SheetEditor editor(site, dialogs);
+        TotalsModel model(editor);
+        TotalsTable table;
+        recalculateAllTotals(site.records, table);
+        editor.setCurrentNo(QString::number(sheets.size()));
+        editor.loadSheet();
+
+        const int lines = model.rowCount();
+        QCOMPARE(lines, count <= 17 ? kTotalsLines : (count + 2) / 2);
+        QStringList names;
+        double sums[3] = {0, 0, 0};
+        QString totals[3];
+        for (int r = 0; r < lines; ++r) {
+            for (int block = 0; block < 2; ++block) {
+                const QString name = model.index(r, 4 * block).data().toString();
+                const bool totalLine = name == totalLineName();
+                if (!name.isEmpty() && !totalLine)
+                    names << name;
+                for (int f = 0; f < 3; ++f) {
+                    QString shown = model.index(r, 4 * block + 1 + f).data().toString();
+                    if (totalLine)
+                        totals[f] = shown;
+                    else
+                        sums[f] = addAsText(sums[f], readNumber(shown.remove(QLatin1Char(','))));
+                }
+            }
+        }
+        QCOMPARE(model.index(lines - 1, 4).data().toString(), totalLineName());
+        QCOMPARE(names.size(), count);
+        for (int t = 1; t <= count; ++t)
+            QVERIFY(names.contains(QStringLiteral("T%1").arg(t, 2, 10, QLatin1Char('0'))));
+        for (int f = 0; f < 3; ++f)
+            QCOMPARE(totals[f], sums[f] == 0 ? QString() : groupedNumberText(sums[f]));
+        if (count <= 17) {
+            for (int c = 0; c < kTotalsColumns; ++c) {
+                for (int r = 0; r < kTotalsLines; ++r)
+                    QCOMPARE(model.index(r, c).data().toString(), totalsDisplayText(c, table[totalsIndex(c, r)]));
+            }
+        }
     }
 
     // Generated lists: the one-pass recalculation and the plain one leave

@@ -8,6 +8,7 @@
 #include "support/fakedialogs.h"
 #include "support/testregistry.h"
 
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -80,6 +81,26 @@ QStringList dateCells(const RecordList &list, int first, int last)
     return cells;
 }
 
+// A decimal text of a count of thousandths: 60200 → "60.2".
+QString thousandthsText(qint64 thousandths)
+{
+    QString text = QString::number(thousandths / 1000);
+    QString fraction = QStringLiteral("%1").arg(thousandths % 1000, 3, 10, QLatin1Char('0'));
+    while (fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    return fraction.isEmpty() ? text : text + QLatin1Char('.') + fraction;
+}
+
+// Thousandths of a personnel text with at most three decimals.
+qint64 thousandthsOf(const QString &text)
+{
+    if (isBlank(text))
+        return 0;
+    const QStringList parts = text.split(QLatin1Char('.'));
+    const QString fraction = parts.value(1).leftJustified(3, QLatin1Char('0'));
+    return parts[0].toLongLong() * 1000 + fraction.toLongLong();
+}
+
 } // namespace
 
 class PeriodTotalsTest : public QObject
@@ -111,6 +132,61 @@ private slots:
         Site site;
         fillSite(site, kSheets);
         QCOMPARE(periodTexts(computePeriodTotals(site.records, start, end)), texts);
+    }
+
+    // Generated sites with tenths, halves and thousandths: every range of
+    // sheets sums to the exact decimal, counted in whole thousandths.
+    void exactDecimalSums_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<int>("sheets");
+        QTest::addColumn<QStringList>("values");
+        const QStringList mixed = {"", "0.1", "0.2", "0.3", "0.5", "2.675", "1", "12"};
+        QTest::newRow("tenths, 16 sheets") << quint32(1) << 16 << QStringList{"0.1", "0.2", "0.3", "4.1"};
+        QTest::newRow("mixed, 60 sheets") << quint32(2) << 60 << mixed;
+        QTest::newRow("mixed, 60 sheets, another seed") << quint32(3) << 60 << mixed;
+        QTest::newRow("halves and 2.675") << quint32(4) << 40 << QStringList{"0.5", "2.675", "30.5"};
+    }
+    void exactDecimalSums()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(int, sheets);
+        QFETCH(QStringList, values);
+        QRandomGenerator random(seed);
+        Site site;
+        QStringList rows;
+        for (int i = 0; i < sheets; ++i) {
+            QStringList lines;
+            for (int k = 0; k < 14; ++k) {
+                lines << QStringLiteral("T%1;%2;%3").arg(k).arg(values[random.bounded(values.size())],
+                                                           values[random.bounded(values.size())]);
+            }
+            rows << lines.join(QLatin1Char('/'));
+        }
+        fillSite(site, rows);
+        const RecordList &list = site.records;
+        int noisy = 0;
+        for (int first = 1; first <= sheets; ++first) {
+            qint64 actual = 0;
+            qint64 overtime = 0;
+            double naive = 0;
+            for (int last = first; last <= sheets; ++last) {
+                for (int k = 1; k <= kWorkRowCount; ++k) {
+                    actual += thousandthsOf(list.cell(last, workRowColumn(k, WorkField::Actual)));
+                    overtime += thousandthsOf(list.cell(last, overtimeColumn(k)));
+                    naive += readNumber(list.cell(last, overtimeColumn(k)));
+                }
+                if (numberText(naive) != thousandthsText(overtime))
+                    ++noisy;
+                const QStringList want = manDays(thousandthsText(actual), thousandthsText(overtime),
+                                                 thousandthsText(actual + overtime));
+                const QStringList got = periodTexts(computePeriodTotals(list, first, last));
+                if (got != want)
+                    QFAIL(qPrintable(QStringLiteral("sheets %1 to %2: %3, expected %4")
+                                         .arg(first).arg(last).arg(got.join(u'|'), want.join(u'|'))));
+            }
+        }
+        qInfo("%d of the ranges would show noise when summed plainly", noisy);
     }
 
     void unreadablePersonnel()

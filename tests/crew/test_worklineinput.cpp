@@ -307,14 +307,22 @@ private slots:
                                                           << "2147483648" << "" << "";
         QTest::newRow("actual + at the largest integer") << "actual+" << "" << "2147483647" << "" << ""
                                                          << "2147483648" << "" << "";
-        QTest::newRow("overtime - from 0.3 goes below 0") << "overtime-" << "" << "" << "0.3" << "" << "" << "-0.2" << "";
+        QTest::newRow("overtime - from 0.3 stops at 0") << "overtime-" << "" << "" << "0.3" << "" << "" << "" << "";
+        QTest::newRow("overtime - from 0.7") << "overtime-" << "" << "" << "0.7" << "" << "" << "0.2" << "";
+        QTest::newRow("overtime + from 0.1") << "overtime+" << "" << "" << "0.1" << "" << "" << "0.6" << "";
         QTest::newRow("overtime + from -1") << "overtime+" << "" << "" << "-1" << "" << "" << "-0.5" << "";
         QTest::newRow("overtime + up to 0 writes 0") << "overtime+" << "" << "" << "-0.5" << "" << "" << "0" << "";
         QTest::newRow("actual + up to 0 writes 0") << "actual+" << "" << "-1" << "" << "" << "0" << "" << "";
         QTest::newRow("overtime - stays below 0") << "overtime-" << "" << "" << "-1" << "" << "" << "-1" << "";
-        QTest::newRow("planned not an integer") << "planned+" << "2.5" << "1" << "" << "2.5" << "1" << "" << "2.5";
+        // Decimal counts step by 1 and keep their fraction.
+        QTest::newRow("planned + from 2.5") << "planned+" << "2.5" << "1" << "" << "3.5" << "3.5" << "" << "";
+        QTest::newRow("planned - from 1.5") << "planned-" << "1.5" << "1" << "" << "0.5" << "0.5" << "" << "";
+        QTest::newRow("planned - from 0.5 stops at 0") << "planned-" << "0.5" << "1" << "" << "" << "0" << "" << "";
+        QTest::newRow("actual - from 1.5") << "actual-" << "" << "1.5" << "" << "" << "0.5" << "" << "";
+        QTest::newRow("actual + from 0.1") << "actual+" << "" << "0.1" << "" << "" << "1.1" << "" << "";
         QTest::newRow("planned - not an integer") << "planned-" << "x" << "1" << "" << "x" << "1" << "" << "x";
-        QTest::newRow("actual not an integer") << "actual+" << "" << "1.5" << "" << "" << "1.5" << "" << "1.5";
+        QTest::newRow("actual + from 1.5") << "actual+" << "" << "1.5" << "" << "" << "2.5" << "" << "";
+        QTest::newRow("actual not a number") << "actual+" << "" << "3人" << "" << "" << "3人" << "" << "3人";
         QTest::newRow("overtime not a number") << "overtime+" << "" << "" << "abc" << "" << "" << "abc" << "abc";
         QTest::newRow("overtime - not a number") << "overtime-" << "" << "" << "abc" << "" << "" << "abc" << "abc";
     }

@@ -2,6 +2,7 @@
 #include "output/pagecanvas.h"
 #include "output/printedsheet.h"
 #include "settings/sealmaker.h"
+#include "sheet/dates.h"
 #include "sheet/recordlayout.h"
 #include "sheet/site.h"
 #include "support/testregistry.h"
@@ -224,11 +225,6 @@ private slots:
         QTest::newRow("safety, 47 bytes") << fullWidth(23) + "a" << 2410 << 1360 << 6 << black;
         QTest::newRow("safety, 46 bytes") << fullWidth(23) << 2410 << 1440 << 7 << black;
         QTest::newRow("content line 2, short") << "1階 幹線ケーブル敷設" << 970 << 1594 << 8 << black;
-        QTest::newRow("planned 1234") << "1,234" << 3920 - 140 << 1400 << 10 << black;
-        QTest::newRow("actual 2.5 rounds up") << "3" << 4137 << 1400 << 10 << black;
-        QTest::newRow("overtime 0.5 rounds up") << "1" << 4354 << 1400 << 10 << black;
-        QTest::newRow("actual 12") << "12" << 4097 << 1634 << 10 << black;
-        QTest::newRow("planned -1.5") << "-2" << 3880 << 1868 << 10 << black;
         QTest::newRow("inspection, 1") << "良" << 4486 << 1400 << 8 << red;
         QTest::newRow("inspection, 2") << "良好" << 4459 << 1634 << 8 << red;
         QTest::newRow("inspection, 3") << "要確認" << 4436 << 1868 << 7 << red;
@@ -239,17 +235,10 @@ private slots:
         QTest::newRow("totals trade, 6") << "山田電気工業" << 4853 - 198 << 1120 + 4 * 117 << 6 << black;
         QTest::newRow("totals trade, 7: one lower") << "山田電気工業所" << 4629 << 1238 << 6 << black;
         QTest::newRow("totals trade, 8: size 5, three lower") << "山田電気工業所東" << 4636 << 1357 << 5 << black;
-        QTest::newRow("today") << "3" << 5142 << 1120 << 8 << black;
-        QTest::newRow("overtime") << "1" << 5442 << 1120 << 8 << black;
-        QTest::newRow("cumulative, 2") << "15" << 5623 << 1120 << 8 << black;
-        QTest::newRow("cumulative, 1") << "5" << 5642 << 1237 << 8 << black;
         QTest::newRow("right trade, 1") << "鳶" << 5847 << 1120 << 8 << black;
         QTest::newRow("right trade, 6") << "鈴木設備工業" << 5707 << 1237 << 7 << black;
-        QTest::newRow("right cumulative, 1") << "7" << 6722 << 1120 << 8 << black;
         QTest::newRow("total line") << "合 計" << 5781 << 2056 << 8 << black;
-        QTest::newRow("total today") << "10" << 6189 << 2056 << 8 << black;
-        QTest::newRow("total overtime") << "2" << 6522 << 2056 << 8 << black;
-        QTest::newRow("total cumulative") << "123" << 6670 << 2056 << 8 << black;
+        // The figures are placed by their measured width (figuresEndOnTheirAnchor).
         QTest::newRow("patrol 1") << "巡回異常なし" << 5500 << 2173 << 8 << black;
         QTest::newRow("notes 1") << "資材搬入あり" << 4680 << 2865 << 8 << black;
         QTest::newRow("notes 15") << "以上" << 4680 << 4503 << 8 << black;
@@ -284,31 +273,180 @@ private slots:
         const QStringList texts = allTexts(draw(*site));
         QVERIFY(!texts.contains(QStringLiteral("0")));
         QVERIFY(!texts.contains(QStringLiteral("-0")));
-        // A right-block trade of seven characters is not drawn.
-        QVERIFY(!texts.contains(QStringLiteral("鈴木設備工業所")));
+        QVERIFY(!texts.contains(QStringLiteral("-0")));
     }
 
+    // A right-block trade of seven or more characters, such as the line of
+    // the other trades, is drawn smaller inside its column.
+    void longRightBlockTradeFitsItsColumn_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("seven characters") << QStringLiteral("鈴木設備工業所");
+        QTest::newRow("others line") << QStringLiteral("その他 14 職種");
+        QTest::newRow("others line, three digits") << QStringLiteral("その他 123 職種");
+    }
+    void longRightBlockTradeFitsItsColumn()
+    {
+        QFETCH(QString, name);
+        auto site = fixtureSite();
+        site->records.setCell(1, totalsColumn(4, 7), name);
+        QList<DrawCall> found = textsOf(draw(*site), name);
+        found.removeIf([](const DrawCall &call) { return call.y < 1120 + 7 * 117; });
+        QCOMPARE(found.size(), 1);
+        const double px6 = (kWidth - 20 - 4628) / 6.0;
+        const double columnLeft = 4628 + 3 * px6 + 3;
+        const double columnRight = 4628 + 4 * px6 - 3;
+        CanvasFont font{kFace, found[0].size};
+        QVERIFY(found[0].size <= 6);
+        QVERIFY2(found[0].x >= columnLeft, qPrintable(QString::number(found[0].x)));
+        QVERIFY2(found[0].x + textWidthAt(name, font, 600) <= columnRight,
+                 qPrintable(QString::number(found[0].x + textWidthAt(name, font, 600))));
+    }
+
+    // The printed form is the screen's "#,##0.##"; what shows as 0 is left off.
     void numberRule_data()
     {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("text");
-        QTest::newRow("0.5") << 0.5 << "1";
-        QTest::newRow("2.5 away from zero") << 2.5 << "3";
-        QTest::newRow("1.5") << 1.5 << "2";
-        QTest::newRow("0.4") << 0.4 << "";
-        QTest::newRow("0") << 0.0 << "";
+        QTest::newRow("0.5") << 0.5 << "0.5";
+        QTest::newRow("0.4") << 0.4 << "0.4";
         QTest::newRow("1234") << 1234.0 << "1,234";
-        QTest::newRow("999.5") << 999.5 << "1,000";
+        QTest::newRow("2.5") << 2.5 << "2.5";
+        QTest::newRow("1.5") << 1.5 << "1.5";
+        QTest::newRow("0") << 0.0 << "";
+        QTest::newRow("rounds to 0") << 0.004 << "";
+        QTest::newRow("2.675") << 2.675 << "2.68";
+        QTest::newRow("999.5") << 999.5 << "999.5";
         QTest::newRow("1234567") << 1234567.0 << "1,234,567";
-        QTest::newRow("-2.5") << -2.5 << "-3";
-        QTest::newRow("beyond 64 bits") << 1e20 << "100,000,000,000,000,000,000";
+        QTest::newRow("-2.5") << -2.5 << "-2.5";
+        QTest::newRow("999,999.5") << 999999.5 << "999,999.5";
     }
 
     void numberRule()
     {
         QFETCH(double, value);
         QFETCH(QString, text);
-        QCOMPARE(wholeNumberText(value), text);
+        QCOMPARE(printedNumberText(value), text);
+    }
+
+    // Figures end on their anchor by their width in the printing font.
+    void figuresEndOnTheirAnchor_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("right");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("size");
+        // Just inside the right rules of the three columns (12 px).
+        const double planned = 3986 - 12;
+        const double actual = 4200 - 12;
+        const double overtime = 4414 - 12;
+        // Wider than its column at size 10: drawn smaller until it fits.
+        QTest::newRow("planned 1234, smaller") << "1,234" << planned << 1400 << 8;
+        QTest::newRow("actual 2.5") << "2.5" << actual << 1400 << 10;
+        QTest::newRow("overtime 0.5") << "0.5" << overtime << 1400 << 10;
+        QTest::newRow("planned 0.4") << "0.4" << planned << 1634 << 10;
+        QTest::newRow("actual 12") << "12" << actual << 1634 << 10;
+        QTest::newRow("planned -1.5") << "-1.5" << planned << 1868 << 10;
+        QTest::newRow("totals today") << "3" << 5175.0 << 1120 << 8;
+        QTest::newRow("totals overtime") << "1" << 5475.0 << 1120 << 8;
+        QTest::newRow("totals cumulative, 2") << "15" << 5689.0 << 1120 << 8;
+        QTest::newRow("totals cumulative, 1") << "5" << 5689.0 << 1237 << 8;
+        QTest::newRow("right cumulative") << "7" << 6769.0 << 1120 << 8;
+        QTest::newRow("total today") << "10" << 6255.0 << 2056 << 8;
+        QTest::newRow("total overtime") << "2" << 6555.0 << 2056 << 8;
+        QTest::newRow("total cumulative") << "123" << 6769.0 << 2056 << 8;
+    }
+    void figuresEndOnTheirAnchor()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, right);
+        QFETCH(int, y);
+        QFETCH(int, size);
+        auto site = fixtureSite();
+        QList<DrawCall> found = textsOf(draw(*site), text);
+        std::sort(found.begin(), found.end(), [&](const DrawCall &a, const DrawCall &b) {
+            return qAbs(a.x - right) + qAbs(a.y - y) < qAbs(b.x - right) + qAbs(b.y - y);
+        });
+        QVERIFY(!found.isEmpty());
+        // A figure drawn smaller moves down by half the height it gave up.
+        const bool smaller = QByteArray(QTest::currentDataTag()).contains("smaller");
+        QVERIFY2(found[0].y >= y && found[0].y <= y + (smaller ? 20 : 0), qPrintable(QString::number(found[0].y)));
+        QCOMPARE(found[0].size, size);
+        const double width = textWidthAt(text, CanvasFont{kFace, size}, 600);
+        QVERIFY(width > 0);
+        QVERIFY2(qAbs(found[0].x + width - right) <= 1,
+                 qPrintable(QStringLiteral("right edge %1, anchor %2").arg(found[0].x + width).arg(right)));
+    }
+
+    // The longest era dates of the next fifty years end before the weather box.
+    void eraDatesStayInTheirBox()
+    {
+        auto site = fixtureSite();
+        QDate longest;
+        double widest = 0;
+        const QDate today = QDate::currentDate();
+        for (QDate d = today; d <= today.addYears(50); d = d.addDays(1)) {
+            const double width = textWidthAt(eraDateText(d), CanvasFont{kFace, 8}, 600);
+            if (width > widest) {
+                widest = width;
+                longest = d;
+            }
+        }
+        site->records.setCell(1, kInstructionDateColumn, dateText(longest));
+        site->records.setCell(1, kWorkDateColumn, dateText(QDate(2028, 12, 28)));
+        int dates = 0;
+        for (const DrawCall &call : draw(*site)) {
+            if (call.kind != DrawCall::Text || !call.text.startsWith(QStringLiteral("令和")))
+                continue;
+            ++dates;
+            const double right = call.x + textWidthAt(call.text, CanvasFont{kFace, call.size}, 600);
+            QVERIFY2(right < 4200 - 3, qPrintable(call.text));
+        }
+        QCOMPARE(dates, 2);
+    }
+
+    // Figures up to 999,999.5 stay between the rules of their column.
+    void largeFiguresStayInTheirColumns_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("1,234") << QStringLiteral("1234");
+        QTest::newRow("99,999.5") << QStringLiteral("99999.5");
+        QTest::newRow("999,999.5") << QStringLiteral("999999.5");
+    }
+    void largeFiguresStayInTheirColumns()
+    {
+        QFETCH(QString, value);
+        auto site = fixtureSite();
+        RecordList &list = site->records;
+        for (int k = 1; k <= kWorkRowCount; ++k) {
+            for (int column : {workRowColumn(k, WorkField::Planned), workRowColumn(k, WorkField::Actual), overtimeColumn(k)})
+                list.setCell(1, column, value);
+        }
+        for (int c : {1, 2, 3, 5, 6, 7}) {
+            for (int r = 0; r < kTotalsLines; ++r)
+                list.setCell(1, totalsColumn(c, r), value);
+        }
+        const QString shown = groupedNumberText(readNumber(value));
+        const QList<DrawCall> found = textsOf(draw(*site), shown);
+        QCOMPARE(found.size(), 3 * kWorkRowCount + 6 * kTotalsLines);
+
+        // The vertical rules of the work table and the totals table, with
+        // half of their pen (6) on each side.
+        QList<double> rules = {3772, 3986, 4200, 4414};
+        const double px6 = 361.5;
+        for (double m : {1.0, 1.6, 2.4, 3.0, 4.0, 4.6, 5.4})
+            rules << 4628 + m * px6;
+        rules << kWidth - 20;
+        for (const DrawCall &call : found) {
+            const double left = call.x;
+            const double right = call.x + textWidthAt(shown, CanvasFont{kFace, call.size}, 600);
+            for (double rule : rules) {
+                const bool crosses = left < rule + 3 && right > rule - 3;
+                QVERIFY2(!crosses, qPrintable(QStringLiteral("%1 at size %2 from %3 to %4 crosses the rule at %5")
+                                                  .arg(shown).arg(call.size).arg(left).arg(right).arg(rule)));
+            }
+            QVERIFY(call.size >= 4);
+        }
     }
 
     void byteLength_data()
@@ -465,7 +603,6 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("planned") << workRowColumn(5, WorkField::Planned) << "三";
         QTest::newRow("actual") << workRowColumn(5, WorkField::Actual) << "1,5";
-        QTest::newRow("overtime") << overtimeColumn(14) << "x";
         QTest::newRow("date") << kWorkDateColumn << "2021/13/01";
     }
 

@@ -31,6 +31,13 @@ private slots:
         QTest::newRow("大正") << "1920/05/01" << "大正9年5月1日" << "土";
         QTest::newRow("明治") << "1900/01/01" << "明治33年1月1日" << "月";
         QTest::newRow("leap day") << "2024/02/29" << "令和6年2月29日" << "木";
+        // Every era's first day and the day before it, on the Gregorian calendar.
+        QTest::newRow("last day of 大正") << "1926/12/24" << "大正15年12月24日" << "金";
+        QTest::newRow("first day of 大正") << "1912/07/30" << "大正元年7月30日" << "火";
+        QTest::newRow("last day of 明治") << "1912/07/29" << "明治45年7月29日" << "月";
+        QTest::newRow("first day of 明治") << "1868/10/23" << "明治元年10月23日" << "金";
+        QTest::newRow("old-calendar first day is before 明治") << "1868/09/08" << "1868年9月8日" << "火";
+        QTest::newRow("day before 明治") << "1868/10/22" << "1868年10月22日" << "木";
     }
     void eraDateText()
     {

@@ -1,6 +1,7 @@
 #include "inputdialog.h"
 
 #include "sheet/sheeteditor.h"
+#include "common/ui/fitting.h"
 #include "common/ui/widgets.h"
 
 #include <QCloseEvent>
@@ -97,6 +98,7 @@ QComboBox *InputDialog::addBox(QWidget *panel, Box box, const QRect &geometry)
     combo->setGeometry(geometry);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    fitPopupToEntries(combo);
     combo->installEventFilter(this);
     combo->lineEdit()->installEventFilter(this);
     m_boxes[box] = combo;

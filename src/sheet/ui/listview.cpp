@@ -8,6 +8,7 @@
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
 #include "sheet/workpreviewmodel.h"
+#include "common/ui/fitting.h"
 #include "common/ui/widgets.h"
 
 #include <QCheckBox>
@@ -28,13 +29,13 @@ namespace nippo {
 namespace {
 
 // Single-line cells, centred in the first four columns of the list.
-class ListDelegate : public QStyledItemDelegate
+class ListDelegate : public FittingDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using FittingDelegate::FittingDelegate;
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::initStyleOption(option, index);
+        FittingDelegate::initStyleOption(option, index);
         option->displayAlignment = (index.column() <= kWeatherColumn ? Qt::AlignHCenter : Qt::AlignLeft)
             | Qt::AlignVCenter;
         option->features &= ~QStyleOptionViewItem::WrapText;
@@ -114,7 +115,8 @@ void ListView::buildList()
         "QHeaderView::section { background-color: rgb(140, 140, 220); color: white; border: 1px solid gray; }"));
     for (int c = 0; c < kColumnCount; ++c)
         m_list->setColumnHidden(c, c > kWeatherColumn);
-    const int widths[] = {40, 95, 95, 65};
+    // No. holds five digits.
+    const int widths[] = {50, 90, 90, 65};
     for (int c = 0; c <= kWeatherColumn; ++c)
         m_list->setColumnWidth(c, widths[c]);
     m_list->viewport()->installEventFilter(this);

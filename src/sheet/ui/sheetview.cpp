@@ -2,6 +2,7 @@
 
 #include "sheet/recordlayout.h"
 #include "sheet/sheeteditor.h"
+#include "common/ui/fitting.h"
 #include "common/ui/widgets.h"
 
 #include <QComboBox>
@@ -9,6 +10,8 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 
 namespace nippo {
@@ -46,6 +49,38 @@ const WorkFieldPlace kWorkFieldPlaces[] = {
 };
 constexpr int kOvertimeX = 748;
 constexpr int kOvertimeWidth = 35;
+
+// The crew totals table: its two blocks share the width of the box; a
+// table of more lines than the box shows scrolls, and its name columns give
+// up the scroll bar's width. Figures that would not fit are drawn smaller.
+class TotalsTableView : public QTableView
+{
+public:
+    using QTableView::QTableView;
+
+    // Widths of the four columns of a block: name, 本日, 内残業分, 累計.
+    static constexpr int kWidths[] = {66, 40, 46, 52};
+    static constexpr int kBlockWidth = kWidths[0] + kWidths[1] + kWidths[2] + kWidths[3];
+
+    void setModel(QAbstractItemModel *model) override
+    {
+        QTableView::setModel(model);
+        connect(model, &QAbstractItemModel::modelReset, this, &TotalsTableView::fitColumns);
+        fitColumns();
+    }
+
+private:
+    void fitColumns()
+    {
+        const bool scrolls = model()->rowCount() > kTotalsLines;
+        const int scrollBar = scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) : 0;
+        for (int block = 0; block < 2; ++block) {
+            for (int i = 0; i < 4; ++i)
+                setColumnWidth(4 * block + i, kWidths[i] - (i == 0 ? (scrollBar + 1) / 2 : 0));
+        }
+        setColumnHidden(kTotalsColumns, true);
+    }
+};
 
 QPixmap programIcon()
 {
@@ -162,17 +197,22 @@ void SheetView::buildHeader()
     m_progress->setTextVisible(false);
     m_progress->hide();
 
-    // Dates.
-    addText(QStringLiteral("Label3"), QStringLiteral("指示日："), QRect(552, 5, 52, 20));
-    addText(QStringLiteral("Label5"), {}, QRect(602, 5, 108, 20));
-    addText(QStringLiteral("Label47"), QStringLiteral("（"), QRect(704, 5, 12, 20));
-    addText(QStringLiteral("Label45"), {}, QRect(716, 5, 14, 20));
-    addText(QStringLiteral("Label48"), QStringLiteral("）"), QRect(729, 5, 12, 20));
-    addText(QStringLiteral("Label4"), QStringLiteral("作業日："), QRect(552, 29, 52, 20));
-    addText(QStringLiteral("Label6"), {}, QRect(602, 29, 108, 20));
-    addText(QStringLiteral("Label49"), QStringLiteral("（"), QRect(704, 29, 12, 20));
-    addText(QStringLiteral("Label46"), {}, QRect(716, 29, 14, 20));
-    addText(QStringLiteral("Label50"), QStringLiteral("）"), QRect(729, 29, 12, 20));
+    // Dates: the era date in a size that holds 令和58年12月28日 before the bracket.
+    struct DateRow {
+        const char *caption, *captionName, *eraName, *openName, *weekdayName, *closeName;
+        int y;
+    };
+    const DateRow dateRows[] = {
+        {"指示日：", "Label3", "Label5", "Label47", "Label45", "Label48", 5},
+        {"作業日：", "Label4", "Label6", "Label49", "Label46", "Label50", 29},
+    };
+    for (const DateRow &row : dateRows) {
+        addText(QString::fromLatin1(row.captionName), QString::fromUtf8(row.caption), QRect(552, row.y, 52, 20));
+        addText(QString::fromLatin1(row.eraName), {}, QRect(604, row.y, 106, 20), 12);
+        addText(QString::fromLatin1(row.openName), QStringLiteral("（"), QRect(710, row.y, 8, 20));
+        addText(QString::fromLatin1(row.weekdayName), {}, QRect(718, row.y, 14, 20));
+        addText(QString::fromLatin1(row.closeName), QStringLiteral("）"), QRect(732, row.y, 9, 20));
+    }
 
     // Weather, site agent, chief engineer, site staff.
     makeCaption(this, QStringLiteral("Label18"), QStringLiteral("天　候"), QRect(742, 1, 87, 20));
@@ -184,6 +224,7 @@ void SheetView::buildHeader()
     m_weather->setCurrentIndex(-1);
     m_weather->setEditText(QString());
     m_weather->setGeometry(744, 23, 83, 28);
+    fitPopupToEntries(m_weather);
 
     makeCaption(this, QStringLiteral("Label19"), QStringLiteral("現場代理人"), QRect(828, 1, 72, 20));
     addField(kSiteAgentColumn, QRect(830, 23, 68, 28))->setAlignment(Qt::AlignCenter);
@@ -201,10 +242,12 @@ void SheetView::buildHeader()
         addField(siteStaffColumn(i), QRect(971 + 67 * (i - 1), 23, 65, 28))->setAlignment(Qt::AlignCenter);
 
     // No., focus items, site name, copy buttons.
-    makeCaption(this, QStringLiteral("Label17"), QStringLiteral("No."), QRect(1, 53, 34, 43));
+    // The No. field holds five digits.
+    makeCaption(this, QStringLiteral("Label17"), QStringLiteral("No."), QRect(1, 53, 26, 43));
     m_numberField = new SheetLineEdit(this);
     m_numberField->setObjectName(QStringLiteral("Edit169"));
-    m_numberField->setGeometry(37, 58, 38, 32);
+    m_numberField->setGeometry(28, 58, 47, 32);
+    m_numberField->setFont(formFont(12));
     m_numberField->setAlignment(Qt::AlignCenter);
     m_numberField->setEnabled(false);
     m_numberField->setText(QStringLiteral("0"));
@@ -308,19 +351,20 @@ void SheetView::buildTotals()
 {
     makeCaption(this, QStringLiteral("Label34"), QStringLiteral("稼　　動　　人　　員"), QRect(829, 53, 410, 21));
     const char *const headings[] = {"職種(社名)", "本日", "内残業分", "累計"};
-    const int widths[] = {78, 33, 54, 33};
+    const auto &widths = TotalsTableView::kWidths;
     int x = 830;
     for (int block = 0; block < 2; ++block) {
         for (int i = 0; i < 4; ++i) {
+            const bool last = block == 1 && i == 3;
             makeCaption(this, QStringLiteral("Label%1").arg(35 + 4 * block + i), QString::fromUtf8(headings[i]),
-                        QRect(x, 75, widths[i] + 1, 18), 11);
-            x += widths[i] + 1;
+                        QRect(x, 75, widths[i] - (last ? 1 : 0), 18), 11);
+            x += widths[i];
         }
-        x += 6;
     }
-    m_totals = new QTableView(this);
+    m_totals = new TotalsTableView(this);
     m_totals->setObjectName(QStringLiteral("StringGrid1"));
-    m_totals->setGeometry(829, 94, 410, 9 * 19 + 2);
+    m_totals->setGeometry(829, 94, 2 * TotalsTableView::kBlockWidth + 2, 9 * 19 + 2);
+    m_totals->setItemDelegate(new FittingDelegate(m_totals));
     m_totals->horizontalHeader()->hide();
     m_totals->verticalHeader()->hide();
     m_totals->verticalHeader()->setMinimumSectionSize(10);
@@ -328,10 +372,10 @@ void SheetView::buildTotals()
     m_totals->setSelectionMode(QAbstractItemView::NoSelection);
     m_totals->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_totals->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_totals->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_totals->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_totals->setWordWrap(false);
     m_totals->setTextElideMode(Qt::ElideNone);
-    m_totals->setFont(formFont(12));
+    m_totals->setFont(formFont(11));
 }
 
 void SheetView::buildPatrolAndNotes()
