@@ -3,6 +3,7 @@
 #include "sheet/recordlayout.h"
 #include "sheet/site.h"
 #include "support/fakedialogs.h"
+#include "support/pdfpages.h"
 #include "support/testregistry.h"
 
 #include <QDir>
@@ -366,17 +367,11 @@ private slots:
 
         QFile pdf(file);
         QVERIFY(pdf.open(QIODevice::ReadOnly));
-        const QByteArray bytes = pdf.readAll();
-        QVERIFY(bytes.startsWith("%PDF-"));
-        static const QRegularExpression mediaBox(QStringLiteral("/MediaBox\\s*\\[\\s*([\\d.]+)\\s+([\\d.]+)\\s+([\\d.]+)\\s+([\\d.]+)\\s*\\]"));
-        int pages = 0;
-        for (auto it = mediaBox.globalMatch(QString::fromLatin1(bytes)); it.hasNext(); ++pages) {
-            const QRegularExpressionMatch m = it.next();
-            // A4 landscape: 297 × 210 mm in points.
-            QVERIFY(qAbs(m.captured(3).toDouble() - m.captured(1).toDouble() - 841.9) < 1.0);
-            QVERIFY(qAbs(m.captured(4).toDouble() - m.captured(2).toDouble() - 595.3) < 1.0);
-        }
-        QCOMPARE(pages, 2);
+        QVERIFY(pdf.readAll().startsWith("%PDF-"));
+        const QList<QSizeF> pages = test::pdfPageSizes(file);
+        QCOMPARE(pages.size(), 2);
+        for (const QSizeF &page : pages)
+            QVERIFY(test::isA4Landscape(page));
 
         if (const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo")); !pdfinfo.isEmpty()) {
             QProcess info;
