@@ -17,7 +17,7 @@ struct SealSettings {
     QString x = QStringLiteral("19");
     QString y = QStringLiteral("6");
     QString spacing = QStringLiteral("22");
-    QString circleSize = QStringLiteral("200");
+    QString circleSize = QStringLiteral("26");  // a whole ring in the 60-pixel preview
     QString circleWidth = QStringLiteral("0");
     QString fontName = QStringLiteral("ＭＳ 明朝");
 

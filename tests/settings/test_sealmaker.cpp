@@ -103,7 +103,8 @@ private slots:
         QTest::addColumn<QString>("radius");
         QTest::addColumn<QString>("offset");
         QTest::addColumn<bool>("visible");
-        QTest::newRow("default lies outside") << "200" << "0" << false;
+        QTest::newRow("200 lies outside") << "200" << "0" << false;
+        QTest::newRow("default fits whole") << SealSettings().circleSize << SealSettings().circleWidth << true;
         QTest::newRow("28 fits whole") << "28" << "0" << true;
         QTest::newRow("20") << "20" << "0" << true;
         QTest::newRow("wider by two") << "20" << "-1" << true;
@@ -208,6 +209,7 @@ private slots:
     void steppersChangeOnlyThePreview()
     {
         SealSettings seal;
+        seal.circleSize = QStringLiteral("200");
         SealMaker maker(seal);
         maker.update();
         const QImage sheetSeal = maker.halfSize();

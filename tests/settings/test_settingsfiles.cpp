@@ -95,7 +95,7 @@ private slots:
                 << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("0")
                 << QStringLiteral("Label10 ※今は使っていない") << QString() << QStringLiteral("山田")
                 << QStringLiteral("16") << QStringLiteral("19") << QStringLiteral("6") << QStringLiteral("22")
-                << QStringLiteral("200") << QStringLiteral("0");
+                << QStringLiteral("26") << QStringLiteral("0");
         QCOMPARE(content.size(), 101 + 20);
         const QByteArray contentBytes = bytesOf(e.contentFile());
         QCOMPARE(contentBytes, encodeLines(content));
