@@ -4,6 +4,7 @@
 #include "settings/sealmaker.h"
 #include "sheet/recordlayout.h"
 #include "sheet/site.h"
+#include "support/overlongsheet.h"
 #include "support/testregistry.h"
 
 #include <QTest>
@@ -11,6 +12,7 @@
 #include <memory>
 
 using namespace nippo;
+using nippo::test::fullWidth;
 
 namespace {
 
@@ -19,11 +21,6 @@ constexpr int kWidth = 6817;
 constexpr int kHeight = 4800;
 
 const QString kFace = QStringLiteral("ＭＳ Ｐ明朝");
-
-QString fullWidth(int count)
-{
-    return QString(count, QChar(0x3042));  // あ, two bytes each
-}
 
 // A sheet with a value in nearly every field, in list row 1.
 std::unique_ptr<Site> fixtureSite()
@@ -163,46 +160,6 @@ QList<DrawCall> sealTexts(const QList<DrawCall> &calls)
     return found;
 }
 
-
-// A sheet with a text far too long for its box in every field, in list row 1.
-std::unique_ptr<Site> overlongSite()
-{
-    auto site = std::make_unique<Site>();
-    site->basic.company = QStringLiteral("〇〇電気工業株式会社東日本支社関東支店第一営業所工事部工事課");
-    site->basic.title = QStringLiteral("作 業 指 示 書 兼 打 合 せ 記 録");
-    site->basic.subtitle = QStringLiteral("（安全衛生日誌・工程打合せ簿・作業員名簿）");
-    RecordList &list = site->records;
-    auto set = [&](int column, const QString &text) { list.setCell(1, column, text); };
-    set(kNoColumn, QStringLiteral("1234567890123456789012345678901234567890"));
-    set(kWeatherColumn, QStringLiteral("晴れのち曇り時々雨"));
-    set(kFocusLine1Column, fullWidth(40));
-    set(kFocusLine2Column, fullWidth(40));
-    set(kSiteNameColumn, QStringLiteral("〇〇市立第一中学校校舎改築工事に伴う電気設備工事（第二期）"));
-    set(kSiteAgentColumn, QStringLiteral("山田太郎左衛門"));
-    set(kChiefEngineerColumn, QStringLiteral("佐藤次郎左衛門"));
-    for (int i = 1; i <= kSiteStaffCount; ++i)
-        set(siteStaffColumn(i), QStringLiteral("長谷川健一郎"));
-    for (int k = 1; k <= kWorkRowCount; ++k) {
-        set(workRowColumn(k, WorkField::Trade), QStringLiteral("山田電気工業株式会社"));
-        set(workRowColumn(k, WorkField::Responsible), QStringLiteral("長谷川健一郎"));
-        set(workRowColumn(k, WorkField::Confirmation), QStringLiteral("長谷川健一郎"));
-        for (WorkField field : {WorkField::Content1, WorkField::Content2, WorkField::Safety1, WorkField::Safety2})
-            set(workRowColumn(k, field), fullWidth(40));
-        set(workRowColumn(k, WorkField::Planned), QStringLiteral("123456789"));
-        set(workRowColumn(k, WorkField::Actual), QStringLiteral("123456789"));
-        set(overtimeColumn(k), QStringLiteral("123456789"));
-        set(workRowColumn(k, WorkField::Inspection), QStringLiteral("要再確認済み"));
-    }
-    for (int r = 0; r < kTotalsLines; ++r) {
-        for (int t = 0; t < kTotalsColumns; ++t)
-            set(totalsColumn(t, r), t % 4 == 0 ? QStringLiteral("山田電気工業所") : QStringLiteral("123,456,789"));
-    }
-    for (int i = 1; i <= kPatrolLineCount; ++i)
-        set(patrolColumn(i), fullWidth(40));
-    for (int i = 1; i <= kNotesLineCount; ++i)
-        set(notesColumn(i), fullWidth(60));
-    return site;
-}
 
 // Whether a ruled line's centre passes through the inside of a box.
 bool crosses(const DrawCall &line, const QRect &box)
@@ -381,7 +338,8 @@ private slots:
 
     void overlongTextsStayInTheirBoxes()
     {
-        auto site = overlongSite();
+        auto site = std::make_unique<Site>();
+        test::fillOverlongSheet(*site, 1);
         RecordingCanvas canvas(kWidth, kHeight);
         drawPrintedSheet(canvas, *site, 1);
         const QStringList wrong = textsOutOfTheirBoxes(canvas);
