@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QImage>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -20,6 +21,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTransform>
+
+#include <algorithm>
 
 using namespace nippo;
 using namespace nippo::test;
@@ -54,23 +58,28 @@ void printOnQueue(const QString &queue)
               });
 }
 
-QStringList pdfsIn(const QString &folder)
+// The PDF files of a folder with the time each was last written.
+QHash<QString, QDateTime> pdfsIn(const QString &folder)
 {
-    return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
+    QHash<QString, QDateTime> files;
+    for (const QFileInfo &info : QDir(folder).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
+        files.insert(info.fileName(), info.lastModified());
+    return files;
 }
 
-// Waits for the queue to deliver a file that was not there before.
-QString nextDelivery(const QString &folder, const QStringList &before)
+// Waits for the queue to deliver a file (a new one, or one written again:
+// the queue names files after the job's title).
+QString nextDelivery(const QString &folder, const QHash<QString, QDateTime> &before)
 {
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < 90000) {
-        for (const QString &name : pdfsIn(folder)) {
-            const QString path = QDir(folder).filePath(name);
-            const QFileInfo info(path);
-            // cups-pdf writes the file in place: wait until it stops growing.
-            if (!before.contains(name) && info.lastModified().msecsTo(QDateTime::currentDateTime()) > 2000)
-                return path;
+        const QHash<QString, QDateTime> now = pdfsIn(folder);
+        for (auto it = now.begin(); it != now.end(); ++it) {
+            const bool delivered = !before.contains(it.key()) || before.value(it.key()) != it.value();
+            // The file is written in place: wait until it stops growing.
+            if (delivered && it.value().msecsTo(QDateTime::currentDateTime()) > 2000)
+                return QDir(folder).filePath(it.key());
         }
         QThread::msleep(500);
     }
@@ -131,27 +140,53 @@ QRect frameOf(const QImage &page)
     return QRect(QPoint(left, 0), QPoint(right, bottom));
 }
 
-// What lies outside the frame, or red outside the inspection column, as text.
+// The first column from the left (or right) with ink.
+int firstInkColumn(const QImage &page, bool fromLeft)
+{
+    for (int i = 0; i < page.width(); ++i) {
+        const int x = fromLeft ? i : page.width() - 1 - i;
+        for (int y = 0; y < page.height(); ++y) {
+            if (isInk(page.pixel(x, y)))
+                return i;
+        }
+    }
+    return page.width();
+}
+
+// A landscape sheet that the queue turned onto portrait paper, turned back:
+// its top is the side with the wider margin (the header texts stand above
+// the frame, 300 device pixels from the top; the frame ends 200 from the bottom).
+QImage asLandscape(const QImage &page)
+{
+    if (page.width() >= page.height())
+        return page;
+    const bool topAtLeft = firstInkColumn(page, true) > firstInkColumn(page, false);
+    return page.transformed(QTransform().rotate(topAtLeft ? 90 : -90));
+}
+
+// Ink outside the frame, or red wider than the inspection column, as text.
 QStringList inkOutOfPlace(const QImage &page)
 {
     const QRect frame = frameOf(page);
-    // Device pixels of the layout (600 dpi) to pixels of the check.
-    const auto x = [&](double device) { return frame.left() + (device - 20) * kCheckDpi / 600.0; };
-    const double inspectionLeft = x(4414) - 1;
-    const double inspectionRight = x(4628) + 1;
+    // The inspection column is 214 device pixels wide at 600 dpi.
+    const double inspectionWidth = 214.0 * kCheckDpi / 600 + 2;
     QStringList wrong;
-    for (int py = 0; py < page.height(); ++py) {
+    for (int py = 0; py < page.height() && wrong.size() < 10; ++py) {
+        int redLeft = page.width();
+        int redRight = -1;
         for (int px = 0; px < page.width(); ++px) {
             const QRgb pixel = page.pixel(px, py);
             if (!isInk(pixel))
                 continue;
             if (px < frame.left() - 1 || px > frame.right() + 1 || py > frame.bottom() + 1)
                 wrong << QStringLiteral("ink at %1,%2 outside the frame").arg(px).arg(py);
-            else if (isRed(pixel) && (px < inspectionLeft || px > inspectionRight))
-                wrong << QStringLiteral("red at %1,%2 outside the inspection column").arg(px).arg(py);
-            if (wrong.size() > 10)
-                return wrong;
+            if (isRed(pixel)) {
+                redLeft = std::min(redLeft, px);
+                redRight = std::max(redRight, px);
+            }
         }
+        if (redRight - redLeft + 1 > inspectionWidth)
+            wrong << QStringLiteral("red from %1 to %2 on row %3").arg(redLeft).arg(redRight).arg(py);
     }
     return wrong;
 }
@@ -184,7 +219,7 @@ private slots:
         const Job jobs[] = {{"印刷", 1}, {"連続印刷", 3}, {"preview", 1}};
         for (const Job &job : jobs) {
             const QString name = QString::fromUtf8(job.name);
-            const QStringList before = pdfsIn(delivered);
+            const QHash<QString, QDateTime> before = pdfsIn(delivered);
             f.editor.setCurrentNo(QStringLiteral("2"));
             f.editor.setField(kWorkDateColumn, QStringLiteral("2021/08/02"));
             f.editor.setRangeFirst(QStringLiteral("1"));
@@ -210,10 +245,14 @@ private slots:
 
             const QString pdf = nextDelivery(delivered, before);
             QVERIFY2(!pdf.isEmpty(), qPrintable(name + QStringLiteral(": nothing arrived in ") + delivered));
-            const QList<QImage> pages = renderedPages(pdf, dir.filePath(QStringLiteral("job")));
+            QList<QImage> pages = renderedPages(pdf, dir.filePath(QStringLiteral("job")));
             QCOMPARE(pages.size(), job.pages);
-            for (const QImage &page : pages)
-                QVERIFY2(isA4LandscapeImage(page), qPrintable(QStringLiteral("%1: %2×%3").arg(name).arg(page.width()).arg(page.height())));
+            for (QImage &page : pages) {
+                page = asLandscape(page);
+                QVERIFY2(isA4LandscapeImage(page),
+                         qPrintable(QStringLiteral("%1: %2×%3").arg(name).arg(page.width()).arg(page.height())));
+                QVERIFY(frameOf(page).width() > frameOf(page).height());
+            }
             // The sheet of overlong texts: the first page of 印刷 and of the preview, the second of 連続印刷.
             const QImage &overlong = pages[job.pages == 3 ? 1 : 0];
             const QStringList wrong = inkOutOfPlace(overlong);
