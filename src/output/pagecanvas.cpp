@@ -30,13 +30,17 @@ const QPaintDevice &measuringPage()
     return page;
 }
 
-QSizeF measured(const QString &text, const QFont &font, const QPaintDevice &device)
-{
-    const QFontMetricsF metrics(font, &device);
-    return QSizeF(metrics.horizontalAdvance(text), metrics.height());
-}
-
 } // namespace
+
+QSizeF TextMeasure::size(const QString &text, const CanvasFont &font, const QPaintDevice &device)
+{
+    if (!m_metrics || m_device != &device || !(font == m_font)) {
+        m_metrics.emplace(qtFont(font), &device);
+        m_font = font;
+        m_device = &device;
+    }
+    return QSizeF(m_metrics->horizontalAdvance(text), m_metrics->height());
+}
 
 PainterCanvas::PainterCanvas(QPainter &painter, int width, int height)
     : m_painter(painter), m_width(width), m_height(height)
@@ -99,7 +103,7 @@ void PainterCanvas::clearClip()
 
 QSizeF PainterCanvas::textSize(const QString &text, const CanvasFont &font) const
 {
-    return measured(text, qtFont(font), *m_painter.device());
+    return m_measure.size(text, font, *m_painter.device());
 }
 
 void RecordingCanvas::drawText(int x, int y, const QString &text, const CanvasFont &font)
@@ -165,7 +169,7 @@ void RecordingCanvas::clearClip()
 
 QSizeF RecordingCanvas::textSize(const QString &text, const CanvasFont &font) const
 {
-    return measured(text, qtFont(font), measuringPage());
+    return m_measure.size(text, font, measuringPage());
 }
 
 QRect RecordingCanvas::textBox(const DrawCall &call) const

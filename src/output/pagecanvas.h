@@ -2,12 +2,16 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QList>
 #include <QRect>
 #include <QSizeF>
 #include <QString>
 
+#include <optional>
+
+class QPaintDevice;
 class QPainter;
 
 namespace nippo {
@@ -51,6 +55,19 @@ public:
     virtual QSizeF textSize(const QString &text, const CanvasFont &font) const = 0;
 };
 
+// Measures texts on a device, keeping the metrics of the last font: the
+// texts of a page come in runs of one font.
+class TextMeasure
+{
+public:
+    QSizeF size(const QString &text, const CanvasFont &font, const QPaintDevice &device);
+
+private:
+    CanvasFont m_font;
+    const QPaintDevice *m_device = nullptr;
+    std::optional<QFontMetricsF> m_metrics;
+};
+
 // Paints with a QPainter that is already active on a printer, a PDF writer
 // or an image. Point sizes follow the device's resolution.
 class PainterCanvas : public PageCanvas
@@ -78,6 +95,7 @@ private:
     bool m_hasFont = false;
     CanvasFont m_font;
     int m_ascent = 0;
+    mutable TextMeasure m_measure;
 };
 
 // One recorded canvas call.
@@ -132,6 +150,7 @@ private:
     int m_width;
     int m_height;
     QRect m_clip;
+    mutable TextMeasure m_measure;
 };
 
 } // namespace nippo
