@@ -2,9 +2,45 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QtMath>
 #include <QPen>
 
 namespace nippo {
+
+namespace {
+
+QFont qtFont(const CanvasFont &font)
+{
+    QFont qfont(font.face);
+    qfont.setPointSizeF(qMax(1, font.size) * font.scale);
+    qfont.setBold(font.bold);
+    return qfont;
+}
+
+// A page at 600 dpi, for measuring without a printer.
+const QPaintDevice &measuringPage()
+{
+    static const QImage page = [] {
+        QImage image(1, 1, QImage::Format_Mono);
+        const int dotsPerMeter = qRound(600 / 0.0254);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return page;
+}
+
+} // namespace
+
+QSizeF TextMeasure::size(const QString &text, const CanvasFont &font, const QPaintDevice &device)
+{
+    if (!m_metrics || m_device != &device || !(font == m_font)) {
+        m_metrics.emplace(qtFont(font), &device);
+        m_font = font;
+        m_device = &device;
+    }
+    return QSizeF(m_metrics->horizontalAdvance(text), m_metrics->height());
+}
 
 PainterCanvas::PainterCanvas(QPainter &painter, int width, int height)
     : m_painter(painter), m_width(width), m_height(height)
@@ -78,6 +114,21 @@ void PainterCanvas::drawImage(int x1, int y1, int x2, int y2, const QImage &imag
     m_painter.drawImage(QRectF(x1, y1, x2 - x1, y2 - y1), image);
 }
 
+void PainterCanvas::setClip(const QRect &rect)
+{
+    m_painter.setClipRect(rect);
+}
+
+void PainterCanvas::clearClip()
+{
+    m_painter.setClipping(false);
+}
+
+QSizeF PainterCanvas::textSize(const QString &text, const CanvasFont &font) const
+{
+    return m_measure.size(text, font, *m_painter.device());
+}
+
 void RecordingCanvas::drawText(int x, int y, const QString &text, const CanvasFont &font)
 {
     DrawCall call;
@@ -89,6 +140,8 @@ void RecordingCanvas::drawText(int x, int y, const QString &text, const CanvasFo
     call.color = font.color;
     call.face = font.face;
     call.bold = font.bold;
+    call.scale = font.scale;
+    call.clip = m_clip;
     calls.append(call);
 }
 
@@ -107,6 +160,7 @@ void RecordingCanvas::shape(DrawCall::Kind kind, int x1, int y1, int x2, int y2,
     call.y2 = y2;
     call.penWidth = penWidth;
     call.color = color;
+    call.clip = m_clip;
     calls.append(call);
 }
 
@@ -129,6 +183,29 @@ void RecordingCanvas::drawImage(int x1, int y1, int x2, int y2, const QImage &im
 {
     shape(DrawCall::Image, x1, y1, x2, y2, 0, QColor());
     calls.last().image = image;
+}
+
+void RecordingCanvas::setClip(const QRect &rect)
+{
+    m_clip = rect;
+}
+
+void RecordingCanvas::clearClip()
+{
+    m_clip = QRect();
+}
+
+QSizeF RecordingCanvas::textSize(const QString &text, const CanvasFont &font) const
+{
+    return m_measure.size(text, font, measuringPage());
+}
+
+QRect RecordingCanvas::textBox(const DrawCall &call) const
+{
+    CanvasFont font{call.face, call.size, call.color, call.bold, call.scale};
+    const QSizeF size = textSize(call.text, font);
+    const QRect cell(call.x, call.y, qCeil(size.width()), qCeil(size.height()));
+    return call.clip.isNull() ? cell : cell.intersected(call.clip);
 }
 
 QList<DrawCall> RecordingCanvas::texts() const

@@ -2,11 +2,16 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QList>
 #include <QRect>
+#include <QSizeF>
 #include <QString>
 
+#include <optional>
+
+class QPaintDevice;
 class QPainter;
 
 namespace nippo {
@@ -17,6 +22,8 @@ struct CanvasFont {
     int size = 8;
     QColor color = Qt::black;
     bool bold = false;
+    // A text fitted into its box is drawn at this share of its size.
+    double scale = 1.0;
 
     bool operator==(const CanvasFont &) const = default;
 };
@@ -42,6 +49,25 @@ public:
     virtual void drawEllipse(int x1, int y1, int x2, int y2, int penWidth, const QColor &color) = 0;
     // The image stretched to fill the rectangle.
     virtual void drawImage(int x1, int y1, int x2, int y2, const QImage &image) = 0;
+
+    // Later drawing is cut at the rectangle until clearClip().
+    virtual void setClip(const QRect &rect) = 0;
+    virtual void clearClip() = 0;
+    // The size of a text's cell as drawText() draws it, in device pixels.
+    virtual QSizeF textSize(const QString &text, const CanvasFont &font) const = 0;
+};
+
+// Measures texts on a device, keeping the metrics of the last font: the
+// texts of a page come in runs of one font.
+class TextMeasure
+{
+public:
+    QSizeF size(const QString &text, const CanvasFont &font, const QPaintDevice &device);
+
+private:
+    CanvasFont m_font;
+    const QPaintDevice *m_device = nullptr;
+    std::optional<QFontMetricsF> m_metrics;
 };
 
 // Paints with a QPainter that is already active on a printer, a PDF writer
@@ -59,6 +85,9 @@ public:
     void drawRect(int x1, int y1, int x2, int y2, int penWidth, const QColor &color) override;
     void drawEllipse(int x1, int y1, int x2, int y2, int penWidth, const QColor &color) override;
     void drawImage(int x1, int y1, int x2, int y2, const QImage &image) override;
+    void setClip(const QRect &rect) override;
+    void clearClip() override;
+    QSizeF textSize(const QString &text, const CanvasFont &font) const override;
 
 private:
     void usePen(int penWidth, const QColor &color);
@@ -69,6 +98,7 @@ private:
     bool m_hasFont = false;
     CanvasFont m_font;
     int m_ascent = 0;
+    mutable TextMeasure m_measure;
 };
 
 // One recorded canvas call.
@@ -86,6 +116,8 @@ struct DrawCall {
     bool bold = false;   // Text
     int penWidth = 0;    // Line, Rect, Ellipse
     QImage image;        // Image
+    double scale = 1.0;  // Text: the share of its size it is drawn at
+    QRect clip;          // where the call is cut; null when it is not
 
     QRect rect() const { return QRect(QPoint(x, y), QPoint(x2, y2)); }
 };
@@ -113,15 +145,23 @@ public:
     void drawRect(int x1, int y1, int x2, int y2, int penWidth, const QColor &color) override;
     void drawEllipse(int x1, int y1, int x2, int y2, int penWidth, const QColor &color) override;
     void drawImage(int x1, int y1, int x2, int y2, const QImage &image) override;
+    void setClip(const QRect &rect) override;
+    void clearClip() override;
+    // Measured as on a 600 dpi page.
+    QSizeF textSize(const QString &text, const CanvasFont &font) const override;
 
     // The recorded texts, in drawing order.
     QList<DrawCall> texts() const;
+    // The part of the page a recorded text covers: its cell, cut by its clip.
+    QRect textBox(const DrawCall &call) const;
 
 private:
     void shape(DrawCall::Kind kind, int x1, int y1, int x2, int y2, int penWidth, const QColor &color);
 
     int m_width;
     int m_height;
+    QRect m_clip;
+    mutable TextMeasure m_measure;
 };
 
 } // namespace nippo

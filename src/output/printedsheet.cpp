@@ -3,6 +3,7 @@
 #include "common/text.h"
 #include "crew/totalsmodel.h"
 #include "output/pagecanvas.h"
+#include "output/textfit.h"
 #include "settings/sealmaker.h"
 #include "sheet/dates.h"
 #include "sheet/recordlayout.h"
@@ -11,7 +12,9 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace nippo {
 
@@ -82,8 +85,22 @@ private:
         m_canvas.drawLine(px(xa), px(ya), px(xb), px(yb), pen, m_penColor);
     }
 
+    // A field's text kept inside its box (see fitText).
+    void fieldText(double x, double y, const QString &s, const QRect &box);
+    // The box between the ruled lines at these positions.
+    QRect between(double left, double top, double right, double bottom) const;
+    // The box without the halves of the lines around it.
+    QRect inside(const QRect &box) const;
+    QRect headerMargin() const { return between(x1, 0, x2, 400); }
+    // Box m of the names row: 0 site agent, 1 chief engineer, 2 to 5 site staff.
+    QRect nameBox(int m) const { return between(px3 + m * px6, 500, px3 + (m + 1) * px6, 780); }
+    // The work table's cell around a point of a work line.
+    QRect workCellAt(double x, double y) const;
+    QRect totalsCell(int t, int r) const;
+
     void header();
     void captions();
+    void seal();
     void ruling();
     void dateLine(int column, int y);
     void staff();
@@ -132,14 +149,10 @@ void SheetPainter::draw()
     const bool sealUse = m_site.basic.useSealImage;
     if (!sealUse && !options.hideSiteAgent) {
         const QString &agent = cell(kSiteAgentColumn);
-        text(4790 - 30 * agent.size(), 600, agent);
+        fieldText(4790 - 30 * agent.size(), 600, agent, nameBox(0));
     }
-    if (sealUse) {
-        if (m_site.printSealAsImage)
-            imageSeal();
-        else
-            directSeal();
-    }
+    if (sealUse)
+        seal();
     m_font = CanvasFont{QStringLiteral("ＭＳ Ｐ明朝"), 8, kBlack, false};
     m_penColor = kBlack;
     staff();
@@ -151,12 +164,13 @@ void SheetPainter::draw()
 
 void SheetPainter::header()
 {
-    text(x1 + 20, y1 + 280, QStringLiteral("No.") + cell(kNoColumn));
+    fieldText(x1 + 20, y1 + 280, QStringLiteral("No.") + cell(kNoColumn), headerMargin());
     const QString &company = m_site.basic.company;
-    text(x2 - 40 * codePageLength(company) - 100, 300, company);
+    fieldText(x2 - 40 * codePageLength(company) - 100, 300, company, headerMargin());
 
     m_font.size = 15;
-    text(x1 + 140, y1 + 510, m_site.basic.title + QStringLiteral("  ") + m_site.basic.subtitle);
+    fieldText(x1 + 140, y1 + 510, m_site.basic.title + QStringLiteral("  ") + m_site.basic.subtitle,
+              between(x1, 400, px2, 780));
 
     m_font.color = kBlack;
     m_font.size = 9;
@@ -166,7 +180,7 @@ void SheetPainter::header()
     m_font.size = 8;
     text(px1 + 120, 416, QStringLiteral("天　候"));
     const QString &weather = cell(kWeatherColumn);
-    text(px1 + 220 - 33 * weather.size(), 600, weather);
+    fieldText(px1 + 220 - 33 * weather.size(), 600, weather, between(px1, 500, px3, 780));
     text(px1 + px6 + 81, 416, QStringLiteral("現場代理人"));
     text(px1 + 2 * px6 + 81, 416, QStringLiteral("主任技術者"));
     text(px1 + 4 * px6 + 175, 416, QStringLiteral("現　場　担　当　者"));
@@ -174,9 +188,9 @@ void SheetPainter::header()
     text(278, 952, QStringLiteral("重　点　対　策"));
 
     m_font.size = 9;
-    text(970, 845, cell(kFocusLine1Column));
-    text(970, 952, cell(kFocusLine2Column));
-    text(2410, 900, QStringLiteral("現場名  :  ") + cell(kSiteNameColumn));
+    fieldText(970, 845, cell(kFocusLine1Column), between(930, 780, px7, py1));
+    fieldText(970, 952, cell(kFocusLine2Column), between(930, 780, px7, py1));
+    fieldText(2410, 900, QStringLiteral("現場名  :  ") + cell(kSiteNameColumn), between(px7, 780, px3, py1));
 }
 
 void SheetPainter::captions()
@@ -274,12 +288,12 @@ void SheetPainter::staff()
     const PrintOptions &options = m_site.printOptions;
     if (!options.hideChiefEngineer) {
         const QString &name = cell(kChiefEngineerColumn);
-        text(4790 - 30 * name.size() + px6, 600, name);
+        fieldText(4790 - 30 * name.size() + px6, 600, name, nameBox(1));
     }
     if (!options.hideSiteStaff) {
         for (int i = 1; i <= kSiteStaffCount; ++i) {
             const QString &name = cell(siteStaffColumn(i));
-            text(4790 - 30 * name.size() + (i + 1) * px6, 600, name);
+            fieldText(4790 - 30 * name.size() + (i + 1) * px6, 600, name, nameBox(i + 1));
         }
     }
 }
@@ -292,25 +306,28 @@ void SheetPainter::workLine(int k)
     const QString &trade = cell(workRowColumn(k, WorkField::Trade));
     const qsizetype n = trade.size();
     m_font.size = 8;
+    const QRect tradeBox = workCellAt(x1, y);
     if (n <= 4) {
-        text(90, y, trade);
+        fieldText(90, y, trade, tradeBox);
     } else if (n == 5) {
-        text(54, y, trade);
+        fieldText(54, y, trade, tradeBox);
     } else if (n == 6) {
         m_font.size = 7;
-        text(48, y, trade);
+        fieldText(48, y, trade, tradeBox);
     } else {
         m_font.size = 6;
-        text(25, y, trade);
+        fieldText(25, y, trade, tradeBox);
     }
     m_font.size = 8;
 
     const QString &responsible = cell(workRowColumn(k, WorkField::Responsible));
-    text(responsible.size() == 1 ? 518 : responsible.size() == 2 ? 485 : 452, y, responsible);
+    const int responsibleX = responsible.size() == 1 ? 518 : responsible.size() == 2 ? 485 : 452;
+    fieldText(responsibleX, y, responsible, workCellAt(responsibleX, y));
 
     if (!options.hideConfirmation) {
         const QString &sign = cell(workRowColumn(k, WorkField::Confirmation));
-        text(sign.size() == 1 ? 770 : sign.size() == 2 ? 737 : 704, y, sign);
+        const int signX = sign.size() == 1 ? 770 : sign.size() == 2 ? 737 : 704;
+        fieldText(signX, y, sign, workCellAt(signX, y));
     }
 
     struct TextLine {
@@ -328,7 +345,7 @@ void SheetPainter::workLine(int k)
         const QString &s = cell(workRowColumn(k, l.field));
         const int b = isBlank(s) ? int(s.size()) : codePageLength(s);
         m_font.size = b > 46 ? 6 : b > 42 ? 7 : 8;
-        text(l.x, y + l.dy, s);
+        fieldText(l.x, y + l.dy, s, workCellAt(l.x, y));
     }
 
     // Each figure ends just inside the right rule of its column.
@@ -344,13 +361,14 @@ void SheetPainter::workLine(int k)
             const double anchor = 3920 + 1.8 * px6;
             m_font.color = kRed;
             m_font.size = 8;
+            const QRect box = workCellAt(anchor, y);
             if (remark.size() == 1) {
-                text(anchor - 85, y, remark);
+                fieldText(anchor - 85, y, remark, box);
             } else if (remark.size() == 2) {
-                text(anchor - 112, y, remark);
+                fieldText(anchor - 112, y, remark, box);
             } else {
                 m_font.size = 7;
-                text(anchor - 135, y, remark);
+                fieldText(anchor - 135, y, remark, box);
             }
             m_font.size = 8;
             m_font.color = kBlack;
@@ -413,16 +431,16 @@ void SheetPainter::totals()
         const qsizetype n = trade.size();
         m_font.size = 6;
         if (n <= 4) {
-            text(4835 - 33 * n, y, trade);
+            fieldText(4835 - 33 * n, y, trade, totalsCell(0, r));
         } else if (n == 5) {
-            text(4845 - 33 * n, y, trade);
+            fieldText(4845 - 33 * n, y, trade, totalsCell(0, r));
         } else if (n == 6) {
-            text(4853 - 33 * n, y, trade);
+            fieldText(4853 - 33 * n, y, trade, totalsCell(0, r));
         } else if (n == 7) {
-            text(4860 - 33 * n, y + 1, trade);
+            fieldText(4860 - 33 * n, y + 1, trade, totalsCell(0, r));
         } else {
             m_font.size = 5;
-            text(4900 - 33 * n, y + 3, trade);
+            fieldText(4900 - 33 * n, y + 3, trade, totalsCell(0, r));
         }
 
         // A right-block trade of seven or more characters (such as the line
@@ -455,10 +473,70 @@ void SheetPainter::totals()
 void SheetPainter::notes()
 {
     m_font.size = 8;
+    const QRect patrolBox = between(px3 + 2.4 * px6, py1 + 9 * j2, x2, py1 + 13 * j2);
     for (int i = 0; i < kPatrolLineCount; ++i)
-        text(5500, py1 + 30 + (9 + i) * j2, cell(kFirstPatrolColumn + i));
+        fieldText(5500, py1 + 30 + (9 + i) * j2, cell(kFirstPatrolColumn + i), patrolBox);
+    const QRect notesBox = between(px3, py1 + 15 * j2, x2, bottom);
     for (int i = 0; i < kNotesLineCount; ++i)
-        text(4680, py1 + 20 + (15 + i) * j2, cell(kFirstNotesColumn + i));
+        fieldText(4680, py1 + 20 + (15 + i) * j2, cell(kFirstNotesColumn + i), notesBox);
+}
+
+void SheetPainter::fieldText(double x, double y, const QString &s, const QRect &box)
+{
+    if (isBlank(s))
+        return;
+    const QRect inner = inside(box);
+    const TextFit fit = fitText(px(x), px(y), m_canvas.textSize(s, m_font), box, inner);
+    if (!fit.clipped) {
+        m_canvas.drawText(fit.x, fit.y, s, m_font);
+        return;
+    }
+    CanvasFont smaller = m_font;
+    smaller.scale = fit.scale;
+    m_canvas.setClip(inner);
+    m_canvas.drawText(fit.x, fit.y, s, smaller);
+    m_canvas.clearClip();
+}
+
+QRect SheetPainter::between(double left, double top, double right, double bottom) const
+{
+    return QRect(QPoint(px(left), px(top)), QPoint(px(right) - 1, px(bottom) - 1));
+}
+
+QRect SheetPainter::inside(const QRect &box) const
+{
+    // Half the pen of the frame (11) or of an inner line (6).
+    const auto half = [](bool frame) { return frame ? 6 : 3; };
+    const int right = box.x() + box.width();
+    const int lower = box.y() + box.height();
+    return QRect(QPoint(box.x() + half(box.x() == x1), box.y() + half(box.y() == 400)),
+                 QPoint(right - half(right == x2) - 1, lower - half(lower == bottom) - 1));
+}
+
+QRect SheetPainter::workCellAt(double x, double y) const
+{
+    const double edges[] = {x1, 430, 680, 930, px7, px5 - (px1 - px5), px5, px1, px4, px3};
+    const double *right = std::upper_bound(std::begin(edges), std::end(edges), x);
+    right = std::clamp(right, std::begin(edges) + 1, std::end(edges) - 1);
+    const int k = std::clamp(int(std::floor((y - py1) / j)), 1, kWorkRowCount);
+    return between(*(right - 1), py1 + k * j, *right, py1 + (k + 1) * j);
+}
+
+QRect SheetPainter::totalsCell(int t, int r) const
+{
+    static const double edges[] = {0, 1, 1.6, 2.4, 3, 4, 4.6, 5.4, 6};
+    return between(px3 + edges[t] * px6, py1 + r * j2, px3 + edges[t + 1] * px6, py1 + (r + 1) * j2);
+}
+
+void SheetPainter::seal()
+{
+    // Whatever its values, the seal stays inside the site agent's box.
+    m_canvas.setClip(inside(nameBox(0)));
+    if (m_site.printSealAsImage)
+        imageSeal();
+    else
+        directSeal();
+    m_canvas.clearClip();
 }
 
 void SheetPainter::directSeal()

@@ -2,11 +2,15 @@
 
 #include "common/dialogs.h"
 #include "common/text.h"
+#include "common/textfile.h"
 #include "output/pagecanvas.h"
 #include "output/printedsheet.h"
 #include "sheet/recordlayout.h"
 #include "sheet/site.h"
 
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -84,7 +88,10 @@ PdfDevice::~PdfDevice() = default;
 
 PageCanvas *PdfDevice::begin(const QString &title)
 {
-    m_writer = std::make_unique<QPdfWriter>(m_fileName);
+    // The pages collect in memory; the file is written in one go at the end.
+    m_buffer = std::make_unique<QBuffer>();
+    m_buffer->open(QIODevice::WriteOnly);
+    m_writer = std::make_unique<QPdfWriter>(m_buffer.get());
     m_writer->setResolution(kResolution);
     m_writer->setCreator(QStringLiteral("newすいすい工事日報"));
     // About 4 mm left and right, 3.4 mm top and bottom, as a printer leaves.
@@ -102,10 +109,32 @@ bool PdfDevice::newPage()
 
 bool PdfDevice::end()
 {
-    const bool ok = m_pages && m_pages->end();
+    bool ok = m_pages && m_pages->end();
     m_pages.reset();
     m_writer.reset();
+    if (ok)
+        ok = writeFileAtomically(m_fileName, m_buffer->data(), &m_error);
+    m_buffer.reset();
     return ok;
+}
+
+void PdfDevice::discard()
+{
+    if (m_pages)
+        m_pages->end();
+    m_pages.reset();
+    m_writer.reset();
+    m_buffer.reset();
+}
+
+QString proposedPrintFile(const Site &site, const QString &title)
+{
+    QString folder = site.filePath;
+    if (!site.fileName.isEmpty())
+        folder = QFileInfo(site.fileName).absolutePath();
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(title + QStringLiteral(".pdf"));
 }
 
 QString printTitle(const Site &site, const PrintRequest &request, int first, int last)
@@ -120,6 +149,44 @@ QString printTitle(const Site &site, const PrintRequest &request, int first, int
         + QStringLiteral("～") + withoutSlashes(site.records.cell(last, kWorkDateColumn)) + QStringLiteral("】");
 }
 
+QList<int> pageSheets(const Site &site, int first, int last, bool newestFirst)
+{
+    QList<int> sheets;
+    for (int p = first; p <= last; ++p) {
+        // The page shows the sheet whose No. the list row holds.
+        const int row = newestFirst ? last - (p - first) : p;
+        checkRow(site, row);
+        const int no = readInteger(site.records.cell(row, kNoColumn));
+        checkRow(site, no);
+        sheets.append(no);
+    }
+    return sheets;
+}
+
+namespace {
+
+// Draws every page on a recorder: throws where the real run would fail.
+void drawOnRecorder(Site &site, const QList<int> &sheets)
+{
+    for (const int no : sheets) {
+        RecordingCanvas recorder;
+        drawPrintedSheet(recorder, site, no);
+    }
+}
+
+// Draws the pages on a started document; false when the device failed.
+bool drawPages(PageDevice &device, PageCanvas &canvas, Site &site, const QList<int> &sheets)
+{
+    for (qsizetype i = 0; i < sheets.size(); ++i) {
+        if (i > 0 && !device.newPage())
+            return false;
+        drawPrintedSheet(canvas, site, sheets[i]);
+    }
+    return true;
+}
+
+} // namespace
+
 PrintOutcome runPrint(Site &site, const PrintRequest &request, Dialogs &dialogs, const DeviceChooser &chooseDevice)
 {
     PageDevice *device = nullptr;
@@ -129,39 +196,28 @@ PrintOutcome runPrint(Site &site, const PrintRequest &request, Dialogs &dialogs,
         const int last = readInteger(request.last);
         if (site.records.rows() < 2 || isBlank(site.records.cell(1, kNoColumn)))
             return PrintOutcome::NoSheets;
-        device = chooseDevice ? chooseDevice() : nullptr;
+        const QList<int> sheets = pageSheets(site, first, last, site.printOptions.oldestAtBottom);
+        if (sheets.isEmpty())
+            throw std::runtime_error("no pages");
+        const QString title = printTitle(site, request, first, last);
+        device = chooseDevice ? chooseDevice(title) : nullptr;
         if (!device)
             return PrintOutcome::Cancelled;
 
-        const QString title = printTitle(site, request, first, last);
+        drawOnRecorder(site, sheets);
         PageCanvas *canvas = device->begin(title);
         if (!canvas)
             throw std::runtime_error("the document could not be started");
         started = true;
-
-        if (last >= first) {
-            const bool newestFirst = site.printOptions.oldestAtBottom;
-            int row = newestFirst ? last : first;
-            for (int p = first;; ++p) {
-                // The page shows the sheet whose No. the list row holds.
-                checkRow(site, row);
-                const int no = readInteger(site.records.cell(row, kNoColumn));
-                checkRow(site, no);
-                drawPrintedSheet(*canvas, site, no);
-                row += newestFirst ? -1 : 1;
-                if (p == last)
-                    break;
-                if (!device->newPage())
-                    throw std::runtime_error("no new page");
-            }
-        }
+        if (!drawPages(*device, *canvas, site, sheets))
+            throw std::runtime_error("no new page");
         started = false;
         if (!device->end())
             throw std::runtime_error("the document could not be ended");
         return PrintOutcome::Printed;
     } catch (const std::exception &) {
         if (started)
-            device->end();
+            device->discard();
         dialogs.warn(QString::fromUtf8(kPrintFailed));
         return PrintOutcome::Failed;
     }
@@ -169,7 +225,7 @@ PrintOutcome runPrint(Site &site, const PrintRequest &request, Dialogs &dialogs,
 
 PrintOutcome runPrint(Site &site, const PrintRequest &request, Dialogs &dialogs, PageDevice &device)
 {
-    return runPrint(site, request, dialogs, [&device]() { return &device; });
+    return runPrint(site, request, dialogs, [&device](const QString &) { return &device; });
 }
 
 } // namespace nippo

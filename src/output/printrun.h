@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
+class QBuffer;
 class QPagedPaintDevice;
 class QPainter;
 class QPdfWriter;
@@ -29,6 +31,8 @@ public:
     virtual bool newPage() = 0;
     // Ends the document; false when the device failed.
     virtual bool end() = 0;
+    // Gives up a started document: what can be withdrawn (a file) is.
+    virtual void discard() { end(); }
 };
 
 // Pages painted with a QPainter on a paged device that is already set up
@@ -52,7 +56,8 @@ private:
 };
 
 // A PDF file of A4 landscape pages at 600 dpi, with margins like a printer's
-// unprintable border (printable area about 6817 × 4792 pixels).
+// unprintable border (printable area about 6817 × 4792 pixels). The file is
+// written only when the document ends well; until then it is left untouched.
 class PdfDevice : public PageDevice
 {
 public:
@@ -64,9 +69,15 @@ public:
     PageCanvas *begin(const QString &title) override;
     bool newPage() override;
     bool end() override;
+    void discard() override;
+
+    // Why the file could not be written, after end() failed.
+    QString errorString() const { return m_error; }
 
 private:
     QString m_fileName;
+    QString m_error;
+    std::unique_ptr<QBuffer> m_buffer;
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<PagedDevice> m_pages;
 };
@@ -92,23 +103,36 @@ struct PrintRequest {
 };
 
 enum class PrintOutcome {
-    Printed,    // the document was ended (possibly with no pages)
+    Printed,    // the document was ended with at least one page
     NoSheets,   // the list is empty: nothing happened
     Cancelled,  // the device choice was cancelled: nothing happened
-    Failed,     // the warning was shown
+    Failed,     // no document was sent or kept, and the warning was shown
 };
 
-// Asked once the range is known and the list is not empty: shows the print
-// dialog (or names a file) and returns the device, or nullptr for cancel.
-using DeviceChooser = std::function<PageDevice *()>;
+// Asked once the pages are known: shows the print dialog (or names a file)
+// and returns the device, or nullptr for cancel. `title` is the job's title.
+using DeviceChooser = std::function<PageDevice *(const QString &title)>;
 
 // 印刷 / 連続印刷: prints the sheets of the requested range, one page each,
-// newest first when the site's oldestAtBottom option is on. Any failure
-// ends the document first and then warns "情報不足で印刷出来ませんでした。".
+// newest first when the site's oldestAtBottom option is on. A range without
+// pages warns before any device is chosen; after the choice every page is
+// drawn once on a recorder before the document starts, so a sheet that
+// cannot be drawn starts no document either. Any failure discards what was
+// started and warns "情報不足で印刷出来ませんでした。".
 PrintOutcome runPrint(Site &site, const PrintRequest &request, Dialogs &dialogs, const DeviceChooser &chooseDevice);
+
+// The sheet numbers of the range in page order (the No. that each list row
+// holds), newest first when `newestFirst`. Empty when last is before first.
+// Throws when a row or its No. is missing.
+QList<int> pageSheets(const Site &site, int first, int last, bool newestFirst);
 
 // The same with a device that is already chosen.
 PrintOutcome runPrint(Site &site, const PrintRequest &request, Dialogs &dialogs, PageDevice &device);
+
+// Where printing to a file proposes to write: the job's title as the file
+// name, in the data file's folder (the working folder, or the home folder,
+// while no data file is open).
+QString proposedPrintFile(const Site &site, const QString &title);
 
 // The job's document title for a range (list view) or for the current sheet.
 // Throws when a row or number is missing.

@@ -4,6 +4,7 @@
 #include "sheet/site.h"
 
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStringEncoder>
@@ -140,6 +141,16 @@ QImage SealMaker::halveByAveraging(const QImage &source)
         }
     }
     return half;
+}
+
+QString SealMaker::installedFace(const QString &storedName)
+{
+    return QFontInfo(QFont(storedName)).family();
+}
+
+QString SealMaker::nameToStore(const QString &storedName, const QString &face)
+{
+    return face == installedFace(storedName) ? storedName : face;
 }
 
 void SealMaker::redrawPreview()

@@ -30,6 +30,12 @@ public:
     static int characterHalfWidth(const QString &name, int pointSize);
     // The name as code page 932 keeps it ("?" for what it cannot hold).
     static QString nameInCodePage(const QString &name);
+    // The installed face that draws a stored seal font name (the face the
+    // printing uses for it), for the font dialog to open on.
+    static QString installedFace(const QString &storedName);
+    // The name to store after the font dialog chose `face`: the stored name
+    // while the face is still its stand-in, else the face.
+    static QString nameToStore(const QString &storedName, const QString &face);
 
     void redrawPreview();                 // after ▲▼◀▶+- and the size choice
     void update();                        // 画像更新: preview, half-size copy, the sheet

@@ -16,8 +16,8 @@ struct SealSettings {
     QString size = QStringLiteral("16");
     QString x = QStringLiteral("19");
     QString y = QStringLiteral("6");
-    QString spacing = QStringLiteral("22");
-    QString circleSize = QStringLiteral("200");
+    QString spacing = QStringLiteral("11");  // the two-character rule's spacing for "山田" at 16
+    QString circleSize = QStringLiteral("26");  // a whole ring in the 60-pixel preview
     QString circleWidth = QStringLiteral("0");
     QString fontName = QStringLiteral("ＭＳ 明朝");
 

@@ -4,6 +4,7 @@
 #include "sheet/site.h"
 #include "support/testregistry.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -163,6 +164,28 @@ private slots:
         QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 2);
     }
 
+    void printWithoutPagesWritesNoFile_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("last before first") << "2" << "1";
+        QTest::newRow("beyond the list") << "1" << "999";
+    }
+
+    void printWithoutPagesWritesNoFile()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("out.pdf"));
+        const Result result = runTool({QStringLiteral("print"), fixture("report_written.poo"), QStringLiteral("--from"),
+                                       from, QStringLiteral("--to"), to, QStringLiteral("-o"), pdf});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains(QStringLiteral("情報不足で印刷出来ませんでした。")), qPrintable(result.err));
+        QVERIFY(!QFile::exists(pdf));
+        QVERIFY(QDir(folder.path()).isEmpty());
+    }
+
     void printNamesTheSheetThatCannotBeDrawn()
     {
         QTemporaryDir folder;
@@ -184,6 +207,7 @@ private slots:
         QVERIFY2(result.err.contains(QStringLiteral("bad.poo")) && result.err.contains(QStringLiteral("No.2"))
                      && result.err.contains(QStringLiteral("3人")),
                  qPrintable(result.err));
+        QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("out.pdf"))));
         const Result totals = runTool({QStringLiteral("totals"), poo, QStringLiteral("--sheet"), QStringLiteral("2")});
         QCOMPARE(totals.exitCode, 1);
         QVERIFY(totals.err.contains(QStringLiteral("3人")));

@@ -5,6 +5,7 @@
 #include "sheet/dates.h"
 #include "sheet/recordlayout.h"
 #include "sheet/site.h"
+#include "support/overlongsheet.h"
 #include "support/testregistry.h"
 
 #include <QTest>
@@ -12,6 +13,7 @@
 #include <memory>
 
 using namespace nippo;
+using nippo::test::fullWidth;
 
 namespace {
 
@@ -20,11 +22,6 @@ constexpr int kWidth = 6817;
 constexpr int kHeight = 4800;
 
 const QString kFace = QStringLiteral("ＭＳ Ｐ明朝");
-
-QString fullWidth(int count)
-{
-    return QString(count, QChar(0x3042));  // あ, two bytes each
-}
 
 // A sheet with a value in nearly every field, in list row 1.
 std::unique_ptr<Site> fixtureSite()
@@ -164,6 +161,64 @@ QList<DrawCall> sealTexts(const QList<DrawCall> &calls)
     return found;
 }
 
+
+// Whether a ruled line's centre passes through the inside of a box.
+bool crosses(const DrawCall &line, const QRect &box)
+{
+    const auto through = [](int a, int b, int low, int high) { return std::max(a, b) > low && std::min(a, b) < high; };
+    const int right = box.x() + box.width();
+    const int lower = box.y() + box.height();
+    if (line.x == line.x2)
+        return line.x > box.x() && line.x < right && through(line.y, line.y2, box.y(), lower);
+    return line.y > box.y() && line.y < lower && through(line.x, line.x2, box.x(), right);
+}
+
+// The frame's four sides and every ruled line.
+QList<DrawCall> ruledLines(const QList<DrawCall> &calls)
+{
+    QList<DrawCall> lines;
+    for (const DrawCall &call : calls) {
+        if (call.kind == DrawCall::Line) {
+            lines.append(call);
+        } else if (call.kind == DrawCall::Rect) {
+            const QList<QLine> sides = {{call.x, call.y, call.x2, call.y}, {call.x2, call.y, call.x2, call.y2},
+                                        {call.x, call.y2, call.x2, call.y2}, {call.x, call.y, call.x, call.y2}};
+            for (const QLine &side : sides) {
+                DrawCall edge = call;
+                edge.kind = DrawCall::Line;
+                edge.x = side.x1();
+                edge.y = side.y1();
+                edge.x2 = side.x2();
+                edge.y2 = side.y2();
+                lines.append(edge);
+            }
+        }
+    }
+    return lines;
+}
+
+// The field texts whose boxes cross a ruled line or leave the page, as
+// "text @ box". The fixed captions stand where the layout puts them (the
+// right block's "内残業分" starts on its line).
+QStringList textsOutOfTheirBoxes(const RecordingCanvas &canvas)
+{
+    const QList<DrawCall> lines = ruledLines(canvas.calls);
+    const QRect page(0, 0, canvas.width(), canvas.height());
+    QStringList wrong;
+    for (const DrawCall &text : canvas.texts()) {
+        if (fixedCaptions().contains(text.text))
+            continue;
+        const QRect box = canvas.textBox(text);
+        const bool crossing = std::any_of(lines.begin(), lines.end(), [&](const DrawCall &l) { return crosses(l, box); });
+        if (crossing || !page.contains(box))
+            wrong << QStringLiteral("%1 @ %2,%3 %4×%5").arg(text.text).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+    }
+    return wrong;
+}
+
+// The agent's box between the line centres.
+const QRect kAgentBox(QPoint(4628, 500), QPoint(4989, 779));
+
 } // namespace
 
 class TestPrintedSheet : public QObject
@@ -216,7 +271,8 @@ private slots:
         QTest::newRow("trade, 6 chars") << "山田電気工業" << 48 << 1868 << 7 << black;
         QTest::newRow("trade, 7 chars") << "山田電気工業所" << 25 << 2102 << 6 << black;
         QTest::newRow("responsible, 1") << "佐" << 518 << 1400 << 8 << black;
-        QTest::newRow("responsible, 4") << "佐藤一郎" << 452 << 1868 << 8 << black;
+        // Four names run over the line at 680: drawn smaller from the box's inner edge.
+        QTest::newRow("responsible, 4, fitted") << "佐藤一郎" << 433 << 1871 << 8 << black;
         QTest::newRow("sign, 1") << "〇" << 770 << 1400 << 8 << black;
         QTest::newRow("sign, 2") << "確認" << 737 << 1634 << 8 << black;
         QTest::newRow("sign, 3") << "山田様" << 704 << 1868 << 8 << black;
@@ -265,6 +321,56 @@ private slots:
         QCOMPARE(found[0].color.name(), color);
         QCOMPARE(found[0].face, kFace);
         QVERIFY(!found[0].bold);
+    }
+
+    void overlongTextsStayInTheirBoxes()
+    {
+        auto site = std::make_unique<Site>();
+        test::fillOverlongSheet(*site, 1);
+        RecordingCanvas canvas(kWidth, kHeight);
+        drawPrintedSheet(canvas, *site, 1);
+        const QStringList wrong = textsOutOfTheirBoxes(canvas);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(" | "))));
+        int fitted = 0;
+        for (const DrawCall &text : canvas.texts()) {
+            QVERIFY(text.scale >= 0.6);
+            if (text.scale < 1.0) {
+                QVERIFY2(!text.clip.isNull(), qPrintable(text.text));
+                ++fitted;
+            }
+        }
+        // Every field was too long: name, staff, work lines, totals, patrol and notes.
+        QVERIFY2(fitted > 14 * 10 + 9 * 6 + 4 + 15, qPrintable(QString::number(fitted)));
+        // None is left off.
+        for (const QString &text : {QStringLiteral("山田太郎左衛門"), QStringLiteral("晴れのち曇り時々雨"), fullWidth(60)})
+            QVERIFY2(!textsOf(canvas.calls, text).isEmpty(), qPrintable(text));
+    }
+
+    void shortTextsAreDrawnAsTheyWere()
+    {
+        // The fixture's texts fit their boxes, except three that touch a line.
+        auto site = fixtureSite();
+        RecordingCanvas canvas(kWidth, kHeight);
+        drawPrintedSheet(canvas, *site, 1);
+        const QStringList touching = {QStringLiteral("佐藤一郎"), QStringLiteral("1,234"), QStringLiteral("鈴木設備工業")};
+        for (const DrawCall &text : canvas.texts()) {
+            if (touching.contains(text.text))
+                continue;
+            QVERIFY2(text.clip.isNull() && text.scale == 1.0, qPrintable(text.text));
+        }
+        const QStringList wrong = textsOutOfTheirBoxes(canvas);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(" | "))));
+        // Without the fitting, the three would cross their lines.
+        for (const QString &text : touching) {
+            DrawCall unfitted = textsOf(canvas.calls, text).first();
+            unfitted.clip = QRect();
+            unfitted.scale = 1.0;
+            unfitted.x = text == touching[0] ? 452 : text == touching[1] ? 3780 : 5707;
+            const QList<DrawCall> lines = ruledLines(canvas.calls);
+            QVERIFY2(std::any_of(lines.begin(), lines.end(),
+                                 [&](const DrawCall &l) { return crosses(l, canvas.textBox(unfitted)); }),
+                     qPrintable(text));
+        }
     }
 
     void leavesOffWhatRoundsToNothing()
@@ -676,6 +782,51 @@ private slots:
         QVERIFY(!chief.first().bold);
         QCOMPARE(chief.first().color, QColor(Qt::black));
         QCOMPARE(chief.first().face, kFace);
+    }
+
+    void sealStaysInTheAgentBox_data()
+    {
+        QTest::addColumn<QString>("circle");
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<bool>("image");
+        QTest::addColumn<bool>("whole");
+        const SealSettings defaults;
+        QTest::newRow("default settings") << defaults.circleSize << defaults.circleWidth << false << true;
+        QTest::newRow("25, narrower by 8") << "25" << "2" << false << true;
+        QTest::newRow("stored 200") << "200" << "0" << false << false;
+        QTest::newRow("wider by 240") << "20" << "-30" << false << false;
+        QTest::newRow("image of 200") << "200" << "0" << true << true;
+    }
+
+    void sealStaysInTheAgentBox()
+    {
+        QFETCH(QString, circle);
+        QFETCH(QString, width);
+        QFETCH(bool, image);
+        QFETCH(bool, whole);
+        auto site = fixtureSite();
+        site->basic.useSealImage = true;
+        site->printOptions.hideSiteAgent = true;
+        site->printSealAsImage = image;
+        site->seal.circleSize = circle;
+        site->seal.circleWidth = width;
+        const QList<DrawCall> calls = draw(*site);
+
+        const auto seal = std::find_if(calls.begin(), calls.end(), [](const DrawCall &c) {
+            return c.kind == DrawCall::Ellipse || c.kind == DrawCall::Image;
+        });
+        QVERIFY(seal != calls.end());
+        const int half = seal->penWidth / 2;
+        const QRect drawn = seal->rect().adjusted(-half, -half, half, half);
+        QCOMPARE(kAgentBox.contains(drawn), whole);
+        // Always cut at the agent's box; a seal that fits is not touched by it.
+        QVERIFY(!seal->clip.isNull());
+        QVERIFY(kAgentBox.contains(seal->clip));
+        QCOMPARE(seal->clip.contains(drawn), whole);
+        for (const DrawCall &text : sealTexts(calls))
+            QCOMPARE(text.clip, seal->clip);
+        // What follows the seal is not cut.
+        QVERIFY(textsOf(calls, QStringLiteral("佐藤")).first().clip.isNull());
     }
 
     void sealFillInIsStoredAndReused()

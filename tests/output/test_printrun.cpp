@@ -3,9 +3,12 @@
 #include "sheet/recordlayout.h"
 #include "sheet/site.h"
 #include "support/fakedialogs.h"
+#include "support/pdfpages.h"
 #include "support/testregistry.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -28,6 +31,7 @@ public:
 
     QStringList log;
     int messagesAtEnd = -1;
+    int failingPage = 0;  // newPage() fails when it would start this page
 
     PageCanvas *begin(const QString &title) override
     {
@@ -39,7 +43,7 @@ public:
     {
         flushPage();
         log << QStringLiteral("page");
-        return true;
+        return log.count(QStringLiteral("page")) + 1 != failingPage;
     }
     bool end() override
     {
@@ -47,6 +51,12 @@ public:
         log << QStringLiteral("end");
         messagesAtEnd = int(m_dialogs.shown.size());
         return true;
+    }
+    void discard() override
+    {
+        m_canvas.calls.clear();
+        log << QStringLiteral("discard");
+        messagesAtEnd = int(m_dialogs.shown.size());
     }
 
 private:
@@ -102,8 +112,6 @@ private slots:
             << QStringList{"begin:作業指示書【20210803～20210805】", "No.3", "page", "No.4", "page", "No.5", "end"};
         QTest::newRow("list, one sheet") << true << "6" << "6" << true
                                          << QStringList{"begin:作業指示書【20210806～20210806】", "No.6", "end"};
-        QTest::newRow("list, last before first: empty job")
-            << true << "5" << "3" << true << QStringList{"begin:作業指示書【20210805～20210803】", "end"};
         QTest::newRow("sheet view, No. 5") << false << "5" << "5" << true
                                            << QStringList{"begin:005_作業指示書【20210805】", "No.5", "end"};
     }
@@ -156,53 +164,138 @@ private slots:
         QCOMPARE(device.log, (QStringList{"begin:作業指示書【20210803～20210804】", "No.3", "page", "No.2", "end"}));
     }
 
-    void failureEndsTheDocumentThenWarns_data()
+    void noPagesOrABadSheetSendNoJob_data()
     {
+        QTest::addColumn<bool>("listView");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("last");
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QStringList>("log");
+        QTest::addColumn<int>("devicesAsked");
 
-        const QString title = QStringLiteral("begin:作業指示書【20210803～20210805】");
-        // The page of row 4 was begun when its number failed.
+        // Caught while listing the pages: no device is asked for.
+        QTest::newRow("last before first") << true << "5" << "3" << 0 << 0 << "" << 0;
+        QTest::newRow("unsaved sheet") << false << "7" << "7" << 0 << 0 << "" << 0;
+        QTest::newRow("No. cell empty") << true << "3" << "5" << 3 << int(kNoColumn) << "" << 0;
+        QTest::newRow("No. beyond the list") << true << "3" << "5" << 5 << int(kNoColumn) << "999" << 0;
+        // Caught while drawing the pages before the document starts.
         QTest::newRow("personnel not a number")
-            << "3" << "5" << 4 << workRowColumn(2, WorkField::Planned) << "二人"
-            << QStringList{title, "No.5", "page", "No.4", "end"};
-        QTest::newRow("No. cell empty") << "3" << "5" << 3 << kNoColumn << ""
-                                        << QStringList{title, "No.5", "page", "No.4", "page", "end"};
-        QTest::newRow("No. beyond the list") << "3" << "5" << 5 << kNoColumn << "999" << QStringList{title, "end"};
+            << true << "3" << "5" << 4 << workRowColumn(2, WorkField::Planned) << "二人" << 1;
+        QTest::newRow("seal size not a number") << true << "3" << "5" << 3 << sealColumn(1) << "大" << 1;
     }
 
-    void failureEndsTheDocumentThenWarns()
+    void noPagesOrABadSheetSendNoJob()
     {
+        QFETCH(bool, listView);
         QFETCH(QString, first);
         QFETCH(QString, last);
         QFETCH(int, row);
         QFETCH(int, column);
         QFETCH(QString, text);
-        QFETCH(QStringList, log);
+        QFETCH(int, devicesAsked);
 
         auto site = sixSheets();
-        site->records.setCell(row, column, text);
+        site->basic.useSealImage = true;
+        if (row > 0)
+            site->records.setCell(row, column, text);
         test::FakeDialogs dialogs;
         RecordingDevice device(dialogs);
-        QCOMPARE(runPrint(*site, PrintRequest::list(first, last), dialogs, device), PrintOutcome::Failed);
-        QCOMPARE(device.log, log);
-        QCOMPARE(device.messagesAtEnd, 0);
+        int asked = 0;
+        const DeviceChooser choose = [&](const QString &) -> PageDevice * { ++asked; return &device; };
+        const PrintRequest request = listView ? PrintRequest::list(first, last)
+                                              : PrintRequest::sheet(first, QStringLiteral("2021/08/07"));
+        QCOMPARE(runPrint(*site, request, dialogs, choose), PrintOutcome::Failed);
+        QCOMPARE(asked, devicesAsked);
+        QVERIFY2(device.log.isEmpty(), qPrintable(device.log.join(',')));
         QCOMPARE(dialogs.shown, QStringList{kWarning});
     }
 
-    void unwrittenSheetGivesAnEmptyJobAndTheWarning()
+    void deviceFailureDiscardsTheJobThenWarns()
     {
         auto site = sixSheets();
         test::FakeDialogs dialogs;
         RecordingDevice device(dialogs);
-        QCOMPARE(runPrint(*site, PrintRequest::sheet("7", "2021/08/07"), dialogs, device), PrintOutcome::Failed);
-        QCOMPARE(device.log, (QStringList{"begin:007_作業指示書【20210807】", "end"}));
+        device.failingPage = 3;
+        QCOMPARE(runPrint(*site, PrintRequest::list("3", "5"), dialogs, device), PrintOutcome::Failed);
+        QCOMPARE(device.log, (QStringList{"begin:作業指示書【20210803～20210805】", "No.5", "page", "No.4", "page",
+                                          "discard"}));
         QCOMPARE(device.messagesAtEnd, 0);
         QCOMPARE(dialogs.shown, QStringList{kWarning});
+    }
+
+    void chooserGetsTheTitle()
+    {
+        auto site = sixSheets();
+        test::FakeDialogs dialogs;
+        QString offered;
+        const DeviceChooser cancel = [&](const QString &title) -> PageDevice * {
+            offered = title;
+            return nullptr;
+        };
+        QCOMPARE(runPrint(*site, PrintRequest::sheet("5", "2021/08/05"), dialogs, cancel), PrintOutcome::Cancelled);
+        QCOMPARE(offered, QStringLiteral("005_作業指示書【20210805】"));
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    void printToFileProposesTheTitle_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("filePath");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("data file open") << "/data/site/a.poo" << "/work/" << "/data/site/T.pdf";
+        QTest::newRow("no data file: the working folder") << "" << "/work/" << "/work/T.pdf";
+        QTest::newRow("neither: home") << "" << "" << QDir::homePath() + "/T.pdf";
+    }
+
+    void printToFileProposesTheTitle()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, filePath);
+        QFETCH(QString, proposed);
+        Site site;
+        site.fileName = fileName;
+        site.filePath = filePath;
+        QCOMPARE(proposedPrintFile(site, QStringLiteral("T")), proposed);
+    }
+
+    void failedPdfLeavesNoFile_data()
+    {
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<bool>("folderMissing");
+        QTest::addColumn<bool>("earlierFile");
+        QTest::newRow("last before first") << "1" << false << false;
+        QTest::newRow("sheet cannot be drawn") << "3" << false << false;
+        QTest::newRow("sheet cannot be drawn, earlier file kept") << "3" << false << true;
+        QTest::newRow("file cannot be written") << "2" << true << false;
+    }
+
+    void failedPdfLeavesNoFile()
+    {
+        QFETCH(QString, last);
+        QFETCH(bool, folderMissing);
+        QFETCH(bool, earlierFile);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(folderMissing ? QStringLiteral("gone/out.pdf") : QStringLiteral("out.pdf"));
+        if (earlierFile) {
+            QFile earlier(file);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier");
+        }
+        auto site = sixSheets();
+        site->records.setCell(3, workRowColumn(1, WorkField::Actual), QStringLiteral("三"));
+        test::FakeDialogs dialogs;
+        PdfDevice device(file);
+        QCOMPARE(runPrint(*site, PrintRequest::list("2", last), dialogs, device), PrintOutcome::Failed);
+        QCOMPARE(dialogs.shown, QStringList{kWarning});
+        if (earlierFile) {
+            QFile kept(file);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), QByteArray("earlier"));
+        } else {
+            QVERIFY(!QFileInfo::exists(file));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), earlierFile ? QStringList{"out.pdf"} : QStringList{});
     }
 
     void badRangeWarnsBeforeAnyDevice_data()
@@ -232,14 +325,14 @@ private slots:
         test::FakeDialogs dialogs;
         RecordingDevice device(dialogs);
         int asked = 0;
-        const DeviceChooser cancel = [&]() -> PageDevice * { ++asked; return nullptr; };
+        const DeviceChooser cancel = [&](const QString &) -> PageDevice * { ++asked; return nullptr; };
 
         auto site = sixSheets();
         QCOMPARE(runPrint(*site, PrintRequest::list("3", "5"), dialogs, cancel), PrintOutcome::Cancelled);
         QCOMPARE(asked, 1);
 
         Site empty;
-        const DeviceChooser choose = [&]() -> PageDevice * { ++asked; return &device; };
+        const DeviceChooser choose = [&](const QString &) -> PageDevice * { ++asked; return &device; };
         QCOMPARE(runPrint(empty, PrintRequest::list("1", "1"), dialogs, choose), PrintOutcome::NoSheets);
         QCOMPARE(asked, 1);
         QVERIFY(device.log.isEmpty());
@@ -274,17 +367,11 @@ private slots:
 
         QFile pdf(file);
         QVERIFY(pdf.open(QIODevice::ReadOnly));
-        const QByteArray bytes = pdf.readAll();
-        QVERIFY(bytes.startsWith("%PDF-"));
-        static const QRegularExpression mediaBox(QStringLiteral("/MediaBox\\s*\\[\\s*([\\d.]+)\\s+([\\d.]+)\\s+([\\d.]+)\\s+([\\d.]+)\\s*\\]"));
-        int pages = 0;
-        for (auto it = mediaBox.globalMatch(QString::fromLatin1(bytes)); it.hasNext(); ++pages) {
-            const QRegularExpressionMatch m = it.next();
-            // A4 landscape: 297 × 210 mm in points.
-            QVERIFY(qAbs(m.captured(3).toDouble() - m.captured(1).toDouble() - 841.9) < 1.0);
-            QVERIFY(qAbs(m.captured(4).toDouble() - m.captured(2).toDouble() - 595.3) < 1.0);
-        }
-        QCOMPARE(pages, 2);
+        QVERIFY(pdf.readAll().startsWith("%PDF-"));
+        const QList<QSizeF> pages = test::pdfPageSizes(file);
+        QCOMPARE(pages.size(), 2);
+        for (const QSizeF &page : pages)
+            QVERIFY(test::isA4Landscape(page));
 
         if (const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo")); !pdfinfo.isEmpty()) {
             QProcess info;

@@ -2,6 +2,8 @@
 #include "sheet/site.h"
 #include "support/testregistry.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QTest>
 
@@ -103,7 +105,8 @@ private slots:
         QTest::addColumn<QString>("radius");
         QTest::addColumn<QString>("offset");
         QTest::addColumn<bool>("visible");
-        QTest::newRow("default lies outside") << "200" << "0" << false;
+        QTest::newRow("200 lies outside") << "200" << "0" << false;
+        QTest::newRow("default fits whole") << SealSettings().circleSize << SealSettings().circleWidth << true;
         QTest::newRow("28 fits whole") << "28" << "0" << true;
         QTest::newRow("20") << "20" << "0" << true;
         QTest::newRow("wider by two") << "20" << "-1" << true;
@@ -141,6 +144,40 @@ private slots:
                                         QStringLiteral("2000000"), QStringLiteral("-99999")));
     }
 
+    void defaultSealLiesInsideItsRing()
+    {
+        const SealSettings defaults;
+        const QRect seal = redBounds(SealMaker::drawPreview(defaults));
+        SealSettings ringOnly = defaults;
+        ringOnly.name.clear();
+        const QRect ring = redBounds(SealMaker::drawPreview(ringOnly));
+        QVERIFY(ring.isValid());
+        QVERIFY(QRect(0, 0, 60, 60).contains(ring));
+        QCOMPARE(seal, ring);
+    }
+
+    void fontStandIn_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("other");
+        QTest::newRow("ＭＳ 明朝") << "ＭＳ 明朝" << "IPAGothic";
+        QTest::newRow("ＭＳ ゴシック") << "ＭＳ ゴシック" << "IPAMincho";
+        QTest::newRow("an installed face") << "IPAPMincho" << "IPAGothic";
+    }
+
+    void fontStandIn()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, other);
+        // Stored name → the face the dialog opens on → the stored name again.
+        const QString face = SealMaker::installedFace(stored);
+        QVERIFY2(QFontDatabase::families().contains(face), qPrintable(face));
+        QCOMPARE(QFontInfo(QFont(stored)).family(), face);
+        QCOMPARE(SealMaker::nameToStore(stored, face), stored);
+        // Another face is stored as itself.
+        QCOMPARE(SealMaker::nameToStore(stored, other), other);
+    }
+
     void halfSizeCopyAverages()
     {
         QImage image(4, 2, QImage::Format_RGB32);
@@ -161,7 +198,7 @@ private slots:
         QTest::newRow("one") << "山" << QStringList{"13", "12", "15", "24"};
         QTest::newRow("two: the two-character rule follows") << "山田" << QStringList{"19", "8", "11", "16"};
         QTest::newRow("three") << "山田太" << QStringList{"22", "6", "17", "14"};
-        QTest::newRow("four keeps the values") << "山田太郎" << QStringList{"19", "6", "22", "16"};
+        QTest::newRow("four keeps the values") << "山田太郎" << QStringList{"19", "6", "11", "16"};
         QTest::newRow("a character outside the code page counts as one") << "\U00020BB7" << QStringList{"13", "12", "15", "24"};
     }
     void namePresets()
@@ -208,6 +245,7 @@ private slots:
     void steppersChangeOnlyThePreview()
     {
         SealSettings seal;
+        seal.circleSize = QStringLiteral("200");
         SealMaker maker(seal);
         maker.update();
         const QImage sheetSeal = maker.halfSize();
@@ -217,7 +255,7 @@ private slots:
         maker.stepCircleWidth(-1);
         QCOMPARE(seal.circleWidth, QStringLiteral("-1"));
         maker.stepSpacing(1);
-        QCOMPARE(seal.spacing, QStringLiteral("23"));
+        QCOMPARE(seal.spacing, QStringLiteral("12"));
         QVERIFY(maker.preview() != SealMaker::drawPreview(SealSettings()));
         QCOMPARE(maker.halfSize(), sheetSeal);
         maker.update();
@@ -232,7 +270,7 @@ private slots:
         maker.setFont(QStringLiteral("IPAPMincho"), 20);
         QCOMPARE(seal.size, QStringLiteral("20"));
         QCOMPARE(seal.fontName, QStringLiteral("IPAPMincho"));
-        QCOMPARE(seal.spacing, QStringLiteral("22"));  // unchanged until the size box or the name is confirmed
+        QCOMPARE(seal.spacing, QStringLiteral("11"));  // unchanged until the size box or the name is confirmed
     }
 };
 

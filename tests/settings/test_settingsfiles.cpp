@@ -94,8 +94,8 @@ private slots:
                 << QStringLiteral("作 業 指 示 書") << QStringLiteral("（安全衛生日誌）") << QStringLiteral("山田太郎")
                 << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("0")
                 << QStringLiteral("Label10 ※今は使っていない") << QString() << QStringLiteral("山田")
-                << QStringLiteral("16") << QStringLiteral("19") << QStringLiteral("6") << QStringLiteral("22")
-                << QStringLiteral("200") << QStringLiteral("0");
+                << QStringLiteral("16") << QStringLiteral("19") << QStringLiteral("6") << QStringLiteral("11")
+                << QStringLiteral("26") << QStringLiteral("0");
         QCOMPARE(content.size(), 101 + 20);
         const QByteArray contentBytes = bytesOf(e.contentFile());
         QCOMPARE(contentBytes, encodeLines(content));

@@ -336,6 +336,8 @@ void SettingsForm::buildSealSection(QWidget *page)
     group->setObjectName(QStringLiteral("GroupBox3"));
     group->setGeometry(440, 10, 270, 400);
     m_sealGroup = group;
+    // In seal mode the group lies over the basic settings: it hides them.
+    group->setAutoFillBackground(true);
 
     makeLabel(group, QStringLiteral("Label7"), QStringLiteral("印鑑名"), QRect(10, 20, 90, 18));
     auto *name = new SheetLineEdit(group);
@@ -398,12 +400,13 @@ void SettingsForm::buildSealSection(QWidget *page)
     connect(makeButton(group, QStringLiteral("Button42"), QStringLiteral("フォント変更"), QRect(160, 170, 100, 24)),
             &QPushButton::clicked, this, [this] {
                 bool ok = false;
-                QFont current(m_site.seal.fontName);
+                const QString stored = m_site.seal.fontName;
+                QFont current(SealMaker::installedFace(stored));
                 current.setPointSize(qMax(1, m_site.seal.size.toInt()));
                 const QFont chosen = QFontDialog::getFont(&ok, current, this, QStringLiteral("フォント変更"),
                                                           QFontDialog::DontUseNativeDialog);
                 if (ok)
-                    m_seal.setFont(chosen.family(), chosen.pointSize());
+                    m_seal.setFont(SealMaker::nameToStore(stored, chosen.family()), chosen.pointSize());
                 else
                     m_seal.update();
             });
