@@ -5,6 +5,8 @@
 #include "common/text.h"
 #include "site.h"
 
+#include <QFileInfo>
+
 namespace nippo {
 
 namespace {
@@ -19,17 +21,16 @@ QString *settingsTexts(BasicSettings &basic, int i)
 
 SaveNames saveNamesFor(const QString &chosen)
 {
+    // Only a real ".poo" extension of the file's own name counts, in any
+    // letter case; "shampoo" or a file "poo" in a folder keep their names
+    // whole, so the backup always lands beside the data file.
+    static const QString extension = QStringLiteral(".poo");
+    const QString name = QFileInfo(chosen).fileName();
+    const bool hasExtension = name.size() > extension.size() && name.endsWith(extension, Qt::CaseInsensitive);
     SaveNames names;
-    if (chosen.endsWith(QLatin1String("poo"), Qt::CaseSensitive)) {
-        const QString stem = chosen.left(chosen.size() - 4);
-        names.dataFile = chosen;
-        names.backupFile = stem + QStringLiteral(".bak");
-        names.fileName = stem;
-    } else {
-        names.dataFile = chosen + QStringLiteral(".poo");
-        names.backupFile = chosen + QStringLiteral(".bak");
-        names.fileName = chosen;
-    }
+    names.fileName = hasExtension ? chosen.chopped(extension.size()) : chosen;
+    names.dataFile = hasExtension ? chosen : chosen + extension;
+    names.backupFile = names.fileName + QStringLiteral(".bak");
     return names;
 }
 
@@ -73,7 +74,7 @@ bool ReportFile::readLines(const QStringList &lines, Site &site, bool siteAgentE
         bool ok = false;
         const int count = m_firstLine.trimmed().toInt(&ok);
         if (!ok)
-            throw LineReader::Stop{QStringLiteral("'%1' は整数ではありません").arg(m_firstLine), 1};
+            throw LineReader::Stop{QStringLiteral("'%1' は整数ではありません").arg(lineExcerpt(m_firstLine)), 1};
         site.nipoCount = count;
         const int rowCount = reader.nextCount();
         RecordList &list = site.records;

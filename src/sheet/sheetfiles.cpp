@@ -67,6 +67,8 @@ bool SheetEditor::saveFile()
             return false;
     }
     const SaveNames names = saveNamesFor(chosen);
+    if (!m_site.fileGuard.mayReplace(names.dataFile, m_dialogs))
+        return false;
     m_site.fileName = names.fileName;
 
     ReportFile::SheetEffects effects;
@@ -79,6 +81,7 @@ bool SheetEditor::saveFile()
         m_dialogs.warn(error);
         return false;
     }
+    m_site.fileGuard.written(names.dataFile, bytes);
     saveChain();
     m_site.modified = false;
     return true;
@@ -102,7 +105,7 @@ bool SheetEditor::readDataFileQuietly(QString &error)
     emit progressChanged(0, 4, true);
     m_site.filePath = folderOf(m_site.fileName);
     QStringList lines;
-    bool ok = readTextLines(m_site.fileName, lines, &error);
+    bool ok = m_site.fileGuard.read(m_site.fileName, lines, error, m_dialogs);
     emit progressChanged(1, 4, true);
     if (ok) {
         ReportFile file;

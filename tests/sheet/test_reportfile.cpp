@@ -427,9 +427,17 @@ private slots:
         QTest::addColumn<QString>("fileName");
         QTest::newRow("no extension") << "現場A" << "現場A.poo" << "現場A.bak" << "現場A";
         QTest::newRow("poo") << "現場A.poo" << "現場A.poo" << "現場A.bak" << "現場A";
-        QTest::newRow("upper case POO") << "現場A.POO" << "現場A.POO.poo" << "現場A.POO.bak" << "現場A.POO";
+        QTest::newRow("upper case POO") << "現場A.POO" << "現場A.POO" << "現場A.bak" << "現場A";
+        QTest::newRow("x.POO") << "/d/x.POO" << "/d/x.POO" << "/d/x.bak" << "/d/x";
+        QTest::newRow("mixed case Poo") << "/d/x.Poo" << "/d/x.Poo" << "/d/x.bak" << "/d/x";
+        QTest::newRow("x.poo.poo") << "/d/x.poo.poo" << "/d/x.poo.poo" << "/d/x.poo.bak" << "/d/x.poo";
         QTest::newRow("other extension") << "現場A.txt" << "現場A.txt.poo" << "現場A.txt.bak" << "現場A.txt";
-        QTest::newRow("ends in poo without dot") << "/d/shampoo" << "/d/shampoo" << "/d/sha.bak" << "/d/sha";
+        QTest::newRow("shampoo") << "/d/shampoo" << "/d/shampoo.poo" << "/d/shampoo.bak" << "/d/shampoo";
+        QTest::newRow("poo") << "poo" << "poo.poo" << "poo.bak" << "poo";
+        QTest::newRow("poo in a folder") << "/d/dir/poo" << "/d/dir/poo.poo" << "/d/dir/poo.bak" << "/d/dir/poo";
+        QTest::newRow("only the extension") << "/d/.poo" << "/d/.poo.poo" << "/d/.poo.bak" << "/d/.poo";
+        QTest::newRow("folder named x.poo") << "/d/x.poo/site" << "/d/x.poo/site.poo" << "/d/x.poo/site.bak"
+                                            << "/d/x.poo/site";
     }
     void saveNames()
     {
@@ -455,8 +463,8 @@ private slots:
         QTest::addColumn<QString>("fileName");
         QTest::newRow("no extension") << "現場A" << QStringList{"現場A.bak", "現場A.poo"} << "現場A";
         QTest::newRow("poo") << "現場A.poo" << QStringList{"現場A.bak", "現場A.poo"} << "現場A";
-        QTest::newRow("upper case POO") << "現場A.POO" << QStringList{"現場A.POO.bak", "現場A.POO.poo"}
-                                        << "現場A.POO";
+        QTest::newRow("upper case POO") << "現場A.POO" << QStringList{"現場A.POO", "現場A.bak"} << "現場A";
+        QTest::newRow("shampoo") << "shampoo" << QStringList{"shampoo.bak", "shampoo.poo"} << "shampoo";
     }
     void saveWritesDataAndBackup()
     {
@@ -469,7 +477,10 @@ private slots:
         writeSheet(e.editor, 1, QStringLiteral("2021/08/02"));
         e.dialogs.files << dir.filePath(chosen);
         QVERIFY(e.editor.saveFile());
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), files);
+        // Beside them only the lock of the open file.
+        QCOMPARE(QDir(dir.path()).entryList({"*.poo", "*.bak"}, QDir::Files, QDir::Name), files);
+        QCOMPARE(QDir(dir.path()).entryList({"*.lock"}, QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(DataFileGuard::lockPathFor(saveNamesFor(dir.filePath(chosen)).dataFile)).fileName()});
         const QByteArray data = bytesOf(dir.filePath(files.at(1)));
         QVERIFY(!data.isEmpty());
         QCOMPARE(bytesOf(dir.filePath(files.at(0))), data);
@@ -515,6 +526,7 @@ private slots:
         QVERIFY(a.editor.saveFile());
         // The empty site agent field took the default name.
         QCOMPARE(a.editor.field(kSiteAgentColumn), QStringLiteral("高橋次郎"));
+        a.site.fileGuard.release();  // the first window closed the site
 
         Editor b;
         b.dialogs.files << dir.filePath(QStringLiteral("現場A.poo"));
