@@ -631,6 +631,93 @@ private slots:
         QCOMPARE(e.site.records.cell(1, kInstructionDateColumn), QStringLiteral("2021/08/01"));
     }
 
+    // Unreadable bytes inside cells become 〓 in their own cell: no column
+    // moves, the user hears of it once, and a save keeps code page 932.
+    void unreadableBytesStayInTheirCells()
+    {
+        Editor bad;
+        bad.site.fileName = dataFile(QStringLiteral("report_badbytes.poo"));
+        QVERIFY(bad.editor.readDataFile());
+        QCOMPARE(bad.dialogs.shown,
+                 QStringList{QStringLiteral("情報:") + QDir::toNativeSeparators(bad.site.fileName)
+                             + QStringLiteral(" の 4 行目に読み取れない文字があり、〓 に置き換えました。（ほかに 1 行）")});
+        Editor good;
+        good.site.fileName = dataFile(QStringLiteral("report_written.poo"));
+        QVERIFY(good.editor.readDataFile());
+        // Sorted by date: the fixture's row 1 is list row 2.
+        const QList<std::tuple<int, int, QString>> marked = {
+            {2, kWeatherColumn, QStringLiteral("晴〓")},
+            {2, 13, QStringLiteral("配線〓〓工事")},
+            {2, 14, QStringLiteral("型枠〓\"A\"")},
+            {2, 23, QStringLiteral("ａ〓〓ｂ")},
+            {1, 13, QStringLiteral("墨出し〓")},
+        };
+        QCOMPARE(bad.site.records.rows(), good.site.records.rows());
+        for (int r = 0; r < good.site.records.rows(); ++r) {
+            for (int c = 0; c < kColumnCount; ++c) {
+                QString expected = good.site.records.cell(r, c);
+                for (const auto &[row, column, text] : marked) {
+                    if (row == r && column == c)
+                        expected = text;
+                }
+                QCOMPARE(bad.site.records.cell(r, c), expected);
+            }
+        }
+        const QByteArray saved = savedBytes(bad.site);
+        QVERIFY(!saved.startsWith("\xEF\xBB\xBF"));
+        QCOMPARE(saved.count("\x81\xAC"), 7);
+    }
+
+    // A file saved by an editor as UTF-8 without a mark is read as UTF-8,
+    // said once, and saved back in code page 932.
+    void utf8WithoutMarkIsRead()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("utf8.poo"));
+        QVERIFY(writeBytes(path, decodeText(bytesOf(dataFile(QStringLiteral("report_written.poo")))).toUtf8()));
+        Editor e;
+        e.site.fileName = path;
+        QVERIFY(e.editor.readDataFile());
+        QCOMPARE(e.dialogs.shown, QStringList{QStringLiteral("情報:") + QDir::toNativeSeparators(path)
+                                              + QStringLiteral(" を UTF-8 の文字として読み込みました。")});
+        QCOMPARE(e.site.records.cell(1, kSiteNameColumn), QStringLiteral("〇〇新築工事"));
+        Editor cp932;
+        cp932.site.fileName = dataFile(QStringLiteral("report_written.poo"));
+        QVERIFY(cp932.editor.readDataFile());
+        QCOMPARE(savedBytes(e.site), savedBytes(cp932.site));
+        QVERIFY(!savedBytes(e.site).startsWith("\xEF\xBB\xBF"));
+    }
+
+    // However long a line, the warning quotes its first 80 characters.
+    void longLineIsQuotedShort_data()
+    {
+        QTest::addColumn<int>("line");  // 1-based
+        QTest::newRow("first line") << 1;
+        QTest::newRow("row count") << 2;
+        QTest::newRow("pick list count") << 6;
+    }
+    void longLineIsQuotedShort()
+    {
+        QFETCH(int, line);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("long.poo"));
+        QList<QByteArray> lines = bytesOf(dataFile(QStringLiteral("report_written.poo"))).split('\n');
+        const QByteArray longLine = QByteArray(4 << 20, 'x');
+        lines[line - 1] = longLine + '\r';
+        QVERIFY(writeBytes(path, lines.join('\n')));
+        Editor e;
+        e.site.fileName = path;
+        QVERIFY(!e.editor.readDataFile());
+        QCOMPARE(e.dialogs.shown.size(), 1);
+        const QString warning = e.dialogs.shown.first();
+        QVERIFY2(warning.contains(QLatin1Char('\'') + QString(80, QLatin1Char('x')) + QStringLiteral("…'")),
+                 qPrintable(warning));
+        QVERIFY2(warning.size() < path.size() + 160, qPrintable(warning.left(300)));
+        QVERIFY(warning.contains(QStringLiteral(" の %1 行目").arg(line)));
+    }
+
     void captionNamesSheetOne_data()
     {
         QTest::addColumn<QString>("file");
