@@ -3,6 +3,8 @@
 #include "common/csvrow.h"
 #include "common/linereader.h"
 #include "common/text.h"
+#include "dates.h"
+#include "recordlayout.h"
 #include "site.h"
 
 #include <QFileInfo>
@@ -15,6 +17,19 @@ QString *settingsTexts(BasicSettings &basic, int i)
 {
     QString *texts[] = {&basic.inspector, &basic.company, &basic.title, &basic.subtitle, &basic.defaultSiteAgent};
     return texts[i];
+}
+
+// A date written by hand without leading zeros (2021/6/9) is kept in the
+// stored form, so that the sheets sort by date; anything else stays as it is.
+void padDate(QString &cell)
+{
+    constexpr qsizetype kStoredLength = 10;  // YYYY/MM/DD
+    if (cell.size() >= kStoredLength || cell.size() < 8)
+        return;
+    try {
+        cell = dateText(readDate(cell));
+    } catch (const ConversionError &) {
+    }
 }
 
 } // namespace
@@ -95,6 +110,10 @@ bool ReportFile::readLines(const QStringList &lines, Site &site, bool siteAgentE
             Row cells(kColumnCount);
             for (int r = 0; r < rowCount; ++r) {
                 readCsvRow(reader.next(), cells);
+                if (r > 0) {
+                    padDate(cells[kInstructionDateColumn]);
+                    padDate(cells[kWorkDateColumn]);
+                }
                 list.appendEmptyRow();
                 list.setRow(r, cells);
             }

@@ -718,6 +718,62 @@ private slots:
         QVERIFY(warning.contains(QStringLiteral(" の %1 行目").arg(line)));
     }
 
+    // Dates written by hand: a four-digit year is kept in the stored form
+    // so that the sheets sort by date; a shorter year is never taken for one.
+    void handWrittenDates_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("stored form") << "2021/08/02" << "2021/08/02";
+        QTest::newRow("one-digit month and day") << "2021/6/9" << "2021/06/09";
+        QTest::newRow("one-digit month") << "2021/6/19" << "2021/06/19";
+        QTest::newRow("one-digit day") << "2021/11/9" << "2021/11/09";
+        QTest::newRow("spaces around") << " 2021/6/9" << "2021/06/09";
+        QTest::newRow("two-digit year") << "21/6/4" << "21/6/4";
+        QTest::newRow("not a day") << "2021/2/30" << "2021/2/30";
+        QTest::newRow("text") << "未定" << "未定";
+    }
+    void handWrittenDates()
+    {
+        QFETCH(QString, written);
+        QFETCH(QString, read);
+        // The file as UTF-8 with its mark, so that any written text fits.
+        QByteArray bytes = "\xEF\xBB\xBF" + decodeText(bytesOf(dataFile(QStringLiteral("report_written.poo")))).toUtf8();
+        bytes.replace("1,2021/08/02,2021/08/02,", "1," + written.toUtf8() + ',' + written.toUtf8() + ',');
+        bytes.replace("2021/08/01", "2021/6/1");
+        Site site;
+        QVERIFY(readBytes(bytes, site));
+        QCOMPARE(site.records.cell(1, kInstructionDateColumn), read);
+        QCOMPARE(site.records.cell(1, kWorkDateColumn), read);
+        QCOMPARE(site.records.cell(2, kWorkDateColumn), QStringLiteral("2021/06/01"));
+    }
+
+    // Opening such a file: the sheets come in date order, and a two-digit
+    // year is refused with a message naming it.
+    void handWrittenDatesSortAndRefuse()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QByteArray bytes = bytesOf(dataFile(QStringLiteral("report_written.poo")));
+        bytes.replace("2021/08/02", "2021/8/12");
+        bytes.replace("2021/08/01", "2021/8/9");
+        const QString path = dir.filePath(QStringLiteral("hand.poo"));
+        QVERIFY(writeBytes(path, bytes));
+        Editor e;
+        e.site.fileName = path;
+        QVERIFY(e.editor.readDataFile());
+        QCOMPARE(e.site.records.cell(1, kWorkDateColumn), QStringLiteral("2021/08/09"));
+        QCOMPARE(e.site.records.cell(2, kWorkDateColumn), QStringLiteral("2021/08/12"));
+
+        bytes.replace("2021/8/12", "21/8/12");
+        QVERIFY(writeBytes(path, bytes));
+        Editor f;
+        f.dialogs.files << path;
+        f.editor.openFile();
+        QVERIFY2(f.dialogs.shown.join(QLatin1Char('\n')).contains(QStringLiteral("21/8/12")),
+                 qPrintable(f.dialogs.shown.join(QLatin1Char('\n'))));
+    }
+
     void captionNamesSheetOne_data()
     {
         QTest::addColumn<QString>("file");
