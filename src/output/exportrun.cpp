@@ -7,6 +7,8 @@
 #include "sheet/recordlayout.h"
 #include "sheet/site.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <climits>
 #include <exception>
@@ -62,6 +64,23 @@ QString ExportRun::defaultFileName(int first, int last) const
     b.remove(QLatin1Char('/'));
     const QString dates = a == b ? a : a + QStringLiteral("～") + b;
     return m_site.filePath + QStringLiteral("作業指示書【") + dates + QStringLiteral("】");
+}
+
+QString ExportRun::cutCellsWarning(const QList<CutCell> &cells, int first, int last) const
+{
+    constexpr int kNamed = 10;
+    QStringList named;
+    for (const CutCell &cell : cells.first(std::min<qsizetype>(cells.size(), kNamed))) {
+        const int block = cell.row / kBlockRows;
+        const int row = m_site.printOptions.oldestAtBottom ? last - block : first + block;
+        named << QStringLiteral("No.%1（%2）のセル %3")
+                     .arg(QString::number(row), listRow(m_site, row).value(kWorkDateColumn),
+                          CellRange::cell(cell.row, cell.column).toString());
+    }
+    if (cells.size() > kNamed)
+        named << QStringLiteral("ほか %1 か所").arg(cells.size() - kNamed);
+    return QStringLiteral("%1 文字を超える欄は、先頭の %1 文字だけを書き込みました：%2")
+        .arg(QLocale(QLocale::Japanese).toString(kMaxCellText), named.join(QStringLiteral("、")));
 }
 
 void ExportRun::advance()
@@ -136,13 +155,16 @@ ExportRun::Result ExportRun::run(const QString &rangeFirst, const QString &range
         if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
             path += QStringLiteral(".xlsx");
         QString error;
-        if (!writeXlsxFile(*m_workbook, path, &error)) {
+        QList<CutCell> cutCells;
+        if (!writeXlsxFile(*m_workbook, path, &error, &cutCells)) {
             m_dialogs.warn(error);
             result.error = error;
             return result;
         }
         result.outcome = Outcome::Saved;
         result.path = path;
+        if (!cutCells.isEmpty())
+            m_dialogs.warn(cutCellsWarning(cutCells, first, last));
     } catch (const TooLarge &e) {
         result.error = e.message;
     } catch (const ConversionError &e) {

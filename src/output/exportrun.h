@@ -1,6 +1,7 @@
 #pragma once
 
 #include "output/workbook.h"
+#include "output/xlsxfile.h"
 
 #include <QString>
 
@@ -66,6 +67,8 @@ private:
         QString message;
     };
     void advance();
+    // The warning that names the sheets and cells whose text was cut.
+    QString cutCellsWarning(const QList<CutCell> &cells, int first, int last) const;
 
     const Site &m_site;
     Dialogs &m_dialogs;

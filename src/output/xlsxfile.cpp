@@ -1,5 +1,6 @@
 #include "xlsxfile.h"
 
+#include "packageedit.h"
 #include "workbook.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <xlsxwriter.h>
 
@@ -45,12 +47,21 @@ uint8_t borderStyle(Line line)
     return LXW_BORDER_NONE;
 }
 
+// libxlsxwriter counts merges in 16 bits: a worksheet with more is written
+// with this count, which the saved package then gets replaced by the true one.
+constexpr uint16_t kPlaceholderMergeCount = 65535;
+
+QByteArray mergeCountTag(qint64 count)
+{
+    return "<mergeCells count=\"" + QByteArray::number(count) + "\">";
+}
+
 // Builds one worksheet's cells; one format per distinct style and edges.
 class SheetWriter
 {
 public:
-    SheetWriter(lxw_workbook *book, lxw_worksheet *sheet, const Worksheet &source)
-        : m_book(book), m_sheet(sheet), m_source(source)
+    SheetWriter(lxw_workbook *book, lxw_worksheet *sheet, const Worksheet &source, QList<CutCell> &cutCells, int index)
+        : m_book(book), m_sheet(sheet), m_source(source), m_cutCells(cutCells), m_index(index)
     {
     }
 
@@ -150,10 +161,23 @@ private:
         if (m_source.isNumber(r, c)) {
             check(worksheet_write_number(m_sheet, r, c, m_source.number(r, c), f));
         } else if (m_source.hasValue(r, c)) {
-            check(worksheet_write_string(m_sheet, r, c, m_source.text(r, c).toUtf8().constData(), f));
+            check(worksheet_write_string(m_sheet, r, c, cellText(r, c).constData(), f));
         } else if (f) {
             check(worksheet_write_blank(m_sheet, r, c, f));
         }
+    }
+
+    QByteArray cellText(int r, int c)
+    {
+        QString text = m_source.text(r, c);
+        if (text.size() > kMaxCellText) {
+            text.truncate(text[kMaxCellText - 1].isHighSurrogate() ? kMaxCellText - 1 : kMaxCellText);
+            const CutCell cut{m_index, r, c};
+            // Cells of a merge are written twice; each is listed once.
+            if (m_cutCells.isEmpty() || !(m_cutCells.last() == cut))
+                m_cutCells.append(cut);
+        }
+        return escapedCellText(text).toUtf8();
     }
 
     // The cell's format; null for a plain cell unless it lies in a merge,
@@ -214,6 +238,8 @@ private:
     lxw_workbook *m_book;
     lxw_worksheet *m_sheet;
     const Worksheet &m_source;
+    QList<CutCell> &m_cutCells;
+    int m_index;
     QHash<quint64, lxw_format *> m_formats;
     lxw_error m_error = LXW_NO_ERROR;
 };
@@ -237,7 +263,17 @@ QString failure(const QString &path, const QString &cause)
 
 } // namespace
 
-bool writeXlsxFile(const Workbook &workbook, const QString &path, QString *error)
+QString escapedCellText(const QString &text)
+{
+    if (!text.contains(QLatin1String("_x"), Qt::CaseInsensitive))
+        return text;
+    static const QRegularExpression escape(QStringLiteral("_(x[0-9A-Fa-f]{4}_)"));
+    QString escaped = text;
+    escaped.replace(escape, QStringLiteral("_x005F_\\1"));
+    return escaped;
+}
+
+bool writeXlsxFile(const Workbook &workbook, const QString &path, QString *error, QList<CutCell> *cutCells)
 {
     const QString temporary = temporaryPathBeside(path);
     const QByteArray temporaryName = QFile::encodeName(temporary);
@@ -250,6 +286,8 @@ bool writeXlsxFile(const Workbook &workbook, const QString &path, QString *error
     }
 
     lxw_error built = LXW_NO_ERROR;
+    QList<CutCell> cut;
+    QList<PackageEdit> mergeCounts;
     for (int i = 0; i < workbook.count(); ++i) {
         const Worksheet &source = workbook.sheet(i);
         lxw_worksheet *sheet = workbook_add_worksheet(book, source.name().toUtf8().constData());
@@ -257,10 +295,18 @@ bool writeXlsxFile(const Workbook &workbook, const QString &path, QString *error
             built = LXW_ERROR_PARAMETER_VALIDATION;
             break;
         }
-        const lxw_error sheetError = SheetWriter(book, sheet, source).write();
+        const lxw_error sheetError = SheetWriter(book, sheet, source, cut, i).write();
         if (built == LXW_NO_ERROR)
             built = sheetError;
+        const qint64 merges = qint64(source.merges().size());
+        if (merges > kPlaceholderMergeCount) {
+            sheet->merged_range_count = kPlaceholderMergeCount;
+            mergeCounts.append({"xl/worksheets/sheet" + QByteArray::number(i + 1) + ".xml",
+                                mergeCountTag(kPlaceholderMergeCount), mergeCountTag(merges)});
+        }
     }
+    if (cutCells)
+        *cutCells = cut;
     // Closing writes the file and frees the workbook in every case.
     const lxw_error closed = workbook_close(book);
     const lxw_error result = built != LXW_NO_ERROR ? built : closed;
@@ -270,9 +316,22 @@ bool writeXlsxFile(const Workbook &workbook, const QString &path, QString *error
             *error = failure(path, QString::fromUtf8(lxw_strerror(result)));
         return false;
     }
-    if (std::rename(temporaryName.constData(), QFile::encodeName(path).constData()) != 0) {
-        const int code = errno;
+    QString finished = temporary;
+    if (!mergeCounts.isEmpty()) {
+        finished = temporaryPathBeside(path);
+        QString cause;
+        const bool mended = editPackage(temporary, finished, mergeCounts, &cause);
         QFile::remove(temporary);
+        if (!mended) {
+            QFile::remove(finished);
+            if (error)
+                *error = failure(path, cause);
+            return false;
+        }
+    }
+    if (std::rename(QFile::encodeName(finished).constData(), QFile::encodeName(path).constData()) != 0) {
+        const int code = errno;
+        QFile::remove(finished);
         if (error)
             *error = failure(path, QString::fromLocal8Bit(std::strerror(code)));
         return false;
