@@ -72,6 +72,7 @@ bool readAsUtf8(const QByteArray &bytes, QString &text)
 class CodePage932Reader
 {
 public:
+    // Code page 932 never gives more characters than bytes.
     explicit CodePage932Reader(qsizetype size) { m_text.reserve(size); }
 
     QString read(const QByteArray &bytes)
@@ -86,6 +87,12 @@ public:
             // gives for an undefined pair, so it is kept out of the runs.
             if (length > 0 && b != kSubstitute) {
                 i += length;
+                // Long runs go in pieces: the decoder's own buffer is twice
+                // the size of what it decodes.
+                if (i - runStart >= kPiece) {
+                    appendRun(QByteArrayView(bytes).sliced(runStart, i - runStart));
+                    runStart = i;
+                }
                 continue;
             }
             appendRun(QByteArrayView(bytes).sliced(runStart, i - runStart));
@@ -105,6 +112,7 @@ public:
 
 private:
     static constexpr uchar kSubstitute = 0x1A;
+    static constexpr qsizetype kPiece = 1 << 20;
 
     // 1 or 2 for a complete character starting with `b`, 0 for a byte that
     // cannot start one (0x80, 0xA0, 0xFD–0xFF, a lead byte without trail).

@@ -85,6 +85,8 @@ QString ExportRun::cutCellsWarning(const QList<CutCell> &cells, int first, int l
 
 void ExportRun::advance()
 {
+    if (m_cancelled)
+        throw Cancelled{};
     ++m_position;
     if (m_callbacks.progressed)
         m_callbacks.progressed(m_position);
@@ -143,6 +145,8 @@ ExportRun::Result ExportRun::run(const QString &rangeFirst, const QString &range
         if (m_callbacks.progressStarted)
             m_callbacks.progressStarted(int(std::clamp<qint64>(2 * (blocks - 1) + 10, 0, INT_MAX)));
         build(first, last, currentSiteName);
+        if (m_cancelled)
+            throw Cancelled{};
         if (m_callbacks.filled)
             m_callbacks.filled();
 
@@ -156,7 +160,14 @@ ExportRun::Result ExportRun::run(const QString &rangeFirst, const QString &range
             path += QStringLiteral(".xlsx");
         QString error;
         QList<CutCell> cutCells;
-        if (!writeXlsxFile(*m_workbook, path, &error, &cutCells)) {
+        const auto writing = [this](int done, int total) {
+            if (m_callbacks.writing)
+                m_callbacks.writing(done, total);
+            return !m_cancelled;
+        };
+        if (!writeXlsxFile(*m_workbook, path, &error, &cutCells, writing)) {
+            if (m_cancelled)
+                throw Cancelled{};
             m_dialogs.warn(error);
             result.error = error;
             return result;
@@ -165,6 +176,9 @@ ExportRun::Result ExportRun::run(const QString &rangeFirst, const QString &range
         result.path = path;
         if (!cutCells.isEmpty())
             m_dialogs.warn(cutCellsWarning(cutCells, first, last));
+    } catch (const Cancelled &) {
+        result.outcome = Outcome::Cancelled;
+        return result;
     } catch (const TooLarge &e) {
         result.error = e.message;
     } catch (const ConversionError &e) {

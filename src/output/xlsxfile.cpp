@@ -65,6 +65,10 @@ public:
     {
     }
 
+    // Called after each row; answering false stops the writing.
+    std::function<bool()> rowWritten;
+    bool stopped() const { return m_stopped; }
+
     lxw_error write()
     {
         writeLayout();
@@ -82,6 +86,10 @@ public:
             for (int c = 0; c < m_source.columnCount(r); ++c) {
                 if (!onlyRepeatsNeighbourEdges(r, c))
                     writeCell(r, c, false);
+            }
+            if (rowWritten && !rowWritten()) {
+                m_stopped = true;
+                return m_error;
             }
         }
         for (const Picture &picture : m_source.pictures()) {
@@ -240,6 +248,7 @@ private:
     const Worksheet &m_source;
     QList<CutCell> &m_cutCells;
     int m_index;
+    bool m_stopped = false;
     QHash<quint64, lxw_format *> m_formats;
     lxw_error m_error = LXW_NO_ERROR;
 };
@@ -273,8 +282,18 @@ QString escapedCellText(const QString &text)
     return escaped;
 }
 
-bool writeXlsxFile(const Workbook &workbook, const QString &path, QString *error, QList<CutCell> *cutCells)
+bool writeXlsxFile(const Workbook &workbook, const QString &path, QString *error, QList<CutCell> *cutCells,
+                   const WriteProgress &progress)
 {
+    // Steps: every row of every worksheet, closing the file, mending it.
+    constexpr int kReportEvery = 256;
+    int total = 2;
+    for (int i = 0; i < workbook.count(); ++i)
+        total += workbook.sheet(i).rowCount();
+    int done = 0;
+    const auto report = [&] { return !progress || progress(done, total); };
+    const auto rowWritten = [&] { return ++done % kReportEvery != 0 || report(); };
+
     const QString temporary = temporaryPathBeside(path);
     const QByteArray temporaryName = QFile::encodeName(temporary);
     lxw_workbook_options options{};
@@ -286,6 +305,7 @@ bool writeXlsxFile(const Workbook &workbook, const QString &path, QString *error
     }
 
     lxw_error built = LXW_NO_ERROR;
+    bool stopped = false;
     QList<CutCell> cut;
     QList<PackageEdit> mergeCounts;
     for (int i = 0; i < workbook.count(); ++i) {
@@ -295,9 +315,15 @@ bool writeXlsxFile(const Workbook &workbook, const QString &path, QString *error
             built = LXW_ERROR_PARAMETER_VALIDATION;
             break;
         }
-        const lxw_error sheetError = SheetWriter(book, sheet, source, cut, i).write();
+        SheetWriter writer(book, sheet, source, cut, i);
+        writer.rowWritten = rowWritten;
+        const lxw_error sheetError = writer.write();
         if (built == LXW_NO_ERROR)
             built = sheetError;
+        if (writer.stopped()) {
+            stopped = true;
+            break;
+        }
         const qint64 merges = qint64(source.merges().size());
         if (merges > kPlaceholderMergeCount) {
             sheet->merged_range_count = kPlaceholderMergeCount;
@@ -310,9 +336,10 @@ bool writeXlsxFile(const Workbook &workbook, const QString &path, QString *error
     // Closing writes the file and frees the workbook in every case.
     const lxw_error closed = workbook_close(book);
     const lxw_error result = built != LXW_NO_ERROR ? built : closed;
-    if (result != LXW_NO_ERROR) {
+    ++done;
+    if (stopped || result != LXW_NO_ERROR || !report()) {
         QFile::remove(temporary);
-        if (error)
+        if (error && result != LXW_NO_ERROR)
             *error = failure(path, QString::fromUtf8(lxw_strerror(result)));
         return false;
     }
@@ -328,6 +355,11 @@ bool writeXlsxFile(const Workbook &workbook, const QString &path, QString *error
                 *error = failure(path, cause);
             return false;
         }
+    }
+    ++done;
+    if (!report()) {
+        QFile::remove(finished);
+        return false;
     }
     if (std::rename(QFile::encodeName(finished).constData(), QFile::encodeName(path).constData()) != 0) {
         const int code = errno;

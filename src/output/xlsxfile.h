@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace nippo {
 
 class Workbook;
@@ -23,8 +25,11 @@ struct CutCell {
 // complete, so a failure leaves no half-written file. On failure returns
 // false and sets `error` to a sentence naming the file and the cause.
 // Texts longer than a cell holds are cut, and listed in `cutCells`.
+// `progress` hears how far the writing is (done of total steps); when it
+// answers false the writing stops, leaving no file, and `error` stays empty.
+using WriteProgress = std::function<bool(int done, int total)>;
 bool writeXlsxFile(const Workbook &workbook, const QString &path, QString *error = nullptr,
-                   QList<CutCell> *cutCells = nullptr);
+                   QList<CutCell> *cutCells = nullptr, const WriteProgress &progress = {});
 
 // The text as a workbook stores it: a text that looks like the format's own
 // escape of a character (_x0041_) gets its underscore escaped, so that it

@@ -52,7 +52,11 @@ bool DataFileGuard::read(const QString &path, QStringList &lines, QString &error
     lock(path, &dialogs);
     remember(path, bytes);
     TextNotes notes;
-    lines = splitLines(decodeText(bytes, &notes));
+    // Each form of the content goes as soon as the next is made.
+    QString text = decodeText(bytes, &notes);
+    bytes = QByteArray();
+    lines = splitLines(text);
+    text = QString();
     const QString notice = textNotice(notes, path);
     if (!notice.isEmpty())
         dialogs.inform(notice);

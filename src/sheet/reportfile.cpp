@@ -108,8 +108,9 @@ bool ReportFile::readLines(const QStringList &lines, Site &site, bool siteAgentE
                 }
             } keepInitialRows{list};
             Row cells(kColumnCount);
+            SharedTexts shared;
             for (int r = 0; r < rowCount; ++r) {
-                readCsvRow(reader.next(), cells);
+                readCsvRow(reader.next(), cells, &shared);
                 if (r > 0) {
                     padDate(cells[kInstructionDateColumn]);
                     padDate(cells[kWorkDateColumn]);

@@ -937,6 +937,66 @@ private slots:
         const QString strings = packageFile(result.path, QStringLiteral("xl/sharedStrings.xml"));
         QVERIFY2(strings.contains(QStringLiteral("<t>_x005F_x0041_</t>")), qPrintable(strings.left(2000)));
     }
+
+    // キャンセル while the blocks are filled or the file is written: the
+    // run ends as cancelled, quietly, and leaves no file in the folder.
+    void cancelLeavesNoFile_data()
+    {
+        QTest::addColumn<bool>("whileWriting");
+        QTest::newRow("while filling") << false;
+        QTest::newRow("while writing") << true;
+    }
+    void cancelLeavesNoFile()
+    {
+        QFETCH(bool, whileWriting);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        Fixture f(40);
+        f.answer = folder.filePath(QStringLiteral("cancelled.xlsx"));
+        ExportRun *running = nullptr;
+        QList<int> written;
+        ExportRun::Callbacks callbacks;
+        callbacks.progressed = [&](int position) {
+            if (!whileWriting && position == 20)
+                running->cancel();
+        };
+        callbacks.chooseFile = [&](const QString &, const QString &) { return f.answer; };
+        callbacks.writing = [&](int done, int total) {
+            written << done;
+            QVERIFY(done <= total);
+            if (whileWriting && done >= 256)
+                running->cancel();
+        };
+        ExportRun run(f.site, f.dialogs, callbacks);
+        running = &run;
+        const ExportRun::Result result = run.run(QStringLiteral("1"), QStringLiteral("40"), QString());
+        QCOMPARE(result.outcome, ExportRun::Outcome::Cancelled);
+        QVERIFY(f.dialogs.shown.isEmpty());
+        QCOMPARE(written.isEmpty(), !whileWriting);
+        QVERIFY(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    }
+
+    // The writing reports its steps in order up to the total.
+    void writingReportsProgress()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        Fixture f(30);
+        f.answer = folder.filePath(QStringLiteral("progress.xlsx"));
+        QList<int> written;
+        int total = 0;
+        ExportRun::Callbacks callbacks;
+        callbacks.chooseFile = [&](const QString &, const QString &) { return f.answer; };
+        callbacks.writing = [&](int done, int all) {
+            written << done;
+            total = all;
+        };
+        ExportRun run(f.site, f.dialogs, callbacks);
+        QCOMPARE(run.run(QStringLiteral("1"), QStringLiteral("30"), QString()).outcome, ExportRun::Outcome::Saved);
+        QVERIFY(written.size() >= 4);
+        QVERIFY(std::is_sorted(written.begin(), written.end()));
+        QCOMPARE(written.last(), total);
+    }
 };
 
 NIPPO_TEST(ExportTests)
