@@ -187,7 +187,8 @@ bool writeLongLineFile(const QString &path)
         if (file.write(chunk) != chunk.size())
             return false;
     }
-    return file.write("\r\n28\r\n") == 8;
+    const QByteArray rest("\r\n28\r\n");
+    return file.write(rest) == rest.size();
 }
 
 // In the child process: open the file with the long line; it must end in
