@@ -26,12 +26,12 @@ using namespace nippo;
 
 namespace {
 
-constexpr int kExportSheets = 365;
+constexpr int kExportSheets = bench::kSheets;
 const char *const kExportOnceFlag = "--export-once";
 
 QString g_file;
 
-// A year of full sheets with their totals, the seal image in use.
+// Ten years of full sheets with their totals, the seal image in use.
 const Site &generatedSite()
 {
     static const std::unique_ptr<Site> site = [] {

@@ -11,6 +11,8 @@
 #include "sheet/site.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -30,6 +32,9 @@ using nippo::bench::kSheets;
 namespace {
 
 const char *const kReadOnceFlag = "--read-once";
+const char *const kLongLineFlag = "--read-long-line";
+// A first line of 50 MB, as a file that is no data file at all might have.
+constexpr qsizetype kLongLineBytes = qsizetype(50) << 20;
 
 QString g_dataFile;
 
@@ -172,6 +177,33 @@ double readPeakRssMb(const QString &path)
     return bench::childPeakRssMb(kReadOnceFlag, path, 120000);
 }
 
+// A data file whose first line is kLongLineBytes long.
+bool writeLongLineFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray chunk(1 << 20, '7');
+    for (qsizetype written = 0; written < kLongLineBytes; written += chunk.size()) {
+        if (file.write(chunk) != chunk.size())
+            return false;
+    }
+    const QByteArray rest("\r\n28\r\n");
+    return file.write(rest) == rest.size();
+}
+
+// In the child process: open the file with the long line; it must end in
+// one warning that quotes the line short. Prints the peak RSS in KiB.
+int readLongLineOnce(const QString &path)
+{
+    Site site;
+    bench::SilentDialogs dialogs;
+    SheetEditor editor(site, dialogs);
+    site.fileName = path;
+    const bool refused = !editor.readDataFile() && dialogs.messages == 1;
+    return bench::reportPeakRss(refused);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -179,6 +211,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], kReadOnceFlag) == 0)
         return readOnce(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], kLongLineFlag) == 0)
+        return readLongLineOnce(QString::fromLocal8Bit(argv[2]));
 
     QTemporaryDir folder;
     if (!folder.isValid()) {
@@ -207,5 +241,23 @@ int main(int argc, char **argv)
         return 1;
     }
     bench::printFigure(bench::figureName("file-read", "-peak-rss"), peak, 1, " MB");
+
+    // Opening a file with a 50 MB line: the time to the warning, start-up
+    // of the process included, and its peak memory.
+    const QString longLineFile = folder.filePath(QStringLiteral("long-line.poo"));
+    if (!writeLongLineFile(longLineFile)) {
+        std::fprintf(stderr, "the long-line file could not be written\n");
+        return 1;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const double longLinePeak = bench::childPeakRssMb(kLongLineFlag, longLineFile, 120000);
+    const double longLineMs = double(clock.elapsed());
+    if (longLinePeak < 0) {
+        std::fprintf(stderr, "the long-line file was not refused with one warning\n");
+        return 1;
+    }
+    bench::printFigure("file-read-50mb-line", longLineMs, 0, " ms");
+    bench::printFigure("file-read-50mb-line-peak-rss", longLinePeak, 1, " MB");
     return 0;
 }

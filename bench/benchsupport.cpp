@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 
@@ -96,13 +97,32 @@ void printFigure(const std::string &name, double value, int decimals, const char
     std::printf("%s: %.*f%s\n", name.c_str(), decimals, value, unit);
 }
 
+namespace {
+
+// The peak RSS of this program's own memory in KiB. The kernel's VmHWM
+// belongs to the program started; ru_maxrss would also hold the RSS of the
+// parent process it was forked from, which holds the benchmark's whole site.
+long peakRssKib()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
 int reportPeakRss(bool ok)
 {
     if (!ok)
         return 1;
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("%ld\n", usage.ru_maxrss);
+    std::printf("%ld\n", peakRssKib());
     return 0;
 }
 

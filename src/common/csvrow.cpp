@@ -47,7 +47,20 @@ QString writeCsvRow(const QList<QString> &cells)
     return line;
 }
 
-void readCsvRow(QStringView line, QList<QString> &cells)
+QString SharedTexts::share(const QString &text)
+{
+    // Long texts seldom repeat; they are kept out of the table.
+    constexpr qsizetype kLongest = 256;
+    if (text.size() > kLongest)
+        return text;
+    const auto known = m_texts.constFind(text);
+    if (known != m_texts.constEnd())
+        return *known;
+    m_texts.insert(text);
+    return text;
+}
+
+void readCsvRow(QStringView line, QList<QString> &cells, SharedTexts *shared)
 {
     for (QString &cell : cells)
         cell = QString();
@@ -60,7 +73,7 @@ void readCsvRow(QStringView line, QList<QString> &cells)
     qsizetype column = 0;
     const auto store = [&](const QString &field) {
         if (column < cells.size())
-            cells[column] = field.isEmpty() ? blankCell() : field;
+            cells[column] = field.isEmpty() ? blankCell() : shared ? shared->share(field) : field;
         ++column;
     };
     const auto skipControls = [&] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -16,11 +17,24 @@ class TextTable;
 // inside quotes a double quote is doubled; an empty cell writes nothing.
 QString writeCsvRow(const QList<QString> &cells);
 
+// Texts read from many rows that share one storage when they repeat (names,
+// trades, numbers, dates), so that a large file costs little memory.
+class SharedTexts
+{
+public:
+    // The stored text equal to `text`, which is stored when new.
+    QString share(const QString &text);
+
+private:
+    QSet<QString> m_texts;
+};
+
 // Reads a line into `cells`, whose size is the row's column count: every cell
 // is emptied first, each field read is stored in turn (an empty field as one
 // space), fields beyond the row are dropped. An unquoted field ends at a
-// comma or at a character with a code from 0 to 32.
-void readCsvRow(QStringView line, QList<QString> &cells);
+// comma or at a character with a code from 0 to 32. With `shared`, repeated
+// fields share their storage.
+void readCsvRow(QStringView line, QList<QString> &cells, SharedTexts *shared = nullptr);
 
 // A table as its row count on one line followed by one line per row.
 QStringList csvTableLines(const TextTable &table);

@@ -2,8 +2,20 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace nippo {
+
+// The first 80 characters of a line, followed by "…" when it goes on, for
+// quoting a line in a message whatever its length.
+inline QString lineExcerpt(QStringView line)
+{
+    constexpr qsizetype kQuoted = 80;
+    if (line.size() <= kQuoted)
+        return line.toString();
+    const qsizetype cut = line[kQuoted - 1].isHighSurrogate() ? kQuoted - 1 : kQuoted;
+    return line.first(cut).toString() + QStringLiteral("…");
+}
 
 // Reads the lines of a file one after another for the file readers; a
 // missing line or a count that is not a number throws a Stop naming the line.
@@ -17,7 +29,7 @@ public:
         // The sentence that tells where reading of `fileName` stopped.
         QString message(const QString &fileName) const
         {
-            return QStringLiteral("%1 の %2 行目で読込を中止しました（%3）。").arg(fileName).arg(line).arg(reason);
+            return QStringLiteral("%1 の %2 行目で読込を中止しました（%3）。").arg(fileName, QString::number(line), reason);
         }
     };
 
@@ -36,7 +48,7 @@ public:
         bool ok = false;
         const int value = line.trimmed().toInt(&ok);
         if (!ok || value < 0)
-            throw Stop{QStringLiteral("'%1' は件数ではありません").arg(line), int(m_next)};
+            throw Stop{QStringLiteral("'%1' は件数ではありません").arg(lineExcerpt(line)), int(m_next)};
         return value;
     }
 

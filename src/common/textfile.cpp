@@ -2,10 +2,13 @@
 
 #include "errortext.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <algorithm>
 
 namespace nippo {
 
@@ -49,9 +52,136 @@ void useCodePage932Forms(QString &text)
     }
 }
 
+// Text without a mark is UTF-8 when it holds non-ASCII bytes and all of them
+// form valid UTF-8; Japanese text in code page 932 practically never does.
+bool readAsUtf8(const QByteArray &bytes, QString &text)
+{
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char b) { return uchar(b) < 0x80; });
+    if (ascii)
+        return false;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    text = decoder.decode(bytes);
+    if (!decoder.hasError())
+        return true;
+    text.clear();
+    return false;
+}
+
+// Decodes code page 932 byte by byte structure: a byte that is neither a
+// character nor the lead of a complete pair, and a pair the code page does
+// not define, become the unreadable mark, so no stray control character can
+// split a cell. Counts the lines that held such bytes.
+class CodePage932Reader
+{
+public:
+    // Code page 932 never gives more characters than bytes.
+    explicit CodePage932Reader(qsizetype size) { m_text.reserve(size); }
+
+    QString read(const QByteArray &bytes)
+    {
+        const qsizetype n = bytes.size();
+        qsizetype runStart = 0;
+        qsizetype i = 0;
+        while (i < n) {
+            const uchar b = uchar(bytes[i]);
+            qsizetype length = characterLength(b, i + 1 < n ? uchar(bytes[i + 1]) : 0, i + 1 < n);
+            // A literal SUB byte stays itself; it is what the decoder
+            // gives for an undefined pair, so it is kept out of the runs.
+            if (length > 0 && b != kSubstitute) {
+                i += length;
+                // Long runs go in pieces: the decoder's own buffer is twice
+                // the size of what it decodes.
+                if (i - runStart >= kPiece) {
+                    appendRun(QByteArrayView(bytes).sliced(runStart, i - runStart));
+                    runStart = i;
+                }
+                continue;
+            }
+            appendRun(QByteArrayView(bytes).sliced(runStart, i - runStart));
+            if (b == kSubstitute)
+                m_text += QChar(kSubstitute);
+            else
+                appendUnreadable();
+            ++i;
+            runStart = i;
+        }
+        appendRun(QByteArrayView(bytes).sliced(runStart, n - runStart));
+        return m_text;
+    }
+
+    int firstUnreadableLine() const { return m_firstLine; }
+    int unreadableLines() const { return m_lines; }
+
+private:
+    static constexpr uchar kSubstitute = 0x1A;
+    static constexpr qsizetype kPiece = 1 << 20;
+
+    // 1 or 2 for a complete character starting with `b`, 0 for a byte that
+    // cannot start one (0x80, 0xA0, 0xFD–0xFF, a lead byte without trail).
+    static qsizetype characterLength(uchar b, uchar next, bool hasNext)
+    {
+        if (b < 0x80 || (b >= 0xA1 && b <= 0xDF))
+            return 1;
+        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        const bool trail = hasNext && next >= 0x40 && next <= 0xFC && next != 0x7F;
+        return lead && trail ? 2 : 0;
+    }
+
+    static bool isSubstitution(QChar c) { return c.unicode() == kSubstitute || c == QChar::ReplacementCharacter; }
+
+    void appendRun(QByteArrayView run)
+    {
+        if (run.isEmpty())
+            return;
+        const QString decoded = m_decoder.decode(run);
+        if (std::none_of(decoded.begin(), decoded.end(), isSubstitution)) {
+            m_text += decoded;
+            return;
+        }
+        for (QChar c : decoded) {
+            if (isSubstitution(c))
+                appendUnreadable();
+            else
+                m_text += c;
+        }
+    }
+
+    void appendUnreadable()
+    {
+        countLines();
+        if (m_line != m_lastNotedLine) {
+            if (m_firstLine == 0)
+                m_firstLine = m_line;
+            ++m_lines;
+            m_lastNotedLine = m_line;
+        }
+        m_text += QChar(kUnreadableMark);
+    }
+
+    // Brings the line number up to the end of the text so far.
+    void countLines()
+    {
+        for (; m_counted < m_text.size(); ++m_counted) {
+            const QChar c = m_text[m_counted];
+            if (c == QLatin1Char('\r') || (c == QLatin1Char('\n') && !m_afterCr))
+                ++m_line;
+            m_afterCr = c == QLatin1Char('\r');
+        }
+    }
+
+    QStringDecoder m_decoder{kAnsiCodePage};
+    QString m_text;
+    qsizetype m_counted = 0;
+    bool m_afterCr = false;
+    int m_line = 1;
+    int m_lastNotedLine = 0;
+    int m_firstLine = 0;
+    int m_lines = 0;
+};
+
 } // namespace
 
-QString decodeText(const QByteArray &bytes)
+QString decodeText(const QByteArray &bytes, TextNotes *notes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
@@ -59,8 +189,33 @@ QString decodeText(const QByteArray &bytes)
         QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
         return decoder.decode(QByteArrayView(bytes).sliced(2));
     }
-    QStringDecoder decoder(kAnsiCodePage);
-    return decoder.decode(bytes);
+    QString text;
+    if (readAsUtf8(bytes, text)) {
+        if (notes)
+            notes->utf8WithoutMark = true;
+        return text;
+    }
+    CodePage932Reader reader(bytes.size());
+    text = reader.read(bytes);
+    if (notes) {
+        notes->firstUnreadableLine = reader.firstUnreadableLine();
+        notes->unreadableLines = reader.unreadableLines();
+    }
+    return text;
+}
+
+QString textNotice(const TextNotes &notes, const QString &fileName)
+{
+    const QString name = QDir::toNativeSeparators(fileName);
+    if (notes.utf8WithoutMark)
+        return QStringLiteral("%1 を UTF-8 の文字として読み込みました。").arg(name);
+    if (notes.firstUnreadableLine == 0)
+        return {};
+    QString notice = QStringLiteral("%1 の %2 行目に読み取れない文字があり、〓 に置き換えました。")
+                         .arg(name, QString::number(notes.firstUnreadableLine));
+    if (notes.unreadableLines > 1)
+        notice += QStringLiteral("（ほかに %1 行）").arg(notes.unreadableLines - 1);
+    return notice;
 }
 
 QStringList splitLines(const QString &text)
@@ -82,7 +237,7 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
-bool readTextLines(const QString &path, QStringList &lines, QString *error)
+bool readFileBytes(const QString &path, QByteArray &bytes, QString *error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -90,7 +245,16 @@ bool readTextLines(const QString &path, QStringList &lines, QString *error)
             *error = QStringLiteral("%1 を開けませんでした。(%2)").arg(path, fileErrorText(file));
         return false;
     }
-    lines = splitLines(decodeText(file.readAll()));
+    bytes = file.readAll();
+    return true;
+}
+
+bool readTextLines(const QString &path, QStringList &lines, QString *error, TextNotes *notes)
+{
+    QByteArray bytes;
+    if (!readFileBytes(path, bytes, error))
+        return false;
+    lines = splitLines(decodeText(bytes, notes));
     return true;
 }
 

@@ -5,14 +5,34 @@
 
 namespace nippo {
 
-// Reads a text file into lines. A UTF-8 or UTF-16 byte-order mark selects
-// that encoding, otherwise code page 932; lines end at CR LF, CR or LF.
-// On failure returns false and sets `error` to a sentence naming the file.
-bool readTextLines(const QString &path, QStringList &lines, QString *error = nullptr);
+// What decoding a file noticed, for a one-line notice to the user.
+struct TextNotes {
+    bool utf8WithoutMark = false;  // valid UTF-8 with non-ASCII text but no mark
+    int firstUnreadableLine = 0;   // 1-based line of the first unreadable byte; 0 when none
+    int unreadableLines = 0;       // lines that held unreadable bytes
+};
 
-// Decodes file content by the same rules.
-QString decodeText(const QByteArray &bytes);
+// The mark that stands for a byte code page 932 cannot read (〓, which the
+// code page holds, so the file stays in it when saved).
+constexpr char16_t kUnreadableMark = 0x3013;
+
+// Reads a text file into lines. A UTF-8 or UTF-16 byte-order mark selects
+// that encoding; without one, text that is valid UTF-8 and not plain ASCII
+// is UTF-8, anything else code page 932; lines end at CR LF, CR or LF.
+// On failure returns false and sets `error` to a sentence naming the file.
+bool readTextLines(const QString &path, QStringList &lines, QString *error = nullptr, TextNotes *notes = nullptr);
+
+// Reads a whole file. On failure returns false with `error` naming the file.
+bool readFileBytes(const QString &path, QByteArray &bytes, QString *error = nullptr);
+
+// Decodes file content by the same rules. A byte that code page 932 cannot
+// read becomes kUnreadableMark, an ordinary character of its line.
+QString decodeText(const QByteArray &bytes, TextNotes *notes = nullptr);
 QStringList splitLines(const QString &text);
+
+// The notice that tells the user what decoding `fileName` noticed; empty
+// when there is nothing to tell.
+QString textNotice(const TextNotes &notes, const QString &fileName);
 
 // Encodes lines as code page 932 with CR LF after every line and no mark;
 // when a character cannot be represented there, as UTF-8 with a mark, so

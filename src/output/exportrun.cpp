@@ -7,6 +7,8 @@
 #include "sheet/recordlayout.h"
 #include "sheet/site.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <climits>
 #include <exception>
@@ -64,8 +66,27 @@ QString ExportRun::defaultFileName(int first, int last) const
     return m_site.filePath + QStringLiteral("作業指示書【") + dates + QStringLiteral("】");
 }
 
+QString ExportRun::cutCellsWarning(const QList<CutCell> &cells, int first, int last) const
+{
+    constexpr int kNamed = 10;
+    QStringList named;
+    for (const CutCell &cell : cells.first(std::min<qsizetype>(cells.size(), kNamed))) {
+        const int block = cell.row / kBlockRows;
+        const int row = m_site.printOptions.oldestAtBottom ? last - block : first + block;
+        named << QStringLiteral("No.%1（%2）のセル %3")
+                     .arg(QString::number(row), listRow(m_site, row).value(kWorkDateColumn),
+                          CellRange::cell(cell.row, cell.column).toString());
+    }
+    if (cells.size() > kNamed)
+        named << QStringLiteral("ほか %1 か所").arg(cells.size() - kNamed);
+    return QStringLiteral("%1 文字を超える欄は、先頭の %1 文字だけを書き込みました：%2")
+        .arg(QLocale(QLocale::Japanese).toString(kMaxCellText), named.join(QStringLiteral("、")));
+}
+
 void ExportRun::advance()
 {
+    if (m_cancelled)
+        throw Cancelled{};
     ++m_position;
     if (m_callbacks.progressed)
         m_callbacks.progressed(m_position);
@@ -124,6 +145,8 @@ ExportRun::Result ExportRun::run(const QString &rangeFirst, const QString &range
         if (m_callbacks.progressStarted)
             m_callbacks.progressStarted(int(std::clamp<qint64>(2 * (blocks - 1) + 10, 0, INT_MAX)));
         build(first, last, currentSiteName);
+        if (m_cancelled)
+            throw Cancelled{};
         if (m_callbacks.filled)
             m_callbacks.filled();
 
@@ -136,13 +159,26 @@ ExportRun::Result ExportRun::run(const QString &rangeFirst, const QString &range
         if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
             path += QStringLiteral(".xlsx");
         QString error;
-        if (!writeXlsxFile(*m_workbook, path, &error)) {
+        QList<CutCell> cutCells;
+        const auto writing = [this](int done, int total) {
+            if (m_callbacks.writing)
+                m_callbacks.writing(done, total);
+            return !m_cancelled;
+        };
+        if (!writeXlsxFile(*m_workbook, path, &error, &cutCells, writing)) {
+            if (m_cancelled)
+                throw Cancelled{};
             m_dialogs.warn(error);
             result.error = error;
             return result;
         }
         result.outcome = Outcome::Saved;
         result.path = path;
+        if (!cutCells.isEmpty())
+            m_dialogs.warn(cutCellsWarning(cutCells, first, last));
+    } catch (const Cancelled &) {
+        result.outcome = Outcome::Cancelled;
+        return result;
     } catch (const TooLarge &e) {
         result.error = e.message;
     } catch (const ConversionError &e) {

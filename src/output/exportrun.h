@@ -1,9 +1,11 @@
 #pragma once
 
 #include "output/workbook.h"
+#include "output/xlsxfile.h"
 
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -33,6 +35,8 @@ public:
         std::function<void()> filled;
         // The save dialog with the proposed path and kFileFilter; "" cancels.
         std::function<QString(const QString &proposedPath, const QString &filter)> chooseFile;
+        // Writing the chosen file: `done` of `total` steps.
+        std::function<void(int done, int total)> writing;
     };
 
     enum class Outcome { Saved, Cancelled, Failed };
@@ -51,6 +55,10 @@ public:
     // shows nothing; a file that cannot be written is named in a warning.
     Result run(const QString &rangeFirst, const QString &rangeLast, const QString &currentSiteName);
 
+    // Asks a run going on in another thread to stop: it ends as cancelled
+    // at the next block or row and leaves no file behind.
+    void cancel() { m_cancelled = true; }
+
     // The workbook of the last run (empty before one).
     const Workbook &workbook() const { return *m_workbook; }
 
@@ -65,13 +73,17 @@ private:
     struct TooLarge {
         QString message;
     };
+    struct Cancelled {};
     void advance();
+    // The warning that names the sheets and cells whose text was cut.
+    QString cutCellsWarning(const QList<CutCell> &cells, int first, int last) const;
 
     const Site &m_site;
     Dialogs &m_dialogs;
     Callbacks m_callbacks;
     std::unique_ptr<Workbook> m_workbook;
     int m_position = 0;
+    std::atomic<bool> m_cancelled{false};
 };
 
 } // namespace nippo

@@ -1,6 +1,7 @@
 #include "xlsxfile.h"
 
 #include "common/errortext.h"
+#include "packageedit.h"
 #include "workbook.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <xlsxwriter.h>
 
@@ -46,14 +48,27 @@ uint8_t borderStyle(Line line)
     return LXW_BORDER_NONE;
 }
 
+// libxlsxwriter counts merges in 16 bits: a worksheet with more is written
+// with this count, which the saved package then gets replaced by the true one.
+constexpr uint16_t kPlaceholderMergeCount = 65535;
+
+QByteArray mergeCountTag(qint64 count)
+{
+    return "<mergeCells count=\"" + QByteArray::number(count) + "\">";
+}
+
 // Builds one worksheet's cells; one format per distinct style and edges.
 class SheetWriter
 {
 public:
-    SheetWriter(lxw_workbook *book, lxw_worksheet *sheet, const Worksheet &source)
-        : m_book(book), m_sheet(sheet), m_source(source)
+    SheetWriter(lxw_workbook *book, lxw_worksheet *sheet, const Worksheet &source, QList<CutCell> &cutCells, int index)
+        : m_book(book), m_sheet(sheet), m_source(source), m_cutCells(cutCells), m_index(index)
     {
     }
+
+    // Called after each row; answering false stops the writing.
+    std::function<bool()> rowWritten;
+    bool stopped() const { return m_stopped; }
 
     lxw_error write()
     {
@@ -72,6 +87,10 @@ public:
             for (int c = 0; c < m_source.columnCount(r); ++c) {
                 if (!onlyRepeatsNeighbourEdges(r, c))
                     writeCell(r, c, false);
+            }
+            if (rowWritten && !rowWritten()) {
+                m_stopped = true;
+                return m_error;
             }
         }
         for (const Picture &picture : m_source.pictures()) {
@@ -151,10 +170,23 @@ private:
         if (m_source.isNumber(r, c)) {
             check(worksheet_write_number(m_sheet, r, c, m_source.number(r, c), f));
         } else if (m_source.hasValue(r, c)) {
-            check(worksheet_write_string(m_sheet, r, c, m_source.text(r, c).toUtf8().constData(), f));
+            check(worksheet_write_string(m_sheet, r, c, cellText(r, c).constData(), f));
         } else if (f) {
             check(worksheet_write_blank(m_sheet, r, c, f));
         }
+    }
+
+    QByteArray cellText(int r, int c)
+    {
+        QString text = m_source.text(r, c);
+        if (text.size() > kMaxCellText) {
+            text.truncate(text[kMaxCellText - 1].isHighSurrogate() ? kMaxCellText - 1 : kMaxCellText);
+            const CutCell cut{m_index, r, c};
+            // Cells of a merge are written twice; each is listed once.
+            if (m_cutCells.isEmpty() || !(m_cutCells.last() == cut))
+                m_cutCells.append(cut);
+        }
+        return escapedCellText(text).toUtf8();
     }
 
     // The cell's format; null for a plain cell unless it lies in a merge,
@@ -215,6 +247,9 @@ private:
     lxw_workbook *m_book;
     lxw_worksheet *m_sheet;
     const Worksheet &m_source;
+    QList<CutCell> &m_cutCells;
+    int m_index;
+    bool m_stopped = false;
     QHash<quint64, lxw_format *> m_formats;
     lxw_error m_error = LXW_NO_ERROR;
 };
@@ -238,8 +273,28 @@ QString failure(const QString &path, const QString &cause)
 
 } // namespace
 
-bool writeXlsxFile(const Workbook &workbook, const QString &path, QString *error)
+QString escapedCellText(const QString &text)
 {
+    if (!text.contains(QLatin1String("_x"), Qt::CaseInsensitive))
+        return text;
+    static const QRegularExpression escape(QStringLiteral("_(x[0-9A-Fa-f]{4}_)"));
+    QString escaped = text;
+    escaped.replace(escape, QStringLiteral("_x005F_\\1"));
+    return escaped;
+}
+
+bool writeXlsxFile(const Workbook &workbook, const QString &path, QString *error, QList<CutCell> *cutCells,
+                   const WriteProgress &progress)
+{
+    // Steps: every row of every worksheet, closing the file, mending it.
+    constexpr int kReportEvery = 256;
+    int total = 2;
+    for (int i = 0; i < workbook.count(); ++i)
+        total += workbook.sheet(i).rowCount();
+    int done = 0;
+    const auto report = [&] { return !progress || progress(done, total); };
+    const auto rowWritten = [&] { return ++done % kReportEvery != 0 || report(); };
+
     const QString temporary = temporaryPathBeside(path);
     const QByteArray temporaryName = QFile::encodeName(temporary);
     lxw_workbook_options options{};
@@ -251,6 +306,9 @@ bool writeXlsxFile(const Workbook &workbook, const QString &path, QString *error
     }
 
     lxw_error built = LXW_NO_ERROR;
+    bool stopped = false;
+    QList<CutCell> cut;
+    QList<PackageEdit> mergeCounts;
     for (int i = 0; i < workbook.count(); ++i) {
         const Worksheet &source = workbook.sheet(i);
         lxw_worksheet *sheet = workbook_add_worksheet(book, source.name().toUtf8().constData());
@@ -258,22 +316,55 @@ bool writeXlsxFile(const Workbook &workbook, const QString &path, QString *error
             built = LXW_ERROR_PARAMETER_VALIDATION;
             break;
         }
-        const lxw_error sheetError = SheetWriter(book, sheet, source).write();
+        SheetWriter writer(book, sheet, source, cut, i);
+        writer.rowWritten = rowWritten;
+        const lxw_error sheetError = writer.write();
         if (built == LXW_NO_ERROR)
             built = sheetError;
+        if (writer.stopped()) {
+            stopped = true;
+            break;
+        }
+        const qint64 merges = qint64(source.merges().size());
+        if (merges > kPlaceholderMergeCount) {
+            sheet->merged_range_count = kPlaceholderMergeCount;
+            mergeCounts.append({"xl/worksheets/sheet" + QByteArray::number(i + 1) + ".xml",
+                                mergeCountTag(kPlaceholderMergeCount), mergeCountTag(merges)});
+        }
     }
+    if (cutCells)
+        *cutCells = cut;
     // Closing writes the file and frees the workbook in every case.
     const lxw_error closed = workbook_close(book);
     const lxw_error result = built != LXW_NO_ERROR ? built : closed;
-    if (result != LXW_NO_ERROR) {
+    ++done;
+    if (stopped || result != LXW_NO_ERROR || !report()) {
         QFile::remove(temporary);
-        if (error)
+        if (error && result != LXW_NO_ERROR)
             *error = failure(path, japaneseErrorText(QString::fromUtf8(lxw_strerror(result))));
         return false;
     }
-    if (std::rename(temporaryName.constData(), QFile::encodeName(path).constData()) != 0) {
-        const int code = errno;
+    QString finished = temporary;
+    if (!mergeCounts.isEmpty()) {
+        finished = temporaryPathBeside(path);
+        QString cause;
+        const bool mended = editPackage(temporary, finished, mergeCounts, &cause);
         QFile::remove(temporary);
+        if (!mended) {
+            QFile::remove(finished);
+            if (error)
+                *error = failure(path, cause);
+            return false;
+        }
+    }
+    ++done;
+    if (!report()) {
+        QFile::remove(finished);
+        return false;
+    }
+    if (std::rename(QFile::encodeName(finished).constData(), QFile::encodeName(path).constData()) != 0) {
+        const int code = errno;
+        QFile::remove(finished);
         if (error)
             *error = failure(path, japaneseErrorText(QString::fromLocal8Bit(std::strerror(code))));
         return false;

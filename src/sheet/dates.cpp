@@ -41,7 +41,8 @@ const Era *eraOf(const QDate &date)
 
 QDate readDate(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{1,4})/(\\d{1,2})/(\\d{1,2})\\s*$"));
+    // A year of fewer than four digits (21/6/4) is refused, not read as the year 21.
+    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{4})/(\\d{1,2})/(\\d{1,2})\\s*$"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (match.hasMatch()) {
         const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());

@@ -5,7 +5,8 @@
 
 namespace nippo {
 
-// Reads a Gregorian date text (YYYY/MM/DD, leading zeros optional).
+// Reads a Gregorian date text (YYYY/MM/DD, four-digit year, leading zeros
+// of month and day optional).
 // Throws ConversionError naming the text when it is not a date.
 QDate readDate(const QString &text);
 

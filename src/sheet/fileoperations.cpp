@@ -113,6 +113,8 @@ bool FileOperations::saveFile()
             return false;
     }
     const SaveNames names = saveNamesFor(chosen);
+    if (!site.fileGuard.mayReplace(names.dataFile, m_editor.dialogs()))
+        return false;
     site.fileName = names.fileName;
 
     ReportFile::SheetEffects effects;
@@ -125,6 +127,7 @@ bool FileOperations::saveFile()
         m_editor.dialogs().warn(error);
         return false;
     }
+    site.fileGuard.written(names.dataFile, bytes);
     m_editor.saveChain();
     site.modified = false;
     return true;
@@ -151,7 +154,7 @@ bool FileOperations::readDataFileQuietly(QString &error)
     emit m_editor.progressChanged(0, 4, true);
     site.filePath = folderOf(site.fileName);
     QStringList lines;
-    bool ok = readTextLines(site.fileName, lines, &error);
+    bool ok = site.fileGuard.read(site.fileName, lines, error, m_editor.dialogs());
     emit m_editor.progressChanged(1, 4, true);
     if (ok) {
         ReportFile file;

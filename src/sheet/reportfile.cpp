@@ -3,7 +3,11 @@
 #include "common/csvrow.h"
 #include "common/linereader.h"
 #include "common/text.h"
+#include "dates.h"
+#include "recordlayout.h"
 #include "site.h"
+
+#include <QFileInfo>
 
 namespace nippo {
 
@@ -15,21 +19,33 @@ QString *settingsTexts(BasicSettings &basic, int i)
     return texts[i];
 }
 
+// A date written by hand without leading zeros (2021/6/9) is kept in the
+// stored form, so that the sheets sort by date; anything else stays as it is.
+void padDate(QString &cell)
+{
+    constexpr qsizetype kStoredLength = 10;  // YYYY/MM/DD
+    if (cell.size() >= kStoredLength || cell.size() < 8)
+        return;
+    try {
+        cell = dateText(readDate(cell));
+    } catch (const ConversionError &) {
+    }
+}
+
 } // namespace
 
 SaveNames saveNamesFor(const QString &chosen)
 {
+    // Only a real ".poo" extension of the file's own name counts, in any
+    // letter case; "shampoo" or a file "poo" in a folder keep their names
+    // whole, so the backup always lands beside the data file.
+    static const QString extension = QStringLiteral(".poo");
+    const QString name = QFileInfo(chosen).fileName();
+    const bool hasExtension = name.size() > extension.size() && name.endsWith(extension, Qt::CaseInsensitive);
     SaveNames names;
-    if (chosen.endsWith(QLatin1String("poo"), Qt::CaseSensitive)) {
-        const QString stem = chosen.left(chosen.size() - 4);
-        names.dataFile = chosen;
-        names.backupFile = stem + QStringLiteral(".bak");
-        names.fileName = stem;
-    } else {
-        names.dataFile = chosen + QStringLiteral(".poo");
-        names.backupFile = chosen + QStringLiteral(".bak");
-        names.fileName = chosen;
-    }
+    names.fileName = hasExtension ? chosen.chopped(extension.size()) : chosen;
+    names.dataFile = hasExtension ? chosen : chosen + extension;
+    names.backupFile = names.fileName + QStringLiteral(".bak");
     return names;
 }
 
@@ -73,7 +89,7 @@ bool ReportFile::readLines(const QStringList &lines, Site &site, bool siteAgentE
         bool ok = false;
         const int count = m_firstLine.trimmed().toInt(&ok);
         if (!ok)
-            throw LineReader::Stop{QStringLiteral("'%1' は整数ではありません").arg(m_firstLine), 1};
+            throw LineReader::Stop{QStringLiteral("'%1' は整数ではありません").arg(lineExcerpt(m_firstLine)), 1};
         site.nipoCount = count;
         const int rowCount = reader.nextCount();
         RecordList &list = site.records;
@@ -92,8 +108,13 @@ bool ReportFile::readLines(const QStringList &lines, Site &site, bool siteAgentE
                 }
             } keepInitialRows{list};
             Row cells(kColumnCount);
+            SharedTexts shared;
             for (int r = 0; r < rowCount; ++r) {
-                readCsvRow(reader.next(), cells);
+                readCsvRow(reader.next(), cells, &shared);
+                if (r > 0) {
+                    padDate(cells[kInstructionDateColumn]);
+                    padDate(cells[kWorkDateColumn]);
+                }
                 list.appendEmptyRow();
                 list.setRow(r, cells);
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/texttable.h"
+#include "datafileguard.h"
 #include "recordlist.h"
 
 #include <QString>
@@ -104,6 +105,7 @@ public:
     QString settingsReadFolder;  // where they are read from, when not settingsFolder
     bool modified = false;   // changed since the last open or save
     bool printSealAsImage = false;  // 画像印刷 instead of 直接印刷; not saved
+    DataFileGuard fileGuard;  // the lock and the read state of the open data file; not saved
 };
 
 } // namespace nippo

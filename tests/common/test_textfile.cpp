@@ -1,8 +1,10 @@
+#include "common/linereader.h"
 #include "common/textfile.h"
 #include "support/files.h"
 #include "support/testregistry.h"
 
 #include <QDir>
+#include <QStringEncoder>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -89,6 +91,130 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
         QCOMPARE(decodeText(bytes), text);
+    }
+
+    // Bytes code page 932 cannot read become 〓 in place, never a character
+    // that the row reader would take for a separator.
+    void decodeUnreadable_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("firstLine");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("0x80") << QByteArray("A\x80" "B") << QStringLiteral("A〓B") << 1 << 1;
+        QTest::newRow("0xA0") << QByteArray("A\xA0" "B") << QStringLiteral("A〓B") << 1 << 1;
+        QTest::newRow("0xFD-0xFF") << QByteArray("\xFD\xFE\xFF") << QStringLiteral("〓〓〓") << 1 << 1;
+        QTest::newRow("cell of two bad bytes") << QByteArray("\x94\x7A\x90\xFC\xFF\xA0\x8D\x48\x8E\x96")
+                                               << QStringLiteral("配線〓〓工事") << 1 << 1;
+        QTest::newRow("lone lead byte before a comma") << QByteArray("\x82,x") << QStringLiteral("〓,x") << 1 << 1;
+        QTest::newRow("lone lead byte before a space") << QByteArray("\x9F x") << QStringLiteral("〓 x") << 1 << 1;
+        QTest::newRow("lead byte at the end") << QByteArray("ab\x82") << QStringLiteral("ab〓") << 1 << 1;
+        QTest::newRow("lead byte before CR LF") << QByteArray("\x82\r\nx\x80") << QStringLiteral("〓\r\nx〓") << 1 << 2;
+        QTest::newRow("second line") << QByteArray("ok\r\n\xFF\xFF") << QStringLiteral("ok\r\n〓〓") << 2 << 1;
+        QTest::newRow("CR alone ends lines") << QByteArray("a\rb\r\xFF") << QStringLiteral("a\rb\r〓") << 3 << 1;
+        QTest::newRow("LF alone ends lines") << QByteArray("a\nb\n\n\xFF") << QStringLiteral("a\nb\n\n〓") << 4 << 1;
+        QTest::newRow("valid text") << QByteArray("\x94\x7A\x90\xFC\x8D\x48\x8E\x96") << QStringLiteral("配線工事") << 0
+                                    << 0;
+        QTest::newRow("SUB byte kept") << QByteArray("a\x1A" "b") << QStringLiteral("a\x1A" "b") << 0 << 0;
+        QTest::newRow("the mark itself") << QByteArray("\x81\xAC") << QStringLiteral("〓") << 0 << 0;
+    }
+    void decodeUnreadable()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QFETCH(int, firstLine);
+        QFETCH(int, lines);
+        TextNotes notes;
+        QCOMPARE(decodeText(bytes, &notes), text);
+        QCOMPARE(notes.firstUnreadableLine, firstLine);
+        QCOMPARE(notes.unreadableLines, lines);
+        QVERIFY(!notes.utf8WithoutMark);
+        // The mark is written back in code page 932.
+        const QByteArray written = encodeLines(nippo::splitLines(text));
+        QVERIFY(!written.startsWith("\xEF\xBB\xBF"));
+        QCOMPARE(written.count("\x81\xAC"), qsizetype(text.count(QChar(kUnreadableMark))));
+    }
+
+    void unreadableNotice()
+    {
+        TextNotes notes;
+        decodeText(QByteArray("a\r\nb\xFF\xFF\r\nc\r\n\x80\r\n"), &notes);
+        QCOMPARE(textNotice(notes, QStringLiteral("/d/現場.poo")),
+                 QStringLiteral("/d/現場.poo の 2 行目に読み取れない文字があり、〓 に置き換えました。（ほかに 1 行）"));
+        decodeText(QByteArray("\x82"), &(notes = {}));
+        QCOMPARE(textNotice(notes, QStringLiteral("a.poo")),
+                 QStringLiteral("a.poo の 1 行目に読み取れない文字があり、〓 に置き換えました。"));
+        QCOMPARE(textNotice(TextNotes{}, QStringLiteral("a.poo")), QString());
+    }
+
+    // Text without a mark that is valid UTF-8 is UTF-8; Japanese text in
+    // code page 932 must not be taken for it.
+    void utf8WithoutMark_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("utf8");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("UTF-8 kanji") << QStringLiteral("作業指示書\r\n配線工事").toUtf8() << true
+                                     << QStringLiteral("作業指示書\r\n配線工事");
+        QTest::newRow("UTF-8 half-width kana") << QStringLiteral("ｱｲｳ,〇").toUtf8() << true << QStringLiteral("ｱｲｳ,〇");
+        QTest::newRow("ASCII only") << QByteArray("1\r\n2,a\r\n") << false << QStringLiteral("1\r\n2,a\r\n");
+        const QStringList japanese{QStringLiteral("作業指示書"), QStringLiteral("配線工事"), QStringLiteral("ｱｲｳｴｵ"),
+                                   QStringLiteral("掘削, 床付け"), QStringLiteral("〇〇新築工事"),
+                                   QStringLiteral("現場代理人 山田太郎"), QStringLiteral("あいうえお")};
+        QStringEncoder encoder("windows-31j");
+        for (const QString &text : japanese)
+            QTest::newRow(qPrintable(QStringLiteral("code page 932 ") + text)) << QByteArray(encoder.encode(text))
+                                                                              << false << text;
+    }
+    void utf8WithoutMark()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, utf8);
+        QFETCH(QString, text);
+        TextNotes notes;
+        QCOMPARE(decodeText(bytes, &notes), text);
+        QCOMPARE(notes.utf8WithoutMark, utf8);
+        QCOMPARE(notes.firstUnreadableLine, 0);
+        QCOMPARE(textNotice(notes, QStringLiteral("a.poo")).isEmpty(), !utf8);
+        // Saved back in code page 932, as every character fits.
+        QVERIFY(!encodeLines(nippo::splitLines(text)).startsWith("\xEF\xBB\xBF"));
+    }
+
+    // Whole code page 932 files of the test data stay code page 932.
+    void codePage932FilesAreNotUtf8_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (const char *name : {"text_cp932.txt", "report_written.poo", "report_shortrows.poo", "report_badbytes.poo"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void codePage932FilesAreNotUtf8()
+    {
+        QFETCH(QString, file);
+        TextNotes notes;
+        QStringList lines;
+        QVERIFY(readTextLines(dataFile(file), lines, nullptr, &notes));
+        QVERIFY(!notes.utf8WithoutMark);
+    }
+
+    // A message quotes at most the first 80 characters of a line.
+    void lineExcerpt_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("quoted");
+        const QString eighty = QString(79, QLatin1Char('a')) + QStringLiteral("字");
+        QTest::newRow("short") << QStringLiteral("abc") << QStringLiteral("abc");
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("80") << eighty << eighty;
+        QTest::newRow("81") << eighty + QLatin1Char('b') << eighty + QStringLiteral("…");
+        QTest::newRow("a few MB") << QString(3 << 20, QChar(0x4F5C)) << QString(80, QChar(0x4F5C)) + QStringLiteral("…");
+        QTest::newRow("no half surrogate pair") << QString(79, QLatin1Char('a')) + QStringLiteral("𠮷𠮷")
+                                                << QString(79, QLatin1Char('a')) + QStringLiteral("…");
+    }
+    void lineExcerpt()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, quoted);
+        QCOMPARE(nippo::lineExcerpt(line), quoted);
     }
 
     void encoding_data()

@@ -1,6 +1,7 @@
 #include "output/exportlayout.h"
 #include "output/exportrun.h"
 #include "output/workbook.h"
+#include "output/xlsxfile.h"
 #include "sheet/recordlayout.h"
 #include "sheet/site.h"
 #include "support/fakedialogs.h"
@@ -132,6 +133,21 @@ QString packageFile(const QString &xlsx, const QString &member)
     if (!unzip.waitForFinished(30000) || unzip.exitCode() != 0)
         return {};
     return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
+// Whether every member of the package reads back with its checksum.
+bool packageIsSound(const QString &xlsx)
+{
+    QProcess check;
+    if (!QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) {
+        check.start(QStringLiteral("unzip"), {QStringLiteral("-tqq"), xlsx});
+    } else {
+        check.start(QStringLiteral("python3"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("import sys,zipfile;sys.exit(zipfile.ZipFile(sys.argv[1]).testzip() is not None)"),
+                     xlsx});
+    }
+    return check.waitForFinished(60000) && check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0;
 }
 
 } // namespace
@@ -825,6 +841,161 @@ private slots:
         const QString drawing = packageFile(result.path, QStringLiteral("xl/drawings/drawing1.xml"));
         QCOMPARE(drawing.count(QStringLiteral("<xdr:pic>")), 3);
         QVERIFY(drawing.contains(QStringLiteral("<xdr:from><xdr:col>12</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>45</xdr:row>")));
+    }
+
+    // libxlsxwriter counts merges in 16 bits; from 340 blocks on the count
+    // it writes is mended in the saved package.
+    void mergeCountAtEverySize_data()
+    {
+        QTest::addColumn<int>("blocks");
+        QTest::newRow("339") << 339;
+        QTest::newRow("340") << 340;
+        QTest::newRow("400") << 400;
+    }
+    void mergeCountAtEverySize()
+    {
+        QFETCH(int, blocks);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        Fixture f(blocks);
+        f.answer = folder.filePath(QStringLiteral("large.xlsx"));
+        auto run = f.makeRun();
+        const ExportRun::Result result = run->run(QStringLiteral("1"), QString::number(blocks), QString());
+        QCOMPARE(result.outcome, ExportRun::Outcome::Saved);
+        QVERIFY(f.dialogs.shown.isEmpty());
+        QVERIFY(packageIsSound(result.path));
+        const qsizetype merges = qsizetype(run->workbook().sheet(0).merges().size());
+        QCOMPARE(merges, qsizetype(193) * blocks);
+        const QString sheetXml = packageFile(result.path, QStringLiteral("xl/worksheets/sheet1.xml"));
+        QVERIFY2(!sheetXml.isEmpty(), "the package could not be read");
+        QCOMPARE(sheetXml.count(QStringLiteral("<mergeCell ref=")), merges);
+        QCOMPARE(sheetXml.count(QStringLiteral("<mergeCells count=")), 1);
+        QVERIFY(sheetXml.contains(QStringLiteral("<mergeCells count=\"%1\">").arg(merges)));
+        QVERIFY(sheetXml.endsWith(QStringLiteral("</worksheet>")));
+        const QString lastBlockMerge = QStringLiteral("<mergeCell ref=\"%1\"/>").arg(cellOf("D14:H14", blocks - 1).toString());
+        QVERIFY(sheetXml.contains(lastBlockMerge));
+        // No temporary file is left beside the workbook.
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("large.xlsx")});
+    }
+
+    // A text longer than a cell holds is cut, with a warning naming the
+    // sheet and the cell, instead of failing the export.
+    void overlongCellIsCut()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        Fixture f(2);
+        const QString longText = QString(32768 - 3, QChar(0x914D)) + QStringLiteral("末尾X");
+        f.site.records.setCell(2, notesColumn(1), longText);
+        f.answer = folder.filePath(QStringLiteral("long.xlsx"));
+        auto run = f.makeRun();
+        const ExportRun::Result result = run->run(QStringLiteral("1"), QStringLiteral("2"), QString());
+        QCOMPARE(result.outcome, ExportRun::Outcome::Saved);
+        QCOMPARE(f.dialogs.shown.size(), 1);
+        const QString warning = f.dialogs.shown.first();
+        QVERIFY2(warning.startsWith(QStringLiteral("警告:32,767 文字を超える欄は、先頭の 32,767 文字だけを書き込みました：No.2（2021/06/05）のセル ")),
+                 qPrintable(warning));
+        const QString strings = packageFile(result.path, QStringLiteral("xl/sharedStrings.xml"));
+        QVERIFY(strings.contains(longText.left(32767) + QLatin1String("</t>")));
+        QVERIFY(!strings.contains(longText));
+        QVERIFY(packageIsSound(result.path));
+        // The cell named is the one that held the text.
+        const QString named = warning.section(QStringLiteral("のセル "), 1);
+        const CellRange cell = CellRange::parse(named);
+        QCOMPARE(run->workbook().sheet(0).text(cell.firstRow, cell.firstColumn), longText);
+    }
+
+    // Text that looks like the format's escape of a character reads as typed.
+    void escapeLikeTextReadsAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("plain") << "配線_x" << "配線_x";
+        QTest::newRow("escape") << "_x0041_" << "_x005F_x0041_";
+        QTest::newRow("lower case") << "a_x00e9_b" << "a_x005F_x00e9_b";
+        QTest::newRow("two") << "_x0041__x0042_" << "_x005F_x0041__x005F_x0042_";
+        QTest::newRow("not four digits") << "_x041_" << "_x041_";
+        QTest::newRow("not hex") << "_x00G1_" << "_x00G1_";
+        QTest::newRow("upper X is no escape") << "_X0041_" << "_X0041_";
+    }
+    void escapeLikeTextReadsAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QCOMPARE(escapedCellText(typed), stored);
+    }
+    void escapeLikeTextInTheWorkbook()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        Fixture f(1);
+        f.site.records.setCell(1, notesColumn(1), QStringLiteral("_x0041_"));
+        f.answer = folder.filePath(QStringLiteral("escape.xlsx"));
+        const ExportRun::Result result = f.makeRun()->run(QStringLiteral("1"), QStringLiteral("1"), QString());
+        QCOMPARE(result.outcome, ExportRun::Outcome::Saved);
+        const QString strings = packageFile(result.path, QStringLiteral("xl/sharedStrings.xml"));
+        QVERIFY2(strings.contains(QStringLiteral("<t>_x005F_x0041_</t>")), qPrintable(strings.left(2000)));
+    }
+
+    // キャンセル while the blocks are filled or the file is written: the
+    // run ends as cancelled, quietly, and leaves no file in the folder.
+    void cancelLeavesNoFile_data()
+    {
+        QTest::addColumn<bool>("whileWriting");
+        QTest::newRow("while filling") << false;
+        QTest::newRow("while writing") << true;
+    }
+    void cancelLeavesNoFile()
+    {
+        QFETCH(bool, whileWriting);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        Fixture f(40);
+        f.answer = folder.filePath(QStringLiteral("cancelled.xlsx"));
+        ExportRun *running = nullptr;
+        QList<int> written;
+        ExportRun::Callbacks callbacks;
+        callbacks.progressed = [&](int position) {
+            if (!whileWriting && position == 20)
+                running->cancel();
+        };
+        callbacks.chooseFile = [&](const QString &, const QString &) { return f.answer; };
+        callbacks.writing = [&](int done, int total) {
+            written << done;
+            QVERIFY(done <= total);
+            if (whileWriting && done >= 256)
+                running->cancel();
+        };
+        ExportRun run(f.site, f.dialogs, callbacks);
+        running = &run;
+        const ExportRun::Result result = run.run(QStringLiteral("1"), QStringLiteral("40"), QString());
+        QCOMPARE(result.outcome, ExportRun::Outcome::Cancelled);
+        QVERIFY(f.dialogs.shown.isEmpty());
+        QCOMPARE(written.isEmpty(), !whileWriting);
+        QVERIFY(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    }
+
+    // The writing reports its steps in order up to the total.
+    void writingReportsProgress()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        Fixture f(30);
+        f.answer = folder.filePath(QStringLiteral("progress.xlsx"));
+        QList<int> written;
+        int total = 0;
+        ExportRun::Callbacks callbacks;
+        callbacks.chooseFile = [&](const QString &, const QString &) { return f.answer; };
+        callbacks.writing = [&](int done, int all) {
+            written << done;
+            total = all;
+        };
+        ExportRun run(f.site, f.dialogs, callbacks);
+        QCOMPARE(run.run(QStringLiteral("1"), QStringLiteral("30"), QString()).outcome, ExportRun::Outcome::Saved);
+        QVERIFY(written.size() >= 4);
+        QVERIFY(std::is_sorted(written.begin(), written.end()));
+        QCOMPARE(written.last(), total);
     }
 };
 

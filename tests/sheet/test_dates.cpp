@@ -56,6 +56,11 @@ private slots:
         QTest::addColumn<bool>("valid");
         QTest::newRow("stored form") << "2021/06/04" << true;
         QTest::newRow("no leading zeros") << "2021/6/4" << true;
+        QTest::newRow("one leading zero") << "2021/6/09" << true;
+        QTest::newRow("two-digit year") << "21/6/4" << false;
+        QTest::newRow("three-digit year") << "021/06/04" << false;
+        QTest::newRow("one-digit year") << "1/6/4" << false;
+        QTest::newRow("five-digit year") << "20210/6/4" << false;
         QTest::newRow("not a day") << "2021/02/30" << false;
         QTest::newRow("dashes") << "2021-06-04" << false;
         QTest::newRow("era text") << "令和3年6月4日" << false;

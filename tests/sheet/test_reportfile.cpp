@@ -427,9 +427,17 @@ private slots:
         QTest::addColumn<QString>("fileName");
         QTest::newRow("no extension") << "現場A" << "現場A.poo" << "現場A.bak" << "現場A";
         QTest::newRow("poo") << "現場A.poo" << "現場A.poo" << "現場A.bak" << "現場A";
-        QTest::newRow("upper case POO") << "現場A.POO" << "現場A.POO.poo" << "現場A.POO.bak" << "現場A.POO";
+        QTest::newRow("upper case POO") << "現場A.POO" << "現場A.POO" << "現場A.bak" << "現場A";
+        QTest::newRow("x.POO") << "/d/x.POO" << "/d/x.POO" << "/d/x.bak" << "/d/x";
+        QTest::newRow("mixed case Poo") << "/d/x.Poo" << "/d/x.Poo" << "/d/x.bak" << "/d/x";
+        QTest::newRow("x.poo.poo") << "/d/x.poo.poo" << "/d/x.poo.poo" << "/d/x.poo.bak" << "/d/x.poo";
         QTest::newRow("other extension") << "現場A.txt" << "現場A.txt.poo" << "現場A.txt.bak" << "現場A.txt";
-        QTest::newRow("ends in poo without dot") << "/d/shampoo" << "/d/shampoo" << "/d/sha.bak" << "/d/sha";
+        QTest::newRow("shampoo") << "/d/shampoo" << "/d/shampoo.poo" << "/d/shampoo.bak" << "/d/shampoo";
+        QTest::newRow("poo") << "poo" << "poo.poo" << "poo.bak" << "poo";
+        QTest::newRow("poo in a folder") << "/d/dir/poo" << "/d/dir/poo.poo" << "/d/dir/poo.bak" << "/d/dir/poo";
+        QTest::newRow("only the extension") << "/d/.poo" << "/d/.poo.poo" << "/d/.poo.bak" << "/d/.poo";
+        QTest::newRow("folder named x.poo") << "/d/x.poo/site" << "/d/x.poo/site.poo" << "/d/x.poo/site.bak"
+                                            << "/d/x.poo/site";
     }
     void saveNames()
     {
@@ -455,8 +463,8 @@ private slots:
         QTest::addColumn<QString>("fileName");
         QTest::newRow("no extension") << "現場A" << QStringList{"現場A.bak", "現場A.poo"} << "現場A";
         QTest::newRow("poo") << "現場A.poo" << QStringList{"現場A.bak", "現場A.poo"} << "現場A";
-        QTest::newRow("upper case POO") << "現場A.POO" << QStringList{"現場A.POO.bak", "現場A.POO.poo"}
-                                        << "現場A.POO";
+        QTest::newRow("upper case POO") << "現場A.POO" << QStringList{"現場A.POO", "現場A.bak"} << "現場A";
+        QTest::newRow("shampoo") << "shampoo" << QStringList{"shampoo.bak", "shampoo.poo"} << "shampoo";
     }
     void saveWritesDataAndBackup()
     {
@@ -469,7 +477,10 @@ private slots:
         writeSheet(e.editor, 1, QStringLiteral("2021/08/02"));
         e.dialogs.files << dir.filePath(chosen);
         QVERIFY(e.editor.files().saveFile());
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), files);
+        // Beside them only the lock of the open file.
+        QCOMPARE(QDir(dir.path()).entryList({"*.poo", "*.bak"}, QDir::Files, QDir::Name), files);
+        QCOMPARE(QDir(dir.path()).entryList({"*.lock"}, QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(DataFileGuard::lockPathFor(saveNamesFor(dir.filePath(chosen)).dataFile)).fileName()});
         const QByteArray data = bytesOf(dir.filePath(files.at(1)));
         QVERIFY(!data.isEmpty());
         QCOMPARE(bytesOf(dir.filePath(files.at(0))), data);
@@ -515,6 +526,7 @@ private slots:
         QVERIFY(a.editor.files().saveFile());
         // The empty site agent field took the default name.
         QCOMPARE(a.editor.field(kSiteAgentColumn), QStringLiteral("高橋次郎"));
+        a.site.fileGuard.release();  // the first window closed the site
 
         Editor b;
         b.dialogs.files << dir.filePath(QStringLiteral("現場A.poo"));
@@ -617,6 +629,149 @@ private slots:
         QVERIFY(e.dialogs.shown.isEmpty());
         // The list is sorted by date after reading.
         QCOMPARE(e.site.records.cell(1, kInstructionDateColumn), QStringLiteral("2021/08/01"));
+    }
+
+    // Unreadable bytes inside cells become 〓 in their own cell: no column
+    // moves, the user hears of it once, and a save keeps code page 932.
+    void unreadableBytesStayInTheirCells()
+    {
+        Editor bad;
+        bad.site.fileName = dataFile(QStringLiteral("report_badbytes.poo"));
+        QVERIFY(bad.editor.readDataFile());
+        QCOMPARE(bad.dialogs.shown,
+                 QStringList{QStringLiteral("情報:") + QDir::toNativeSeparators(bad.site.fileName)
+                             + QStringLiteral(" の 4 行目に読み取れない文字があり、〓 に置き換えました。（ほかに 1 行）")});
+        Editor good;
+        good.site.fileName = dataFile(QStringLiteral("report_written.poo"));
+        QVERIFY(good.editor.readDataFile());
+        // Sorted by date: the fixture's row 1 is list row 2.
+        const QList<std::tuple<int, int, QString>> marked = {
+            {2, kWeatherColumn, QStringLiteral("晴〓")},
+            {2, 13, QStringLiteral("配線〓〓工事")},
+            {2, 14, QStringLiteral("型枠〓\"A\"")},
+            {2, 23, QStringLiteral("ａ〓〓ｂ")},
+            {1, 13, QStringLiteral("墨出し〓")},
+        };
+        QCOMPARE(bad.site.records.rows(), good.site.records.rows());
+        for (int r = 0; r < good.site.records.rows(); ++r) {
+            for (int c = 0; c < kColumnCount; ++c) {
+                QString expected = good.site.records.cell(r, c);
+                for (const auto &[row, column, text] : marked) {
+                    if (row == r && column == c)
+                        expected = text;
+                }
+                QCOMPARE(bad.site.records.cell(r, c), expected);
+            }
+        }
+        const QByteArray saved = savedBytes(bad.site);
+        QVERIFY(!saved.startsWith("\xEF\xBB\xBF"));
+        QCOMPARE(saved.count("\x81\xAC"), 7);
+    }
+
+    // A file saved by an editor as UTF-8 without a mark is read as UTF-8,
+    // said once, and saved back in code page 932.
+    void utf8WithoutMarkIsRead()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("utf8.poo"));
+        QVERIFY(writeBytes(path, decodeText(bytesOf(dataFile(QStringLiteral("report_written.poo")))).toUtf8()));
+        Editor e;
+        e.site.fileName = path;
+        QVERIFY(e.editor.readDataFile());
+        QCOMPARE(e.dialogs.shown, QStringList{QStringLiteral("情報:") + QDir::toNativeSeparators(path)
+                                              + QStringLiteral(" を UTF-8 の文字として読み込みました。")});
+        QCOMPARE(e.site.records.cell(1, kSiteNameColumn), QStringLiteral("〇〇新築工事"));
+        Editor cp932;
+        cp932.site.fileName = dataFile(QStringLiteral("report_written.poo"));
+        QVERIFY(cp932.editor.readDataFile());
+        QCOMPARE(savedBytes(e.site), savedBytes(cp932.site));
+        QVERIFY(!savedBytes(e.site).startsWith("\xEF\xBB\xBF"));
+    }
+
+    // However long a line, the warning quotes its first 80 characters.
+    void longLineIsQuotedShort_data()
+    {
+        QTest::addColumn<int>("line");  // 1-based
+        QTest::newRow("first line") << 1;
+        QTest::newRow("row count") << 2;
+        QTest::newRow("pick list count") << 6;
+    }
+    void longLineIsQuotedShort()
+    {
+        QFETCH(int, line);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("long.poo"));
+        QList<QByteArray> lines = bytesOf(dataFile(QStringLiteral("report_written.poo"))).split('\n');
+        const QByteArray longLine = QByteArray(4 << 20, 'x');
+        lines[line - 1] = longLine + '\r';
+        QVERIFY(writeBytes(path, lines.join('\n')));
+        Editor e;
+        e.site.fileName = path;
+        QVERIFY(!e.editor.readDataFile());
+        QCOMPARE(e.dialogs.shown.size(), 1);
+        const QString warning = e.dialogs.shown.first();
+        QVERIFY2(warning.contains(QLatin1Char('\'') + QString(80, QLatin1Char('x')) + QStringLiteral("…'")),
+                 qPrintable(warning));
+        QVERIFY2(warning.size() < path.size() + 160, qPrintable(warning.left(300)));
+        QVERIFY(warning.contains(QStringLiteral(" の %1 行目").arg(line)));
+    }
+
+    // Dates written by hand: a four-digit year is kept in the stored form
+    // so that the sheets sort by date; a shorter year is never taken for one.
+    void handWrittenDates_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("stored form") << "2021/08/02" << "2021/08/02";
+        QTest::newRow("one-digit month and day") << "2021/6/9" << "2021/06/09";
+        QTest::newRow("one-digit month") << "2021/6/19" << "2021/06/19";
+        QTest::newRow("one-digit day") << "2021/11/9" << "2021/11/09";
+        QTest::newRow("spaces around") << " 2021/6/9" << "2021/06/09";
+        QTest::newRow("two-digit year") << "21/6/4" << "21/6/4";
+        QTest::newRow("not a day") << "2021/2/30" << "2021/2/30";
+        QTest::newRow("text") << "未定" << "未定";
+    }
+    void handWrittenDates()
+    {
+        QFETCH(QString, written);
+        QFETCH(QString, read);
+        // The file as UTF-8 with its mark, so that any written text fits.
+        QByteArray bytes = "\xEF\xBB\xBF" + decodeText(bytesOf(dataFile(QStringLiteral("report_written.poo")))).toUtf8();
+        bytes.replace("1,2021/08/02,2021/08/02,", "1," + written.toUtf8() + ',' + written.toUtf8() + ',');
+        bytes.replace("2021/08/01", "2021/6/1");
+        Site site;
+        QVERIFY(readBytes(bytes, site));
+        QCOMPARE(site.records.cell(1, kInstructionDateColumn), read);
+        QCOMPARE(site.records.cell(1, kWorkDateColumn), read);
+        QCOMPARE(site.records.cell(2, kWorkDateColumn), QStringLiteral("2021/06/01"));
+    }
+
+    // Opening such a file: the sheets come in date order, and a two-digit
+    // year is refused with a message naming it.
+    void handWrittenDatesSortAndRefuse()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QByteArray bytes = bytesOf(dataFile(QStringLiteral("report_written.poo")));
+        bytes.replace("2021/08/02", "2021/8/12");
+        bytes.replace("2021/08/01", "2021/8/9");
+        const QString path = dir.filePath(QStringLiteral("hand.poo"));
+        QVERIFY(writeBytes(path, bytes));
+        Editor e;
+        e.site.fileName = path;
+        QVERIFY(e.editor.readDataFile());
+        QCOMPARE(e.site.records.cell(1, kWorkDateColumn), QStringLiteral("2021/08/09"));
+        QCOMPARE(e.site.records.cell(2, kWorkDateColumn), QStringLiteral("2021/08/12"));
+
+        bytes.replace("2021/8/12", "21/8/12");
+        QVERIFY(writeBytes(path, bytes));
+        Editor f;
+        f.dialogs.files << path;
+        f.editor.openFile();
+        QVERIFY2(f.dialogs.shown.join(QLatin1Char('\n')).contains(QStringLiteral("21/8/12")),
+                 qPrintable(f.dialogs.shown.join(QLatin1Char('\n'))));
     }
 
     void captionNamesSheetOne_data()

@@ -12,7 +12,9 @@ class SheetEditor;
 class Site;
 
 // The window's エクセル変換: the list view's range as a workbook, saved where
-// the user chooses and opened with the desktop's application.
+// the user chooses and opened with the desktop's application. The workbook
+// is built and written in a thread of its own, so the window stays alive,
+// with a progress dialog whose キャンセル stops the run and leaves no file.
 class Exporting : public QObject
 {
     Q_OBJECT

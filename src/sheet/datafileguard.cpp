@@ -1,0 +1,132 @@
+#include "datafileguard.h"
+
+#include "common/dialogs.h"
+#include "common/textfile.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+
+namespace nippo {
+
+namespace {
+
+QByteArray hashOf(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+// The hash of a file's current content; empty when it cannot be read.
+QByteArray hashOfFile(const QString &path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return {};
+    return hash.result();
+}
+
+QString absolute(const QString &path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
+} // namespace
+
+DataFileGuard::DataFileGuard() = default;
+DataFileGuard::~DataFileGuard() = default;
+
+QString DataFileGuard::lockPathFor(const QString &dataFile)
+{
+    const QFileInfo info(dataFile);
+    return info.absoluteDir().filePath(info.fileName() + QStringLiteral(".lock"));
+}
+
+bool DataFileGuard::read(const QString &path, QStringList &lines, QString &error, Dialogs &dialogs)
+{
+    QByteArray bytes;
+    if (!readFileBytes(path, bytes, &error))
+        return false;
+    lock(path, &dialogs);
+    remember(path, bytes);
+    TextNotes notes;
+    // Each form of the content goes as soon as the next is made.
+    QString text = decodeText(bytes, &notes);
+    bytes = QByteArray();
+    lines = splitLines(text);
+    text = QString();
+    const QString notice = textNotice(notes, path);
+    if (!notice.isEmpty())
+        dialogs.inform(notice);
+    return true;
+}
+
+bool DataFileGuard::mayReplace(const QString &path, Dialogs &dialogs) const
+{
+    if (m_path.isEmpty() || absolute(path) != m_path || !QFileInfo::exists(path))
+        return true;
+    // The size tells most changes at once; the hash the rest, also where the
+    // file system keeps times too coarsely to tell two saves apart.
+    const bool changed = QFileInfo(path).size() != m_size || hashOfFile(path) != m_hash;
+    if (!changed)
+        return true;
+    return dialogs.ask(QStringLiteral("%1 は読み込んだ後に他で変更されています。上書きしますか？")
+                           .arg(QDir::toNativeSeparators(path)));
+}
+
+void DataFileGuard::written(const QString &path, const QByteArray &bytes)
+{
+    if (absolute(path) != m_path || !holdsLock())
+        lock(path, nullptr);
+    remember(path, bytes);
+}
+
+void DataFileGuard::release()
+{
+    m_lock.reset();
+    m_path.clear();
+    m_size = -1;
+    m_hash.clear();
+}
+
+bool DataFileGuard::holdsLock() const
+{
+    return m_lock && m_lock->isLocked();
+}
+
+void DataFileGuard::remember(const QString &path, const QByteArray &bytes)
+{
+    m_path = absolute(path);
+    m_size = bytes.size();
+    m_hash = hashOf(bytes);
+}
+
+// Takes the lock beside `path`, releasing the one of the file open before.
+// A lock left by a copy that is no longer running is taken over; one held
+// by a running copy is named in a warning, and the file opens all the same.
+void DataFileGuard::lock(const QString &path, Dialogs *dialogs)
+{
+    m_lock.reset();
+    auto lock = std::make_unique<QLockFile>(lockPathFor(path));
+    // Only a dead owner makes a lock stale, never its age: a site stays
+    // open for hours.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        m_lock = std::move(lock);
+        return;
+    }
+    if (lock->error() != QLockFile::LockFailedError || !dialogs)
+        return;
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    lock->getLockInfo(&pid, &host, &application);
+    const QString user = QFileInfo(lockPathFor(path)).owner();
+    dialogs->warn(QStringLiteral("%1 は %2 のユーザー %3 が開いています。両方で保存すると、後の保存が先の保存を上書きします。")
+                      .arg(QDir::toNativeSeparators(path), host.isEmpty() ? QStringLiteral("不明なコンピューター") : host,
+                           user.isEmpty() ? QStringLiteral("（不明）") : user));
+}
+
+} // namespace nippo
