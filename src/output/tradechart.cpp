@@ -1,0 +1,129 @@
+#include "tradechart.h"
+
+#include "crew/tradereport.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace nippo {
+
+namespace {
+
+// A round step for about five grid lines up to `top`.
+double gridStep(double top)
+{
+    const double rough = std::max(top, 1.0) / 5;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
+    for (double factor : {1.0, 2.0, 5.0}) {
+        if (factor * magnitude >= rough)
+            return factor * magnitude;
+    }
+    return 10 * magnitude;
+}
+
+double highestDay(const TradeReport &report)
+{
+    double top = 0;
+    for (int d = 0; d < report.days().size(); ++d)
+        top = std::max(top, report.dayTotal(d).toDouble());
+    return top;
+}
+
+QString numberLabel(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+void paintLegend(QPainter &painter, const QRectF &area, const TradeReport &report, double lineHeight)
+{
+    double y = area.top();
+    for (int t = 0; t < report.lines().size() && y + lineHeight <= area.bottom(); ++t) {
+        const QRectF swatch(area.left(), y + lineHeight * 0.2, lineHeight * 0.6, lineHeight * 0.6);
+        painter.fillRect(swatch, tradeColor(t));
+        painter.drawText(QRectF(swatch.right() + lineHeight * 0.3, y, area.right() - swatch.right(), lineHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, report.lines()[t].name);
+        y += lineHeight;
+    }
+}
+
+} // namespace
+
+QColor tradeColor(int index)
+{
+    static const QColor colours[] = {
+        QColor(0x4472C4), QColor(0xED7D31), QColor(0xA5A5A5), QColor(0xFFC000), QColor(0x5B9BD5),
+        QColor(0x70AD47), QColor(0x264478), QColor(0x9E480E), QColor(0x636363), QColor(0x997300),
+        QColor(0x255E91), QColor(0x43682B),
+    };
+    const int count = int(std::size(colours));
+    const QColor base = colours[index % count];
+    return index < count ? base : base.lighter(100 + 30 * (index / count));
+}
+
+void paintTradeChart(QPainter &painter, const QRectF &area, const TradeReport &report)
+{
+    painter.save();
+    const double unit = std::max(1.0, area.height() / 40);  // one text line
+    QFont font = painter.font();
+    font.setPixelSize(std::max(1, int(unit * 0.8)));
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+
+    const QRectF legend(area.right() - area.width() * 0.2, area.top(), area.width() * 0.2, area.height());
+    const QRectF plot(area.left() + unit * 3, area.top() + unit * 1.5, legend.left() - area.left() - unit * 4,
+                      area.height() - unit * 4);
+    const double step = gridStep(highestDay(report));
+    const double top = std::max(step, std::ceil(highestDay(report) / step) * step);
+    const auto yOf = [&](double value) { return plot.bottom() - value / top * plot.height(); };
+
+    painter.setPen(QPen(QColor(0xD9D9D9), 0));
+    for (double value = 0; value <= top + step / 2; value += step) {
+        painter.drawLine(QPointF(plot.left(), yOf(value)), QPointF(plot.right(), yOf(value)));
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(area.left(), yOf(value) - unit / 2, unit * 2.7, unit), Qt::AlignRight | Qt::AlignVCenter,
+                         numberLabel(value));
+        painter.setPen(QPen(QColor(0xD9D9D9), 0));
+    }
+    painter.setPen(Qt::black);
+    painter.drawLine(plot.bottomLeft(), plot.bottomRight());
+
+    const int days = int(report.days().size());
+    const double slot = days > 0 ? plot.width() / days : plot.width();
+    for (int d = 0; d < days; ++d) {
+        const double x = plot.left() + d * slot + slot * 0.15;
+        double base = 0;
+        for (int t = 0; t < report.lines().size(); ++t) {
+            const double value = report.personnel(t, d).toDouble();
+            if (value <= 0)
+                continue;
+            painter.fillRect(QRectF(QPointF(x, yOf(base + value)), QPointF(x + slot * 0.7, yOf(base))), tradeColor(t));
+            base += value;
+        }
+        const ReportDay &day = report.days()[d];
+        painter.setPen(day.isSunday() ? Qt::red : Qt::black);
+        painter.drawText(QRectF(plot.left() + d * slot, plot.bottom() + unit * 0.2, slot, unit), Qt::AlignCenter,
+                         day.date.isValid() ? QString::number(day.date.day()) : day.workDate);
+        painter.setPen(Qt::black);
+        if (!report.dayTotal(d).isZero())
+            painter.drawText(QRectF(plot.left() + d * slot - slot, yOf(base) - unit * 1.1, slot * 3, unit),
+                             Qt::AlignHCenter | Qt::AlignBottom, report.dayTotal(d).text());
+    }
+    paintLegend(painter, legend, report, unit * 1.2);
+    painter.restore();
+}
+
+QImage tradeChartImage(const TradeReport &report, const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    painter.setFont(font);
+    paintTradeChart(painter, QRectF(QPointF(0, 0), QSizeF(size)), report);
+    return image;
+}
+
+} // namespace nippo
