@@ -165,6 +165,11 @@ QString tradeTotalName()
     return QStringLiteral("合計");
 }
 
+TradeReport::TradeReport()
+{
+    m_total.name = tradeTotalName();
+}
+
 TradeReport TradeReport::compute(const RecordList &list, const QList<int> &rows)
 {
     TradeReport report;
@@ -221,8 +226,9 @@ TradeReport TradeReport::compute(const RecordList &list, const QList<int> &rows)
     }
     total.perDay.resize(dayCount);
     report.m_dayTotals = std::move(total.perDay);
-    report.m_total = total.line;
-    report.m_total.name = tradeTotalName();
+    report.m_total.days = total.line.days;
+    report.m_total.personnel = total.line.personnel;
+    report.m_total.overtime = total.line.overtime;
     return report;
 }
 

@@ -72,6 +72,8 @@ public:
     // are gathered in a last line. Throws ConversionError on a figure that is
     // not a number.
     static TradeReport compute(const RecordList &list, const QList<int> &rows);
+    // The report of no sheets: only the 合計 line, all 0.
+    TradeReport();
 
     const QList<TradeLine> &lines() const { return m_lines; }
     const TradeLine &total() const { return m_total; }

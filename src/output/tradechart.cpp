@@ -53,9 +53,9 @@ void paintLegend(QPainter &painter, const QRectF &area, const TradeReport &repor
 QColor tradeColor(int index)
 {
     static const QColor colours[] = {
-        QColor(0x4472C4), QColor(0xED7D31), QColor(0xA5A5A5), QColor(0xFFC000), QColor(0x5B9BD5),
-        QColor(0x70AD47), QColor(0x264478), QColor(0x9E480E), QColor(0x636363), QColor(0x997300),
-        QColor(0x255E91), QColor(0x43682B),
+        QColor(0x4472C4), QColor(0xED7D31), QColor(0xA5A5A5), QColor(0xFFC000), QColor(0x70AD47),
+        QColor(0x9E480E), QColor(0x7030A0), QColor(0x00B0F0), QColor(0xC00000), QColor(0x264478),
+        QColor(0x43682B), QColor(0x997300),
     };
     const int count = int(std::size(colours));
     const QColor base = colours[index % count];
@@ -91,6 +91,9 @@ void paintTradeChart(QPainter &painter, const QRectF &area, const TradeReport &r
 
     const int days = int(report.days().size());
     const double slot = days > 0 ? plot.width() / days : plot.width();
+    // Where the days are narrow, every n-th day is named and totals are left off.
+    const int labelEvery = std::max(1, int(std::ceil(unit * 1.4 / slot)));
+    const bool totalsFit = slot >= unit * 1.6;
     for (int d = 0; d < days; ++d) {
         const double x = plot.left() + d * slot + slot * 0.15;
         double base = 0;
@@ -103,10 +106,12 @@ void paintTradeChart(QPainter &painter, const QRectF &area, const TradeReport &r
         }
         const ReportDay &day = report.days()[d];
         painter.setPen(day.isSunday() ? Qt::red : Qt::black);
-        painter.drawText(QRectF(plot.left() + d * slot, plot.bottom() + unit * 0.2, slot, unit), Qt::AlignCenter,
-                         day.date.isValid() ? QString::number(day.date.day()) : day.workDate);
+        if (d % labelEvery == 0)
+            painter.drawText(QRectF(plot.left() + (d + 0.5 - labelEvery / 2.0) * slot, plot.bottom() + unit * 0.2,
+                                    slot * labelEvery, unit),
+                             Qt::AlignCenter, day.date.isValid() ? QString::number(day.date.day()) : day.workDate);
         painter.setPen(Qt::black);
-        if (!report.dayTotal(d).isZero())
+        if (totalsFit && !report.dayTotal(d).isZero())
             painter.drawText(QRectF(plot.left() + d * slot - slot, yOf(base) - unit * 1.1, slot * 3, unit),
                              Qt::AlignHCenter | Qt::AlignBottom, report.dayTotal(d).text());
     }

@@ -197,11 +197,16 @@ bool drawTableAndChart(PageFlow &flow, const TradeReport &report)
     return true;
 }
 
-QString pageDayHeading(const ReportDay &day)
+// The day and its weekday; the month too on the first of a month and at the
+// start of a part.
+QString pageDayHeading(const ReportDay &day, bool withMonth)
 {
     if (!day.date.isValid())
         return day.workDate;
-    return QStringLiteral("%1\n%2").arg(day.date.day()).arg(weekdayName(day.date));
+    const QString date = withMonth || day.date.day() == 1
+        ? QStringLiteral("%1/%2").arg(day.date.month()).arg(day.date.day())
+        : QString::number(day.date.day());
+    return date + QLatin1Char('\n') + weekdayName(day.date);
 }
 
 // The matrix in parts of at most a month of days and as many trades as fit.
@@ -221,7 +226,7 @@ bool drawMatrix(PageFlow &flow, const TradeReport &report)
         grid.redHeadings << false;
         for (int d = firstDay; d < firstDay + dayCount; ++d) {
             grid.widths << kMatrixDayWidth;
-            heading << pageDayHeading(report.days()[d]);
+            heading << pageDayHeading(report.days()[d], d == firstDay);
             grid.redHeadings << report.days()[d].isSunday();
         }
         if (lastPart) {

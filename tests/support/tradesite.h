@@ -3,6 +3,7 @@
 #include "sheet/recordlayout.h"
 #include "sheet/site.h"
 
+#include <QDate>
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
