@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace nippo {
 
@@ -23,7 +24,8 @@ bool isDigit(QChar c)
 }
 
 // Reads [+-]digits[.digits][e[+-]digits] exactly into billionths; false when
-// the text has another form or needs digits beyond the ninth decimal.
+// the text has another form, needs digits beyond the ninth decimal or is too
+// large.
 bool parseUnits(QStringView text, qint64 &units)
 {
     text = text.trimmed();
@@ -32,53 +34,54 @@ bool parseUnits(QStringView text, qint64 &units)
     bool negative = false;
     if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
         negative = text[i++] == QLatin1Char('-');
-    QString digits;  // all mantissa digits
+    quint64 mantissa = 0;
+    int significant = 0;
     int decimals = 0;
     bool point = false;
+    bool digits = false;
     for (; i < n; ++i) {
-        if (isDigit(text[i])) {
-            digits += text[i];
+        const QChar c = text[i];
+        if (isDigit(c)) {
+            digits = true;
             if (point)
                 ++decimals;
-        } else if (text[i] == QLatin1Char('.') && !point) {
+            if (mantissa == 0 && c == QLatin1Char('0'))
+                continue;  // a leading zero
+            if (++significant > 18)
+                return false;
+            mantissa = mantissa * 10 + (c.unicode() - u'0');
+        } else if (c == QLatin1Char('.') && !point) {
             point = true;
         } else {
             break;
         }
     }
-    if (digits.isEmpty())
+    if (!digits)
         return false;
     int exponent = 0;
     if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
         bool ok = false;
         exponent = text.mid(i + 1).toInt(&ok);
-        if (!ok)
+        if (!ok || exponent < -100 || exponent > 100)
             return false;
         i = n;
     }
     if (i != n)
         return false;
-    // value = digits × 10^(exponent − decimals); shift to billionths.
+    // value = mantissa × 10^(exponent − decimals), in billionths.
     int shift = ManDays::kDecimals + exponent - decimals;
-    while (shift < 0 && digits.size() > 1 && digits.endsWith(QLatin1Char('0'))) {
-        digits.chop(1);
+    while (shift < 0 && mantissa != 0 && mantissa % 10 == 0) {
+        mantissa /= 10;
         ++shift;
     }
-    if (shift < 0) {
-        if (digits != QLatin1String("0"))
-            return false;
-        shift = 0;
-    }
-    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
-        digits.remove(0, 1);
-    if (digits.size() + shift > 18)
+    if (shift < 0 && mantissa != 0)
         return false;
-    qint64 value = 0;
-    for (QChar c : std::as_const(digits))
-        value = value * 10 + (c.unicode() - u'0');
-    for (int s = 0; s < shift; ++s)
-        value *= 10;
-    units = negative ? -value : value;
+    for (; shift > 0 && mantissa != 0; --shift) {
+        if (mantissa > quint64(std::numeric_limits<qint64>::max()) / 10)
+            return false;
+        mantissa *= 10;
+    }
+    units = negative ? -qint64(mantissa) : qint64(mantissa);
     return true;
 }
 
