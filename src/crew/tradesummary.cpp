@@ -8,6 +8,8 @@
 #include "sheet/recordlayout.h"
 #include "sheet/site.h"
 
+#include <algorithm>
+
 namespace nippo {
 
 namespace {

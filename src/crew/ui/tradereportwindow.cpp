@@ -110,6 +110,7 @@ void TradeReportWindow::buildControls(QWidget *bar)
     m_last = new SheetLineEdit(bar);
     m_last->setObjectName(QStringLiteral("RangeLast"));
     for (QLineEdit *edit : {m_first, m_last}) {
+        static_cast<SheetLineEdit *>(edit)->makeDigitsOnly();
         edit->setFixedWidth(60);
         connect(edit, &QLineEdit::returnPressed, this, [this] { m_summary.showRange(m_first->text(), m_last->text()); });
     }
