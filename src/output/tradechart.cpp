@@ -23,12 +23,33 @@ double gridStep(double top)
     return 10 * magnitude;
 }
 
-double highestDay(const TradeReport &report)
+double highestColumn(const QList<ChartColumn> &columns)
 {
     double top = 0;
-    for (int d = 0; d < report.days().size(); ++d)
-        top = std::max(top, report.dayTotal(d).toDouble());
+    for (const ChartColumn &column : columns)
+        top = std::max(top, column.totalValue);
     return top;
+}
+
+enum class Period { Day, Month, Year };
+
+Period barPeriod(const TradeReport &report)
+{
+    const qsizetype days = report.days().size();
+    return days <= kMostChartDays ? Period::Day : days <= kMostChartMonths * 31 ? Period::Month : Period::Year;
+}
+
+// The bar a day belongs to: its day, month or year.
+QString columnKey(const ReportDay &day, Period period)
+{
+    if (!day.date.isValid())
+        return day.workDate;
+    switch (period) {
+    case Period::Day: return QString::number(day.date.day());
+    case Period::Month: return day.date.toString(QStringLiteral("yyyy/MM"));
+    case Period::Year: return QStringLiteral("%1年").arg(day.date.year());
+    }
+    return {};
 }
 
 QString numberLabel(double value)
@@ -49,6 +70,45 @@ void paintLegend(QPainter &painter, const QRectF &area, const TradeReport &repor
 }
 
 } // namespace
+
+QList<ChartColumn> chartColumns(const TradeReport &report)
+{
+    const Period period = barPeriod(report);
+    const bool daily = period == Period::Day;
+    const int lines = int(report.lines().size());
+    QList<ChartColumn> columns;
+    QList<ManDays> totals;
+    QList<QList<ManDays>> sums;
+    for (int d = 0; d < report.days().size(); ++d) {
+        const ReportDay &day = report.days()[d];
+        const QString key = columnKey(day, period);
+        if (columns.isEmpty() || daily || columns.last().label != key) {
+            columns.append({key, daily && day.isSunday(), {}, {}, 0});
+            totals.append(ManDays());
+            sums.append(QList<ManDays>(lines));
+        }
+        for (int t = 0; t < lines; ++t)
+            sums.last()[t] += report.personnel(t, d);
+        totals.last() += report.dayTotal(d);
+    }
+    for (int c = 0; c < columns.size(); ++c) {
+        for (const ManDays &value : std::as_const(sums[c]))
+            columns[c].personnel.append(value.toDouble());
+        columns[c].total = totals[c].text();
+        columns[c].totalValue = totals[c].toDouble();
+    }
+    return columns;
+}
+
+QString chartTitle(const TradeReport &report)
+{
+    switch (barPeriod(report)) {
+    case Period::Day: return QStringLiteral("日別出面（人工）");
+    case Period::Month: return QStringLiteral("月別出面（人工）");
+    case Period::Year: return QStringLiteral("年別出面（人工）");
+    }
+    return {};
+}
 
 QColor tradeColor(int index)
 {
@@ -74,8 +134,9 @@ void paintTradeChart(QPainter &painter, const QRectF &area, const TradeReport &r
     const QRectF legend(area.right() - area.width() * 0.2, area.top(), area.width() * 0.2, area.height());
     const QRectF plot(area.left() + unit * 3, area.top() + unit * 1.5, legend.left() - area.left() - unit * 4,
                       area.height() - unit * 4);
-    const double step = gridStep(highestDay(report));
-    const double top = std::max(step, std::ceil(highestDay(report) / step) * step);
+    const QList<ChartColumn> columns = chartColumns(report);
+    const double step = gridStep(highestColumn(columns));
+    const double top = std::max(step, std::ceil(highestColumn(columns) / step) * step);
     const auto yOf = [&](double value) { return plot.bottom() - value / top * plot.height(); };
 
     painter.setPen(QPen(QColor(0xD9D9D9), 0));
@@ -89,31 +150,32 @@ void paintTradeChart(QPainter &painter, const QRectF &area, const TradeReport &r
     painter.setPen(Qt::black);
     painter.drawLine(plot.bottomLeft(), plot.bottomRight());
 
-    const int days = int(report.days().size());
-    const double slot = days > 0 ? plot.width() / days : plot.width();
-    // Where the days are narrow, every n-th day is named and totals are left off.
-    const int labelEvery = std::max(1, int(std::ceil(unit * 1.4 / slot)));
+    const int count = int(columns.size());
+    const double slot = count > 0 ? plot.width() / count : plot.width();
+    const double labelWidth = unit * 0.6 * (columns.isEmpty() ? 2 : columns.first().label.size() + 1);
+    // Where the bars are narrow, every n-th is named and totals are left off.
+    const int labelEvery = std::max(1, int(std::ceil(labelWidth / slot)));
     const bool totalsFit = slot >= unit * 1.6;
-    for (int d = 0; d < days; ++d) {
-        const double x = plot.left() + d * slot + slot * 0.15;
+    for (int c = 0; c < count; ++c) {
+        const ChartColumn &column = columns[c];
+        const double x = plot.left() + c * slot + slot * 0.15;
         double base = 0;
-        for (int t = 0; t < report.lines().size(); ++t) {
-            const double value = report.personnel(t, d).toDouble();
+        for (int t = 0; t < column.personnel.size(); ++t) {
+            const double value = column.personnel[t];
             if (value <= 0)
                 continue;
             painter.fillRect(QRectF(QPointF(x, yOf(base + value)), QPointF(x + slot * 0.7, yOf(base))), tradeColor(t));
             base += value;
         }
-        const ReportDay &day = report.days()[d];
-        painter.setPen(day.isSunday() ? Qt::red : Qt::black);
-        if (d % labelEvery == 0)
-            painter.drawText(QRectF(plot.left() + (d + 0.5 - labelEvery / 2.0) * slot, plot.bottom() + unit * 0.2,
+        painter.setPen(column.sunday ? Qt::red : Qt::black);
+        if (c % labelEvery == 0)
+            painter.drawText(QRectF(plot.left() + (c + 0.5 - labelEvery / 2.0) * slot, plot.bottom() + unit * 0.2,
                                     slot * labelEvery, unit),
-                             Qt::AlignCenter, day.date.isValid() ? QString::number(day.date.day()) : day.workDate);
+                             Qt::AlignCenter, column.label);
         painter.setPen(Qt::black);
-        if (totalsFit && !report.dayTotal(d).isZero())
-            painter.drawText(QRectF(plot.left() + d * slot - slot, yOf(base) - unit * 1.1, slot * 3, unit),
-                             Qt::AlignHCenter | Qt::AlignBottom, report.dayTotal(d).text());
+        if (totalsFit && column.totalValue != 0)
+            painter.drawText(QRectF(plot.left() + c * slot - slot, yOf(base) - unit * 1.1, slot * 3, unit),
+                             Qt::AlignHCenter | Qt::AlignBottom, column.total);
     }
     paintLegend(painter, legend, report, unit * 1.2);
     painter.restore();

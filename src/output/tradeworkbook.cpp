@@ -91,7 +91,7 @@ public:
         worksheet_set_paper(m_sheet, 9);  // A4
         worksheet_fit_to_pages(m_sheet, 1, 0);
         worksheet_set_column(m_sheet, 0, 0, 18, nullptr);
-        worksheet_set_column(m_sheet, 1, lxw_col_t(std::max<qsizetype>(5, m_report.days().size() + 1)), 7, nullptr);
+        worksheet_set_column(m_sheet, 1, lxw_col_t(std::max<qsizetype>(5, m_report.days().size() + 1)), 8.5, nullptr);
         text(0, 0, QStringLiteral("出面集計"), m_formats.title);
         text(1, 0, siteName, m_formats.plain);
         text(2, 0, QStringLiteral("期間　") + tradePeriodText(m_report), m_formats.plain);

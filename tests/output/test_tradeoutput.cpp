@@ -2,6 +2,7 @@
 #include "crew/tradesummary.h"
 #include "output/pagecanvas.h"
 #include "output/printrun.h"
+#include "output/tradechart.h"
 #include "output/tradepages.h"
 #include "output/tradeworkbook.h"
 #include "sheet/site.h"
@@ -304,6 +305,44 @@ private slots:
         for (const TradeLine &line : report.lines())
             QCOMPARE(names.count(line.name), 1 + 2 * 1);  // the table once, each half of the days once
         QVERIFY(dayHeadings >= 2);  // each part of the days names its first month
+    }
+
+    void theChartHasABarPerDayOrPerMonth_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<QStringList>("labels");  // the first ones
+        QTest::addColumn<int>("bars");
+        QTest::newRow("two months of days") << 62 << QStringList{"20", "21"} << 62;
+        QTest::newRow("longer: months") << 63 << QStringList{"2021/07", "2021/08", "2021/09"} << 3;
+        QTest::newRow("three years: months") << 36 * 31 << QStringList{"2021/07", "2021/08"} << 38;  // to 2024/08/08
+        QTest::newRow("longer: years") << 36 * 31 + 1 << QStringList{"2021年", "2022年", "2023年", "2024年"} << 4;
+    }
+    void theChartHasABarPerDayOrPerMonth()
+    {
+        QFETCH(int, days);
+        QFETCH(QStringList, labels);
+        QFETCH(int, bars);
+        QList<TradeSheet> sheets;
+        for (int d = 0; d < days; ++d)
+            sheets.append({QDate(2021, 7, 20).addDays(d).toString(QStringLiteral("yyyy/MM/dd")),
+                           QStringLiteral("A電気;0.1/B設備;%1").arg(d % 3)});
+        const TradeReport report = reportOf(sheets);
+        const QList<ChartColumn> columns = chartColumns(report);
+        QStringList shown;
+        double a = 0, b = 0, total = 0;
+        for (const ChartColumn &column : columns) {
+            shown << column.label;
+            a += column.personnel.value(0);
+            b += column.personnel.value(1);
+            total += column.totalValue;
+        }
+        QCOMPARE(shown.mid(0, labels.size()), labels);
+        QCOMPARE(columns.size(), bars);
+        QCOMPARE(a, report.lines()[0].personnel.toDouble());
+        QCOMPARE(b, report.lines()[1].personnel.toDouble());
+        QCOMPARE(ManDays::fromText(QString::number(total, 'f', 6)), report.total().personnel);
+        QCOMPARE(columns.first().sunday, false);
+        QCOMPARE(columns.size() > 5 && columns[5].sunday, days <= kMostChartDays);  // 2021/07/25
     }
 
     void aDeviceThatFailsIsReported()

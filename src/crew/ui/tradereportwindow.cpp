@@ -164,15 +164,16 @@ void TradeReportWindow::redraw()
 void TradeReportWindow::redrawChart()
 {
     const TradeReport &report = m_summary.report();
+    const QList<ChartColumn> columns = chartColumns(report);
     auto *chart = new QChart;
-    chart->setTitle(QStringLiteral("日別出面（人工）"));
+    chart->setTitle(chartTitle(report));
     chart->legend()->setAlignment(Qt::AlignRight);
     auto *bars = new QStackedBarSeries(chart);
     for (int t = 0; t < report.lines().size(); ++t) {
         auto *set = new QBarSet(report.lines()[t].name);
         set->setColor(tradeColor(t));
-        for (int d = 0; d < report.days().size(); ++d)
-            *set << report.personnel(t, d).toDouble();
+        for (const ChartColumn &column : columns)
+            *set << column.personnel.value(t);
         bars->append(set);
     }
     auto *totals = new QLineSeries(chart);
@@ -183,11 +184,10 @@ void TradeReportWindow::redrawChart()
     totals->setPointLabelsClipping(false);
     QStringList categories;
     double highest = 0;
-    for (int d = 0; d < report.days().size(); ++d) {
-        const ReportDay &day = report.days()[d];
-        categories << (day.date.isValid() ? QString::number(day.date.day()) : day.workDate);
-        totals->append(d, report.dayTotal(d).toDouble());
-        highest = std::max(highest, report.dayTotal(d).toDouble());
+    for (int c = 0; c < columns.size(); ++c) {
+        categories << columns[c].label;
+        totals->append(c, columns[c].totalValue);
+        highest = std::max(highest, columns[c].totalValue);
     }
     chart->addSeries(bars);
     chart->addSeries(totals);
