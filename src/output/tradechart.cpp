@@ -125,7 +125,7 @@ QColor tradeColor(int index)
 void paintTradeChart(QPainter &painter, const QRectF &area, const TradeReport &report)
 {
     painter.save();
-    const double unit = std::max(1.0, area.height() / 40);  // one text line
+    const double unit = std::max(1.0, area.height() / 28);  // one text line
     QFont font = painter.font();
     font.setPixelSize(std::max(1, int(unit * 0.8)));
     painter.setFont(font);
@@ -153,9 +153,12 @@ void paintTradeChart(QPainter &painter, const QRectF &area, const TradeReport &r
     const int count = int(columns.size());
     const double slot = count > 0 ? plot.width() / count : plot.width();
     const double labelWidth = unit * 0.6 * (columns.isEmpty() ? 2 : columns.first().label.size() + 1);
-    // Where the bars are narrow, every n-th is named and totals are left off.
+    // Where the bars are narrow, every n-th is named and the totals are
+    // written smaller, or left off when they would not be legible.
     const int labelEvery = std::max(1, int(std::ceil(labelWidth / slot)));
-    const bool totalsFit = slot >= unit * 1.6;
+    QFont totalsFont = font;
+    totalsFont.setPixelSize(std::max(1, int(std::min(unit * 0.8, slot / 2.2))));
+    const bool totalsFit = totalsFont.pixelSize() >= 6;
     for (int c = 0; c < count; ++c) {
         const ChartColumn &column = columns[c];
         const double x = plot.left() + c * slot + slot * 0.15;
@@ -173,9 +176,12 @@ void paintTradeChart(QPainter &painter, const QRectF &area, const TradeReport &r
                                     slot * labelEvery, unit),
                              Qt::AlignCenter, column.label);
         painter.setPen(Qt::black);
-        if (totalsFit && column.totalValue != 0)
+        if (totalsFit && column.totalValue != 0) {
+            painter.setFont(totalsFont);
             painter.drawText(QRectF(plot.left() + c * slot - slot, yOf(base) - unit * 1.1, slot * 3, unit),
                              Qt::AlignHCenter | Qt::AlignBottom, column.total);
+            painter.setFont(font);
+        }
     }
     paintLegend(painter, legend, report, unit * 1.2);
     painter.restore();

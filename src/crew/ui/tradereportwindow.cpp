@@ -10,6 +10,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -26,6 +27,7 @@
 #include <QSplitter>
 #include <QStackedBarSeries>
 #include <QTableView>
+#include <QUrl>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
@@ -221,7 +223,10 @@ void TradeReportWindow::exportWorkbook()
     dialog.selectFile(m_summary.proposedWorkbookPath());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    m_summary.exportWorkbook(dialog.selectedFiles().first());
+    const QString path = dialog.selectedFiles().first();
+    // Opened like the exported sheets once it is saved.
+    if (m_summary.exportWorkbook(path))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 QPrinter &TradeReportWindow::printer()
