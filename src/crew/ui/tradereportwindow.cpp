@@ -90,7 +90,12 @@ TradeReportWindow::TradeReportWindow(Site &site, Dialogs &dialogs, QWidget *pare
     connect(&m_summary, &TradeSummary::changed, this, &TradeReportWindow::redraw);
 }
 
-TradeReportWindow::~TradeReportWindow() = default;
+TradeReportWindow::~TradeReportWindow()
+{
+    // The views outlive the summary their models read: detach them first.
+    m_table->setModel(nullptr);
+    m_matrix->setModel(nullptr);
+}
 
 void TradeReportWindow::buildControls(QWidget *bar)
 {
