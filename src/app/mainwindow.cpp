@@ -5,6 +5,7 @@
 #include "crew/ui/inputdialog.h"
 #include "sheet/ui/listview.h"
 #include "output/ui/exporting.h"
+#include "crew/ui/tradereportwindow.h"
 #include "output/ui/printing.h"
 #include "settings/ui/settingsform.h"
 #include "sheet/recordlayout.h"
@@ -70,6 +71,11 @@ MainWindow::MainWindow(Site &site, QWidget *parent)
     m_printing = new Printing(m_site, *m_editor, *m_dialogs, this);
     connect(m_printing, &Printing::printed, m_editor.get(), &SheetEditor::refreshView);
     buildMenus();
+    // 集計 → 出面集計 with the month on screen; the list view's button with its range.
+    auto *trades = new TradeReportWindow(m_site, *m_dialogs, this);
+    connect(menuBar()->addMenu(QStringLiteral("集計"))->addAction(QStringLiteral("出面集計")), &QAction::triggered,
+            trades, [this, trades] { trades->openMonth(m_editor->field(kWorkDateColumn)); });
+    connect(m_listView, &ListView::tradeReportRequested, trades, &TradeReportWindow::openRange);
     bindSheetFields();
     bindSheetButtons();
     connect(m_editor.get(), &SheetEditor::sheetChanged, this, &MainWindow::redrawSheet);

@@ -6,6 +6,7 @@
 #include "sheet/sheeteditor.h"
 #include "output/printrun.h"
 #include "sheet/ui/listview.h"
+#include "crew/ui/tradereportwindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -102,6 +103,13 @@ int main(int argc, char *argv[])
     editor.listReleased(4, 1, false);
     forms.nitupou.listView()->listGrid()->selectRow(1);
     ok = save(&forms.nitupou, folder + QStringLiteral("/list-view.png")) && ok;
+
+    // 出面集計 of the sample's sheets.
+    nippo::TradeReportWindow trades(forms.site, forms.nitupou.dialogs());
+    trades.resize(1200, 760);
+    trades.openRange(QStringLiteral("1"), QStringLiteral("5"));
+    ok = save(&trades, folder + QStringLiteral("/trade-report.png")) && ok;
+    trades.close();
 
     // A printed page, as PDF; the script turns it into a picture.
     forms.site.seal.circleSize = QStringLiteral("26");

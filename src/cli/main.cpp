@@ -5,10 +5,13 @@
 #include "common/textfile.h"
 #include "crew/crewtotals.h"
 #include "crew/periodtotals.h"
+#include "crew/tradereport.h"
 #include "output/exportrun.h"
 #include "output/pagecanvas.h"
 #include "output/printedsheet.h"
 #include "output/printrun.h"
+#include "output/tradepages.h"
+#include "output/tradeworkbook.h"
 #include "settings/settingsfiles.h"
 #include "sheet/recordlayout.h"
 #include "sheet/reportfile.h"
@@ -88,6 +91,10 @@ const CommandHelp kCommands[] = {
     {"print", "print FILE.poo --from A --to B -o OUT.pdf", "the pages 連続印刷 prints, as a PDF file",
      kOutputOptions},
     {"export", "export FILE.poo --from A --to B -o OUT.xlsx", "the workbook エクセル変換 saves", kOutputOptions},
+    {"trades", "trades FILE.poo --from A --to B | --month yyyy-mm",
+     "man-days per trade (出面集計)",
+     "Prints 職種, 日数, 人工, 残業 and 計 TAB-separated, one line per trade, then 合計.\n"
+     "-o OUT.xlsx writes the workbook, -o OUT.pdf the pages, instead."},
 };
 
 const CommandHelp *findCommand(const QString &name)
@@ -290,6 +297,50 @@ int exportRange(OpenSite &open, const QString &path, int from, int to, const QSt
     return fail(QStringLiteral("%1: No.%2～%3: %4").arg(path).arg(from).arg(to).arg(reason));
 }
 
+// The sheets 出面集計 covers: a month, or list rows A to B.
+struct TradeRange {
+    QDate month;  // valid for --month
+    int from = 0;
+    int to = 0;
+
+    QList<int> rows(const RecordList &list) const
+    {
+        return month.isValid() ? monthRows(list, month) : rangeRows(list, from, to);
+    }
+    QString text() const
+    {
+        return month.isValid() ? month.toString(QStringLiteral("yyyy-MM")) : QStringLiteral("No.%1～%2").arg(from).arg(to);
+    }
+};
+
+// The report on stdout, or written to a workbook or PDF file.
+int showTrades(const OpenSite &open, const QString &path, const TradeRange &range, const QString &output)
+{
+    TradeReport report;
+    try {
+        report = TradeReport::compute(open.site.records, range.rows(open.site.records));
+    } catch (const ConversionError &error) {
+        return fail(QStringLiteral("%1: %2: %3").arg(path, range.text(), error.message()));
+    }
+    const QString siteName = cellText(open.site.records.cell(open.site.nipoCount, kSiteNameColumn));
+    if (output.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        PdfDevice pdf(output);
+        if (!printTradeReport(report, siteName, pdf) || !QFileInfo::exists(output))
+            return fail(QStringLiteral("%1 を書けませんでした。").arg(output));
+        return Success;
+    }
+    if (!output.isEmpty()) {
+        QString error;
+        return writeTradeWorkbook(report, siteName, output, &error) ? Success : fail(error);
+    }
+    out() << tradeTableHeadings().join(QLatin1Char('\t')) << '\n';
+    for (const TradeLine &line : report.lines())
+        out() << tradeTableRow(line).join(QLatin1Char('\t')) << '\n';
+    out() << tradeTableRow(report.total()).join(QLatin1Char('\t')) << '\n';
+    out().flush();
+    return Success;
+}
+
 bool readNumberOption(const QCommandLineParser &parser, const QString &name, int &value)
 {
     bool ok = false;
@@ -297,16 +348,38 @@ bool readNumberOption(const QCommandLineParser &parser, const QString &name, int
     return ok;
 }
 
+// --month yyyy-mm, or --from A --to B; false with the problem otherwise.
+bool readTradeRange(const QCommandLineParser &parser, TradeRange &range, QString &problem)
+{
+    const bool byMonth = parser.isSet(QStringLiteral("month"));
+    if (byMonth == (parser.isSet(QStringLiteral("from")) || parser.isSet(QStringLiteral("to")))) {
+        problem = QStringLiteral("trades needs either --month yyyy-mm or --from A and --to B.");
+        return false;
+    }
+    if (byMonth) {
+        range.month = QDate::fromString(parser.value(QStringLiteral("month")) + QStringLiteral("-01"),
+                                        QStringLiteral("yyyy-MM-dd"));
+        if (!range.month.isValid())
+            problem = QStringLiteral("--month takes a month as yyyy-mm, not '%1'.").arg(parser.value(QStringLiteral("month")));
+        return range.month.isValid();
+    }
+    if (readNumberOption(parser, QStringLiteral("from"), range.from) && readNumberOption(parser, QStringLiteral("to"), range.to))
+        return true;
+    problem = QStringLiteral("trades needs --from A and --to B with whole numbers.");
+    return false;
+}
+
 int run(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(toolDescription());
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("list, totals, period, recalc, print or export"));
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("list, totals, period, recalc, print, export or trades"));
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("the data file (.poo)"));
     parser.addOption({QStringLiteral("sheet"), QStringLiteral("Sheet number for totals."), QStringLiteral("N")});
     parser.addOption({QStringLiteral("from"), QStringLiteral("First sheet of the range."), QStringLiteral("A")});
     parser.addOption({QStringLiteral("to"), QStringLiteral("Last sheet of the range."), QStringLiteral("B")});
+    parser.addOption({QStringLiteral("month"), QStringLiteral("The month for trades."), QStringLiteral("yyyy-mm")});
     parser.addOption({{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("Output file."), QStringLiteral("OUT")});
     parser.addOption({QStringLiteral("newest-first"), QStringLiteral("Newest sheet first (print, export).")});
     parser.addOption({QStringLiteral("oldest-first"), QStringLiteral("Oldest sheet first (print, export).")});
@@ -335,6 +408,15 @@ int run(const QStringList &arguments)
         return usage(parser, QStringLiteral("totals needs --sheet N with a whole number."));
     if (ranged && (!readNumberOption(parser, QStringLiteral("from"), from) || !readNumberOption(parser, QStringLiteral("to"), to)))
         return usage(parser, QStringLiteral("%1 needs --from A and --to B with whole numbers.").arg(command));
+    TradeRange tradeRange;
+    QString rangeProblem;
+    if (command == QLatin1String("trades") && !readTradeRange(parser, tradeRange, rangeProblem))
+        return usage(parser, rangeProblem);
+    const QString tradeOutput = parser.value(QStringLiteral("output"));
+    if (command == QLatin1String("trades") && !tradeOutput.isEmpty()
+        && !tradeOutput.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)
+        && !tradeOutput.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        return usage(parser, QStringLiteral("trades writes OUT.xlsx or OUT.pdf."));
     const bool writes = command == QLatin1String("recalc") || command == QLatin1String("print")
         || command == QLatin1String("export");
     if (writes && parser.value(QStringLiteral("output")).isEmpty())
@@ -350,6 +432,8 @@ int run(const QStringList &arguments)
         return showTotals(open, path, sheet);
     if (command == QLatin1String("period"))
         return showPeriod(open, path, from, to);
+    if (command == QLatin1String("trades"))
+        return showTrades(open, path, tradeRange, tradeOutput);
     if (command == QLatin1String("recalc"))
         return recalculate(open, path, parser.value(QStringLiteral("output")));
     QString problem;

@@ -3,6 +3,7 @@
 #include "sheet/reportfile.h"
 #include "sheet/site.h"
 #include "support/testregistry.h"
+#include "support/tradesite.h"
 
 #include <QDir>
 #include <QFile>
@@ -232,7 +233,7 @@ private slots:
     {
         const Result result = runTool({QStringLiteral("--help")});
         QCOMPARE(result.exitCode, 0);
-        for (const char *name : {"list", "totals", "period", "recalc", "print", "export"}) {
+        for (const char *name : {"list", "totals", "period", "recalc", "print", "export", "trades"}) {
             const QString command = QString::fromLatin1(name);
             QVERIFY(result.out.contains(QStringLiteral("\n  %1 FILE.poo").arg(command)));
             // One command's help shows that command only.
@@ -247,4 +248,115 @@ private slots:
 };
 
 NIPPO_TEST(CommandLine)
+
+// nippo-cli trades: 出面集計 on stdout, as a workbook or as pages.
+class TradesCommand : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_folder;
+    QString m_poo;
+
+    Result trades(const QStringList &options)
+    {
+        return runTool(QStringList{QStringLiteral("trades"), m_poo} + options);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        nippo::Site site;
+        nippo::test::fillTradeSite(site, {{"2021/07/31", "A電気;9"},
+                                          {"2021/08/01", "A電気;2;0.5/B設備;0/A電気;1.5/;1/A電気 ;0.1"},
+                                          {"2021/08/02", "B設備;0;0/C塗装;0.2;0.1/A電気;0.5"},
+                                          {"2021/08/03", " ;0;0.5/D左官;0.1"}});
+        m_poo = m_folder.filePath(QStringLiteral("site.poo"));
+        QVERIFY(nippo::writeTextLines(m_poo, nippo::ReportFile::buildLines(site, false)));
+    }
+
+    void printsTheTable_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("lines");
+        const QStringList august = {"職種\t日数\t人工\t残業\t計",   "A電気\t2\t4\t0.5\t4.5",  "B設備\t0\t0\t0\t0",
+                                    "A電気 \t1\t0.1\t0\t0.1",      "C塗装\t1\t0.2\t0.1\t0.3", "D左官\t1\t0.1\t0\t0.1",
+                                    "（職種なし）\t2\t1\t0.5\t1.5", "合計\t3\t5.4\t1.1\t6.5"};
+        QTest::newRow("range") << QStringList{"--from", "2", "--to", "4"} << august;
+        QTest::newRow("reversed range") << QStringList{"--from", "4", "--to", "2"} << august;
+        QTest::newRow("month") << QStringList{"--month", "2021-08"} << august;
+        QTest::newRow("july") << QStringList{"--month", "2021-07"}
+                              << QStringList{"職種\t日数\t人工\t残業\t計", "A電気\t1\t9\t0\t9", "合計\t1\t9\t0\t9"};
+        QTest::newRow("no sheets") << QStringList{"--month", "2022-01"}
+                                   << QStringList{"職種\t日数\t人工\t残業\t計", "合計\t0\t0\t0\t0"};
+    }
+    void printsTheTable()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, lines);
+        const Result result = trades(options);
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.err.isEmpty(), qPrintable(result.err));
+        QCOMPARE(result.out, lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    }
+
+    void writesTheWorkbookAndThePages()
+    {
+        const QString xlsx = m_folder.filePath(QStringLiteral("trades.xlsx"));
+        const QString pdf = m_folder.filePath(QStringLiteral("trades.pdf"));
+        for (const QString &output : {xlsx, pdf}) {
+            const Result result = trades({QStringLiteral("--month"), QStringLiteral("2021-08"), QStringLiteral("-o"), output});
+            QCOMPARE(result.exitCode, 0);
+            QVERIFY(result.out.isEmpty());
+        }
+        QFile book(xlsx);
+        QVERIFY(book.open(QIODevice::ReadOnly));
+        QCOMPARE(book.read(2), QByteArray("PK"));
+        QFile pages(pdf);
+        QVERIFY(pages.open(QIODevice::ReadOnly));
+        QCOMPARE(pages.read(4), QByteArray("%PDF"));
+    }
+
+    void failsAndMisuses_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no range") << QStringList{} << 2 << "either --month";
+        QTest::newRow("range and month") << QStringList{"--month", "2021-08", "--from", "1", "--to", "2"} << 2
+                                         << "either --month";
+        QTest::newRow("half a range") << QStringList{"--from", "1"} << 2 << "--from A and --to B";
+        QTest::newRow("bad month") << QStringList{"--month", "2021-13"} << 2 << "'2021-13'";
+        QTest::newRow("other output") << QStringList{"--month", "2021-08", "-o", "out.txt"} << 2 << "OUT.xlsx or OUT.pdf";
+        QTest::newRow("missing folder") << QStringList{"--month", "2021-08", "-o", "/nonexistent-folder/t.xlsx"} << 1
+                                        << "t.xlsx";
+    }
+    void failsAndMisuses()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const Result result = trades(arguments);
+        QCOMPARE(result.exitCode, exitCode);
+        QVERIFY2(result.err.contains(message), qPrintable(result.err));
+    }
+
+    void aMissingFileOrABadFigureFails()
+    {
+        const Result missing = runTool({QStringLiteral("trades"), m_folder.filePath(QStringLiteral("none.poo")),
+                                        QStringLiteral("--month"), QStringLiteral("2021-08")});
+        QCOMPARE(missing.exitCode, 1);
+        QVERIFY(missing.err.contains(QStringLiteral("none.poo")));
+
+        nippo::Site site;
+        nippo::test::fillTradeSite(site, {{"2021/08/01", "A電気;3人"}});
+        const QString bad = m_folder.filePath(QStringLiteral("bad.poo"));
+        QVERIFY(nippo::writeTextLines(bad, nippo::ReportFile::buildLines(site, false)));
+        const Result result = runTool({QStringLiteral("trades"), bad, QStringLiteral("--from"), QStringLiteral("1"),
+                                       QStringLiteral("--to"), QStringLiteral("1")});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains(QStringLiteral("bad.poo")) && result.err.contains(QStringLiteral("3人")),
+                 qPrintable(result.err));
+    }
+};
+
+NIPPO_TEST(TradesCommand)
 #include "test_cli.moc"

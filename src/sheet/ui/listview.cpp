@@ -209,6 +209,8 @@ void ListView::buildOptions()
     connect(m_rangeLast, &QLineEdit::textEdited, &m_editor, &SheetEditor::setRangeLast);
     connect(makeButton(panel, QStringLiteral("Button15"), QStringLiteral("全て"), QRect(236, 176, 60, 28)),
             &QPushButton::clicked, this, [this] { m_editor.list().selectAllSheets(); });
+    QPushButton *trades = makeButton(panel, QStringLiteral("ButtonTrades"), QStringLiteral("出面集計"), QRect(298, 176, 54, 28));
+    connect(trades, &QPushButton::clicked, this, [this] { emit tradeReportRequested(m_rangeFirst->text(), m_rangeLast->text()); });
     QLabel *hint = addLabel(panel, QStringLiteral("Label17"),
                             QStringLiteral("※一覧表の作業日を範囲選択するとNo.取得できます。"), QRect(14, 208, 330, 20), 12);
     hint->setWordWrap(true);

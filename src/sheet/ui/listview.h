@@ -30,6 +30,10 @@ public:
     int listRowAt(const QPoint &viewportPos) const;
     void redraw();
 
+signals:
+    // 出面集計 beside 全て: the No. range of the two range fields.
+    void tradeReportRequested(const QString &first, const QString &last);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -1,0 +1,275 @@
+#include "tradepages.h"
+
+#include "crew/tradereport.h"
+#include "output/pagecanvas.h"
+#include "output/printrun.h"
+#include "output/tradechart.h"
+#include "sheet/dates.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace nippo {
+
+namespace {
+
+// Sizes in pixels of a 600 dpi page.
+constexpr int kMargin = 120;
+constexpr int kHeaderHeight = 470;
+constexpr int kGap = 150;
+constexpr int kRowHeight = 105;
+constexpr int kPadding = 25;
+constexpr int kTableWidths[] = {1300, 420, 560, 560, 560};
+constexpr int kMatrixNameWidth = 1100;
+constexpr int kMatrixDayWidth = 158;
+constexpr int kMatrixTotalWidth = 330;
+constexpr int kDaysPerPage = 31;
+constexpr int kChartMinHeight = 1900;
+
+const QString kFace = QStringLiteral("ＭＳ 明朝");  // monospaced: widths follow the characters
+
+CanvasFont pageFont(int size, bool bold = false, const QColor &color = Qt::black)
+{
+    return CanvasFont{kFace, size, color, bold};
+}
+
+// Width of a text in a monospaced face: half an em for half-width characters.
+int textWidth(const QString &text, const CanvasFont &font)
+{
+    const double em = font.size * 600.0 / 72.0;
+    double width = 0;
+    for (QChar c : text)
+        width += (c.unicode() < 0x80 || (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F)) ? em / 2 : em;
+    return int(width);
+}
+
+// A table of text cells with ruled borders; the first row is its heading.
+struct Grid {
+    QList<int> widths;
+    QList<QStringList> rows;
+    int headingHeight = kRowHeight;
+    QList<bool> redHeadings;  // per column
+    CanvasFont font = pageFont(8);
+
+    int width() const { return std::accumulate(widths.begin(), widths.end(), 0); }
+    int height() const { return headingHeight + int(rows.size() - 1) * kRowHeight; }
+};
+
+void drawCellText(PageCanvas &canvas, int left, int top, int width, int height, const QString &text,
+                  const CanvasFont &font, Qt::Alignment alignment)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const int lineHeight = font.size * 600 / 72 * 6 / 5;
+    int y = top + (height - lineHeight * int(lines.size())) / 2 + font.size * 600 / 72 / 10;
+    for (const QString &line : lines) {
+        int x = left + kPadding;
+        if (alignment & Qt::AlignRight)
+            x = left + width - kPadding - textWidth(line, font);
+        else if (alignment & Qt::AlignHCenter)
+            x = left + (width - textWidth(line, font)) / 2;
+        canvas.drawText(x, y, line, font);
+        y += lineHeight;
+    }
+}
+
+void drawGrid(PageCanvas &canvas, int left, int top, const Grid &grid)
+{
+    const int right = left + grid.width();
+    const int bottom = top + grid.height();
+    int y = top;
+    for (int r = 0; r < grid.rows.size(); ++r) {
+        const int height = r == 0 ? grid.headingHeight : kRowHeight;
+        canvas.drawLine(left, y, right, y, r <= 1 || r == grid.rows.size() - 1 ? 6 : 3, Qt::black);
+        int x = left;
+        for (int c = 0; c < grid.widths.size(); ++c) {
+            CanvasFont font = grid.font;
+            if (r == 0 && grid.redHeadings.value(c))
+                font.color = Qt::red;
+            const Qt::Alignment alignment = r == 0 ? Qt::AlignHCenter : c == 0 ? Qt::AlignLeft : Qt::AlignRight;
+            drawCellText(canvas, x, y, grid.widths[c], height, grid.rows[r].value(c), font, alignment);
+            x += grid.widths[c];
+        }
+        y += height;
+    }
+    canvas.drawLine(left, bottom, right, bottom, 6, Qt::black);
+    int x = left;
+    for (int c = 0; c <= grid.widths.size(); ++c) {
+        canvas.drawLine(x, top, x, bottom, c == 0 || c == grid.widths.size() ? 6 : 3, Qt::black);
+        x += grid.widths.value(c);
+    }
+}
+
+// Pages filled from the top: each starts with the heading lines.
+class PageFlow
+{
+public:
+    PageFlow(PageDevice &device, const TradeReport &report, const QString &siteName)
+        : m_device(device), m_report(report), m_siteName(siteName)
+    {
+    }
+
+    bool begin()
+    {
+        m_canvas = m_device.begin(tradeDocumentTitle(m_report));
+        if (!m_canvas)
+            return false;
+        drawHeading();
+        return true;
+    }
+
+    // Moves to a new page unless `height` fits below what is drawn.
+    bool makeRoom(int height)
+    {
+        if (m_y + height <= bottom())
+            return true;
+        if (!m_device.newPage())
+            return false;
+        drawHeading();
+        return true;
+    }
+
+    PageCanvas &canvas() { return *m_canvas; }
+    int y() const { return m_y; }
+    void advance(int height) { m_y += height + kGap; }
+    int bottom() const { return m_canvas->height() - kMargin; }
+    int right() const { return m_canvas->width() - kMargin; }
+
+private:
+    void drawHeading()
+    {
+        m_canvas->drawText(kMargin, kMargin, QStringLiteral("出面集計"), pageFont(16, true));
+        m_canvas->drawText(kMargin, kMargin + 240, m_siteName, pageFont(10));
+        const QString period = QStringLiteral("期間　") + tradePeriodText(m_report);
+        m_canvas->drawText(right() - textWidth(period, pageFont(10)), kMargin + 240, period, pageFont(10));
+        m_y = kMargin + kHeaderHeight;
+    }
+
+    PageDevice &m_device;
+    const TradeReport &m_report;
+    QString m_siteName;
+    PageCanvas *m_canvas = nullptr;
+    int m_y = 0;
+};
+
+QList<QStringList> tableRows(const TradeReport &report)
+{
+    QList<QStringList> rows{tradeTableHeadings()};
+    for (const TradeLine &line : report.lines())
+        rows << tradeTableRow(line);
+    rows << tradeTableRow(report.total());
+    return rows;
+}
+
+// Rows that fit in `height` below a heading row (at least one).
+int rowsFitting(int height, int headingHeight)
+{
+    return std::max(1, (height - headingHeight) / kRowHeight);
+}
+
+// The table, split over pages where it is too long, with the chart beside
+// its first part.
+bool drawTableAndChart(PageFlow &flow, const TradeReport &report)
+{
+    const QList<QStringList> rows = tableRows(report);
+    Grid grid;
+    grid.widths = {std::begin(kTableWidths), std::end(kTableWidths)};
+    int next = 1;
+    bool first = true;
+    while (next < rows.size()) {
+        if (!flow.makeRoom(kRowHeight * 3))
+            return false;
+        const int count = std::min(int(rows.size()) - next, rowsFitting(flow.bottom() - flow.y(), kRowHeight));
+        grid.rows = QList<QStringList>{rows.first()} + rows.mid(next, count);
+        drawGrid(flow.canvas(), kMargin, flow.y(), grid);
+        int height = grid.height();
+        if (first) {
+            const int chartLeft = kMargin + grid.width() + kGap;
+            const int chartHeight = std::min(flow.bottom() - flow.y(), std::max(height, kChartMinHeight));
+            const QSize size(flow.right() - chartLeft, chartHeight);
+            flow.canvas().drawImage(chartLeft, flow.y(), flow.right(), flow.y() + chartHeight,
+                                    tradeChartImage(report, size / 2));
+            height = std::max(height, chartHeight);
+            first = false;
+        }
+        flow.advance(height);
+        next += count;
+    }
+    return true;
+}
+
+// The day and its weekday; the month too on the first of a month and at the
+// start of a part.
+QString pageDayHeading(const ReportDay &day, bool withMonth)
+{
+    if (!day.date.isValid())
+        return day.workDate;
+    const QString date = withMonth || day.date.day() == 1
+        ? QStringLiteral("%1/%2").arg(day.date.month()).arg(day.date.day())
+        : QString::number(day.date.day());
+    return date + QLatin1Char('\n') + weekdayName(day.date);
+}
+
+// The matrix in parts of at most a month of days and as many trades as fit.
+bool drawMatrix(PageFlow &flow, const TradeReport &report)
+{
+    const int days = int(report.days().size());
+    const int lines = int(report.lines().size()) + 1;
+    const int headingHeight = kRowHeight * 2;
+    for (int firstDay = 0; firstDay == 0 || firstDay < days; firstDay += kDaysPerPage) {
+        const int dayCount = std::min(kDaysPerPage, days - firstDay);
+        const bool lastPart = firstDay + dayCount >= days;
+        Grid grid;
+        grid.font = pageFont(7);
+        grid.headingHeight = headingHeight;
+        grid.widths << kMatrixNameWidth;
+        QStringList heading{QStringLiteral("職種")};
+        grid.redHeadings << false;
+        for (int d = firstDay; d < firstDay + dayCount; ++d) {
+            grid.widths << kMatrixDayWidth;
+            heading << pageDayHeading(report.days()[d], d == firstDay);
+            grid.redHeadings << report.days()[d].isSunday();
+        }
+        if (lastPart) {
+            grid.widths << kMatrixTotalWidth;
+            heading << matrixTotalHeading();
+        }
+        for (int next = 0; next < lines;) {
+            if (!flow.makeRoom(headingHeight + kRowHeight * 3))
+                return false;
+            const int count = std::min(lines - next, rowsFitting(flow.bottom() - flow.y(), headingHeight));
+            grid.rows = {heading};
+            for (int r = next; r < next + count; ++r) {
+                QStringList cells{r < lines - 1 ? report.lines()[r].name : report.total().name};
+                for (int d = firstDay; d < firstDay + dayCount; ++d) {
+                    const ManDays value = matrixCell(report, r, d);
+                    cells << (value.isZero() ? QString() : value.text());
+                }
+                if (lastPart)
+                    cells << matrixCell(report, r, days).text();
+                grid.rows << cells;
+            }
+            drawGrid(flow.canvas(), kMargin, flow.y(), grid);
+            flow.advance(grid.height());
+            next += count;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QString tradeDocumentTitle(const TradeReport &report)
+{
+    return QStringLiteral("出面集計【%1】").arg(tradePeriodText(report));
+}
+
+bool printTradeReport(const TradeReport &report, const QString &siteName, PageDevice &device)
+{
+    PageFlow flow(device, report, siteName);
+    if (!flow.begin())
+        return false;
+    const bool drawn = drawTableAndChart(flow, report) && drawMatrix(flow, report);
+    return device.end() && drawn;
+}
+
+} // namespace nippo

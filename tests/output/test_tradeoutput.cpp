@@ -1,0 +1,363 @@
+#include "crew/tradereport.h"
+#include "crew/tradesummary.h"
+#include "output/pagecanvas.h"
+#include "output/printrun.h"
+#include "output/tradechart.h"
+#include "output/tradepages.h"
+#include "output/tradeworkbook.h"
+#include "sheet/site.h"
+#include "support/fakedialogs.h"
+#include "support/testregistry.h"
+#include "support/tradesite.h"
+
+#include <QHash>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+using namespace nippo;
+using nippo::test::TradeSheet;
+
+namespace {
+
+const QList<TradeSheet> kSheets = {
+    {"2021/08/01", "A電気;2;0.5/B設備;0/A電気;1.5/;1/A電気 ;0.1"},
+    {"2021/08/02", "B設備;0;0/C塗装;0.2;0.1/A電気;0.5"},
+    {"2021/08/03", " ;0;0.5/D左官;0.1"},
+};
+
+TradeReport reportOf(const QList<TradeSheet> &sheets)
+{
+    Site site;
+    test::fillTradeSite(site, sheets);
+    return TradeReport::compute(site.records, rangeRows(site.records, 1, int(sheets.size())));
+}
+
+// A file of an .xlsx package.
+QByteArray packageFile(const QString &xlsx, const QString &member)
+{
+    QProcess unzip;
+    if (!QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) {
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, member});
+    } else {
+        unzip.start(QStringLiteral("python3"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("import sys,zipfile;sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))"),
+                     xlsx, member});
+    }
+    if (!unzip.waitForFinished(30000) || unzip.exitCode() != 0)
+        return {};
+    return unzip.readAllStandardOutput();
+}
+
+QString cellName(int row, int column)
+{
+    QString letters;
+    for (int c = column + 1; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(u'A' + (c - 1) % 26));
+    return letters + QString::number(row + 1);
+}
+
+// The cells of the first worksheet as their texts: shared strings resolved,
+// numbers as written.
+QHash<QString, QString> sheetCells(const QString &xlsx)
+{
+    QStringList strings;
+    QXmlStreamReader shared(packageFile(xlsx, QStringLiteral("xl/sharedStrings.xml")));
+    while (!shared.atEnd()) {
+        shared.readNext();
+        if (shared.isStartElement() && shared.name() == QLatin1String("t"))
+            strings << shared.readElementText();
+    }
+    QHash<QString, QString> cells;
+    QXmlStreamReader sheet(packageFile(xlsx, QStringLiteral("xl/worksheets/sheet1.xml")));
+    QString reference;
+    bool isString = false;
+    while (!sheet.atEnd()) {
+        sheet.readNext();
+        if (!sheet.isStartElement())
+            continue;
+        if (sheet.name() == QLatin1String("c")) {
+            reference = sheet.attributes().value(QLatin1String("r")).toString();
+            isString = sheet.attributes().value(QLatin1String("t")) == QLatin1String("s");
+        } else if (sheet.name() == QLatin1String("v")) {
+            const QString value = sheet.readElementText();
+            cells.insert(reference, isString ? strings.value(value.toInt()) : value);
+        }
+    }
+    return cells;
+}
+
+// A device that keeps the calls of every page.
+class PageRecorder : public PageDevice
+{
+public:
+    QString title;
+    QList<QList<DrawCall>> pages;
+    bool failBegin = false;
+
+    PageCanvas *begin(const QString &documentTitle) override
+    {
+        if (failBegin)
+            return nullptr;
+        title = documentTitle;
+        m_canvas.calls.clear();
+        return &m_canvas;
+    }
+    bool newPage() override
+    {
+        pages << m_canvas.calls;
+        m_canvas.calls.clear();
+        return true;
+    }
+    bool end() override
+    {
+        pages << m_canvas.calls;
+        return true;
+    }
+    const RecordingCanvas &canvas() const { return m_canvas; }
+
+private:
+    RecordingCanvas m_canvas;
+};
+
+QStringList textsOf(const QList<DrawCall> &calls)
+{
+    QStringList texts;
+    for (const DrawCall &call : calls) {
+        if (call.kind == DrawCall::Text)
+            texts << call.text;
+    }
+    return texts;
+}
+
+// Many trades over two months: the matrix needs more than one page each way.
+QList<TradeSheet> longSheets()
+{
+    QList<TradeSheet> sheets;
+    for (int day = 0; day < 45; ++day) {
+        QStringList lines;
+        for (int k = 0; k < 14; ++k)
+            lines << QStringLiteral("業者%1;%2;0.5").arg((day * 14 + k) % 40 + 1).arg(k % 3 + 1);
+        sheets.append({QDate(2021, 7, 20).addDays(day).toString(QStringLiteral("yyyy/MM/dd")), lines.join('/')});
+    }
+    return sheets;
+}
+
+} // namespace
+
+class TradeOutputTests : public QObject
+{
+    Q_OBJECT
+private slots:
+    void theWorkbookHoldsTheTableAndTheMatrix()
+    {
+        const TradeReport report = reportOf(kSheets);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("出面集計【20210801～20210803】.xlsx"));
+        QString error;
+        QVERIFY2(writeTradeWorkbook(report, QStringLiteral("〇〇〇〇新築工事"), path, &error), qPrintable(error));
+        const QHash<QString, QString> cells = sheetCells(path);
+        QCOMPARE(cells.value("A1"), QStringLiteral("出面集計"));
+        QCOMPARE(cells.value("A2"), QStringLiteral("〇〇〇〇新築工事"));
+        QCOMPARE(cells.value("A3"), QStringLiteral("期間　2021/08/01～2021/08/03"));
+
+        const TradeSheetLayout layout(report);
+        const QStringList headings = tradeTableHeadings();
+        QList<TradeLine> lines = report.lines();
+        lines << report.total();
+        for (int c = 0; c < headings.size(); ++c)
+            QCOMPARE(cells.value(cellName(layout.tableHeadingRow, c)), headings[c]);
+        for (int r = 0; r < lines.size(); ++r) {
+            const QStringList row = tradeTableRow(lines[r]);
+            for (int c = 0; c < row.size(); ++c)
+                QCOMPARE(cells.value(cellName(layout.tableHeadingRow + 1 + r, c)), row[c]);
+        }
+
+        const int days = int(report.days().size());
+        QCOMPARE(cells.value(cellName(layout.matrixHeadingRow, 1)), QStringLiteral("8/1(日)"));
+        QCOMPARE(cells.value(cellName(layout.matrixHeadingRow, days + 1)), QStringLiteral("計"));
+        for (int r = 0; r < lines.size(); ++r) {
+            QCOMPARE(cells.value(cellName(layout.matrixHeadingRow + 1 + r, 0)), lines[r].name);
+            for (int c = 0; c <= days; ++c)
+                QCOMPARE(cells.value(cellName(layout.matrixHeadingRow + 1 + r, c + 1)), matrixCell(report, r, c).text());
+        }
+    }
+
+    void theChartSheetPointsAtTheMatrix()
+    {
+        const TradeReport report = reportOf(kSheets);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("trades.xlsx"));
+        QVERIFY(writeTradeWorkbook(report, QString(), path));
+        const QString book = QString::fromUtf8(packageFile(path, QStringLiteral("xl/workbook.xml")));
+        QVERIFY2(book.indexOf(QStringLiteral("name=\"出面集計\"")) < book.indexOf(QStringLiteral("name=\"グラフ\"")), qPrintable(book));
+        QVERIFY(!packageFile(path, QStringLiteral("xl/chartsheets/sheet1.xml")).isEmpty());
+        const QString chart = QString::fromUtf8(packageFile(path, QStringLiteral("xl/charts/chart1.xml")));
+        QVERIFY(chart.contains(QStringLiteral("<c:barDir val=\"col\"/><c:grouping val=\"stacked\"/>")));
+
+        const TradeSheetLayout layout(report);
+        const int days = int(report.days().size());
+        const QString heading = QStringLiteral("'出面集計'!$B$%1:$%2$%1").arg(layout.matrixHeadingRow + 1).arg(cellName(0, days).chopped(1));
+        QStringList values;
+        QStringList categories;
+        static const QRegularExpression valueRef(QStringLiteral("<c:val><c:numRef><c:f>([^<]*)</c:f>"));
+        static const QRegularExpression categoryRef(QStringLiteral("<c:cat><c:strRef><c:f>([^<]*)</c:f>"));
+        for (auto match = valueRef.globalMatch(chart); match.hasNext();)
+            values << match.next().captured(1);
+        for (auto match = categoryRef.globalMatch(chart); match.hasNext();)
+            categories << match.next().captured(1);
+        QStringList expected;
+        for (int t = 0; t < report.lines().size(); ++t)
+            expected << QStringLiteral("'出面集計'!$B$%1:$D$%1").arg(layout.matrixHeadingRow + 2 + t);
+        QCOMPARE(values, expected);
+        QCOMPARE(categories, QStringList(report.lines().size(), heading));
+    }
+
+    void anEmptyRangeStillGivesBothSheets()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("empty.xlsx"));
+        QVERIFY(writeTradeWorkbook(TradeReport(), QString(), path));
+        const QString book = QString::fromUtf8(packageFile(path, QStringLiteral("xl/workbook.xml")));
+        QVERIFY(book.contains(QStringLiteral("name=\"出面集計\"")) && book.contains(QStringLiteral("name=\"グラフ\"")));
+        QCOMPARE(sheetCells(path).value("A6"), QStringLiteral("合計"));
+    }
+
+    void aFailedWriteNamesTheFileAndKeepsTheOldOne()
+    {
+        QTemporaryDir folder;
+        const QString missing = folder.filePath(QStringLiteral("no such folder/trades.xlsx"));
+        QString error;
+        QVERIFY(!writeTradeWorkbook(reportOf(kSheets), QString(), missing, &error));
+        QVERIFY2(error.contains(QStringLiteral("trades.xlsx")), qPrintable(error));
+
+        Site site;
+        test::fillTradeSite(site, kSheets);
+        test::FakeDialogs dialogs;
+        TradeSummary summary(site, dialogs);
+        summary.showRange(QStringLiteral("1"), QStringLiteral("3"));
+        QVERIFY(!summary.exportWorkbook(missing));
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY(dialogs.shown.first().startsWith(QStringLiteral("警告:")));
+    }
+
+    void thePageShowsHeadingTableMatrixAndChart()
+    {
+        const TradeReport report = reportOf(kSheets);
+        PageRecorder device;
+        QVERIFY(printTradeReport(report, QStringLiteral("〇〇〇〇新築工事"), device));
+        QCOMPARE(device.title, QStringLiteral("出面集計【2021/08/01～2021/08/03】"));
+        QCOMPARE(device.pages.size(), 1);
+        const QList<DrawCall> &page = device.pages.first();
+        const QStringList texts = textsOf(page);
+        QCOMPARE(texts.mid(0, 3), (QStringList{"出面集計", "〇〇〇〇新築工事", "期間　2021/08/01～2021/08/03"}));
+
+        // The table, line after line, then the matrix with a day per column.
+        QStringList expected = tradeTableHeadings();
+        for (const TradeLine &line : report.lines())
+            expected << tradeTableRow(line);
+        expected << tradeTableRow(report.total());
+        QCOMPARE(texts.mid(3, expected.size()), expected);
+        QStringList matrix{"職種", "8/1", "日", "2", "月", "3", "火", "計"};
+        for (int r = 0; r <= report.lines().size(); ++r) {
+            matrix << (r < report.lines().size() ? report.lines()[r].name : report.total().name);
+            for (int c = 0; c <= report.days().size(); ++c) {
+                const ManDays value = matrixCell(report, r, c);
+                if (!value.isZero() || c == report.days().size())
+                    matrix << value.text();
+            }
+        }
+        QStringList drawnMatrix = texts.mid(3 + expected.size());
+        drawnMatrix.removeAll(QString());
+        QCOMPARE(drawnMatrix, matrix);
+
+        const auto sunday = std::find_if(page.begin(), page.end(), [](const DrawCall &call) { return call.text == QStringLiteral("日"); });
+        QCOMPARE(sunday->color, QColor(Qt::red));
+        const auto monday = std::find_if(page.begin(), page.end(), [](const DrawCall &call) { return call.text == QStringLiteral("月"); });
+        QCOMPARE(monday->color, QColor(Qt::black));
+        QCOMPARE(std::count_if(page.begin(), page.end(), [](const DrawCall &call) { return call.kind == DrawCall::Image; }), 1);
+    }
+
+    void aLongMatrixTakesMorePagesWithinThePaper()
+    {
+        const TradeReport report = reportOf(longSheets());
+        QCOMPARE(report.lines().size(), 40);
+        PageRecorder device;
+        QVERIFY(printTradeReport(report, QStringLiteral("〇〇〇〇新築工事"), device));
+        QVERIFY(device.pages.size() >= 4);
+        QStringList names;
+        int dayHeadings = 0;
+        for (const QList<DrawCall> &page : std::as_const(device.pages)) {
+            QCOMPARE(textsOf(page).first(), QStringLiteral("出面集計"));
+            for (const DrawCall &call : page) {
+                const QRect area = call.kind == DrawCall::Text ? QRect(call.x, call.y, 1, 1) : call.rect().normalized();
+                QVERIFY2(QRect(0, 0, device.canvas().width(), device.canvas().height()).contains(area),
+                         qPrintable(call.text));
+                if (call.kind == DrawCall::Text && call.text.contains(QLatin1Char('/')) && call.size == 7)
+                    ++dayHeadings;
+            }
+            names << textsOf(page);
+        }
+        for (const TradeLine &line : report.lines())
+            QCOMPARE(names.count(line.name), 1 + 2 * 1);  // the table once, each half of the days once
+        QVERIFY(dayHeadings >= 2);  // each part of the days names its first month
+    }
+
+    void theChartHasABarPerDayOrPerMonth_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<QStringList>("labels");  // the first ones
+        QTest::addColumn<int>("bars");
+        QTest::newRow("two months of days") << 62 << QStringList{"20", "21"} << 62;
+        QTest::newRow("longer: months") << 63 << QStringList{"2021/07", "2021/08", "2021/09"} << 3;
+        QTest::newRow("three years: months") << 36 * 31 << QStringList{"2021/07", "2021/08"} << 38;  // to 2024/08/08
+        QTest::newRow("longer: years") << 36 * 31 + 1 << QStringList{"2021年", "2022年", "2023年", "2024年"} << 4;
+    }
+    void theChartHasABarPerDayOrPerMonth()
+    {
+        QFETCH(int, days);
+        QFETCH(QStringList, labels);
+        QFETCH(int, bars);
+        QList<TradeSheet> sheets;
+        for (int d = 0; d < days; ++d)
+            sheets.append({QDate(2021, 7, 20).addDays(d).toString(QStringLiteral("yyyy/MM/dd")),
+                           QStringLiteral("A電気;0.1/B設備;%1").arg(d % 3)});
+        const TradeReport report = reportOf(sheets);
+        const QList<ChartColumn> columns = chartColumns(report);
+        QStringList shown;
+        double a = 0, b = 0, total = 0;
+        for (const ChartColumn &column : columns) {
+            shown << column.label;
+            a += column.personnel.value(0);
+            b += column.personnel.value(1);
+            total += column.totalValue;
+        }
+        QCOMPARE(shown.mid(0, labels.size()), labels);
+        QCOMPARE(columns.size(), bars);
+        QCOMPARE(a, report.lines()[0].personnel.toDouble());
+        QCOMPARE(b, report.lines()[1].personnel.toDouble());
+        QCOMPARE(ManDays::fromText(QString::number(total, 'f', 6)), report.total().personnel);
+        QCOMPARE(columns.first().sunday, false);
+        QCOMPARE(columns.size() > 5 && columns[5].sunday, days <= kMostChartDays);  // 2021/07/25
+    }
+
+    void aDeviceThatFailsIsReported()
+    {
+        Site site;
+        test::fillTradeSite(site, kSheets);
+        test::FakeDialogs dialogs;
+        TradeSummary summary(site, dialogs);
+        summary.showRange(QStringLiteral("1"), QStringLiteral("3"));
+        PageRecorder device;
+        device.failBegin = true;
+        QVERIFY(!summary.printPages(device));
+        QCOMPARE(dialogs.shown, QStringList{QStringLiteral("警告:情報不足で印刷出来ませんでした。")});
+    }
+};
+NIPPO_TEST(TradeOutputTests)
+
+#include "test_tradeoutput.moc"
