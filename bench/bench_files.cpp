@@ -200,7 +200,7 @@ int readLongLineOnce(const QString &path)
     bench::SilentDialogs dialogs;
     SheetEditor editor(site, dialogs);
     site.fileName = path;
-    const bool refused = !editor.readDataFile() && dialogs.messages == 1;
+    const bool refused = !editor.files().readDataFile() && dialogs.messages == 1;
     return bench::reportPeakRss(refused);
 }
 

@@ -3,6 +3,7 @@
 #include "common/fonts.h"
 #include "forms.h"
 #include "sheet/recordlayout.h"
+#include "sheet/listoperations.h"
 #include "sheet/sheeteditor.h"
 #include "output/printrun.h"
 #include "sheet/ui/listview.h"
@@ -99,8 +100,8 @@ int main(int argc, char *argv[])
     forms.nipoinput.hide();
 
     editor.setView(nippo::SheetEditor::View::List);
-    editor.listPressed(2, 1, true);
-    editor.listReleased(4, 1, false);
+    editor.list().listPressed(2, 1, true);
+    editor.list().listReleased(4, 1, false);
     forms.nitupou.listView()->listGrid()->selectRow(1);
     ok = save(&forms.nitupou, folder + QStringLiteral("/list-view.png")) && ok;
 

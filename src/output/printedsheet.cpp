@@ -448,10 +448,10 @@ void SheetPainter::totals()
         const QString &right = at(4);
         if (right.size() <= 5) {
             m_font.size = 8;
-            text(5880 - 33 * right.size(), y, right);
+            fieldText(5880 - 33 * right.size(), y, right, totalsCell(4, r));
         } else if (right.size() == 6) {
             m_font.size = 7;
-            text(5905 - 33 * right.size(), y, right);
+            fieldText(5905 - 33 * right.size(), y, right, totalsCell(4, r));
         } else {
             m_font.size = 6;
             fittedName(px3 + 3 * px6 + kRuleClearance, px3 + 4 * px6 - kRuleClearance, y + 1, right);

@@ -83,7 +83,8 @@ QString FileOperations::proposedSaveName() const
 bool FileOperations::mayReplace(const QString &chosen)
 {
     const QString dataFile = saveNamesFor(chosen).dataFile;
-    if (isSameFile(dataFile, m_editor.site().fileName) || !QFileInfo::exists(dataFile))
+    const QString &open = m_editor.site().fileName;
+    if ((!open.isEmpty() && isSameFile(dataFile, saveNamesFor(open).dataFile)) || !QFileInfo::exists(dataFile))
         return true;
     return m_editor.dialogs().ask(
         QStringLiteral("%1 は既にあります。上書きしますか？").arg(QFileInfo(dataFile).fileName()));

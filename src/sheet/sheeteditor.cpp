@@ -365,7 +365,6 @@ void SheetEditor::saveChainUnguarded()
     }
     for (int i = 0; i < int(table.size()); ++i)
         m_sheet[kFirstTotalsColumn + i] = table[i];
-    reportUndatedSheet();
 }
 
 int SheetEditor::recomputeAllTotals()
@@ -405,16 +404,7 @@ bool SheetEditor::findSheetAfterSortUnguarded(int writtenRowAfterSort)
     loadSheetUnguarded();
     refreshEraLabels();
     setView(View::Sheet);
-    if (isBlank(m_sheet[kInstructionDateColumn]))
-        reportUndatedSheet();
     return true;
-}
-
-void SheetEditor::reportUndatedSheet()
-{
-    if (!isBlank(m_sheet[kInstructionDateColumn]) || !isUndatedSheet(m_site.records, std::max(0, currentNumber())))
-        return;
-    m_deferredWarnings << QStringLiteral("No.%1 には指示日がありません。指示日を選んでください。").arg(m_currentNo);
 }
 
 bool SheetEditor::hasWorkContentInFirstTenRows() const

@@ -182,7 +182,6 @@ private:
     // Returns false when the calendar was closed without a pick.
     bool takeCalendarPick(const DatePick &pick, QString &eraLabel, int dateColumn, QString &weekdayLabel);
     void pickDate(bool instruction);
-    void reportUndatedSheet();
 
     Site &m_site;
     Dialogs &m_dialogs;

@@ -115,7 +115,9 @@ private slots:
         QVERIFY(QFileInfo::exists(watcher.answer));
         QVERIFY(watcher.progressShown);
         QVERIFY(watcher.ticks > 0);
-        QVERIFY(w.dialogs.shown.isEmpty());
+        // No warning; at most the note of where the file went when no program opens it.
+        for (const QString &shown : std::as_const(w.dialogs.shown))
+            QVERIFY2(shown.startsWith(QStringLiteral("情報:")) && shown.contains(QStringLiteral("保存しました")), qPrintable(shown));
         QVERIFY(!w.bar->isVisible());
         QCOMPARE(w.editor.view(), SheetEditor::View::Sheet);
     }

@@ -1,6 +1,7 @@
 #include "common/textfile.h"
 #include "sheet/recordlayout.h"
 #include "sheet/reportfile.h"
+#include "sheet/fileoperations.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
 #include "support/fakedialogs.h"
@@ -637,13 +638,13 @@ private slots:
     {
         Editor bad;
         bad.site.fileName = dataFile(QStringLiteral("report_badbytes.poo"));
-        QVERIFY(bad.editor.readDataFile());
+        QVERIFY(bad.editor.files().readDataFile());
         QCOMPARE(bad.dialogs.shown,
                  QStringList{QStringLiteral("情報:") + QDir::toNativeSeparators(bad.site.fileName)
                              + QStringLiteral(" の 4 行目に読み取れない文字があり、〓 に置き換えました。（ほかに 1 行）")});
         Editor good;
         good.site.fileName = dataFile(QStringLiteral("report_written.poo"));
-        QVERIFY(good.editor.readDataFile());
+        QVERIFY(good.editor.files().readDataFile());
         // Sorted by date: the fixture's row 1 is list row 2.
         const QList<std::tuple<int, int, QString>> marked = {
             {2, kWeatherColumn, QStringLiteral("晴〓")},
@@ -678,13 +679,13 @@ private slots:
         QVERIFY(writeBytes(path, decodeText(bytesOf(dataFile(QStringLiteral("report_written.poo")))).toUtf8()));
         Editor e;
         e.site.fileName = path;
-        QVERIFY(e.editor.readDataFile());
+        QVERIFY(e.editor.files().readDataFile());
         QCOMPARE(e.dialogs.shown, QStringList{QStringLiteral("情報:") + QDir::toNativeSeparators(path)
                                               + QStringLiteral(" を UTF-8 の文字として読み込みました。")});
         QCOMPARE(e.site.records.cell(1, kSiteNameColumn), QStringLiteral("〇〇新築工事"));
         Editor cp932;
         cp932.site.fileName = dataFile(QStringLiteral("report_written.poo"));
-        QVERIFY(cp932.editor.readDataFile());
+        QVERIFY(cp932.editor.files().readDataFile());
         QCOMPARE(savedBytes(e.site), savedBytes(cp932.site));
         QVERIFY(!savedBytes(e.site).startsWith("\xEF\xBB\xBF"));
     }
@@ -709,7 +710,7 @@ private slots:
         QVERIFY(writeBytes(path, lines.join('\n')));
         Editor e;
         e.site.fileName = path;
-        QVERIFY(!e.editor.readDataFile());
+        QVERIFY(!e.editor.files().readDataFile());
         QCOMPARE(e.dialogs.shown.size(), 1);
         const QString warning = e.dialogs.shown.first();
         QVERIFY2(warning.contains(QLatin1Char('\'') + QString(80, QLatin1Char('x')) + QStringLiteral("…'")),
@@ -761,7 +762,7 @@ private slots:
         QVERIFY(writeBytes(path, bytes));
         Editor e;
         e.site.fileName = path;
-        QVERIFY(e.editor.readDataFile());
+        QVERIFY(e.editor.files().readDataFile());
         QCOMPARE(e.site.records.cell(1, kWorkDateColumn), QStringLiteral("2021/08/09"));
         QCOMPARE(e.site.records.cell(2, kWorkDateColumn), QStringLiteral("2021/08/12"));
 
@@ -769,7 +770,7 @@ private slots:
         QVERIFY(writeBytes(path, bytes));
         Editor f;
         f.dialogs.files << path;
-        f.editor.openFile();
+        f.editor.files().openFile();
         QVERIFY2(f.dialogs.shown.join(QLatin1Char('\n')).contains(QStringLiteral("21/8/12")),
                  qPrintable(f.dialogs.shown.join(QLatin1Char('\n'))));
     }

@@ -85,7 +85,12 @@ private slots:
         w.addSheets(2);
         QCOMPARE(w.main.editor().currentNo(), QStringLiteral("2"));
         QString message;
-        pressButtonOfNextBox(QStringLiteral("はい"), &message);
+        // The warning follows the calendar: answer the first message box that shows.
+        whenReady([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); },
+                  [&message](QWidget *box) {
+                      message = static_cast<QMessageBox *>(box)->text();
+                      static_cast<QMessageBox *>(box)->buttons().first()->click();
+                  });
         pickDayWhenCalendarShows(&w.calendar, QDate(2021, 5, 30));  // before the instruction date
         QTest::mouseClick(w.find<QLabel>(QStringLiteral("Label6")), Qt::LeftButton);
         QVERIFY2(message.contains(QStringLiteral("2021/05/30")) && message.contains(QStringLiteral("2021/06/02")),

@@ -57,9 +57,9 @@ public:
     {
         return onThreadOf(m_context, [&] { return m_dialogs.ask(text); });
     }
-    DatePick pickDate() override
+    DatePick pickDate(const QDate &start) override
     {
-        return onThreadOf(m_context, [&] { return m_dialogs.pickDate(); });
+        return onThreadOf(m_context, [&] { return m_dialogs.pickDate(start); });
     }
     QString chooseSaveFile(const QString &proposedName, const QString &folder) override
     {
