@@ -362,12 +362,13 @@ private slots:
         }
         const QStringList wrong = textsOutOfTheirBoxes(canvas);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(" | "))));
-        // Without the fitting, the three would cross their lines.
-        for (const QString &text : touching) {
+        // Without the fitting, the two names would cross their lines (figures
+        // such as 1,234 are placed by their measured width instead).
+        for (const QString &text : {touching[0], touching[2]}) {
             DrawCall unfitted = textsOf(canvas.calls, text).first();
             unfitted.clip = QRect();
             unfitted.scale = 1.0;
-            unfitted.x = text == touching[0] ? 452 : text == touching[1] ? 3780 : 5707;
+            unfitted.x = text == touching[0] ? 452 : 5707;
             const QList<DrawCall> lines = ruledLines(canvas.calls);
             QVERIFY2(std::any_of(lines.begin(), lines.end(),
                                  [&](const DrawCall &l) { return crosses(l, canvas.textBox(unfitted)); }),
