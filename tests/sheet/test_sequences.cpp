@@ -85,6 +85,12 @@ quint64 signature(const Row &row)
     return hash;
 }
 
+// Element by element: QList's own comparison hands empty lists to memcmp.
+bool sameSheets(const Sheets &a, const Sheets &b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
 Sheets sheetsOf(const Site &site)
 {
     Sheets sheets;
@@ -161,7 +167,7 @@ private:
     void expectSheets(const Sheets &expected, const QString &what)
     {
         const Sheets actual = sheetsOf(site());
-        if (actual != expected)
+        if (!sameSheets(actual, expected))
             fail(QStringLiteral("%1: %2 sheets, expected %3").arg(what).arg(actual.size()).arg(expected.size()));
     }
 
@@ -201,7 +207,7 @@ private:
                 expected = without(expected, {currentBefore});
             if (onStoredSheet())
                 actual = without(actual, {currentSignature()});
-            if (actual != expected)
+            if (!sameSheets(actual, expected))
                 fail(QStringLiteral("%1 changed another sheet").arg(what));
         };
         switch (op.kind) {
