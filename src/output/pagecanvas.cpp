@@ -7,15 +7,16 @@
 
 namespace nippo {
 
-namespace {
-
-QFont qtFont(const CanvasFont &font)
+// A text drawn smaller to fit its box keeps its face at a share of its size.
+QFont canvasQFont(const CanvasFont &font)
 {
     QFont qfont(font.face);
     qfont.setPointSizeF(qMax(1, font.size) * font.scale);
     qfont.setBold(font.bold);
     return qfont;
 }
+
+namespace {
 
 // A page at 600 dpi, for measuring without a printer.
 const QPaintDevice &measuringPage()
@@ -35,7 +36,7 @@ const QPaintDevice &measuringPage()
 QSizeF TextMeasure::size(const QString &text, const CanvasFont &font, const QPaintDevice &device)
 {
     if (!m_metrics || m_device != &device || !(font == m_font)) {
-        m_metrics.emplace(qtFont(font), &device);
+        m_metrics.emplace(canvasQFont(font), &device);
         m_font = font;
         m_device = &device;
     }
@@ -47,13 +48,6 @@ PainterCanvas::PainterCanvas(QPainter &painter, int width, int height)
 {
 }
 
-QFont canvasQFont(const CanvasFont &font)
-{
-    QFont qfont(font.face);
-    qfont.setPointSize(qMax(1, font.size));
-    qfont.setBold(font.bold);
-    return qfont;
-}
 
 double textWidthAt(const QString &text, const CanvasFont &font, int dotsPerInch)
 {
@@ -63,11 +57,6 @@ double textWidthAt(const QString &text, const CanvasFont &font, int dotsPerInch)
     device.setDotsPerMeterX(dotsPerMeter);
     device.setDotsPerMeterY(dotsPerMeter);
     return QFontMetricsF(canvasQFont(font), &device).horizontalAdvance(text);
-}
-
-double PainterCanvas::textWidth(const QString &text, const CanvasFont &font) const
-{
-    return QFontMetricsF(canvasQFont(font), m_painter.device()).horizontalAdvance(text);
 }
 
 void PainterCanvas::drawText(int x, int y, const QString &text, const CanvasFont &font)
@@ -143,11 +132,6 @@ void RecordingCanvas::drawText(int x, int y, const QString &text, const CanvasFo
     call.scale = font.scale;
     call.clip = m_clip;
     calls.append(call);
-}
-
-double RecordingCanvas::textWidth(const QString &text, const CanvasFont &font) const
-{
-    return textWidthAt(text, font, kDotsPerInch);
 }
 
 void RecordingCanvas::shape(DrawCall::Kind kind, int x1, int y1, int x2, int y2, int penWidth, const QColor &color)

@@ -42,7 +42,7 @@ public:
     // Text whose cell has its top-left corner at (x, y); the background is not painted.
     virtual void drawText(int x, int y, const QString &text, const CanvasFont &font) = 0;
     // The advance width of a text in a font, in device pixels, as drawText draws it.
-    virtual double textWidth(const QString &text, const CanvasFont &font) const = 0;
+    double textWidth(const QString &text, const CanvasFont &font) const { return textSize(text, font).width(); }
     virtual void drawLine(int x1, int y1, int x2, int y2, int penWidth, const QColor &color) = 0;
     // Outlines only (clear brush).
     virtual void drawRect(int x1, int y1, int x2, int y2, int penWidth, const QColor &color) = 0;
@@ -80,7 +80,6 @@ public:
     int width() const override { return m_width; }
     int height() const override { return m_height; }
     void drawText(int x, int y, const QString &text, const CanvasFont &font) override;
-    double textWidth(const QString &text, const CanvasFont &font) const override;
     void drawLine(int x1, int y1, int x2, int y2, int penWidth, const QColor &color) override;
     void drawRect(int x1, int y1, int x2, int y2, int penWidth, const QColor &color) override;
     void drawEllipse(int x1, int y1, int x2, int y2, int penWidth, const QColor &color) override;
@@ -140,7 +139,6 @@ public:
     int width() const override { return m_width; }
     int height() const override { return m_height; }
     void drawText(int x, int y, const QString &text, const CanvasFont &font) override;
-    double textWidth(const QString &text, const CanvasFont &font) const override;
     void drawLine(int x1, int y1, int x2, int y2, int penWidth, const QColor &color) override;
     void drawRect(int x1, int y1, int x2, int y2, int penWidth, const QColor &color) override;
     void drawEllipse(int x1, int y1, int x2, int y2, int penWidth, const QColor &color) override;

@@ -230,8 +230,7 @@ void SheetEditor::writeSheetUnguarded()
         if (recordKeyIs(list, r, key))
             m_currentNo = list.cell(r, kNoColumn);
     }
-    clearOrphanNumbers(list);
-    m_site.nipoCount = countSheets(list, m_site.nipoCount);
+    cleanUpPasses();
     // A new sheet written before it has content or dates stays the new
     // sheet: falling back to the last sheet's No. would let its next write
     // overwrite that sheet.
@@ -407,6 +406,13 @@ bool SheetEditor::findSheetAfterSortUnguarded(int writtenRowAfterSort)
     return true;
 }
 
+// The orphan-number and recount passes after writes and moves.
+void SheetEditor::cleanUpPasses()
+{
+    clearOrphanNumbers(m_site.records);
+    m_site.nipoCount = countSheets(m_site.records, m_site.nipoCount);
+}
+
 bool SheetEditor::hasWorkContentInFirstTenRows() const
 {
     for (int k = 1; k <= 10; ++k) {
@@ -455,8 +461,7 @@ void SheetEditor::previousSheet()
             n = 1;
         m_currentNo = QString::number(n);
         loadSheetUnguarded();
-        clearOrphanNumbers(m_site.records);
-        m_site.nipoCount = countSheets(m_site.records, m_site.nipoCount);
+        cleanUpPasses();
         emit focusCarryForwardRequested();
     });
 }
@@ -475,8 +480,7 @@ void SheetEditor::nextSheet()
         const int n = std::min(currentNumber() + 1, m_site.nipoCount + 1);
         m_currentNo = QString::number(n);
         loadSheetUnguarded();
-        clearOrphanNumbers(m_site.records);
-        m_site.nipoCount = countSheets(m_site.records, m_site.nipoCount);
+        cleanUpPasses();
         bool noTrades = true;
         for (int k = 1; k <= kWorkRowCount; ++k)
             noTrades = noTrades && isBlank(m_sheet[workRowColumn(k, WorkField::Trade)]);

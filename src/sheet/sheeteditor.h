@@ -176,6 +176,7 @@ private:
     void restoreState(const SheetState &state);
     // Writes typed edits that no field event wrote yet, before the sheet is left.
     void commitTypedEdits();
+    void cleanUpPasses();
     // Whether a trade or a personnel figure on screen differs from the list row.
     bool workLinesDifferFromList() const;
     bool findSheetAfterSortUnguarded(int writtenRowAfterSort);
