@@ -88,15 +88,21 @@ inline void pressButtonOfNextBox(const QString &text, QString *boxText = nullptr
     });
 }
 
-// Types `text` over the contents of a field, one key at a time.
-inline void typeInto(QLineEdit *field, const QString &text)
+// Types `text` where the cursor stands, one key at a time (any script).
+inline void typeKeys(QWidget *field, const QString &text)
 {
-    field->setFocus();
-    field->selectAll();
     for (const QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(field, &press);
     }
+}
+
+// Types `text` over the contents of a field.
+inline void typeInto(QLineEdit *field, const QString &text)
+{
+    field->setFocus();
+    field->selectAll();
+    typeKeys(field, text);
 }
 
 } // namespace nippo::test

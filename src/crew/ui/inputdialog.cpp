@@ -397,8 +397,9 @@ bool InputDialog::eventFilter(QObject *watched, QEvent *event)
         if (!combo || (watched != combo && watched != combo->lineEdit()))
             continue;
         const Box box = Box(i);
-        if (event->type() == QEvent::FocusIn && watched == combo->lineEdit()) {
-            // Typing replaces what the box holds; after a click, too.
+        if (event->type() == QEvent::FocusIn && combo->isEditable()) {
+            // Typing replaces what the box holds; after a click, too. The box
+            // itself takes the focus for its line edit.
             QTimer::singleShot(0, combo->lineEdit(), &QLineEdit::selectAll);
         } else if (event->type() == QEvent::MouseButtonPress) {
             m_input.fieldTouched(box);
