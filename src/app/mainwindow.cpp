@@ -368,6 +368,15 @@ void MainWindow::showView()
     m_sheetView->setVisible(!list);
 }
 
+void MainWindow::showInstructionDate()
+{
+    QLabel *era = m_sheetView->label(QStringLiteral("Label5"));
+    const bool undated = m_editor->currentSheetIsUndated();
+    era->setText(undated ? RecordList::undatedText() : m_editor->instructionEraText());
+    era->setStyleSheet(undated ? QStringLiteral("color: red;") : QString());
+    era->setToolTip(undated ? QStringLiteral("指示日を選んでください。") : QString());
+}
+
 void MainWindow::redrawSheet()
 {
     for (auto it = m_sheetView->fields().cbegin(); it != m_sheetView->fields().cend(); ++it) {
@@ -379,7 +388,7 @@ void MainWindow::redrawSheet()
     QComboBox *weather = m_sheetView->weatherBox();
     if (weather->currentText() != m_editor->field(kWeatherColumn))
         weather->setEditText(m_editor->field(kWeatherColumn));
-    m_sheetView->label(QStringLiteral("Label5"))->setText(m_editor->instructionEraText());
+    showInstructionDate();
     m_sheetView->label(QStringLiteral("Label6"))->setText(m_editor->workEraText());
     m_sheetView->label(QStringLiteral("Label45"))->setText(m_editor->instructionWeekday());
     m_sheetView->label(QStringLiteral("Label46"))->setText(m_editor->workWeekday());

@@ -55,6 +55,7 @@ private:
     void editWorkLine(int k);
     int typedIntoWorkLine(QObject *watched, const QKeyEvent *key) const;
     void redrawSheet();
+    void showInstructionDate();
     void showView();
 
     Site &m_site;

@@ -1,5 +1,9 @@
 #include "recordlist.h"
 
+#include "sheetorder.h"
+
+#include <QColor>
+
 namespace nippo {
 
 RecordList::RecordList(QObject *parent) : QAbstractTableModel(parent)
@@ -114,9 +118,16 @@ int RecordList::columnCount(const QModelIndex &parent) const
 
 QVariant RecordList::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || role != Qt::DisplayRole)
+    if (!index.isValid())
         return {};
-    return cell(index.row() + 1, index.column());
+    const int row = index.row() + 1;
+    // A sheet that waits for its instruction date says so, in red.
+    const bool undatedMark = index.column() == kInstructionDateColumn && isUndatedSheet(*this, row);
+    if (role == Qt::DisplayRole)
+        return undatedMark ? undatedText() : cell(row, index.column());
+    if (role == Qt::ForegroundRole && undatedMark)
+        return QColor(Qt::red);
+    return {};
 }
 
 QVariant RecordList::headerData(int section, Qt::Orientation orientation, int role) const

@@ -64,7 +64,11 @@ public:
     };
     ChangeGuard change() { return ChangeGuard(*this); }
 
-    // Model interface (QtCore only): view row v is list row v + 1.
+    // What the list and the sheet show for a missing instruction date.
+    static QString undatedText() { return QStringLiteral("日付なし"); }
+
+    // Model interface (no widgets): view row v is list row v + 1; an undated
+    // sheet shows undatedText() in red in its instruction-date column.
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

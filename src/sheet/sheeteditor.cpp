@@ -61,6 +61,14 @@ void SheetEditor::setField(int column, const QString &text)
     }
 }
 
+bool SheetEditor::currentSheetIsUndated() const
+{
+    bool ok = false;
+    const int row = m_currentNo.toInt(&ok);
+    return ok && row >= 1 && row < m_site.records.rows() && isBlank(field(kInstructionDateColumn))
+        && isUndatedSheet(m_site.records, row);
+}
+
 void SheetEditor::setCurrentNo(const QString &no)
 {
     m_currentNo = no;

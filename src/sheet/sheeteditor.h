@@ -65,6 +65,8 @@ public:
     void setCurrentNo(const QString &no);
     QString instructionEraText() const { return m_instructionEra; }  // Label5
     QString workEraText() const { return m_workEra; }                // Label6
+    // The sheet on screen is stored but still waits for its instruction date.
+    bool currentSheetIsUndated() const;
     QString instructionWeekday() const { return m_instructionWeekday; } // Label45
     QString workWeekday() const { return m_workWeekday; }             // Label46
     QString rangeFirst() const { return m_rangeFirst; }  // Edit184

@@ -6,6 +6,7 @@
 #include "support/sheetfixture.h"
 #include "support/testregistry.h"
 
+#include <QColor>
 #include <QTest>
 
 #include <memory>
@@ -131,6 +132,19 @@ private slots:
         sortSheets(f->site.records);
         QCOMPARE(f->site.records.cell(3, kWeatherColumn), QStringLiteral("曇り"));
         QVERIFY(isUndatedSheet(f->site.records, 3));
+        // The list marks it, the dated sheets keep their dates, the sheet asks for one.
+        QVERIFY(f->editor.currentSheetIsUndated());
+        const RecordList &model = f->site.records;
+        const QModelIndex undated = model.index(2, kInstructionDateColumn);
+        QCOMPARE(model.data(undated, Qt::DisplayRole).toString(), QStringLiteral("日付なし"));
+        QCOMPARE(model.data(undated, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+        QCOMPARE(model.data(model.index(1, kInstructionDateColumn), Qt::DisplayRole).toString(),
+                 f->site.records.cell(2, kInstructionDateColumn));
+        QVERIFY(!model.data(model.index(1, kInstructionDateColumn), Qt::ForegroundRole).isValid());
+        QCOMPARE(model.data(model.index(3, kInstructionDateColumn), Qt::DisplayRole).toString(), QString());
+        f->editor.setCurrentNo(QStringLiteral("2"));
+        f->editor.loadSheet();
+        QVERIFY(!f->editor.currentSheetIsUndated());
     }
 
     void writeWithoutDateOrContentStaysTheNewSheet()
