@@ -10,6 +10,10 @@
 #include <map>
 #include <string>
 
+namespace nippo {
+class Site;
+}
+
 namespace nippo::bench {
 
 // Ten years of daily sheets.
@@ -21,6 +25,13 @@ Row datedSheet(int no);
 
 // Work line `k`: four people planned, the actual and the overtime drawn.
 void drawPersonnel(Row &row, int k, QRandomGenerator &random);
+
+// The ten-year site: sheets on consecutive days, fourteen work lines each,
+// with the texts a site office types, and the totals blocks filled in.
+const Site &tenYearSite();
+
+// Writes a site's data file as 保存 does.
+bool writeSite(const Site &site, const QString &path);
 
 // Runs the benchmarks of this program with their tables on stderr and keeps
 // each one's median (or its single run) in milliseconds.

@@ -4,8 +4,10 @@
 #include "sheet/recordlayout.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
+#include "sheet/ui/sheetview.h"
 #include "app/mainwindow.h"
 #include "support/forms.h"
+#include "support/modalscript.h"
 #include "support/testregistry.h"
 
 #include <QApplication>
@@ -126,6 +128,43 @@ private slots:
         auto *totals = f.main.findChild<QTableView *>(QStringLiteral("StringGrid1"));
         QCOMPARE(totals->model()->index(0, 0).data().toString(), QStringLiteral("A電気"));
         QCOMPARE(totals->model()->index(0, 1).data().toString(), QStringLiteral("2"));
+    }
+
+    // Opening a line again, with the focus left in the trade box, shows and
+    // registers its trade as stored, also a trade outside the worker list.
+    void reopenedLineKeepsItsTrade()
+    {
+        Forms f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.main));
+        SheetEditor &editor = f.main.editor();
+        const QList<QPair<WorkField, QString>> line = {
+            {WorkField::Trade, QStringLiteral("B建設")}, {WorkField::Responsible, QStringLiteral("佐藤")},
+            {WorkField::Confirmation, QStringLiteral("山田")}, {WorkField::Content1, QStringLiteral("型枠")},
+            {WorkField::Safety1, QStringLiteral("足元注意")}, {WorkField::Planned, QStringLiteral("4")},
+            {WorkField::Actual, QStringLiteral("3")}, {WorkField::Inspection, QStringLiteral("良")},
+        };
+        for (const auto &[field, text] : line)
+            editor.setField(workRowColumn(1, field), text);
+        f.saveDatedSheet();
+        editor.loadSheet();  // the dates' era texts, as after opening a file
+        InputDialog *dialog = f.input.get();
+        QStringList shownTrades;
+        const auto registerWithFocusInTrade = [&](QWidget *) {
+            QApplication::setActiveWindow(dialog);
+            dialog->box(WorkLineInput::Box::Trade)->setFocus();
+            QCoreApplication::processEvents();
+            shownTrades << dialog->box(WorkLineInput::Box::Trade)->currentText();
+            dialog->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+        };
+        ModalScript script;
+        script.window(dialog, registerWithFocusInTrade).window(dialog, registerWithFocusInTrade);
+        auto *tradeField = f.main.findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(SheetView::editNumberForColumn(workRowColumn(1, WorkField::Trade))));
+        QTest::mouseClick(tradeField, Qt::LeftButton);
+        QTest::mouseClick(tradeField, Qt::LeftButton);
+        QCOMPARE(shownTrades, (QStringList{QStringLiteral("B建設"), QStringLiteral("B建設")}));
+        QVERIFY2(script.done(), qPrintable(script.report()));
+        for (const auto &[field, text] : line)
+            QCOMPARE(f.site.records.cell(1, workRowColumn(1, field)), text);
     }
 
     // What a box completes from its list is what the line takes.

@@ -17,7 +17,7 @@ namespace nippo::test {
 // names the window it expects and what to do there. A modal window that no
 // step expects, or one a step left open, is closed after a short wait and
 // recorded, so that a test fails instead of hanging in a nested event loop.
-class ModalScript
+class ModalScript : public QObject
 {
 public:
     using Matcher = std::function<bool(QWidget *)>;
@@ -29,7 +29,7 @@ public:
         QObject::connect(&m_poll, &QTimer::timeout, [this] { poll(); });
         m_poll.start();
     }
-    ~ModalScript() { m_poll.stop(); }
+    ~ModalScript() override { m_poll.stop(); }
     ModalScript(const ModalScript &) = delete;
     ModalScript &operator=(const ModalScript &) = delete;
 
@@ -70,6 +70,17 @@ public:
         return lines.join(QLatin1Char('\n'));
     }
 
+protected:
+    // A handled window that closes may be expected again by a later step.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && watched == m_handled) {
+            watched->removeEventFilter(this);
+            m_handled = nullptr;
+        }
+        return false;
+    }
+
 private:
     struct Step {
         Matcher matches;
@@ -87,6 +98,7 @@ private:
             return;
         if (modal != m_handled && !m_steps.isEmpty() && m_steps.first().matches(modal)) {
             m_handled = modal;
+            modal->installEventFilter(this);
             const Step step = m_steps.takeFirst();
             // Run outside this timer, which must keep firing in nested event loops.
             QTimer::singleShot(0, modal, [act = step.act, modal] { act(modal); });

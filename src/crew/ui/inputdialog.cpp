@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace nippo {
@@ -103,6 +104,9 @@ QComboBox *InputDialog::addBox(QWidget *panel, Box box, const QRect &geometry)
     combo->lineEdit()->installEventFilter(this);
     m_boxes[box] = combo;
     const auto typed = [this, box](const QString &text) {
+        // What redraw() puts into a box is the line's own text, not an edit.
+        if (m_redrawing)
+            return;
         if (box == Box::Content1 || box == Box::Content2)
             m_input.contentEdited(box == Box::Content1 ? 1 : 2, text);
         else
@@ -116,6 +120,10 @@ QComboBox *InputDialog::addBox(QWidget *panel, Box box, const QRect &geometry)
     });
     connect(combo, &QComboBox::activated, this, [this, box, combo](int index) {
         const QString text = combo->itemText(index);
+        // Leaving a box activates the item its text matches; a box left as it
+        // was found is no pick (it would refill the people or the actual).
+        if (m_leavingBox == box && text == m_textAtFocus)
+            return;
         switch (box) {
         case Box::Trade: m_input.tradePicked(text); break;
         case Box::Content1: m_input.contentEdited(1, text); break;
@@ -344,6 +352,7 @@ void InputDialog::registerLine()
 
 void InputDialog::redraw()
 {
+    const QScopedValueRollback<bool> redrawing(m_redrawing, true);
     m_line->setText(m_input.line() > 0 ? QString::number(m_input.line()) : QString());
     for (int i = Box::Trade; i <= Box::Weather; ++i) {
         QComboBox *combo = m_boxes[i];
@@ -401,6 +410,10 @@ bool InputDialog::eventFilter(QObject *watched, QEvent *event)
             // Typing replaces what the box holds; after a click, too. The box
             // itself takes the focus for its line edit.
             QTimer::singleShot(0, combo->lineEdit(), &QLineEdit::selectAll);
+            m_textAtFocus = m_input.text(box);
+        } else if (event->type() == QEvent::FocusOut && watched == combo) {
+            m_leavingBox = box;
+            QTimer::singleShot(0, this, [this] { m_leavingBox = -1; });
         } else if (event->type() == QEvent::MouseButtonPress) {
             m_input.fieldTouched(box);
         } else if (event->type() == QEvent::MouseButtonDblClick && box <= Box::Inspection) {

@@ -61,6 +61,10 @@ private:
     QPushButton *m_copyRow = nullptr;
     QWidget *m_rowChooser = nullptr;
     QWidget *m_errorBar = nullptr;
+    bool m_redrawing = false;
+    // The box being left, while its focus-out is handled, and its text when it took the focus.
+    int m_leavingBox = -1;
+    QString m_textAtFocus;
 };
 
 } // namespace nippo

@@ -1,0 +1,187 @@
+// The sheet window of a ten-year site, driven through its real forms
+// offscreen: how long 登録, ◀, ▶, 削除 and 昨日と同じ take until the window
+// is idle again. Each figure is the median of its runs.
+
+#include "app/mainwindow.h"
+#include "crew/ui/inputdialog.h"
+#include "settings/ui/settingsform.h"
+#include "sheet/recordlayout.h"
+#include "sheet/sheeteditor.h"
+#include "sheet/site.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include "benchsupport.h"
+
+using namespace nippo;
+
+namespace {
+
+constexpr int kRuns = 21;
+
+// The program's window on the ten-year site's data file, opened as from the
+// command line.
+struct Window {
+    QTemporaryDir folder;
+    Site site;
+    std::unique_ptr<MainWindow> main;
+    std::unique_ptr<InputDialog> input;
+    std::unique_ptr<SettingsForm> settings;
+
+    bool open()
+    {
+        const QString path = folder.filePath(QStringLiteral("site.poo"));
+        if (!bench::writeSite(bench::tenYearSite(), path))
+            return false;
+        site.settingsFolder = folder.path();
+        main = std::make_unique<MainWindow>(site);
+        input = std::make_unique<InputDialog>(site, main->editor(), main->dialogs(), main.get());
+        settings = std::make_unique<SettingsForm>(site, main->editor(), main->dialogs(), main.get());
+        main->attachForms(input.get(), nullptr, settings.get());
+        main->setStartupFile(path);
+        main->show();
+        settle();
+        return site.nipoCount == bench::kSheets;
+    }
+    QPushButton *button(QWidget *form, const char *name) const
+    {
+        return form->findChild<QPushButton *>(QString::fromLatin1(name));
+    }
+    // Lets the window finish what the last action queued: events, timers, paints.
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+};
+
+// Milliseconds from `action` until the window is idle, per run.
+std::vector<double> timeRuns(const std::function<void(int)> &action)
+{
+    std::vector<double> times;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        action(run);
+        Window::settle();
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    return times;
+}
+
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void printRuns(const char *what, const std::vector<double> &times)
+{
+    std::cerr << what << ":";
+    for (const double t : times)
+        std::cerr << ' ' << t;
+    std::cerr << '\n';
+}
+
+// 登録 in the input dialog on the last sheet, a personnel figure changed each
+// time: from the click until the dialog is closed and the sheet stored.
+std::vector<double> registerRuns(Window &w)
+{
+    std::vector<double> times;
+    QComboBox *actual = w.input->box(WorkLineInput::Actual);
+    QPushButton *registerButton = w.button(w.input.get(), "Button1");
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer clock;
+        QTimer::singleShot(0, w.input.get(), [&clock, actual, registerButton, run] {
+            actual->setEditText(QString::number(run % 7 + 1));
+            clock.start();
+            registerButton->click();
+        });
+        w.input->editLine(1);
+        Window::settle();
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    return times;
+}
+
+// Presses はい in every message box as soon as it shows.
+class YesAnswerer : public QObject
+{
+public:
+    YesAnswerer() { qApp->installEventFilter(this); }
+    ~YesAnswerer() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto *box = qobject_cast<QMessageBox *>(watched)) {
+                for (QAbstractButton *button : box->buttons()) {
+                    if (button->text() == QStringLiteral("はい"))
+                        QTimer::singleShot(0, button, &QAbstractButton::click);
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Window w;
+    if (!w.open()) {
+        std::cerr << "the ten-year site did not open\n";
+        return 1;
+    }
+    SheetEditor &editor = w.main->editor();
+
+    const std::vector<double> registering = registerRuns(w);
+    QPushButton *previous = w.button(w.main.get(), "Button3");
+    QPushButton *next = w.button(w.main.get(), "Button4");
+    const std::vector<double> stepping = timeRuns([previous, next](int run) { (run % 2 ? next : previous)->click(); });
+    // 削除 and 昨日と同じ include the message box they show and its answer.
+    YesAnswerer yes;
+    editor.setCurrentNo(QString::number(bench::kSheets / 2));
+    editor.loadSheet();
+    QPushButton *remove = w.button(w.main.get(), "Button9");
+    const std::vector<double> deleting = timeRuns([remove](int) { remove->click(); });
+    editor.setCurrentNo(QString::number(w.site.nipoCount + 1));
+    editor.loadSheet();
+    Window::settle();
+    QPushButton *sameAsYesterday = w.button(w.main.get(), "Button26");
+    const std::vector<double> carrying = timeRuns([sameAsYesterday](int) { sameAsYesterday->click(); });
+
+    const QString registered = w.site.records.cell(bench::kSheets, workRowColumn(1, WorkField::Actual));
+    if (registered != QString::number((kRuns - 1) % 7 + 1) || w.site.nipoCount != bench::kSheets - kRuns + 1) {
+        std::cerr << "an action did not do what it should: " << registering.size() << " registrations, "
+                  << w.site.nipoCount << " sheets\n";
+        return 1;
+    }
+    printRuns("register", registering);
+    printRuns("next-sheet", stepping);
+    printRuns("delete", deleting);
+    printRuns("same-as-yesterday", carrying);
+    bench::printFigure(bench::figureName("ui-register"), median(registering), 1, " ms");
+    bench::printFigure(bench::figureName("ui-next-sheet"), median(stepping), 1, " ms");
+    bench::printFigure(bench::figureName("ui-delete"), median(deleting), 1, " ms");
+    bench::printFigure(bench::figureName("ui-same-as-yesterday"), median(carrying), 1, " ms");
+    return 0;
+}
