@@ -117,18 +117,19 @@ public:
     static constexpr int32_t kNoFormat = -1;
 
     SheetCells(lxw_workbook *book, lxw_worksheet *sheet, const Worksheet &source, int index)
-        : m_book(book), m_sheet(sheet), m_source(source), m_index(index)
+        : m_book(book), m_sheet(sheet), m_source(source), m_index(index), m_rowEnd(rowSteps(source))
     {
-        m_rowEnd = m_source.rowCount();
-        for (const CellRange &m : m_source.merges())
-            m_rowEnd = std::max(m_rowEnd, m.lastRow + 1);
-        m_hasHeights = false;
-        for (int r = 0; r < m_source.rowHeightCount(); ++r) {
-            if (m_source.rowHeight(r) > 0) {
-                m_hasHeights = true;
-                m_rowEnd = std::max(m_rowEnd, r + 1);
-            }
-        }
+    }
+
+    // The rows the cells are written in, which the writing goes through
+    // twice; 0 when the worksheet holds nothing and stays as libxlsxwriter
+    // writes it.
+    static int rowSteps(const Worksheet &source)
+    {
+        int end = source.rowCount();
+        for (const CellRange &m : source.merges())
+            end = std::max(end, m.lastRow + 1);
+        return std::max(end, lastRowWithHeight(source) + 1);
     }
 
     lxw_error writeLayout()
@@ -172,8 +173,9 @@ public:
     // Before the workbook is closed: the texts take their shared-string
     // numbers and the formats their numbers in the order writing the cells
     // one by one gives them, and the used range takes in the cells. Texts
-    // cut to kMaxCellText are listed in `cutCells`.
-    void prepare(QList<CutCell> &cutCells)
+    // cut to kMaxCellText are listed in `cutCells`. `rowDone` is called
+    // after each row; answering false stops.
+    bool prepare(QList<CutCell> &cutCells, const std::function<bool()> &rowDone)
     {
         for (const CellRange &m : m_source.merges()) {
             for (int r = m.firstRow; r <= m.lastRow; ++r) {
@@ -192,12 +194,13 @@ public:
             rowCells(r, merges, cells);
             if (!cells.empty())
                 widenDimension(r, cells.front().column, cells.back().column);
+            if (rowDone && !rowDone())
+                return false;
         }
+        return true;
     }
 
-    // The rows the cells are written in, for the progress; 0 when the
-    // worksheet holds nothing and stays as libxlsxwriter writes it.
-    int rowSteps() const { return m_rowEnd; }
+    bool empty() const { return m_rowEnd == 0; }
 
     // libxlsxwriter's own rows, holding only their heights, that the
     // written rows replace.
@@ -205,7 +208,7 @@ public:
     {
         PackageEdit edit;
         edit.member = "xl/worksheets/sheet" + QByteArray::number(m_index + 1) + ".xml";
-        if (m_hasHeights) {
+        if (lastRowWithHeight(m_source) >= 0) {
             edit.from = "<sheetData>";
             edit.until = "</sheetData>";
         } else {
@@ -222,6 +225,15 @@ private:
     {
         if (error != LXW_NO_ERROR && m_error == LXW_NO_ERROR)
             m_error = error;
+    }
+
+    static int lastRowWithHeight(const Worksheet &source)
+    {
+        for (int r = source.rowHeightCount() - 1; r >= 0; --r) {
+            if (source.rowHeight(r) > 0)
+                return r;
+        }
+        return -1;
     }
 
     void widenDimension(int row, int firstColumn, int lastColumn)
@@ -486,7 +498,6 @@ private:
     const Worksheet &m_source;
     int m_index;
     int m_rowEnd = 0;
-    bool m_hasHeights = false;
     QHash<quint64, int32_t> m_styles;
     QHash<QByteArray, quint32> m_stringIndex;
     std::vector<QByteArray> m_columnNames;
@@ -535,18 +546,22 @@ bool writeXlsxFile(const Workbook &workbook, const QString &path, QString *error
         return false;
     }
 
-    // Steps: every row of every worksheet, closing the file, renaming it.
+    // Steps: every row of every worksheet twice (numbering, writing),
+    // closing the file, renaming it.
     constexpr int kReportEvery = 256;
     int total = 2;
+    for (int i = 0; i < workbook.count(); ++i)
+        total += 2 * SheetCells::rowSteps(workbook.sheet(i));
     int done = 0;
     const auto report = [&] { return !progress || progress(done, total); };
     const std::function<bool()> rowWritten = [&] { return ++done % kReportEvery != 0 || report(); };
 
     lxw_error built = LXW_NO_ERROR;
+    bool stopped = false;
     QList<CutCell> cut;
     std::vector<std::unique_ptr<SheetCells>> sheets;
     QList<PackageEdit> edits;
-    for (int i = 0; i < workbook.count() && built == LXW_NO_ERROR; ++i) {
+    for (int i = 0; i < workbook.count() && built == LXW_NO_ERROR && !stopped; ++i) {
         const Worksheet &source = workbook.sheet(i);
         lxw_worksheet *sheet = workbook_add_worksheet(book, source.name().toUtf8().constData());
         if (!sheet) {
@@ -555,13 +570,11 @@ bool writeXlsxFile(const Workbook &workbook, const QString &path, QString *error
         }
         auto cells = std::make_unique<SheetCells>(book, sheet, source, i);
         built = cells->writeLayout();
-        cells->prepare(cut);
+        stopped = !cells->prepare(cut, rowWritten);
         if (built == LXW_NO_ERROR)
             built = cells->error();
-        if (cells->rowSteps() > 0) {
-            total += cells->rowSteps();
+        if (!cells->empty())
             edits.append(cells->edit(rowWritten));
-        }
         sheets.push_back(std::move(cells));
     }
     if (cutCells)
@@ -569,7 +582,7 @@ bool writeXlsxFile(const Workbook &workbook, const QString &path, QString *error
     // Closing writes the file and frees the workbook in every case.
     const lxw_error closed = workbook_close(book);
     const lxw_error result = built != LXW_NO_ERROR ? built : closed;
-    if (result != LXW_NO_ERROR || !report()) {
+    if (stopped || result != LXW_NO_ERROR || !report()) {
         QFile::remove(temporary);
         if (error && result != LXW_NO_ERROR)
             *error = failure(path, japaneseErrorText(QString::fromUtf8(lxw_strerror(result))));
