@@ -52,6 +52,8 @@ struct Member {
 struct Failure {
     QString cause;
 };
+// A producer asked to stop.
+struct Stopped {};
 
 class PackageEditor
 {
@@ -196,7 +198,6 @@ private:
         uLong crc = crc32(0, nullptr, 0);
         quint64 size = 0;
         QByteArray pending;
-        bool edited = false;
         std::vector<char> output(kChunk);
 
         const auto deflateOut = [&](const char *data, qsizetype length, int flush) {
@@ -216,16 +217,41 @@ private:
                 write(output.data(), qint64(output.size()) - z.deflater.avail_out);
             } while (z.deflater.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
         };
-        // Passes on what can no longer hold the start of `from`.
+        const auto replace = [&] {
+            if (!edit.produce) {
+                deflateOut(edit.to.constData(), edit.to.size(), Z_NO_FLUSH);
+                return;
+            }
+            const PackageWriter write = [&](const QByteArray &piece) {
+                deflateOut(piece.constData(), piece.size(), Z_NO_FLUSH);
+            };
+            if (!edit.produce(write))
+                throw Stopped{};
+        };
+        // Passes on what can no longer hold the start of the text looked for;
+        // drops what lies between `from` and `until`.
+        enum class Stage { Seeking, Skipping, Done } stage = Stage::Seeking;
         const auto pass = [&](bool last) {
-            if (!edited) {
+            if (stage == Stage::Seeking) {
                 const qsizetype at = pending.indexOf(edit.from);
                 if (at >= 0) {
-                    pending.replace(at, edit.from.size(), edit.to);
-                    edited = true;
+                    deflateOut(pending.constData(), at, Z_NO_FLUSH);
+                    replace();
+                    pending.remove(0, at + edit.from.size());
+                    stage = edit.until.isEmpty() ? Stage::Done : Stage::Skipping;
                 }
             }
-            const qsizetype keep = edited || last ? 0 : std::min<qsizetype>(pending.size(), edit.from.size() - 1);
+            if (stage == Stage::Skipping) {
+                const qsizetype at = pending.indexOf(edit.until);
+                if (at < 0) {
+                    pending.remove(0, pending.size() - std::min<qsizetype>(pending.size(), edit.until.size() - 1));
+                    return;
+                }
+                pending.remove(0, at + edit.until.size());
+                stage = Stage::Done;
+            }
+            const qsizetype keep =
+                stage == Stage::Done || last ? 0 : std::min<qsizetype>(pending.size(), edit.from.size() - 1);
             deflateOut(pending.constData(), pending.size() - keep, Z_NO_FLUSH);
             pending.remove(0, pending.size() - keep);
         };
@@ -254,8 +280,10 @@ private:
         }
         pass(true);
         deflateOut(nullptr, 0, Z_FINISH);
-        if (!edited)
-            throw Failure{QStringLiteral("%1 に %2 がありません").arg(QString::fromUtf8(edit.member), QString::fromUtf8(edit.from))};
+        if (stage != Stage::Done) {
+            const QByteArray missing = stage == Stage::Seeking ? edit.from : edit.until;
+            throw Failure{QStringLiteral("%1 に %2 がありません").arg(QString::fromUtf8(edit.member), QString::fromUtf8(missing))};
+        }
         if (size > 0xFFFFFFFFu)
             throw Failure{QStringLiteral("パッケージが大きすぎます")};
         streamed.crc = quint32(crc);
@@ -297,6 +325,10 @@ bool editPackage(const QString &source, const QString &target, const QList<Packa
     } catch (const Failure &failure) {
         if (error)
             *error = failure.cause;
+        return false;
+    } catch (const Stopped &) {
+        if (error)
+            error->clear();
         return false;
     }
     return true;

@@ -13,9 +13,13 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace nippo {
 
@@ -48,70 +52,87 @@ uint8_t borderStyle(Line line)
     return LXW_BORDER_NONE;
 }
 
-// libxlsxwriter counts merges in 16 bits: a worksheet with more is written
-// with this count, which the saved package then gets replaced by the true one.
-constexpr uint16_t kPlaceholderMergeCount = 65535;
-
-QByteArray mergeCountTag(qint64 count)
-{
-    return "<mergeCells count=\"" + QByteArray::number(count) + "\">";
-}
-
-// Builds one worksheet's cells; one format per distinct style and edges.
-class SheetWriter
+// The merged ranges over one row at a time, the rows taken in order.
+class MergeSweep
 {
 public:
-    SheetWriter(lxw_workbook *book, lxw_worksheet *sheet, const Worksheet &source, QList<CutCell> &cutCells, int index)
-        : m_book(book), m_sheet(sheet), m_source(source), m_cutCells(cutCells), m_index(index)
+    explicit MergeSweep(const std::vector<CellRange> &merges) : m_merges(merges)
     {
+        m_order.resize(merges.size());
+        for (size_t i = 0; i < m_order.size(); ++i)
+            m_order[i] = i;
+        std::stable_sort(m_order.begin(), m_order.end(),
+                         [&](size_t a, size_t b) { return merges[a].firstRow < merges[b].firstRow; });
     }
 
-    // Called after each row; answering false stops the writing.
-    std::function<bool()> rowWritten;
-    bool stopped() const { return m_stopped; }
-
-    lxw_error write()
+    // Moves to `row`, which is never before the last one.
+    void moveTo(int row)
     {
-        writeLayout();
-        // Merges first: they fill their cells with the top left cell's
-        // format; every cell then gets its own.
-        for (const CellRange &m : m_source.merges()) {
-            check(worksheet_merge_range(m_sheet, m.firstRow, m.firstColumn, m.lastRow, m.lastColumn, "",
-                                        format(m.firstRow, m.firstColumn, true)));
-            for (int r = m.firstRow; r <= m.lastRow; ++r) {
-                for (int c = m.firstColumn; c <= m.lastColumn; ++c)
-                    writeCell(r, c, true);
-            }
+        std::erase_if(m_active, [&](size_t i) { return m_merges[i].lastRow < row; });
+        while (m_next < m_order.size() && m_merges[m_order[m_next]].firstRow <= row) {
+            if (m_merges[m_order[m_next]].lastRow >= row)
+                m_active.push_back(m_order[m_next]);
+            ++m_next;
         }
-        for (int r = 0; r < m_source.rowCount(); ++r) {
-            for (int c = 0; c < m_source.columnCount(r); ++c) {
-                if (!onlyRepeatsNeighbourEdges(r, c))
-                    writeCell(r, c, false);
-            }
-            if (rowWritten && !rowWritten()) {
-                m_stopped = true;
-                return m_error;
-            }
-        }
-        for (const Picture &picture : m_source.pictures()) {
-            lxw_image_options options{};
-            options.x_scale = 1;
-            options.y_scale = 1;
-            check(worksheet_insert_image_buffer_opt(m_sheet, picture.row, picture.column,
-                                                    reinterpret_cast<const unsigned char *>(picture.png.constData()),
-                                                    size_t(picture.png.size()), &options));
-        }
-        return m_error;
+    }
+    bool covers(int column) const
+    {
+        return std::any_of(m_active.begin(), m_active.end(), [&](size_t i) {
+            return column >= m_merges[i].firstColumn && column <= m_merges[i].lastColumn;
+        });
+    }
+    // One past the last column a merge covers in this row, 0 when none.
+    int columnEnd() const
+    {
+        int end = 0;
+        for (size_t i : m_active)
+            end = std::max(end, m_merges[i].lastColumn + 1);
+        return end;
     }
 
 private:
-    void check(lxw_error error)
+    const std::vector<CellRange> &m_merges;
+    std::vector<size_t> m_order;
+    size_t m_next = 0;
+    std::vector<size_t> m_active;
+};
+
+// A cell as the package holds it: its format's number (0: none) and
+// whether it carries the worksheet's value or stays blank.
+struct PackageCell {
+    int column = 0;
+    int32_t style = 0;
+    bool value = false;
+};
+
+// One worksheet in the package. libxlsxwriter writes the layout, pictures,
+// formats and shared strings; the cells and merged ranges are written here,
+// row by row, as the package is finished, so that they are never held twice.
+// The cells are those that writing every merged range, and then every cell,
+// one by one would leave: each cell its own format, a merged range's blank
+// cells the format they would get there.
+class SheetCells
+{
+public:
+    static constexpr int32_t kNoFormat = -1;
+
+    SheetCells(lxw_workbook *book, lxw_worksheet *sheet, const Worksheet &source, int index)
+        : m_book(book), m_sheet(sheet), m_source(source), m_index(index), m_rowEnd(rowSteps(source))
     {
-        if (error != LXW_NO_ERROR && m_error == LXW_NO_ERROR)
-            m_error = error;
     }
 
-    void writeLayout()
+    // The rows the cells are written in, which the writing goes through
+    // twice; 0 when the worksheet holds nothing and stays as libxlsxwriter
+    // writes it.
+    static int rowSteps(const Worksheet &source)
+    {
+        int end = source.rowCount();
+        for (const CellRange &m : source.merges())
+            end = std::max(end, m.lastRow + 1);
+        return std::max(end, lastRowWithHeight(source) + 1);
+    }
+
+    lxw_error writeLayout()
     {
         for (int c = 0; c < m_source.columnWidthCount(); ++c) {
             if (m_source.columnWidth(c) > 0)
@@ -138,6 +159,89 @@ private:
             worksheet_fit_to_pages(m_sheet, uint16_t(page.fitPagesWide), 1);
         if (page.zoom != 100 || page.fitPagesWide > 0)
             worksheet_set_print_scale(m_sheet, uint16_t(page.zoom));
+        for (const Picture &picture : m_source.pictures()) {
+            lxw_image_options options{};
+            options.x_scale = 1;
+            options.y_scale = 1;
+            check(worksheet_insert_image_buffer_opt(m_sheet, picture.row, picture.column,
+                                                    reinterpret_cast<const unsigned char *>(picture.png.constData()),
+                                                    size_t(picture.png.size()), &options));
+        }
+        return m_error;
+    }
+
+    // Before the workbook is closed: the texts take their shared-string
+    // numbers and the formats their numbers in the order writing the cells
+    // one by one gives them, and the used range takes in the cells. Texts
+    // cut to kMaxCellText are listed in `cutCells`. `rowDone` is called
+    // after each row; answering false stops.
+    bool prepare(QList<CutCell> &cutCells, const std::function<bool()> &rowDone)
+    {
+        for (const CellRange &m : m_source.merges()) {
+            for (int r = m.firstRow; r <= m.lastRow; ++r) {
+                for (int c = m.firstColumn; c <= m.lastColumn; ++c)
+                    shareText(r, c, nullptr);
+            }
+        }
+        for (int r = 0; r < m_source.rowCount(); ++r) {
+            for (int c = 0; c < m_source.columnCount(r); ++c)
+                shareText(r, c, &cutCells);
+        }
+
+        MergeSweep merges(m_source.merges());
+        std::vector<PackageCell> cells;
+        for (int r = 0; r < m_rowEnd; ++r) {
+            rowCells(r, merges, cells);
+            if (!cells.empty())
+                widenDimension(r, cells.front().column, cells.back().column);
+            if (rowDone && !rowDone())
+                return false;
+        }
+        return true;
+    }
+
+    bool empty() const { return m_rowEnd == 0; }
+
+    // libxlsxwriter's own rows, holding only their heights, that the
+    // written rows replace.
+    PackageEdit edit(const std::function<bool()> &rowWritten)
+    {
+        PackageEdit edit;
+        edit.member = "xl/worksheets/sheet" + QByteArray::number(m_index + 1) + ".xml";
+        if (lastRowWithHeight(m_source) >= 0) {
+            edit.from = "<sheetData>";
+            edit.until = "</sheetData>";
+        } else {
+            edit.from = "<sheetData/>";
+        }
+        edit.produce = [this, rowWritten](const PackageWriter &write) { return writeXml(write, rowWritten); };
+        return edit;
+    }
+
+    lxw_error error() const { return m_error; }
+
+private:
+    void check(lxw_error error)
+    {
+        if (error != LXW_NO_ERROR && m_error == LXW_NO_ERROR)
+            m_error = error;
+    }
+
+    static int lastRowWithHeight(const Worksheet &source)
+    {
+        for (int r = source.rowHeightCount() - 1; r >= 0; --r) {
+            if (source.rowHeight(r) > 0)
+                return r;
+        }
+        return -1;
+    }
+
+    void widenDimension(int row, int firstColumn, int lastColumn)
+    {
+        m_sheet->dim_rowmin = std::min<lxw_row_t>(m_sheet->dim_rowmin, lxw_row_t(row));
+        m_sheet->dim_rowmax = std::max<lxw_row_t>(m_sheet->dim_rowmax, lxw_row_t(row));
+        m_sheet->dim_colmin = std::min<lxw_col_t>(m_sheet->dim_colmin, lxw_col_t(firstColumn));
+        m_sheet->dim_colmax = std::max<lxw_col_t>(m_sheet->dim_colmax, lxw_col_t(lastColumn));
     }
 
     bool plain(int r, int c) const
@@ -164,34 +268,177 @@ private:
         return true;
     }
 
-    void writeCell(int r, int c, bool inMerge)
+    // The cells of a row, left to right.
+    void rowCells(int r, MergeSweep &merges, std::vector<PackageCell> &cells)
     {
-        lxw_format *f = format(r, c, inMerge);
-        if (m_source.isNumber(r, c)) {
-            check(worksheet_write_number(m_sheet, r, c, m_source.number(r, c), f));
-        } else if (m_source.hasValue(r, c)) {
-            check(worksheet_write_string(m_sheet, r, c, cellText(r, c).constData(), f));
-        } else if (f) {
-            check(worksheet_write_blank(m_sheet, r, c, f));
+        cells.clear();
+        merges.moveTo(r);
+        const int ownEnd = m_source.columnCount(r);
+        const int end = std::max(ownEnd, merges.columnEnd());
+        for (int c = 0; c < end; ++c) {
+            if (c < ownEnd && m_source.hasValue(r, c)) {
+                cells.push_back({c, std::max(style(r, c, false), 0), true});
+                continue;
+            }
+            const int32_t own = c < ownEnd && !onlyRepeatsNeighbourEdges(r, c) ? style(r, c, false) : kNoFormat;
+            if (own != kNoFormat)
+                cells.push_back({c, own, false});
+            else if (merges.covers(c))
+                cells.push_back({c, style(r, c, true), false});
         }
     }
 
-    QByteArray cellText(int r, int c)
+    // The text of a cell as stored, cut to what a cell holds.
+    QByteArray storedText(int r, int c, bool *cut) const
     {
         QString text = m_source.text(r, c);
-        if (text.size() > kMaxCellText) {
+        *cut = text.size() > kMaxCellText;
+        if (*cut)
             text.truncate(text[kMaxCellText - 1].isHighSurrogate() ? kMaxCellText - 1 : kMaxCellText);
-            const CutCell cut{m_index, r, c};
-            // Cells of a merge are written twice; each is listed once.
-            if (m_cutCells.isEmpty() || !(m_cutCells.last() == cut))
-                m_cutCells.append(cut);
-        }
         return escapedCellText(text).toUtf8();
     }
 
-    // The cell's format; null for a plain cell unless it lies in a merge,
-    // where it must replace the merge's format.
-    lxw_format *format(int r, int c, bool inMerge)
+    void shareText(int r, int c, QList<CutCell> *cutCells)
+    {
+        if (!m_source.hasValue(r, c) || m_source.isNumber(r, c))
+            return;
+        bool cut = false;
+        const QByteArray text = storedText(r, c, &cut);
+        if (cut && cutCells)
+            cutCells->append(CutCell{m_index, r, c});
+        const sst_element *element = lxw_get_sst_index(m_book->sst, text.constData(), LXW_FALSE);
+        if (!element) {
+            check(LXW_ERROR_MEMORY_MALLOC_FAILED);
+            return;
+        }
+        m_stringIndex.insert(text, element->index);
+    }
+
+    const QByteArray &cellName(int column)
+    {
+        while (int(m_columnNames.size()) <= column)
+            m_columnNames.push_back(columnName(int(m_columnNames.size())).toLatin1());
+        return m_columnNames[column];
+    }
+
+    void appendCell(QByteArray &xml, int r, const PackageCell &cell)
+    {
+        xml += "<c r=\"";
+        xml += cellName(cell.column);
+        xml += QByteArray::number(r + 1);
+        xml += '"';
+        if (cell.style > 0) {
+            xml += " s=\"";
+            xml += QByteArray::number(cell.style);
+            xml += '"';
+        }
+        if (!cell.value) {
+            xml += "/>";
+            return;
+        }
+        if (m_source.isNumber(r, cell.column)) {
+            char number[32];
+            std::snprintf(number, sizeof number, "%.16G", m_source.number(r, cell.column));
+            xml += "><v>";
+            xml += number;
+        } else {
+            bool cut = false;
+            xml += " t=\"s\"><v>";
+            xml += QByteArray::number(m_stringIndex.value(storedText(r, cell.column, &cut)));
+        }
+        xml += "</v></c>";
+    }
+
+    void appendRow(QByteArray &xml, int r, const std::vector<PackageCell> &cells, const QByteArray &spans)
+    {
+        const double height = m_source.rowHeight(r);
+        xml += "<row r=\"";
+        xml += QByteArray::number(r + 1);
+        xml += '"';
+        if (!cells.empty()) {
+            xml += " spans=\"";
+            xml += spans;
+            xml += '"';
+        }
+        if (height > 0 && height != LXW_DEF_ROW_HEIGHT) {
+            char points[32];
+            std::snprintf(points, sizeof points, "%.16G", height);
+            xml += " ht=\"";
+            xml += points;
+            xml += "\" customHeight=\"1\"";
+        }
+        if (cells.empty()) {
+            xml += "/>";
+            return;
+        }
+        xml += '>';
+        for (const PackageCell &cell : cells)
+            appendCell(xml, r, cell);
+        xml += "</row>";
+    }
+
+    // <sheetData> with the rows, in groups of 16 rows, which share the
+    // span of their columns; then the merged ranges with their true count.
+    bool writeXml(const PackageWriter &write, const std::function<bool()> &rowWritten)
+    {
+        constexpr int kSpanRows = 16;
+        write("<sheetData>");
+        MergeSweep merges(m_source.merges());
+        std::vector<std::vector<PackageCell>> group(kSpanRows);
+        QByteArray xml;
+        for (int first = 0; first < m_rowEnd; first += kSpanRows) {
+            const int count = std::min(kSpanRows, m_rowEnd - first);
+            int spanFirst = INT_MAX;
+            int spanLast = -1;
+            for (int i = 0; i < count; ++i) {
+                rowCells(first + i, merges, group[i]);
+                if (!group[i].empty()) {
+                    spanFirst = std::min(spanFirst, group[i].front().column);
+                    spanLast = std::max(spanLast, group[i].back().column);
+                }
+            }
+            const QByteArray spans = QByteArray::number(spanFirst + 1) + ':' + QByteArray::number(spanLast + 1);
+            xml.clear();
+            for (int i = 0; i < count; ++i) {
+                if (!group[i].empty() || m_source.rowHeight(first + i) > 0)
+                    appendRow(xml, first + i, group[i], spans);
+            }
+            write(xml);
+            for (int i = 0; i < count; ++i) {
+                if (rowWritten && !rowWritten())
+                    return false;
+            }
+        }
+        write("</sheetData>");
+        writeMerges(write);
+        return true;
+    }
+
+    void writeMerges(const PackageWriter &write)
+    {
+        const std::vector<CellRange> &merges = m_source.merges();
+        if (merges.empty())
+            return;
+        constexpr size_t kPerPiece = 4096;
+        QByteArray xml = "<mergeCells count=\"" + QByteArray::number(qint64(merges.size())) + "\">";
+        for (size_t i = 0; i < merges.size(); ++i) {
+            xml += "<mergeCell ref=\"";
+            xml += merges[i].toString().toLatin1();
+            xml += "\"/>";
+            if ((i + 1) % kPerPiece == 0) {
+                write(xml);
+                xml.clear();
+            }
+        }
+        xml += "</mergeCells>";
+        write(xml);
+    }
+
+    // The number of the cell's format, kNoFormat for a plain cell unless it
+    // lies in a merge, where it must replace the merge's format. A format
+    // is made and numbered when first met, which happens before the
+    // workbook is closed; the numbers are kept for writing the cells after.
+    int32_t style(int r, int c, bool inMerge)
     {
         const int style = m_source.styleIndex(r, c);
         const Line top = m_source.border(r, c, Edge::Top);
@@ -201,9 +448,10 @@ private:
         const quint64 key = quint64(style) << 16 | quint64(top) << 12 | quint64(bottom) << 8
             | quint64(left) << 4 | quint64(right);
         if (key == 0 && !inMerge)
-            return nullptr;
-        if (lxw_format *known = m_formats.value(key))
-            return known;
+            return kNoFormat;
+        const auto known = m_styles.constFind(key);
+        if (known != m_styles.constEnd())
+            return known.value();
 
         lxw_format *f = workbook_add_format(m_book);
         const CellStyle &s = m_source.styles()[style];
@@ -240,17 +488,19 @@ private:
             format_set_left(f, borderStyle(left));
         if (right != Line::None)
             format_set_right(f, borderStyle(right));
-        m_formats.insert(key, f);
-        return f;
+        const int32_t number = lxw_format_get_xf_index(f);
+        m_styles.insert(key, number);
+        return number;
     }
 
     lxw_workbook *m_book;
     lxw_worksheet *m_sheet;
     const Worksheet &m_source;
-    QList<CutCell> &m_cutCells;
     int m_index;
-    bool m_stopped = false;
-    QHash<quint64, lxw_format *> m_formats;
+    int m_rowEnd = 0;
+    QHash<quint64, int32_t> m_styles;
+    QHash<QByteArray, quint32> m_stringIndex;
+    std::vector<QByteArray> m_columnNames;
     lxw_error m_error = LXW_NO_ERROR;
 };
 
@@ -286,15 +536,6 @@ QString escapedCellText(const QString &text)
 bool writeXlsxFile(const Workbook &workbook, const QString &path, QString *error, QList<CutCell> *cutCells,
                    const WriteProgress &progress)
 {
-    // Steps: every row of every worksheet, closing the file, mending it.
-    constexpr int kReportEvery = 256;
-    int total = 2;
-    for (int i = 0; i < workbook.count(); ++i)
-        total += workbook.sheet(i).rowCount();
-    int done = 0;
-    const auto report = [&] { return !progress || progress(done, total); };
-    const auto rowWritten = [&] { return ++done % kReportEvery != 0 || report(); };
-
     const QString temporary = temporaryPathBeside(path);
     const QByteArray temporaryName = QFile::encodeName(temporary);
     lxw_workbook_options options{};
@@ -305,39 +546,42 @@ bool writeXlsxFile(const Workbook &workbook, const QString &path, QString *error
         return false;
     }
 
+    // Steps: every row of every worksheet twice (numbering, writing),
+    // closing the file, renaming it.
+    constexpr int kReportEvery = 256;
+    int total = 2;
+    for (int i = 0; i < workbook.count(); ++i)
+        total += 2 * SheetCells::rowSteps(workbook.sheet(i));
+    int done = 0;
+    const auto report = [&] { return !progress || progress(done, total); };
+    const std::function<bool()> rowWritten = [&] { return ++done % kReportEvery != 0 || report(); };
+
     lxw_error built = LXW_NO_ERROR;
     bool stopped = false;
     QList<CutCell> cut;
-    QList<PackageEdit> mergeCounts;
-    for (int i = 0; i < workbook.count(); ++i) {
+    std::vector<std::unique_ptr<SheetCells>> sheets;
+    QList<PackageEdit> edits;
+    for (int i = 0; i < workbook.count() && built == LXW_NO_ERROR && !stopped; ++i) {
         const Worksheet &source = workbook.sheet(i);
         lxw_worksheet *sheet = workbook_add_worksheet(book, source.name().toUtf8().constData());
         if (!sheet) {
             built = LXW_ERROR_PARAMETER_VALIDATION;
             break;
         }
-        SheetWriter writer(book, sheet, source, cut, i);
-        writer.rowWritten = rowWritten;
-        const lxw_error sheetError = writer.write();
+        auto cells = std::make_unique<SheetCells>(book, sheet, source, i);
+        built = cells->writeLayout();
+        stopped = !cells->prepare(cut, rowWritten);
         if (built == LXW_NO_ERROR)
-            built = sheetError;
-        if (writer.stopped()) {
-            stopped = true;
-            break;
-        }
-        const qint64 merges = qint64(source.merges().size());
-        if (merges > kPlaceholderMergeCount) {
-            sheet->merged_range_count = kPlaceholderMergeCount;
-            mergeCounts.append({"xl/worksheets/sheet" + QByteArray::number(i + 1) + ".xml",
-                                mergeCountTag(kPlaceholderMergeCount), mergeCountTag(merges)});
-        }
+            built = cells->error();
+        if (!cells->empty())
+            edits.append(cells->edit(rowWritten));
+        sheets.push_back(std::move(cells));
     }
     if (cutCells)
         *cutCells = cut;
     // Closing writes the file and frees the workbook in every case.
     const lxw_error closed = workbook_close(book);
     const lxw_error result = built != LXW_NO_ERROR ? built : closed;
-    ++done;
     if (stopped || result != LXW_NO_ERROR || !report()) {
         QFile::remove(temporary);
         if (error && result != LXW_NO_ERROR)
@@ -345,14 +589,14 @@ bool writeXlsxFile(const Workbook &workbook, const QString &path, QString *error
         return false;
     }
     QString finished = temporary;
-    if (!mergeCounts.isEmpty()) {
+    if (!edits.isEmpty()) {
         finished = temporaryPathBeside(path);
         QString cause;
-        const bool mended = editPackage(temporary, finished, mergeCounts, &cause);
+        const bool written = editPackage(temporary, finished, edits, &cause);
         QFile::remove(temporary);
-        if (!mended) {
+        if (!written) {
             QFile::remove(finished);
-            if (error)
+            if (error && !cause.isEmpty())
                 *error = failure(path, cause);
             return false;
         }
@@ -369,6 +613,8 @@ bool writeXlsxFile(const Workbook &workbook, const QString &path, QString *error
             *error = failure(path, japaneseErrorText(QString::fromLocal8Bit(std::strerror(code))));
         return false;
     }
+    ++done;
+    report();
     return true;
 }
 

@@ -4,14 +4,13 @@
 #include "output/xlsxfile.h"
 #include "sheet/recordlayout.h"
 #include "sheet/site.h"
+#include "packagereader.h"
 #include "support/fakedialogs.h"
 #include "support/testregistry.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -121,34 +120,10 @@ QString cellText(const Worksheet &sheet, const QString &reference, int block = 0
 // A file of an .xlsx package as text.
 QString packageFile(const QString &xlsx, const QString &member)
 {
-    QProcess unzip;
-    if (!QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) {
-        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, member});
-    } else {
-        unzip.start(QStringLiteral("python3"),
-                    {QStringLiteral("-c"),
-                     QStringLiteral("import sys,zipfile;sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))"),
-                     xlsx, member});
-    }
-    if (!unzip.waitForFinished(30000) || unzip.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(unzip.readAllStandardOutput());
+    return QString::fromUtf8(test::packageMember(xlsx, member));
 }
 
-// Whether every member of the package reads back with its checksum.
-bool packageIsSound(const QString &xlsx)
-{
-    QProcess check;
-    if (!QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) {
-        check.start(QStringLiteral("unzip"), {QStringLiteral("-tqq"), xlsx});
-    } else {
-        check.start(QStringLiteral("python3"),
-                    {QStringLiteral("-c"),
-                     QStringLiteral("import sys,zipfile;sys.exit(zipfile.ZipFile(sys.argv[1]).testzip() is not None)"),
-                     xlsx});
-    }
-    return check.waitForFinished(60000) && check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0;
-}
+using test::packageIsSound;
 
 } // namespace
 

@@ -7,13 +7,12 @@
 #include "output/tradeworkbook.h"
 #include "sheet/site.h"
 #include "support/fakedialogs.h"
+#include "packagereader.h"
 #include "support/testregistry.h"
 #include "support/tradesite.h"
 
 #include <QHash>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -39,18 +38,7 @@ TradeReport reportOf(const QList<TradeSheet> &sheets)
 // A file of an .xlsx package.
 QByteArray packageFile(const QString &xlsx, const QString &member)
 {
-    QProcess unzip;
-    if (!QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) {
-        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, member});
-    } else {
-        unzip.start(QStringLiteral("python3"),
-                    {QStringLiteral("-c"),
-                     QStringLiteral("import sys,zipfile;sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))"),
-                     xlsx, member});
-    }
-    if (!unzip.waitForFinished(30000) || unzip.exitCode() != 0)
-        return {};
-    return unzip.readAllStandardOutput();
+    return test::packageMember(xlsx, member);
 }
 
 QString cellName(int row, int column)
