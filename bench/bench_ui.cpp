@@ -12,6 +12,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -106,8 +109,13 @@ std::vector<double> registerRuns(Window &w)
     QPushButton *registerButton = w.button(w.input.get(), "Button1");
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer clock;
-        QTimer::singleShot(0, w.input.get(), [&clock, actual, registerButton, run] {
-            actual->setEditText(QString::number(run % 7 + 1));
+        QTimer::singleShot(0, w.input.get(), [&w, &clock, actual, registerButton, run] {
+            // The figure typed over the box's text, as a user does.
+            QApplication::setActiveWindow(w.input.get());
+            actual->setFocus();
+            actual->lineEdit()->selectAll();
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString::number(run % 7 + 1));
+            QApplication::sendEvent(actual->lineEdit(), &key);
             clock.start();
             registerButton->click();
         });
@@ -118,26 +126,50 @@ std::vector<double> registerRuns(Window &w)
     return times;
 }
 
-// Presses はい in every message box as soon as it shows.
+// Presses はい in every message box as soon as it shows, and times what the
+// window does after each answer: until the next box shows (the notice after
+// 削除) or until the caller finds it idle (takeAnswerToIdle).
 class YesAnswerer : public QObject
 {
 public:
     YesAnswerer() { qApp->installEventFilter(this); }
     ~YesAnswerer() override { qApp->removeEventFilter(this); }
 
+    // Milliseconds from an answer until a box with this text showed.
+    std::vector<double> untilBox(const QString &text) const { return m_untilBox.value(text); }
+    // Milliseconds since the last answer, when one is pending.
+    void takeAnswerToIdle(std::vector<double> &times)
+    {
+        if (m_pending)
+            times.push_back(double(m_answered.nsecsElapsed()) / 1e6);
+        m_pending = false;
+    }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show) {
-            if (auto *box = qobject_cast<QMessageBox *>(watched)) {
-                for (QAbstractButton *button : box->buttons()) {
-                    if (button->text() == QStringLiteral("はい"))
-                        QTimer::singleShot(0, button, &QAbstractButton::click);
-                }
+        auto *box = event->type() == QEvent::Show ? qobject_cast<QMessageBox *>(watched) : nullptr;
+        if (!box)
+            return false;
+        if (m_pending)
+            m_untilBox[box->text()].push_back(double(m_answered.nsecsElapsed()) / 1e6);
+        m_pending = false;
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text() == QStringLiteral("はい")) {
+                QTimer::singleShot(0, button, [this, button] {
+                    m_answered.start();
+                    m_pending = true;
+                    button->click();
+                });
             }
         }
-        return QObject::eventFilter(watched, event);
+        return false;
     }
+
+private:
+    QElapsedTimer m_answered;
+    bool m_pending = false;
+    QHash<QString, std::vector<double>> m_untilBox;
 };
 
 } // namespace
@@ -154,31 +186,41 @@ int main(int argc, char **argv)
     SheetEditor &editor = w.main->editor();
 
     const std::vector<double> registering = registerRuns(w);
+    const QString registered = w.site.records.cell(bench::kSheets, workRowColumn(1, WorkField::Actual));
     QPushButton *previous = w.button(w.main.get(), "Button3");
     QPushButton *next = w.button(w.main.get(), "Button4");
     const std::vector<double> stepping = timeRuns([previous, next](int run) { (run % 2 ? next : previous)->click(); });
-    // 削除 and 昨日と同じ include the message box they show and its answer.
+    // 削除 and 昨日と同じ ask first: their figures run from the answer until the
+    // window waits for the user again (the notice after 削除, idle after 昨日と同じ).
     YesAnswerer yes;
     editor.setCurrentNo(QString::number(bench::kSheets / 2));
     editor.loadSheet();
     QPushButton *remove = w.button(w.main.get(), "Button9");
-    const std::vector<double> deleting = timeRuns([remove](int) { remove->click(); });
+    const std::vector<double> deletingWithBoxes = timeRuns([remove](int) { remove->click(); });
+    const std::vector<double> deleting = yes.untilBox(QStringLiteral("削除して並び替えしました。"));
     editor.setCurrentNo(QString::number(w.site.nipoCount + 1));
     editor.loadSheet();
     Window::settle();
     QPushButton *sameAsYesterday = w.button(w.main.get(), "Button26");
-    const std::vector<double> carrying = timeRuns([sameAsYesterday](int) { sameAsYesterday->click(); });
+    std::vector<double> carrying;
+    const std::vector<double> carryingWithBoxes = timeRuns([&yes, &carrying, sameAsYesterday](int) {
+        sameAsYesterday->click();
+        Window::settle();
+        yes.takeAnswerToIdle(carrying);
+    });
 
-    const QString registered = w.site.records.cell(bench::kSheets, workRowColumn(1, WorkField::Actual));
-    if (registered != QString::number((kRuns - 1) % 7 + 1) || w.site.nipoCount != bench::kSheets - kRuns + 1) {
+    if (registered != QString::number((kRuns - 1) % 7 + 1) || deleting.size() != kRuns || carrying.size() < kRuns - 1
+        || w.site.nipoCount != bench::kSheets - kRuns + 1) {
         std::cerr << "an action did not do what it should: " << registering.size() << " registrations, "
-                  << w.site.nipoCount << " sheets\n";
+                  << w.site.nipoCount << " sheets, actual " << qPrintable(registered) << "\n";
         return 1;
     }
     printRuns("register", registering);
     printRuns("next-sheet", stepping);
-    printRuns("delete", deleting);
-    printRuns("same-as-yesterday", carrying);
+    printRuns("delete (answer to notice)", deleting);
+    printRuns("delete (click to idle, boxes answered at once)", deletingWithBoxes);
+    printRuns("same-as-yesterday (answer to idle)", carrying);
+    printRuns("same-as-yesterday (click to idle)", carryingWithBoxes);
     bench::printFigure(bench::figureName("ui-register"), median(registering), 1, " ms");
     bench::printFigure(bench::figureName("ui-next-sheet"), median(stepping), 1, " ms");
     bench::printFigure(bench::figureName("ui-delete"), median(deleting), 1, " ms");
