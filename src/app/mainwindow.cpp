@@ -293,7 +293,9 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             editWorkLine(line);
             return true;
         }
-    } else if (event->type() == QEvent::FocusOut && (watched == weather || watched == weather->lineEdit())) {
+    } else if (event->type() == QEvent::FocusOut && watched == weather) {
+        // The box holds the focus for its line edit and passes the focus-out
+        // on to it: one leave, handled once.
         const auto *focus = static_cast<QFocusEvent *>(event);
         QWidget *now = QApplication::focusWidget();
         const bool stillInBox = now == weather || now == weather->lineEdit();

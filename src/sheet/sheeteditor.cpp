@@ -444,7 +444,9 @@ bool SheetEditor::hasWorkLineContent() const
 
 void SheetEditor::commitTypedEdits()
 {
-    if (m_typedEdits && (bothEraLabelsSet() || isStoredSheet()))
+    // A new sheet without dates is stored only when the edits are content
+    // (then it waits for its date, marked 日付なし); the write decides.
+    if (m_typedEdits)
         saveChain();
 }
 

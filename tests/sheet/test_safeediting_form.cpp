@@ -5,6 +5,7 @@
 #include "crew/ui/inputdialog.h"
 #include "sheet/recordlayout.h"
 #include "sheet/sheeteditor.h"
+#include "sheet/sheetorder.h"
 #include "sheet/site.h"
 #include "sheet/ui/sheetview.h"
 #include "support/forms.h"
@@ -177,6 +178,37 @@ private slots:
         QCOMPARE(w.main.editor().currentNo(), QStringLiteral("1"));
         QCOMPARE(w.cell(2, kWeatherColumn), QStringLiteral("小雨"));
         QCOMPARE(w.cell(1, kWeatherColumn), QStringLiteral("晴れ"));
+    }
+
+    // On the new sheet, with the date left unpicked: the typed weather is kept
+    // as a sheet that waits for its date, marked in the sheet and the list.
+    void typedWeatherOnTheNewSheetWaitsForItsDate()
+    {
+        Window w;
+        w.addSheets(2);
+        SheetEditor &editor = w.main.editor();
+        // The calendar offered for the missing date is closed without a pick.
+        ModalScript script;
+        const auto close = [](QWidget *calendar) { static_cast<QDialog *>(calendar)->reject(); };
+        script.window(&w.calendar, close);
+        QTest::mouseClick(w.find<QPushButton>(QStringLiteral("Button4")), Qt::LeftButton);  // ▶ to the new sheet
+        QCOMPARE(editor.currentNo(), QStringLiteral("3"));
+        // Typed as an input method commits it; the calendar offers itself on the edit.
+        QLineEdit *weather = w.find<QComboBox>(QStringLiteral("ComboBox1"))->lineEdit();
+        weather->setFocus();
+        QKeyEvent commit(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("曇り"));
+        QApplication::sendEvent(weather, &commit);
+        QTest::mouseClick(w.find<QPushButton>(QStringLiteral("Button3")), Qt::LeftButton);  // ◀
+        QCOMPARE(editor.currentNo(), QStringLiteral("2"));
+        QCOMPARE(w.site.nipoCount, 3);
+        QCOMPARE(w.cell(3, kWeatherColumn), QStringLiteral("曇り"));
+        QVERIFY(isUndatedSheet(w.site.records, 3));
+        QTest::mouseClick(w.find<QPushButton>(QStringLiteral("Button4")), Qt::LeftButton);  // ▶
+        QCOMPARE(editor.currentNo(), QStringLiteral("3"));
+        QCOMPARE(w.find<QLabel>(QStringLiteral("Label5"))->text(), QStringLiteral("日付なし"));
+        QCOMPARE(w.site.records.data(w.site.records.index(2, kInstructionDateColumn), Qt::DisplayRole).toString(),
+                 QStringLiteral("日付なし"));
+        QVERIFY2(script.done(), qPrintable(script.report()));
     }
 
     // A work-line field takes no typing: a key opens the input dialog on its
