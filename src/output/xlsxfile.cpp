@@ -397,7 +397,9 @@ private:
                     spanLast = std::max(spanLast, group[i].back().column);
                 }
             }
-            const QByteArray spans = QByteArray::number(spanFirst + 1) + ':' + QByteArray::number(spanLast + 1);
+            // A group without cells has no span; its rows carry heights only.
+            const QByteArray spans = spanLast < 0 ? QByteArray()
+                                                  : QByteArray::number(spanFirst + 1) + ':' + QByteArray::number(spanLast + 1);
             xml.clear();
             for (int i = 0; i < count; ++i) {
                 if (!group[i].empty() || m_source.rowHeight(first + i) > 0)
