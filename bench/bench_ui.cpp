@@ -1,6 +1,6 @@
 // The sheet window of a ten-year site, driven through its real forms
-// offscreen: how long 登録, ◀, ▶, 削除 and 昨日と同じ take until the window
-// is idle again. Each figure is the median of its runs.
+// offscreen: how long 登録, ◀, ▶, 削除, 昨日と同じ and 元に戻す (of a 削除)
+// take until the window is idle again. Each figure is the median of its runs.
 
 #include "app/mainwindow.h"
 #include "crew/ui/inputdialog.h"
@@ -9,6 +9,7 @@
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -196,8 +197,10 @@ int main(int argc, char **argv)
     editor.setCurrentNo(QString::number(bench::kSheets / 2));
     editor.loadSheet();
     QPushButton *remove = w.button(w.main.get(), "Button9");
+    const int historyBeforeDeleting = editor.history().index();
     const std::vector<double> deletingWithBoxes = timeRuns([remove](int) { remove->click(); });
     const std::vector<double> deleting = yes.untilBox(QStringLiteral("削除して並び替えしました。"));
+    const int historyAfterDeleting = editor.history().index();
     editor.setCurrentNo(QString::number(w.site.nipoCount + 1));
     editor.loadSheet();
     Window::settle();
@@ -209,8 +212,26 @@ int main(int argc, char **argv)
         yes.takeAnswerToIdle(carrying);
     });
 
+    const int sheetsAfterDeleting = w.site.nipoCount;
+    // 元に戻す through the window's menu action, back over each 削除.
+    QAction *undo = nullptr;
+    for (QAction *action : w.main->findChildren<QAction *>()) {
+        if (action->text().startsWith(QStringLiteral("元に戻す")))
+            undo = action;
+    }
+    editor.history().setIndex(historyAfterDeleting);
+    Window::settle();
+    std::vector<double> undoing;
+    for (int index = historyAfterDeleting; index > historyBeforeDeleting; --index) {
+        QElapsedTimer clock;
+        clock.start();
+        undo->trigger();
+        Window::settle();
+        undoing.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+
     if (registered != QString::number((kRuns - 1) % 7 + 1) || deleting.size() != kRuns || carrying.size() < kRuns - 1
-        || w.site.nipoCount != bench::kSheets - kRuns + 1) {
+        || sheetsAfterDeleting != bench::kSheets - kRuns + 1 || w.site.nipoCount != bench::kSheets || undoing.size() < kRuns) {
         std::cerr << "an action did not do what it should: " << registering.size() << " registrations, "
                   << w.site.nipoCount << " sheets, actual " << qPrintable(registered) << "\n";
         return 1;
@@ -221,9 +242,13 @@ int main(int argc, char **argv)
     printRuns("delete (click to idle, boxes answered at once)", deletingWithBoxes);
     printRuns("same-as-yesterday (answer to idle)", carrying);
     printRuns("same-as-yesterday (click to idle)", carryingWithBoxes);
+    printRuns("undo of delete", undoing);
     bench::printFigure(bench::figureName("ui-register"), median(registering), 1, " ms");
     bench::printFigure(bench::figureName("ui-next-sheet"), median(stepping), 1, " ms");
     bench::printFigure(bench::figureName("ui-delete"), median(deleting), 1, " ms");
     bench::printFigure(bench::figureName("ui-same-as-yesterday"), median(carrying), 1, " ms");
+    bench::printFigure(bench::figureName("ui-undo-delete"), median(undoing), 1, " ms");
+    // The window with every step above in its history.
+    bench::printFigure(bench::figureName("ui-session", "-peak-rss"), double(bench::peakRssKib()) / 1024, 0, " MB");
     return 0;
 }

@@ -170,11 +170,8 @@ void printFigure(const std::string &name, double value, int decimals, const char
     std::printf("%s: %.*f%s\n", name.c_str(), decimals, value, unit);
 }
 
-namespace {
-
-// The peak RSS of this program's own memory in KiB. The kernel's VmHWM
-// belongs to the program started; ru_maxrss would also hold the RSS of the
-// parent process it was forked from, which holds the benchmark's whole site.
+// The kernel's VmHWM belongs to the program started; ru_maxrss would also
+// hold the RSS of the parent process it was forked from.
 long peakRssKib()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -188,8 +185,6 @@ long peakRssKib()
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
-
-} // namespace
 
 int reportPeakRss(bool ok)
 {

@@ -47,6 +47,9 @@ private:
     std::map<std::string, double> m_milliseconds;
 };
 
+// The peak RSS of this process's own memory in KiB.
+long peakRssKib();
+
 // In a child process: prints this process's peak RSS in KiB when `ok`; the exit code.
 int reportPeakRss(bool ok);
 

@@ -3,6 +3,9 @@
 #include "sheetorder.h"
 
 #include <QColor>
+#include <QHash>
+
+#include <utility>
 
 namespace nippo {
 
@@ -18,10 +21,33 @@ const Row &RecordList::emptyRow()
     return row;
 }
 
+void RecordList::record(ListJournal::Entry entry)
+{
+    if (m_journal)
+        m_journal->m_entries.push_back(std::move(entry));
+}
+
+void RecordList::setCell(int row, int column, const QString &text)
+{
+    // Reading first keeps an unchanged row unshared and out of the journal.
+    const QString &current = std::as_const(m_rows)[row][column];
+    if (current == text)
+        return;
+    record(ListJournal::CellChange{row, column, current});
+    m_rows[row][column] = text;
+}
+
 void RecordList::setRow(int row, Row cells)
 {
     cells.resize(kColumnCount);
-    m_rows[row] = std::move(cells);
+    std::swap(m_rows[row], cells);
+    record(ListJournal::RowChange{row, std::move(cells)});
+}
+
+void RecordList::clearRow(int row)
+{
+    if (!rowIsEmpty(row))
+        setRow(row, emptyRow());
 }
 
 bool RecordList::rowIsEmpty(int row) const
@@ -38,12 +64,17 @@ bool RecordList::rowIsEmpty(int row) const
 
 void RecordList::resizeRows(int count)
 {
-    if (count < 0)
-        count = 0;
-    if (count < rows())
+    count = qMax(0, count);
+    if (count == rows())
+        return;
+    ListJournal::TailChange tail{qMin(count, rows()), {}};
+    if (count < rows()) {
+        tail.rows = m_rows.mid(count);
         m_rows.resize(count);
+    }
     while (rows() < count)
         m_rows.append(emptyRow());
+    record(std::move(tail));
 }
 
 void RecordList::ensureRow(int row)
@@ -55,7 +86,7 @@ void RecordList::ensureRow(int row)
 void RecordList::removeEmptyLastRow()
 {
     if (m_rows.size() > 1 && rowIsEmpty(rows() - 1))
-        m_rows.removeLast();
+        resizeRows(rows() - 1);
 }
 
 void RecordList::setStartupHeader()
@@ -78,20 +109,101 @@ void RecordList::setListViewHeader()
     setCell(0, 14, QStringLiteral("主な作業内容 2"));
 }
 
-void RecordList::restoreRows(QList<Row> rows)
-{
-    ChangeGuard guard(*this);
-    m_rows = std::move(rows);
-}
+namespace {
 
-void RecordList::permuteSheetRows(const QList<int> &oldRowOfNewRow)
+// Row i + 1 of the result is row oldRowOfNewRow[i] of `rows`.
+void reorder(QList<Row> &rows, const QList<int> &oldRowOfNewRow)
 {
     QList<Row> reordered;
     reordered.reserve(oldRowOfNewRow.size());
     for (int oldRow : oldRowOfNewRow)
-        reordered.append(std::move(m_rows[oldRow]));
+        reordered.append(std::move(rows[oldRow]));
     for (int i = 0; i < reordered.size(); ++i)
-        m_rows[i + 1] = std::move(reordered[i]);
+        rows[i + 1] = std::move(reordered[i]);
+}
+
+// The reverse of reorder(): row oldRowOfNewRow[i] of the result is row i + 1.
+void restoreOrder(QList<Row> &rows, const QList<int> &oldRowOfNewRow)
+{
+    QList<Row> reordered;
+    reordered.reserve(oldRowOfNewRow.size());
+    for (int i = 0; i < oldRowOfNewRow.size(); ++i)
+        reordered.append(std::move(rows[i + 1]));
+    for (int i = 0; i < oldRowOfNewRow.size(); ++i)
+        rows[oldRowOfNewRow[i]] = std::move(reordered[i]);
+}
+
+bool isIdentity(const QList<int> &oldRowOfNewRow)
+{
+    for (int i = 0; i < oldRowOfNewRow.size(); ++i) {
+        if (oldRowOfNewRow[i] != i + 1)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void RecordList::permuteSheetRows(const QList<int> &oldRowOfNewRow)
+{
+    if (isIdentity(oldRowOfNewRow))
+        return;
+    reorder(m_rows, oldRowOfNewRow);
+    record(ListJournal::Reorder{oldRowOfNewRow});
+}
+
+void RecordList::swapIn(ListJournal::Entry &entry)
+{
+    if (auto *cell = std::get_if<ListJournal::CellChange>(&entry)) {
+        std::swap(m_rows[cell->row][cell->column], cell->text);
+    } else if (auto *row = std::get_if<ListJournal::RowChange>(&entry)) {
+        std::swap(m_rows[row->row], row->cells);
+    } else if (auto *tail = std::get_if<ListJournal::TailChange>(&entry)) {
+        QList<Row> current = m_rows.mid(tail->from);
+        m_rows.resize(tail->from);
+        m_rows.append(std::move(tail->rows));
+        tail->rows = std::move(current);
+    } else if (auto *order = std::get_if<ListJournal::Reorder>(&entry)) {
+        if (order->applied)
+            restoreOrder(m_rows, order->oldRowOfNewRow);
+        else
+            reorder(m_rows, order->oldRowOfNewRow);
+        order->applied = !order->applied;
+    }
+}
+
+void RecordList::undo(ListJournal &journal)
+{
+    ChangeGuard guard(*this);
+    for (auto entry = journal.m_entries.rbegin(); entry != journal.m_entries.rend(); ++entry)
+        swapIn(*entry);
+}
+
+void RecordList::redo(ListJournal &journal)
+{
+    ChangeGuard guard(*this);
+    for (ListJournal::Entry &entry : journal.m_entries)
+        swapIn(entry);
+}
+
+bool ListJournal::changedSheets(const RecordList &list) const
+{
+    // Rows moved, replaced, added or removed count as a change; cells count
+    // when their text now differs from the one they held first.
+    QHash<std::pair<int, int>, QString> firstText;
+    for (const Entry &entry : m_entries) {
+        const auto *cell = std::get_if<CellChange>(&entry);
+        if (!cell)
+            return true;
+        const std::pair<int, int> key{cell->row, cell->column};
+        if (cell->row > 0 && !firstText.contains(key))
+            firstText.insert(key, cell->text);
+    }
+    for (auto it = firstText.cbegin(); it != firstText.cend(); ++it) {
+        if (list.cell(it.key().first, it.key().second) != it.value())
+            return true;
+    }
+    return false;
 }
 
 RecordList::ChangeGuard::ChangeGuard(RecordList &list) : m_list(list)

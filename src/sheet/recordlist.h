@@ -6,9 +6,50 @@
 #include <QList>
 #include <QString>
 
+#include <variant>
+#include <vector>
+
 namespace nippo {
 
 using Row = QList<QString>;
+
+class RecordList;
+
+// The changes made to a list while the journal was attached to it, each with
+// what it replaced, so that the list can be put back and forth between the
+// states before and after them. Holds only what changed: a step of the
+// history costs the cells it wrote, not a copy of the site.
+class ListJournal
+{
+public:
+    bool isEmpty() const { return m_entries.empty(); }
+    // Whether the sheet rows (the captions in row 0 aside) now differ from
+    // what they were before the first change.
+    bool changedSheets(const RecordList &list) const;
+
+private:
+    friend class RecordList;
+    struct CellChange {
+        int row;
+        int column;
+        QString text;
+    };
+    struct RowChange {
+        int row;
+        Row cells;
+    };
+    // The rows from `from` on: those removed, or none when rows were added.
+    struct TailChange {
+        int from;
+        QList<Row> rows;
+    };
+    struct Reorder {
+        QList<int> oldRowOfNewRow;
+        bool applied = true;
+    };
+    using Entry = std::variant<CellChange, RowChange, TailChange, Reorder>;
+    std::vector<Entry> m_entries;
+};
 
 // All sheets of the site: row 0 the header row, rows 1..nipo_count the sheets
 // in instruction-date order, then spare rows. Serves the list view as a model
@@ -24,19 +65,15 @@ public:
 
     int rows() const { return int(m_rows.size()); }
     const QString &cell(int row, int column) const { return m_rows[row][column]; }
-    void setCell(int row, int column, const QString &text) { m_rows[row][column] = text; }
+    void setCell(int row, int column, const QString &text);
     const Row &row(int row) const { return m_rows[row]; }
     void setRow(int row, Row cells);
-    // Every row, for a history step; rows stay shared until either side changes.
-    const QList<Row> &allRows() const { return m_rows; }
-    // Puts back rows taken with allRows().
-    void restoreRows(QList<Row> rows);
-    void clearRow(int row) { m_rows[row] = emptyRow(); }
+    void clearRow(int row);
     bool rowIsEmpty(int row) const;
 
     void resizeRows(int count);
     void ensureRow(int row);
-    void appendEmptyRow() { m_rows.append(emptyRow()); }
+    void appendEmptyRow() { resizeRows(rows() + 1); }
     // Removes the last row when it is empty: after a deletion and sort the
     // emptied rows stand at the end, and a list without spare rows ends in
     // a sheet, which stays.
@@ -49,6 +86,12 @@ public:
 
     // Reorders rows 1.. by a permutation of their indexes (perm[i] = old row of new row i+1).
     void permuteSheetRows(const QList<int> &oldRowOfNewRow);
+
+    // Every change from now on is recorded in `journal` (none: no longer recorded).
+    void setJournal(ListJournal *journal) { m_journal = journal; }
+    // Puts the list back as it was before the journal's changes, and forth again.
+    void undo(ListJournal &journal);
+    void redo(ListJournal &journal);
 
     // Groups changes so that views refresh once when the outermost group ends.
     class ChangeGuard
@@ -75,8 +118,13 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    void record(ListJournal::Entry entry);
+    // Undo and redo both swap an entry's contents with the list's.
+    void swapIn(ListJournal::Entry &entry);
+
     QList<Row> m_rows;
     int m_changeDepth = 0;
+    ListJournal *m_journal = nullptr;
 };
 
 } // namespace nippo

@@ -120,28 +120,36 @@ void SheetEditor::beginChange(const QString &name)
     if (m_changeDepth++ > 0)
         return;
     m_changeName = name;
-    m_stateBefore = SheetState::of(m_site, m_currentNo);
+    m_positionBefore = SheetPosition{m_site.nipoCount, m_currentNo};
+    m_journal = ListJournal();
+    m_site.records.setJournal(&m_journal);
 }
 
 void SheetEditor::endChange()
 {
     if (--m_changeDepth > 0)
         return;
-    SheetState before = std::exchange(m_stateBefore, {});
-    SheetState after = SheetState::of(m_site, m_currentNo);
-    if (!before.sheetsDiffer(after))
+    m_site.records.setJournal(nullptr);
+    ListJournal journal = std::exchange(m_journal, {});
+    SheetPosition before = std::exchange(m_positionBefore, {});
+    if (!journal.changedSheets(m_site.records) && before.nipoCount == m_site.nipoCount)
         return;
-    m_history.push(new ChangeSheets(m_changeName, std::move(before), std::move(after),
-                                    [this](const SheetState &state) { restoreState(state); }));
+    m_history.push(new ChangeSheets(m_changeName, m_site.records, std::move(journal), std::move(before),
+                                    SheetPosition{m_site.nipoCount, m_currentNo},
+                                    [this](const std::function<void()> &replay, const SheetPosition &position) {
+                                        restoreState(replay, position);
+                                    }));
 }
 
-void SheetEditor::restoreState(const SheetState &state)
+void SheetEditor::restoreState(const std::function<void()> &replay, const SheetPosition &position)
 {
-    m_site.records.restoreRows(state.rows);
-    m_site.nipoCount = state.nipoCount;
-    m_site.modified = true;
-    m_currentNo = state.currentNo;
-    guarded([this] { loadSheetUnguarded(); });
+    guarded([&] {
+        replay();
+        m_site.nipoCount = position.nipoCount;
+        m_site.modified = true;
+        m_currentNo = position.currentNo;
+        loadSheetUnguarded();
+    });
 }
 
 // --- sheet operations --------------------------------------------------------

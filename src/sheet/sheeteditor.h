@@ -175,7 +175,7 @@ private:
     friend class Change;
     void beginChange(const QString &name);
     void endChange();
-    void restoreState(const SheetState &state);
+    void restoreState(const std::function<void()> &replay, const SheetPosition &position);
     // Writes typed edits that no field event wrote yet, before the sheet is left.
     void commitTypedEdits();
     void cleanUpPasses();
@@ -203,7 +203,8 @@ private:
     QUndoStack m_history;
     int m_changeDepth = 0;
     QString m_changeName;
-    SheetState m_stateBefore;
+    SheetPosition m_positionBefore;
+    ListJournal m_journal;  // the list's changes while a Change lives
     std::unique_ptr<ListOperations> m_list;
     std::unique_ptr<FileOperations> m_files;
     std::unique_ptr<CarryForward> m_carryForward;

@@ -2,7 +2,6 @@
 
 #include "recordlist.h"
 
-#include <QList>
 #include <QString>
 #include <QUndoCommand>
 
@@ -10,36 +9,34 @@
 
 namespace nippo {
 
-class Site;
-
-// What one step of the history restores: every list row, the sheet count and
-// the No. on screen. Rows are shared with the list until either side changes.
-struct SheetState {
-    QList<Row> rows;
+// What a history step puts back besides the list rows: the sheet count and
+// the No. on screen.
+struct SheetPosition {
     int nipoCount = 0;
     QString currentNo;
-
-    static SheetState of(const Site &site, const QString &currentNo);
-    // Whether the sheets differ from `other` (the No. on screen aside).
-    bool sheetsDiffer(const SheetState &other) const;
 };
 
 // A change of the sheets by one user command (a field written, 登録, 削除, …).
 // Undo and redo put the sheets, their totals and the No. on screen back as
-// they were before and after it.
+// they were before and after it. The list's rows are put back from the
+// journal of the cells and rows the command changed.
 class ChangeSheets : public QUndoCommand
 {
 public:
-    using Restore = std::function<void(const SheetState &)>;
+    // Runs `replay` (which changes the list's rows) and shows `position`.
+    using Restore = std::function<void(const std::function<void()> &replay, const SheetPosition &position)>;
 
-    ChangeSheets(const QString &name, SheetState before, SheetState after, Restore restore);
+    ChangeSheets(const QString &name, RecordList &list, ListJournal journal, SheetPosition before,
+                 SheetPosition after, Restore restore);
 
     void undo() override;
     void redo() override;
 
 private:
-    SheetState m_before;
-    SheetState m_after;
+    RecordList &m_list;
+    ListJournal m_journal;
+    SheetPosition m_before;
+    SheetPosition m_after;
     Restore m_restore;
     bool m_done = true;  // pushed after the change was made
 };
