@@ -214,11 +214,7 @@ int main(int argc, char **argv)
 
     const int sheetsAfterDeleting = w.site.nipoCount;
     // 元に戻す through the window's menu action, back over each 削除.
-    QAction *undo = nullptr;
-    for (QAction *action : w.main->findChildren<QAction *>()) {
-        if (action->text().startsWith(QStringLiteral("元に戻す")))
-            undo = action;
-    }
+    QAction *undo = w.main->findChild<QAction *>(QStringLiteral("Undo"));
     editor.history().setIndex(historyAfterDeleting);
     Window::settle();
     std::vector<double> undoing;
