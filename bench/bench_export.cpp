@@ -2,14 +2,11 @@
 // .xlsx file, and the peak memory of a process that only exports.
 
 #include "common/fonts.h"
-#include "crew/crewtotals.h"
 #include "output/exportrun.h"
-#include "sheet/recordlayout.h"
 #include "sheet/site.h"
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -31,55 +28,11 @@ const char *const kExportOnceFlag = "--export-once";
 
 QString g_file;
 
-// Ten years of full sheets with their totals, the seal image in use.
+// Ten years of sheets with every line written, the seal image in use.
 const Site &generatedSite()
 {
-    static const std::unique_ptr<Site> site = [] {
-        auto s = std::make_unique<Site>();
-        QRandomGenerator random(365);
-        const QStringList trades = {"山田電気(株)", "鈴木設備工業", "佐藤建設", "高橋塗装店", "田中鉄筋",
-                                    "伊藤型枠工業", "渡辺左官", "中村内装", "小林防水", "加藤サッシ"};
-        const QStringList contents = {"%1階 幹線ケーブル敷設", "%1階 天井内配管", "%1階 型枠建込み", "%1階 鉄筋組立"};
-        const QStringList safety = {"足元注意", "高所作業 安全帯使用", "開口部養生確認", "重機旋回範囲立入禁止"};
-        RecordList &list = s->records;
-        list.resizeRows(kExportSheets + 1 + kInitialListRows);
-        list.setStartupHeader();
-        for (int i = 1; i <= kExportSheets; ++i) {
-            Row row = bench::datedSheet(i);
-            row[kWeatherColumn] = QStringLiteral("晴れ");
-            row[kFocusLine1Column] = QStringLiteral("整理整頓の徹底");
-            row[kFocusLine2Column] = QStringLiteral("熱中症予防 こまめな水分補給");
-            row[kSiteNameColumn] = QStringLiteral("〇〇市立〇〇小学校 校舎改築工事");
-            for (int k = 1; k <= kWorkRowCount; ++k) {
-                row[workRowColumn(k, WorkField::Trade)] = trades[random.bounded(trades.size())];
-                row[workRowColumn(k, WorkField::Responsible)] = QStringLiteral("佐藤");
-                row[workRowColumn(k, WorkField::Confirmation)] = QStringLiteral("山田");
-                row[workRowColumn(k, WorkField::Content1)] =
-                    contents[random.bounded(contents.size())].arg(random.bounded(1, 6));
-                row[workRowColumn(k, WorkField::Content2)] = QStringLiteral("資材搬入");
-                row[workRowColumn(k, WorkField::Safety1)] = safety[random.bounded(safety.size())];
-                row[workRowColumn(k, WorkField::Safety2)] = QStringLiteral("KY活動実施");
-                row[workRowColumn(k, WorkField::Inspection)] = QStringLiteral("良");
-                bench::drawPersonnel(row, k, random);
-            }
-            for (int line = 1; line <= kPatrolLineCount; ++line)
-                row[patrolColumn(line)] = QStringLiteral("10:00 所長巡視 指摘事項なし");
-            for (int line = 1; line <= kNotesLineCount; ++line)
-                row[notesColumn(line)] = QStringLiteral("明日 コンクリート打設予定（雨天順延）");
-            row[kSiteAgentColumn] = QStringLiteral("山田太郎");
-            row[kChiefEngineerColumn] = QStringLiteral("鈴木一郎");
-            for (int i = 1; i <= kSiteStaffCount; ++i)
-                row[siteStaffColumn(i)] = QStringLiteral("高橋");
-            for (int v = 0; v < kSealValueCount; ++v)
-                row[sealColumn(v)] = s->seal.value(v);
-            list.setRow(i, row);
-        }
-        s->nipoCount = kExportSheets;
-        s->basic.useSealImage = true;
-        TotalsTable table;
-        recalculateAllTotals(list, table);
-        return s;
-    }();
+    static const std::unique_ptr<Site> site = bench::generatedSite(
+        kExportSheets, bench::Fill::EveryLine, 365, [](Site &s) { s.basic.useSealImage = true; });
     return *site;
 }
 

@@ -75,63 +75,82 @@ void drawPersonnel(Row &row, int k, QRandomGenerator &random)
     row[overtimeColumn(k)] = overtimes[random.bounded(overtimes.size())];
 }
 
-// Sheets on consecutive days, fourteen work lines each, with the texts a
-// site office types, and the totals blocks filled in.
+std::unique_ptr<Site> generatedSite(int sheets, Fill fill, quint32 seed, const std::function<void(Site &)> &setUp)
+{
+    auto site = std::make_unique<Site>();
+    if (setUp)
+        setUp(*site);
+    QRandomGenerator random(seed);
+    const QStringList &trades = siteTrades();
+    const QStringList responsibles = {"佐藤", "鈴木", "高橋", "田中", "伊藤", "渡辺", "山本", "中村"};
+    const QStringList contents1 = {
+        "%1階 幹線ケーブル敷設", "%1階 天井内配管", "%1階 型枠建込み", "%1階 鉄筋組立", "%1階 内装ボード張り",
+        "%1階 外部足場組立", "%1階 防水下地処理", "%1階 サッシ取付け",
+    };
+    const QStringList contents2 = {"墨出し確認", "資材搬入", "後片付け", "検査立会い"};
+    const QStringList safety1 = {"足元注意", "高所作業 安全帯使用", "開口部養生確認", "重機旋回範囲立入禁止"};
+    const QStringList safety2 = {"火気使用時消火器設置", "KY活動実施"};
+    const QStringList weathers = {"晴れ", "曇り", "雨", "晴れ時々曇り"};
+    const QStringList notes = {"明日 コンクリート打設予定（雨天順延）", "搬入車両 8:30, 13:00 \"ゲート2\" 使用"};
+    const bool full = fill == Fill::EveryLine;
+    // A second line that a site office leaves empty one time in three.
+    const auto secondLine = [&](const QStringList &texts) {
+        return !full && random.bounded(3) == 0 ? QString() : texts[random.bounded(texts.size())];
+    };
+
+    RecordList &list = site->records;
+    list.resizeRows(sheets + 1 + kInitialListRows);
+    list.setStartupHeader();
+    for (int i = 1; i <= sheets; ++i) {
+        Row row = datedSheet(i);
+        row[kWeatherColumn] = weathers[random.bounded(weathers.size())];
+        row[kFocusLine1Column] = QStringLiteral("整理整頓の徹底");
+        row[kFocusLine2Column] = QStringLiteral("熱中症予防 こまめな水分補給");
+        row[kSiteNameColumn] = QStringLiteral("〇〇市立〇〇小学校 校舎改築工事");
+        for (int k = 1; k <= kWorkRowCount; ++k) {
+            row[workRowColumn(k, WorkField::Trade)] = trades[random.bounded(trades.size())];
+            row[workRowColumn(k, WorkField::Responsible)] = responsibles[random.bounded(responsibles.size())];
+            row[workRowColumn(k, WorkField::Confirmation)] = QStringLiteral("山田");
+            row[workRowColumn(k, WorkField::Content1)] =
+                contents1[random.bounded(contents1.size())].arg(random.bounded(1, 6));
+            row[workRowColumn(k, WorkField::Content2)] = secondLine(contents2);
+            row[workRowColumn(k, WorkField::Safety1)] = safety1[random.bounded(safety1.size())];
+            row[workRowColumn(k, WorkField::Safety2)] = secondLine(safety2);
+            row[workRowColumn(k, WorkField::Inspection)] = QStringLiteral("良");
+            drawPersonnel(row, k, random);
+        }
+        for (int line = 1; line <= (full ? kPatrolLineCount : 1); ++line)
+            row[patrolColumn(line)] = QStringLiteral("10:00 所長巡視 指摘事項なし");
+        for (int line = 1; line <= (full ? kNotesLineCount : 2); ++line)
+            row[notesColumn(line)] = notes[(line - 1) % notes.size()];
+        row[kSiteAgentColumn] = QStringLiteral("山田太郎");
+        row[kChiefEngineerColumn] = QStringLiteral("鈴木一郎");
+        for (int staff = 1; staff <= (full ? kSiteStaffCount : 1); ++staff)
+            row[siteStaffColumn(staff)] = QStringLiteral("高橋");
+        for (int v = 0; v < kSealValueCount; ++v)
+            row[sealColumn(v)] = site->seal.value(v);
+        list.setRow(i, row);
+    }
+    site->nipoCount = sheets;
+    TotalsTable table;
+    recalculateAllTotals(list, table);
+    return site;
+}
+
+const QStringList &siteTrades()
+{
+    static const QStringList trades = {
+        "山田電気(株)", "鈴木設備工業", "佐藤建設", "高橋塗装店", "田中鉄筋", "伊藤型枠工業", "渡辺左官", "中村内装",
+        "小林防水", "加藤サッシ", "吉田クレーン", "山本解体", "松本土木", "井上足場", "木村ガラス",
+    };
+    return trades;
+}
+
 const Site &tenYearSite()
 {
     static const std::unique_ptr<Site> site = [] {
-        auto s = std::make_unique<Site>();
-        QRandomGenerator random(2012);
-        const QStringList trades = {
-            "山田電気(株)", "鈴木設備工業", "佐藤建設", "高橋塗装店", "田中鉄筋", "伊藤型枠工業", "渡辺左官",
-            "中村内装", "小林防水", "加藤サッシ", "吉田クレーン", "山本解体", "松本土木", "井上足場", "木村ガラス",
-        };
-        const QStringList responsibles = {"佐藤", "鈴木", "高橋", "田中", "伊藤", "渡辺", "山本", "中村"};
-        const QStringList contents1 = {
-            "%1階 幹線ケーブル敷設", "%1階 天井内配管", "%1階 型枠建込み", "%1階 鉄筋組立", "%1階 内装ボード張り",
-            "%1階 外部足場組立", "%1階 防水下地処理", "%1階 サッシ取付け",
-        };
-        const QStringList contents2 = {"", "", "墨出し確認", "資材搬入", "後片付け", "検査立会い"};
-        const QStringList safety1 = {"足元注意", "高所作業 安全帯使用", "開口部養生確認", "重機旋回範囲立入禁止"};
-        const QStringList safety2 = {"", "", "火気使用時消火器設置", "KY活動実施"};
-        const QStringList weathers = {"晴れ", "曇り", "雨", "晴れ時々曇り"};
-
-        RecordList &list = s->records;
-        list.resizeRows(kSheets + 1 + kInitialListRows);
-        list.setStartupHeader();
-        for (int i = 1; i <= kSheets; ++i) {
-            Row row = datedSheet(i);
-            row[kWeatherColumn] = weathers[random.bounded(weathers.size())];
-            row[kFocusLine1Column] = QStringLiteral("整理整頓の徹底");
-            row[kFocusLine2Column] = QStringLiteral("熱中症予防 こまめな水分補給");
-            row[kSiteNameColumn] = QStringLiteral("〇〇市立〇〇小学校 校舎改築工事");
-            for (int k = 1; k <= kWorkRowCount; ++k) {
-                row[workRowColumn(k, WorkField::Trade)] = trades[random.bounded(trades.size())];
-                row[workRowColumn(k, WorkField::Responsible)] = responsibles[random.bounded(responsibles.size())];
-                row[workRowColumn(k, WorkField::Confirmation)] = QStringLiteral("山田");
-                row[workRowColumn(k, WorkField::Content1)] =
-                    contents1[random.bounded(contents1.size())].arg(random.bounded(1, 6));
-                row[workRowColumn(k, WorkField::Content2)] = contents2[random.bounded(contents2.size())];
-                row[workRowColumn(k, WorkField::Safety1)] = safety1[random.bounded(safety1.size())];
-                row[workRowColumn(k, WorkField::Safety2)] = safety2[random.bounded(safety2.size())];
-                row[workRowColumn(k, WorkField::Inspection)] = QStringLiteral("良");
-                drawPersonnel(row, k, random);
-            }
-            row[patrolColumn(1)] = QStringLiteral("10:00 所長巡視 指摘事項なし");
-            row[notesColumn(1)] = QStringLiteral("明日 コンクリート打設予定（雨天順延）");
-            row[notesColumn(2)] = QStringLiteral("搬入車両 8:30, 13:00 \"ゲート2\" 使用");
-            row[kSiteAgentColumn] = QStringLiteral("山田太郎");
-            row[kChiefEngineerColumn] = QStringLiteral("鈴木一郎");
-            row[siteStaffColumn(1)] = QStringLiteral("高橋");
-            for (int v = 0; v < kSealValueCount; ++v)
-                row[sealColumn(v)] = s->seal.value(v);
-            list.setRow(i, row);
-        }
-        s->nipoCount = kSheets;
-        TotalsTable table;
-        recalculateAllTotals(list, table);
-        for (int t = 0; t < trades.size(); ++t)
-            s->pickLists.lists[PickLists::Trade].append(trades[t]);
+        std::unique_ptr<Site> s = generatedSite(kSheets, Fill::AsTyped, 2012);
+        s->pickLists.lists[PickLists::Trade].append(siteTrades());
         return s;
     }();
     return *site;

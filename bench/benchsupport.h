@@ -6,8 +6,11 @@
 #include "sheet/recordlist.h"
 
 #include <QRandomGenerator>
+#include <QStringList>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace nippo {
@@ -26,8 +29,21 @@ Row datedSheet(int no);
 // Work line `k`: four people planned, the actual and the overtime drawn.
 void drawPersonnel(Row &row, int k, QRandomGenerator &random);
 
-// The ten-year site: sheets on consecutive days, fourteen work lines each,
-// with the texts a site office types, and the totals blocks filled in.
+// How much of each sheet is written: as a site office types it day by day
+// (second lines now and then, one patrol line, two notes), or every line of
+// the sheet, the heaviest page to print or export.
+enum class Fill { AsTyped, EveryLine };
+
+// A site of `sheets` sheets on consecutive days with fourteen work lines each
+// and the totals blocks filled in, drawn from `seed`. `setUp` adjusts the
+// empty site first (its seal values go into every sheet).
+std::unique_ptr<Site> generatedSite(int sheets, Fill fill, quint32 seed,
+                                    const std::function<void(Site &)> &setUp = {});
+
+// The trades the generated sites draw from.
+const QStringList &siteTrades();
+
+// The ten-year site, as typed, with its trades in the pick list.
 const Site &tenYearSite();
 
 // Writes a site's data file as 保存 does.
