@@ -219,9 +219,11 @@ private slots:
         QTest::addColumn<QString>("no");
         QTest::addColumn<int>("command");
         const char *const names[] = {"same as yesterday", "trades only", "staff"};
-        for (const char *no : {"1", "", "0"}) {
-            for (int command = 0; command < 3; ++command)
-                QTest::addRow("No. \"%s\", %s", no, names[command]) << QString::fromLatin1(no) << command;
+        for (const QString &no : {QStringLiteral("1"), QString(), QStringLiteral("0")}) {
+            for (int command = 0; command < 3; ++command) {
+                const QString row = QStringLiteral("No. \"%1\", %2").arg(no, QLatin1String(names[command]));
+                QTest::newRow(qPrintable(row)) << no << command;
+            }
         }
     }
     void noPreviousSheet()
