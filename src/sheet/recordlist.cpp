@@ -122,15 +122,13 @@ void reorder(QList<Row> &rows, const QList<int> &oldRowOfNewRow)
         rows[i + 1] = std::move(reordered[i]);
 }
 
-// The reverse of reorder(): row oldRowOfNewRow[i] of the result is row i + 1.
-void restoreOrder(QList<Row> &rows, const QList<int> &oldRowOfNewRow)
+// The order that puts rows reordered by `oldRowOfNewRow` back.
+QList<int> inverse(const QList<int> &oldRowOfNewRow)
 {
-    QList<Row> reordered;
-    reordered.reserve(oldRowOfNewRow.size());
+    QList<int> back(oldRowOfNewRow.size());
     for (int i = 0; i < oldRowOfNewRow.size(); ++i)
-        reordered.append(std::move(rows[i + 1]));
-    for (int i = 0; i < oldRowOfNewRow.size(); ++i)
-        rows[oldRowOfNewRow[i]] = std::move(reordered[i]);
+        back[oldRowOfNewRow[i] - 1] = i + 1;
+    return back;
 }
 
 bool isIdentity(const QList<int> &oldRowOfNewRow)
@@ -149,7 +147,7 @@ void RecordList::permuteSheetRows(const QList<int> &oldRowOfNewRow)
     if (isIdentity(oldRowOfNewRow))
         return;
     reorder(m_rows, oldRowOfNewRow);
-    record(ListJournal::Reorder{oldRowOfNewRow});
+    record(ListJournal::Reorder{inverse(oldRowOfNewRow)});
 }
 
 void RecordList::swapIn(ListJournal::Entry &entry)
@@ -164,11 +162,8 @@ void RecordList::swapIn(ListJournal::Entry &entry)
         m_rows.append(std::move(tail->rows));
         tail->rows = std::move(current);
     } else if (auto *order = std::get_if<ListJournal::Reorder>(&entry)) {
-        if (order->applied)
-            restoreOrder(m_rows, order->oldRowOfNewRow);
-        else
-            reorder(m_rows, order->oldRowOfNewRow);
-        order->applied = !order->applied;
+        reorder(m_rows, order->oldRowOfNewRow);
+        order->oldRowOfNewRow = inverse(order->oldRowOfNewRow);
     }
 }
 

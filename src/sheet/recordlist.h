@@ -43,9 +43,9 @@ private:
         int from;
         QList<Row> rows;
     };
+    // The order that puts the rows back (as permuteSheetRows takes it).
     struct Reorder {
         QList<int> oldRowOfNewRow;
-        bool applied = true;
     };
     using Entry = std::variant<CellChange, RowChange, TailChange, Reorder>;
     std::vector<Entry> m_entries;

@@ -61,12 +61,17 @@ void SheetEditor::setField(int column, const QString &text)
     }
 }
 
-bool SheetEditor::currentSheetIsUndated() const
+int SheetEditor::listRowOnScreen() const
 {
     bool ok = false;
     const int row = m_currentNo.toInt(&ok);
-    return ok && row >= 1 && row < m_site.records.rows() && isBlank(field(kInstructionDateColumn))
-        && isUndatedSheet(m_site.records, row);
+    return ok && row >= 1 && row < m_site.records.rows() ? row : 0;
+}
+
+bool SheetEditor::currentSheetIsUndated() const
+{
+    const int row = listRowOnScreen();
+    return row > 0 && isBlank(field(kInstructionDateColumn)) && isUndatedSheet(m_site.records, row);
 }
 
 void SheetEditor::setCurrentNo(const QString &no)
@@ -194,9 +199,8 @@ void SheetEditor::writeSheet()
 
 bool SheetEditor::workLinesDifferFromList() const
 {
-    bool ok = false;
-    const int n = m_currentNo.toInt(&ok);
-    if (!ok || n < 1 || n >= m_site.records.rows())
+    const int n = listRowOnScreen();
+    if (n == 0)
         return false;
     const Row &row = m_site.records.row(n);
     for (int k = 1; k <= kWorkRowCount; ++k) {
@@ -460,9 +464,8 @@ void SheetEditor::commitTypedEdits()
 
 bool SheetEditor::isStoredSheet() const
 {
-    bool ok = false;
-    const int n = m_currentNo.toInt(&ok);
-    return ok && n >= 1 && n < m_site.records.rows() && !isBlank(m_site.records.cell(n, kNoColumn));
+    const int n = listRowOnScreen();
+    return n > 0 && !isBlank(m_site.records.cell(n, kNoColumn));
 }
 
 // ◀

@@ -181,6 +181,8 @@ private:
     void cleanUpPasses();
     // Whether a trade or a personnel figure on screen differs from the list row.
     bool workLinesDifferFromList() const;
+    // The list row the No. on screen names; 0 when it names none.
+    int listRowOnScreen() const;
     bool findSheetAfterSortUnguarded(int writtenRowAfterSort);
     // Returns false when the calendar was closed without a pick.
     bool takeCalendarPick(const DatePick &pick, QString &eraLabel, int dateColumn, QString &weekdayLabel);
