@@ -7,7 +7,8 @@
 #include "sheet/recordlist.h"
 #include "sheet/reportfile.h"
 #include "sheet/fileoperations.h"
-#include "sheet/sheeteditor.h"
+#include "sheet/fileoperations.h"
+#include "sheet/sheetcommands.h"
 #include "sheet/site.h"
 
 #include <QCoreApplication>
@@ -42,15 +43,15 @@ QString g_dataFile;
 bool readSite(Site &site, const QString &path)
 {
     bench::SilentDialogs dialogs;
-    SheetEditor editor(site, dialogs);
+    SheetCommands commands(site, dialogs);
     site.fileName = path;
-    return editor.files().readDataFile() && dialogs.messages == 0;
+    return commands.files().readDataFile() && dialogs.messages == 0;
 }
 
 // The sheets as read must be the sheets written (empty cells read as " ").
 bool sameSheets(const Site &read, const Site &written)
 {
-    if (read.nipoCount != written.nipoCount || read.records.rows() < kSheets + 1)
+    if (read.records.sheetCount() != written.records.sheetCount() || read.records.rows() < kSheets + 1)
         return false;
     for (int r = 1; r <= kSheets; ++r) {
         for (int c = 0; c < kColumnCount; ++c) {
@@ -100,7 +101,7 @@ BENCHMARK(BM_FileRead)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAgg
 int readOnce(const QString &path)
 {
     Site site;
-    return bench::reportPeakRss(readSite(site, path) && site.nipoCount == kSheets);
+    return bench::reportPeakRss(readSite(site, path) && site.records.sheetCount() == kSheets);
 }
 
 // Peak RSS in MB of a fresh process of this program that only reads the file.
@@ -130,9 +131,9 @@ int readLongLineOnce(const QString &path)
 {
     Site site;
     bench::SilentDialogs dialogs;
-    SheetEditor editor(site, dialogs);
+    SheetCommands commands(site, dialogs);
     site.fileName = path;
-    const bool refused = !editor.files().readDataFile() && dialogs.messages == 1;
+    const bool refused = !commands.files().readDataFile() && dialogs.messages == 1;
     return bench::reportPeakRss(refused);
 }
 

@@ -8,6 +8,7 @@
 #include "crew/crewtotals.h"
 #include "sheet/recordlayout.h"
 #include "sheet/recordlist.h"
+#include "sheet/sheetcommands.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
 
@@ -69,12 +70,14 @@ void fillList(RecordList &list, const QList<Row> &rows)
 void BM_SaveChain(benchmark::State &state)
 {
     Site site;
-    fillList(site.records, generatedRows());
-    site.nipoCount = kSheets;
+    RecordList list;
+    fillList(list, generatedRows());
     TotalsTable table;
-    recalculateAllTotals(site.records, table);
+    recalculateAllTotals(list, table);
+    site.replaceRecords(list.allRows(), kSheets);
     bench::SilentDialogs dialogs;
-    SheetEditor editor(site, dialogs);
+    SheetCommands commands(site, dialogs);
+    SheetEditor &editor = commands.editor();
     editor.setCurrentNo(QString::number(kSheets));
     editor.loadSheet();
     const int actualColumn = workRowColumn(1, WorkField::Actual);
@@ -82,7 +85,7 @@ void BM_SaveChain(benchmark::State &state)
     for (auto _ : state) {
         editor.setField(actualColumn, flip ? QStringLiteral("5") : QStringLiteral("6"));
         flip = !flip;
-        editor.saveChain();
+        commands.saveChain();
     }
     if (dialogs.messages != 0 || editor.currentNo() != QString::number(kSheets))
         state.SkipWithError("the save chain did not end on the last sheet");

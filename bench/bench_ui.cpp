@@ -6,6 +6,7 @@
 #include "crew/ui/inputdialog.h"
 #include "settings/ui/settingsform.h"
 #include "sheet/recordlayout.h"
+#include "sheet/sheetcommands.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
 
@@ -52,13 +53,13 @@ struct Window {
             return false;
         site.settingsFolder = folder.path();
         main = std::make_unique<MainWindow>(site);
-        input = std::make_unique<InputDialog>(site, main->editor(), main->dialogs(), main.get());
-        settings = std::make_unique<SettingsForm>(site, main->editor(), main->dialogs(), main.get());
+        input = std::make_unique<InputDialog>(site, main->commands(), main->dialogs(), main.get());
+        settings = std::make_unique<SettingsForm>(site, main->commands(), main->dialogs(), main.get());
         main->attachForms(input.get(), nullptr, settings.get());
         main->setStartupFile(path);
         main->show();
         settle();
-        return site.nipoCount == bench::kSheets;
+        return site.records.sheetCount() == bench::kSheets;
     }
     QPushButton *button(QWidget *form, const char *name) const
     {
@@ -184,7 +185,8 @@ int main(int argc, char **argv)
         std::cerr << "the ten-year site did not open\n";
         return 1;
     }
-    SheetEditor &editor = w.main->editor();
+    SheetCommands &commands = w.main->commands();
+    SheetEditor &editor = commands.editor();
 
     const std::vector<double> registering = registerRuns(w);
     const QString registered = w.site.records.cell(bench::kSheets, workRowColumn(1, WorkField::Actual));
@@ -197,11 +199,24 @@ int main(int argc, char **argv)
     editor.setCurrentNo(QString::number(bench::kSheets / 2));
     editor.loadSheet();
     QPushButton *remove = w.button(w.main.get(), "Button9");
-    const int historyBeforeDeleting = editor.history().index();
+    const int historyBeforeDeleting = commands.history().index();
     const std::vector<double> deletingWithBoxes = timeRuns([remove](int) { remove->click(); });
     const std::vector<double> deleting = yes.untilBox(QStringLiteral("削除して並び替えしました。"));
-    const int historyAfterDeleting = editor.history().index();
-    editor.setCurrentNo(QString::number(w.site.nipoCount + 1));
+    const int historyAfterDeleting = commands.history().index();
+    const int sheetsAfterDeleting = w.site.records.sheetCount();
+    // 元に戻す through the window's menu action, back over each 削除.
+    QAction *undo = w.main->findChild<QAction *>(QStringLiteral("Undo"));
+    std::vector<double> undoing;
+    for (int index = historyAfterDeleting; index > historyBeforeDeleting; --index) {
+        QElapsedTimer clock;
+        clock.start();
+        undo->trigger();
+        Window::settle();
+        undoing.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    const int sheetsAfterUndoing = w.site.records.sheetCount();
+
+    editor.setCurrentNo(QString::number(w.site.records.sheetCount() + 1));
     editor.loadSheet();
     Window::settle();
     QPushButton *sameAsYesterday = w.button(w.main.get(), "Button26");
@@ -212,24 +227,11 @@ int main(int argc, char **argv)
         yes.takeAnswerToIdle(carrying);
     });
 
-    const int sheetsAfterDeleting = w.site.nipoCount;
-    // 元に戻す through the window's menu action, back over each 削除.
-    QAction *undo = w.main->findChild<QAction *>(QStringLiteral("Undo"));
-    editor.history().setIndex(historyAfterDeleting);
-    Window::settle();
-    std::vector<double> undoing;
-    for (int index = historyAfterDeleting; index > historyBeforeDeleting; --index) {
-        QElapsedTimer clock;
-        clock.start();
-        undo->trigger();
-        Window::settle();
-        undoing.push_back(double(clock.nsecsElapsed()) / 1e6);
-    }
-
     if (registered != QString::number((kRuns - 1) % 7 + 1) || deleting.size() != kRuns || carrying.size() < kRuns - 1
-        || sheetsAfterDeleting != bench::kSheets - kRuns + 1 || w.site.nipoCount != bench::kSheets || undoing.size() < kRuns) {
+        || sheetsAfterDeleting != bench::kSheets - kRuns || sheetsAfterUndoing != bench::kSheets
+        || w.site.records.sheetCount() != bench::kSheets + 1 || undoing.size() < kRuns) {
         std::cerr << "an action did not do what it should: " << registering.size() << " registrations, "
-                  << w.site.nipoCount << " sheets, actual " << qPrintable(registered) << "\n";
+                  << w.site.records.sheetCount() << " sheets, actual " << qPrintable(registered) << "\n";
         return 1;
     }
     printRuns("register", registering);

@@ -98,7 +98,7 @@ std::unique_ptr<Site> generatedSite(int sheets, Fill fill, quint32 seed, const s
         return !full && random.bounded(3) == 0 ? QString() : texts[random.bounded(texts.size())];
     };
 
-    RecordList &list = site->records;
+    RecordList list;
     list.resizeRows(sheets + 1 + kInitialListRows);
     list.setStartupHeader();
     for (int i = 1; i <= sheets; ++i) {
@@ -131,9 +131,10 @@ std::unique_ptr<Site> generatedSite(int sheets, Fill fill, quint32 seed, const s
             row[sealColumn(v)] = site->seal.value(v);
         list.setRow(i, row);
     }
-    site->nipoCount = sheets;
+    list.setSheetCount(sheets);
     TotalsTable table;
     recalculateAllTotals(list, table);
+    site->replaceRecords(list.allRows(), sheets);
     return site;
 }
 
@@ -158,7 +159,7 @@ const Site &tenYearSite()
 
 bool writeSite(const Site &site, const QString &path)
 {
-    const QStringList lines = ReportFile::buildLines(site, false);
+    const QStringList lines = ReportFile::buildLines(site);
     return writeFileAtomically(path, encodeLines(lines));
 }
 

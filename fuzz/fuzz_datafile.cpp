@@ -18,9 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QStringList lines = splitLines(decodeText(bytes));
     Site site;
     ReportFile file;
-    const bool siteAgentEmpty = size % 2 == 0;
-    if (file.readLines(lines, site, siteAgentEmpty, QStringLiteral("fuzz.poo"))) {
-        sortSheets(site.records);
+    if (file.readLines(lines, site, QStringLiteral("fuzz.poo"))) {
+        RecordList list;
+        list.assign(site.records.allRows(), site.records.sheetCount());
+        sortSheets(list);
     } else if (file.errorString().isEmpty()) {
         __builtin_trap();
     }

@@ -30,7 +30,7 @@ bool write(const QString &path, const QByteArray &bytes)
 // A site of `sheets` sheets on consecutive days with a few work lines each.
 void fillSite(Site &site, int sheets, const QString &siteName)
 {
-    RecordList &list = site.records;
+    RecordList list;
     list.resizeRows(sheets + 1 + kInitialListRows);
     list.setCell(0, kNoColumn, QStringLiteral("No."));
     const QDate first(2023, 4, 1);
@@ -50,9 +50,9 @@ void fillSite(Site &site, int sheets, const QString &siteName)
         }
         list.setCell(i, notesColumn(1), QStringLiteral(" 前後に空白 "));
     }
-    site.nipoCount = sheets;
     TotalsTable table;
     recalculateAllTotals(list, table);
+    site.replaceRecords(list.allRows(), sheets);
     site.pickLists.lists[PickLists::Trade] = QStringList{QStringLiteral("山田電気(株)"), QStringLiteral("鈴木設備")};
     site.contentList.setCell(2, 1, QStringLiteral("ケーブル敷設"));
     site.basicWorkers.setCell(1, 0, QStringLiteral("1"));
@@ -76,7 +76,7 @@ int main(int argc, char **argv)
 
     Site plain;
     fillSite(plain, 3, QStringLiteral("〇〇ビル新築工事"));
-    ok &= write(dir + "/datafile/three-sheets.poo", encodeLines(ReportFile::buildLines(plain, true)));
+    ok &= write(dir + "/datafile/three-sheets.poo", encodeLines(ReportFile::buildLines(plain)));
     ok &= write(dir + "/settings/setutei.inn", encodeLines(SettingsFiles::buildContentLines(plain, true)));
     ok &= write(dir + "/settings/setutei2.inn", encodeLines(SettingsFiles::buildWorkerLines(plain)));
     ok &= write(dir + "/csvrow/sheet-row.txt", encodeLines({writeCsvRow(plain.records.row(1))}));
@@ -84,7 +84,7 @@ int main(int argc, char **argv)
     // A character outside code page 932 makes the writers choose UTF-8.
     Site wide;
     fillSite(wide, 1, QStringLiteral("𠮷野家改修工事"));
-    ok &= write(dir + "/datafile/utf8.poo", encodeLines(ReportFile::buildLines(wide, false)));
+    ok &= write(dir + "/datafile/utf8.poo", encodeLines(ReportFile::buildLines(wide)));
 
     // UTF-16 with a mark and lone CR line ends, as other editors may leave it.
     QString text = SettingsFiles::buildContentLines(plain, false).join(QLatin1Char('\r'));

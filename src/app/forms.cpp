@@ -8,7 +8,7 @@ Forms::Forms(const SettingsLocation &settings)
     site.settingsFolder = settings.writeFolder;
     site.settingsReadFolder = settings.readFolder;
     site.filePath = settings.writeFolder;
-    m_settings = std::make_unique<SettingsForm>(site, nitupou.editor(), nitupou.dialogs(), &nitupou);
+    m_settings = std::make_unique<SettingsForm>(site, nitupou.commands(), nitupou.dialogs(), &nitupou);
     set1 = m_settings.get();
     nitupou.attachForms(&nipoinput, &karender1, set1);
     nipoinput.setMasterListPicker(&set1->lists(), [settings = set1](MasterListEditor::Mode mode) { settings->openForPick(mode); });

@@ -16,7 +16,7 @@ struct Forms {
 
     Site site;
     MainWindow nitupou{site};
-    InputDialog nipoinput{site, nitupou.editor(), nitupou.dialogs(), &nitupou};
+    InputDialog nipoinput{site, nitupou.commands(), nitupou.dialogs(), &nitupou};
     CalendarForm karender1{&nitupou};
     SettingsForm *set1 = nullptr;
 

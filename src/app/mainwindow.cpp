@@ -11,6 +11,7 @@
 #include "sheet/recordlayout.h"
 #include "sheet/carryforward.h"
 #include "sheet/fileoperations.h"
+#include "sheet/sheetcommands.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
 #include "sheet/ui/sheetview.h"
@@ -29,7 +30,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
-#include <QUndoStack>
 
 namespace nippo {
 
@@ -39,6 +39,12 @@ constexpr QSize kClientSize(1240, 708);
 bool leavesWithinWindow(const QFocusEvent *event)
 {
     return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
+}
+
+bool isUndoOrRedo(const QKeyEvent *key)
+{
+    return key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)
+        || key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y);
 }
 } // namespace
 
@@ -51,7 +57,8 @@ MainWindow::MainWindow(Site &site, QWidget *parent)
     : QMainWindow(parent), m_site(site), m_dialogs(std::make_unique<MessageDialogs>(this))
 {
     setObjectName(QStringLiteral("nitupou"));
-    m_editor = std::make_unique<SheetEditor>(m_site, *m_dialogs);
+    m_commands = std::make_unique<SheetCommands>(m_site, *m_dialogs);
+    m_editor = &m_commands->editor();
 
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
@@ -61,15 +68,15 @@ MainWindow::MainWindow(Site &site, QWidget *parent)
 
     m_sheetView = new SheetView(client);
     m_sheetView->move(0, 0);
-    m_listView = new ListView(*m_editor, client);
+    m_listView = new ListView(*m_commands, client);
     m_listView->move(0, 0);
 
     m_totalsModel = new TotalsModel(*m_editor, this);
     QTableView *totals = m_sheetView->totalsTable();
     totals->setModel(m_totalsModel);
 
-    m_printing = new Printing(m_site, *m_editor, *m_dialogs, this);
-    connect(m_printing, &Printing::printed, m_editor.get(), &SheetEditor::refreshView);
+    m_printing = new Printing(m_site, *m_commands, *m_dialogs, this);
+    connect(m_printing, &Printing::printed, m_editor, &SheetEditor::refreshView);
     buildMenus();
     // 集計 → 出面集計 with the month on screen; the list view's button with its range.
     auto *trades = new TradeReportWindow(m_site, *m_dialogs, this);
@@ -78,9 +85,9 @@ MainWindow::MainWindow(Site &site, QWidget *parent)
     connect(m_listView, &ListView::tradeReportRequested, trades, &TradeReportWindow::openRange);
     bindSheetFields();
     bindSheetButtons();
-    connect(m_editor.get(), &SheetEditor::sheetChanged, this, &MainWindow::redrawSheet);
-    connect(m_editor.get(), &SheetEditor::viewChanged, this, &MainWindow::showView);
-    connect(m_editor.get(), &SheetEditor::progressChanged, this, [this](int value, int maximum, bool visible) {
+    connect(m_editor, &SheetEditor::sheetChanged, this, &MainWindow::redrawSheet);
+    connect(m_editor, &SheetEditor::viewChanged, this, &MainWindow::showView);
+    connect(m_editor, &SheetEditor::progressChanged, this, [this](int value, int maximum, bool visible) {
         QProgressBar *bar = m_sheetView->progressBar();
         bar->setMaximum(maximum);
         bar->setValue(value);
@@ -88,7 +95,7 @@ MainWindow::MainWindow(Site &site, QWidget *parent)
         if (visible)
             bar->repaint();
     });
-    connect(m_editor.get(), &SheetEditor::focusCarryForwardRequested, this,
+    connect(m_editor, &SheetEditor::focusCarryForwardRequested, this,
             [this] { m_sheetView->button(QStringLiteral("Button26"))->setFocus(); });
 
     showView();
@@ -105,6 +112,11 @@ MainWindow::~MainWindow()
 Dialogs &MainWindow::dialogs()
 {
     return *m_dialogs;
+}
+
+SheetEditor &MainWindow::editor()
+{
+    return *m_editor;
 }
 
 void MainWindow::attachForms(InputDialog *input, CalendarForm *calendar, SettingsForm *settings)
@@ -147,11 +159,11 @@ void MainWindow::buildMenus()
     QAction *open = file->addAction(QStringLiteral("開く"));
     open->setObjectName(QStringLiteral("N3"));
     open->setShortcut(QKeySequence::Open);
-    connect(open, &QAction::triggered, this, [this] { m_editor->files().openFile(); });
+    connect(open, &QAction::triggered, this, [this] { m_commands->openFile(); });
     QAction *save = file->addAction(QStringLiteral("保存"));
     save->setObjectName(QStringLiteral("N4"));
     save->setShortcut(QKeySequence::Save);
-    connect(save, &QAction::triggered, this, [this] { m_editor->files().saveFile(); });
+    connect(save, &QAction::triggered, this, [this] { m_commands->saveFile(); });
     file->addSeparator();
     QAction *print = file->addAction(QStringLiteral("印刷"));
     print->setObjectName(QStringLiteral("PrintAction"));
@@ -166,16 +178,7 @@ void MainWindow::buildMenus()
     quit->setShortcut(QKeySequence::Quit);
     connect(quit, &QAction::triggered, this, &QWidget::close);
 
-    // 編集: every command that changed sheets can be taken back and redone.
-    QMenu *edit = menuBar()->addMenu(QStringLiteral("編集"));
-    QAction *undo = m_editor->history().createUndoAction(edit, QStringLiteral("元に戻す"));
-    undo->setObjectName(QStringLiteral("Undo"));
-    undo->setShortcut(QKeySequence::Undo);
-    edit->addAction(undo);
-    QAction *redo = m_editor->history().createRedoAction(edit, QStringLiteral("やり直し"));
-    redo->setObjectName(QStringLiteral("Redo"));
-    redo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
-    edit->addAction(redo);
+    buildEditMenu();
 
     QMenu *settings = menuBar()->addMenu(QStringLiteral("設定"));
     QAction *basic = settings->addAction(QStringLiteral("基本設定"));
@@ -184,6 +187,31 @@ void MainWindow::buildMenus()
         if (m_settings)
             m_settings->openForEditing();
     });
+}
+
+// 編集: every command that changed sheets can be taken back and redone, also
+// while typing in a field, whose typing is then the step taken back.
+void MainWindow::buildEditMenu()
+{
+    QMenu *edit = menuBar()->addMenu(QStringLiteral("編集"));
+    QAction *undo = edit->addAction(QStringLiteral("元に戻す"));
+    undo->setObjectName(QStringLiteral("Undo"));
+    undo->setShortcut(QKeySequence::Undo);
+    connect(undo, &QAction::triggered, m_commands.get(), &SheetCommands::undo);
+    QAction *redo = edit->addAction(QStringLiteral("やり直し"));
+    redo->setObjectName(QStringLiteral("Redo"));
+    redo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    connect(redo, &QAction::triggered, m_commands.get(), &SheetCommands::redo);
+    const auto follow = [this, undo, redo] {
+        const QString undoStep = m_commands->undoText();
+        const QString redoStep = m_commands->redoText();
+        undo->setEnabled(m_commands->canUndo());
+        undo->setText(undoStep.isEmpty() ? QStringLiteral("元に戻す") : QStringLiteral("元に戻す %1").arg(undoStep));
+        redo->setEnabled(m_commands->canRedo());
+        redo->setText(redoStep.isEmpty() ? QStringLiteral("やり直し") : QStringLiteral("やり直し %1").arg(redoStep));
+    };
+    connect(m_commands.get(), &SheetCommands::historyChanged, this, follow);
+    follow();
 }
 
 void MainWindow::bindSheetFields()
@@ -201,7 +229,7 @@ void MainWindow::bindSheetFields()
         const bool headerField = writeOnLeave.contains(column);
         const bool lineField = column >= kFirstPatrolColumn && column < kFirstNotesColumn + kNotesLineCount;
         if (headerField || lineField)
-            connect(field, &SheetLineEdit::left, this, [this, column] { m_editor->fieldLeft(column); });
+            connect(field, &SheetLineEdit::left, this, [this, column] { m_commands->fieldLeft(column); });
         if (headerField)
             connect(field, &SheetLineEdit::doubleClicked, this, [this, column] { m_editor->clearField(column); });
         // Work lines are entered through the input dialog only: a click or
@@ -216,53 +244,48 @@ void MainWindow::bindSheetFields()
     weather->installEventFilter(this);
     weather->lineEdit()->installEventFilter(this);
     connect(weather, &QComboBox::activated, this,
-            [this, weather](int index) { m_editor->weatherChosen(weather->itemText(index)); });
+            [this, weather](int index) { m_commands->weatherChosen(weather->itemText(index)); });
     connect(weather->lineEdit(), &QLineEdit::textEdited, this,
-            [this](const QString &text) { m_editor->weatherEdited(text); });
+            [this](const QString &text) { m_commands->weatherEdited(text); });
     // The sheet keeps what the box shows, also what it completes.
     onShownText(weather, this, [this](const QString &text) { m_editor->setField(kWeatherColumn, text); });
 
     const auto onClick = [this](const char *name, auto slot) {
-        connect(m_sheetView->label(QString::fromLatin1(name)), &ClickLabel::clicked, m_editor.get(), slot);
+        connect(m_sheetView->label(QString::fromLatin1(name)), &ClickLabel::clicked, m_commands.get(), slot);
     };
     const auto onDoubleClick = [this](const char *name, auto slot) {
-        connect(m_sheetView->label(QString::fromLatin1(name)), &ClickLabel::doubleClicked, m_editor.get(), slot);
+        connect(m_sheetView->label(QString::fromLatin1(name)), &ClickLabel::doubleClicked, m_editor, slot);
     };
-    onClick("Label3", &SheetEditor::pickInstructionDate);
-    onClick("Label5", &SheetEditor::pickInstructionDate);
-    onClick("Label4", &SheetEditor::pickWorkDate);
-    onClick("Label6", &SheetEditor::pickWorkDate);
+    onClick("Label3", &SheetCommands::pickInstructionDate);
+    onClick("Label5", &SheetCommands::pickInstructionDate);
+    onClick("Label4", &SheetCommands::pickWorkDate);
+    onClick("Label6", &SheetCommands::pickWorkDate);
     onDoubleClick("Label19", &SheetEditor::siteAgentCaptionDoubleClicked);
     onDoubleClick("Label21", &SheetEditor::focusCaptionDoubleClicked);
     onDoubleClick("Label22", &SheetEditor::focusCaptionDoubleClicked);
     onDoubleClick("Label23", &SheetEditor::siteNameCaptionDoubleClicked);
-    CarryForward *carry = &m_editor->carryForward();
     for (const char *name : {"Label20", "Label24"}) {
-        connect(m_sheetView->label(QString::fromLatin1(name)), &ClickLabel::doubleClicked, this,
-                [carry] { carry->copyStaffFromPreviousSheet(); });
+        connect(m_sheetView->label(QString::fromLatin1(name)), &ClickLabel::doubleClicked, m_commands.get(),
+                &SheetCommands::copyStaff);
     }
 }
 
 void MainWindow::bindSheetButtons()
 {
-    const auto onPress = [this](const char *name, auto slot) {
-        connect(m_sheetView->button(QString::fromLatin1(name)), &QPushButton::clicked, m_editor.get(), slot);
+    const std::pair<const char *, void (SheetCommands::*)()> commandButtons[] = {
+        {"Button9", &SheetCommands::deleteSheet},        {"Button3", &SheetCommands::previousSheet},
+        {"Button4", &SheetCommands::nextSheet},          {"Button26", &SheetCommands::copyPreviousSheet},
+        {"Button25", &SheetCommands::copyTradesOnly},    {"Button46", &SheetCommands::pastePatrolLines},
+        {"Button48", &SheetCommands::pasteNotesLines},   {"Button43", &SheetCommands::copyStaff},
+        {"Button14", &SheetCommands::showListView},
     };
-    onPress("Button9", &SheetEditor::deleteSheet);
-    onPress("Button3", &SheetEditor::previousSheet);
-    onPress("Button4", &SheetEditor::nextSheet);
-    CarryForward *carry = &m_editor->carryForward();
-    const std::pair<const char *, void (CarryForward::*)()> carryButtons[] = {
-        {"Button26", &CarryForward::copyPreviousSheet}, {"Button25", &CarryForward::copyTradesOnly},
-        {"Button45", &CarryForward::copyPatrolLines},   {"Button46", &CarryForward::pastePatrolLines},
-        {"Button47", &CarryForward::copyNotesLines},    {"Button48", &CarryForward::pasteNotesLines},
-    };
-    for (const auto &[name, command] : carryButtons) {
-        connect(m_sheetView->button(QString::fromLatin1(name)), &QPushButton::clicked, this,
-                [carry, command] { (carry->*command)(); });
-    }
-    connect(m_sheetView->button(QStringLiteral("Button43")), &QPushButton::clicked, this,
-            [carry] { carry->copyStaffFromPreviousSheet(); });
+    for (const auto &[name, command] : commandButtons)
+        connect(m_sheetView->button(QString::fromLatin1(name)), &QPushButton::clicked, m_commands.get(), command);
+    CarryForward *carry = &m_commands->carryForward();
+    connect(m_sheetView->button(QStringLiteral("Button45")), &QPushButton::clicked, this,
+            [carry] { carry->copyPatrolLines(); });
+    connect(m_sheetView->button(QStringLiteral("Button47")), &QPushButton::clicked, this,
+            [carry] { carry->copyNotesLines(); });
     connect(m_sheetView->button(QStringLiteral("Button21")), &QPushButton::clicked, m_printing, &Printing::print);
     connect(m_listView->findChild<QPushButton *>(QStringLiteral("Button27")), &QPushButton::clicked, m_printing,
             &Printing::print);
@@ -271,8 +294,6 @@ void MainWindow::bindSheetButtons()
     auto *exporting = new Exporting(m_site, *m_editor, *m_dialogs, m_listView->exportProgress(), this);
     connect(m_listView->findChild<QPushButton *>(QStringLiteral("Button1")), &QPushButton::clicked, exporting,
             &Exporting::exportRange);
-    connect(m_sheetView->button(QStringLiteral("Button14")), &QPushButton::clicked, this,
-            [this] { m_editor->setView(SheetEditor::View::List); });
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
@@ -280,6 +301,12 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     if (m_tearingDown)
         return false;
     QComboBox *weather = m_sheetView->weatherBox();
+    if (event->type() == QEvent::ShortcutOverride && isUndoOrRedo(static_cast<QKeyEvent *>(event))) {
+        // The window's 元に戻す / やり直し, not the field's own: the typing
+        // becomes a step of the sheets' history and is taken back as one.
+        event->ignore();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -300,7 +327,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         QWidget *now = QApplication::focusWidget();
         const bool stillInBox = now == weather || now == weather->lineEdit();
         if (leavesWithinWindow(focus) && !stillInBox)
-            m_editor->weatherLeft();
+            m_commands->weatherLeft();
     } else if (event->type() == QEvent::FocusOut && watched == m_sheetView->totalsTable()) {
         QTableView *totals = m_sheetView->totalsTable();
         totals->setCurrentIndex(m_totalsModel->index(0, kTotalsColumns));
@@ -331,7 +358,7 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!m_closing && !m_editor->files().confirmUnsavedChanges()) {
+    if (!m_closing && !m_commands->confirmUnsavedChanges()) {
         event->ignore();
         return;
     }
@@ -352,12 +379,12 @@ void MainWindow::activate()
     QTableView *totals = m_sheetView->totalsTable();
     totals->setColumnHidden(kTotalsColumns, true);
     totals->installEventFilter(this);
-    m_editor->setView(SheetEditor::View::Sheet);
+    m_commands->showSheetView();
     if (!m_startupFile.isEmpty())
-        m_editor->files().openFileFromCommandLine(m_startupFile);
+        m_commands->openFileFromCommandLine(m_startupFile);
     if (m_settings)
         m_settings->lists().setField(MasterListEditor::Field::WorkerNo, QStringLiteral("1"));
-    m_editor->setCurrentNo(QString::number(m_site.nipoCount));
+    m_editor->setCurrentNo(QString::number(m_site.records.sheetCount()));
     totals->setCurrentIndex(m_totalsModel->index(0, kTotalsColumns));
     totals->scrollToTop();
     m_sheetView->button(QStringLiteral("Button26"))->setFocus();
@@ -402,7 +429,7 @@ void MainWindow::redrawSheet()
     m_sheetView->label(QStringLiteral("Label2"))->setText(m_site.basic.title);
     m_sheetView->label(QStringLiteral("Label9"))->setText(m_site.basic.subtitle);
     m_listView->redraw();
-    const QString caption = m_editor->files().windowCaption();
+    const QString caption = m_commands->files().windowCaption();
     setWindowTitle(caption.isEmpty() ? QStringLiteral("newすいすい工事日報  / ") + versionText() : caption);
 }
 

@@ -15,6 +15,7 @@ class InputDialog;
 class ListView;
 class Printing;
 class SettingsForm;
+class SheetCommands;
 class SheetEditor;
 class SheetView;
 class Site;
@@ -34,7 +35,8 @@ public:
     // The data file named on the command line, read when the window first shows.
     void setStartupFile(const QString &path) { m_startupFile = path; }
 
-    SheetEditor &editor() { return *m_editor; }
+    SheetCommands &commands() { return *m_commands; }
+    SheetEditor &editor();
     Dialogs &dialogs();
     SheetView *sheetView() const { return m_sheetView; }
     ListView *listView() const { return m_listView; }
@@ -49,6 +51,7 @@ protected:
 
 private:
     void buildMenus();
+    void buildEditMenu();
     void bindSheetFields();
     void bindSheetButtons();
     void activate();
@@ -60,7 +63,8 @@ private:
 
     Site &m_site;
     std::unique_ptr<MessageDialogs> m_dialogs;
-    std::unique_ptr<SheetEditor> m_editor;
+    std::unique_ptr<SheetCommands> m_commands;
+    SheetEditor *m_editor = nullptr;
     SheetView *m_sheetView = nullptr;
     ListView *m_listView = nullptr;
     TotalsModel *m_totalsModel = nullptr;

@@ -4,6 +4,7 @@
 #include "forms.h"
 #include "sheet/recordlayout.h"
 #include "sheet/listoperations.h"
+#include "sheet/sheetcommands.h"
 #include "sheet/sheeteditor.h"
 #include "output/printrun.h"
 #include "sheet/ui/listview.h"
@@ -37,8 +38,9 @@ const Line kLines[] = {
     {"D塗装", "高橋", "外部 鉄骨錆止め塗装", "", "高所作業は安全帯使用", "2", "2", ""},
 };
 
-void fillSampleSite(SheetEditor &editor)
+void fillSampleSite(SheetCommands &commands)
 {
+    SheetEditor &editor = commands.editor();
     for (int day = 1; day <= 5; ++day) {
         editor.setCurrentNo(QString::number(day));
         const QString date = QStringLiteral("2021/08/%1").arg(day + 1, 2, 10, QLatin1Char('0'));
@@ -66,7 +68,7 @@ void fillSampleSite(SheetEditor &editor)
         }
         editor.setField(patrolColumn(1), QStringLiteral("10:00 巡視 開口部養生良好"));
         editor.setField(notesColumn(1), QStringLiteral("本日 14:00 元請パトロール予定"));
-        editor.saveChain();
+        commands.saveChain();
     }
 }
 
@@ -88,8 +90,9 @@ int main(int argc, char *argv[])
 
     nippo::Forms forms({settings.path(), settings.path()});
     forms.nitupou.show();
-    nippo::SheetEditor &editor = forms.nitupou.editor();
-    fillSampleSite(editor);
+    nippo::SheetCommands &commands = forms.nitupou.commands();
+    nippo::SheetEditor &editor = commands.editor();
+    fillSampleSite(commands);
     editor.setCurrentNo(QStringLiteral("5"));
     editor.loadSheet();
     bool ok = save(&forms.nitupou, folder + QStringLiteral("/main-window.png"));
@@ -99,9 +102,9 @@ int main(int argc, char *argv[])
     ok = save(&forms.nipoinput, folder + QStringLiteral("/input-dialog.png")) && ok;
     forms.nipoinput.hide();
 
-    editor.setView(nippo::SheetEditor::View::List);
-    editor.list().listPressed(2, 1, true);
-    editor.list().listReleased(4, 1, false);
+    commands.showListView();
+    commands.list().listPressed(2, 1, true);
+    commands.list().listReleased(4, 1, false);
     forms.nitupou.listView()->listGrid()->selectRow(1);
     ok = save(&forms.nitupou, folder + QStringLiteral("/list-view.png")) && ok;
 

@@ -16,7 +16,7 @@
 #include "sheet/recordlayout.h"
 #include "sheet/reportfile.h"
 #include "sheet/fileoperations.h"
-#include "sheet/sheeteditor.h"
+#include "sheet/sheetcommands.h"
 #include "sheet/sheetorder.h"
 #include "sheet/site.h"
 
@@ -144,7 +144,7 @@ QString cellText(const QString &cell)
 struct OpenSite {
     Site site;
     CommandLineDialogs dialogs;
-    SheetEditor editor{site, dialogs};
+    SheetCommands commands{site, dialogs};
 
     bool open(const QString &path, QString &error)
     {
@@ -157,11 +157,14 @@ struct OpenSite {
         site.settingsReadFolder = settings.readFolder;
         SettingsFiles().load(site, false);
         site.fileName = path;
-        if (!editor.files().readDataFile()) {
+        if (!commands.files().readDataFile()) {
             error = dialogs.warnings.value(0, QStringLiteral("%1 を読めませんでした。").arg(path));
             return false;
         }
-        site.nipoCount = countSheets(site.records, site.nipoCount);
+        // The count names the last row with a No., as the list view counts.
+        const int counted = countSheets(site.records, site.records.sheetCount());
+        if (counted != site.records.sheetCount())
+            site.replaceRecords(site.records.allRows(), counted);
         return true;
     }
 };
@@ -211,16 +214,11 @@ int showPeriod(const OpenSite &open, const QString &path, int from, int to)
 
 int recalculate(OpenSite &open, const QString &path, const QString &output)
 {
-    TotalsTable table;
-    try {
-        recalculateAllTotals(open.site.records, table);
-    } catch (const ConversionError &error) {
-        return fail(QStringLiteral("%1: %2").arg(path, error.message()));
-    }
-    const SaveNames names = saveNamesFor(output);
-    const QByteArray bytes = encodeLines(ReportFile::buildLines(open.site, false));
+    open.dialogs.warnings.clear();
+    if (!open.commands.recalculateAllTotals())
+        return fail(QStringLiteral("%1: %2").arg(path, open.dialogs.warnings.join(QLatin1Char(' '))));
     QString error;
-    if (!writeFileAtomically(names.dataFile, bytes, &error) || !writeFileAtomically(names.backupFile, bytes, &error))
+    if (!writeDataFile(open.site.content(), saveNamesFor(output), nullptr, &error))
         return fail(error);
     return Success;
 }
@@ -290,7 +288,7 @@ int exportRange(OpenSite &open, const QString &path, int from, int to, const QSt
     callbacks.chooseFile = [&output](const QString &, const QString &) { return output; };
     ExportRun run(open.site, open.dialogs, callbacks);
     const ExportRun::Result result = run.run(QString::number(from), QString::number(to),
-                                             open.site.records.cell(open.site.nipoCount, kSiteNameColumn));
+                                             open.site.records.cell(open.site.records.sheetCount(), kSiteNameColumn));
     if (result.outcome == ExportRun::Outcome::Saved)
         return Success;
     const QString reason = !result.error.isEmpty() ? result.error : open.dialogs.warnings.join(QLatin1Char(' '));
@@ -322,7 +320,7 @@ int showTrades(const OpenSite &open, const QString &path, const TradeRange &rang
     } catch (const ConversionError &error) {
         return fail(QStringLiteral("%1: %2: %3").arg(path, range.text(), error.message()));
     }
-    const QString siteName = cellText(open.site.records.cell(open.site.nipoCount, kSiteNameColumn));
+    const QString siteName = cellText(open.site.records.cell(open.site.records.sheetCount(), kSiteNameColumn));
     if (output.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
         PdfDevice pdf(output);
         if (!printTradeReport(report, siteName, pdf) || !QFileInfo::exists(output))

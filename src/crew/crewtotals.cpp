@@ -324,16 +324,14 @@ QList<CrewLine> crewLines(const RecordList &list, int j)
     return result;
 }
 
-void computeCrewTotals(RecordList &list, int j, TotalsTable &table)
+void computeCrewTotals(const RecordList &list, int j, TotalsTable &table)
 {
     table.fill(QString());
     Lines lines;
     const int last = std::min(j, list.rows() - 1);
     try {
         for (int i = 1; i <= last; ++i) {
-            if (isOneSpace(list.cell(i, kNoColumn)))
-                list.setCell(i, kNoColumn, QString());
-            if (list.cell(i, kNoColumn).isEmpty())
+            if (isBlank(list.cell(i, kNoColumn)))
                 continue;
             addRow(lines, list, i, i == j);
         }
@@ -342,14 +340,6 @@ void computeCrewTotals(RecordList &list, int j, TotalsTable &table)
         throw;
     }
     finishTable(lines, table);
-}
-
-void storeTotals(RecordList &list, int row, const TotalsTable &table)
-{
-    for (int c = 0; c < kTotalsColumns; ++c) {
-        for (int r = 0; r < kTotalsLines; ++r)
-            storeName(list, row, totalsColumn(c, r), table[totalsIndex(c, r)]);
-    }
 }
 
 // One pass that carries the running names and 累計 from sheet to sheet: the

@@ -40,18 +40,15 @@ struct CrewLine {
 // Throws ConversionError.
 QList<CrewLine> crewLines(const RecordList &list, int j);
 
-// 集計の計算: the table of sheet No. j, reading list rows 1..j. With more
-// than 17 trades, slots 1-16 name the first 16 and slot 17 the others line. Empties No.
-// cells that hold one space. Throws ConversionError on a personnel or overtime
-// text that is not a number; the table then holds what was computed so far.
-void computeCrewTotals(RecordList &list, int j, TotalsTable &table);
+// 集計の計算: the table of sheet No. j, reading list rows 1..j (a No. of one
+// space counts as none). With more than 17 trades, slots 1-16 name the first
+// 16 and slot 17 the others line. Throws ConversionError on a personnel or
+// overtime text that is not a number; the table then holds what was computed so far.
+void computeCrewTotals(const RecordList &list, int j, TotalsTable &table);
 
 // 集計の再計算: computes and stores the table of every sheet in one pass over
 // the list. Returns the No. of the last sheet processed (0 when none) and
 // leaves its table in `table`.
 int recalculateAllTotals(RecordList &list, TotalsTable &table);
-
-// Copies a table into the totals block of a record row.
-void storeTotals(RecordList &list, int row, const TotalsTable &table);
 
 } // namespace nippo

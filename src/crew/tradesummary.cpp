@@ -38,7 +38,7 @@ QString TradeSummary::periodText() const
 
 QString TradeSummary::siteName() const
 {
-    const QString &name = m_site.records.cell(std::clamp(m_site.nipoCount, 0, m_site.records.rows() - 1), kSiteNameColumn);
+    const QString &name = m_site.records.cell(std::clamp(m_site.records.sheetCount(), 0, m_site.records.rows() - 1), kSiteNameColumn);
     return isBlank(name) ? QString() : name;
 }
 

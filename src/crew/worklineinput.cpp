@@ -5,6 +5,7 @@
 #include "crew/numbercheck.h"
 #include "settings/masterlisteditor.h"
 #include "sheet/recordlayout.h"
+#include "sheet/sheetcommands.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
 
@@ -13,6 +14,13 @@
 namespace nippo {
 
 namespace {
+
+// The fields of the line itself that 登録 finds all empty when the user
+// clears the line (the sheet's weather and dates are no part of it).
+const WorkLineInput::Box kOwnFields[] = {
+    WorkLineInput::Trade, WorkLineInput::Responsible, WorkLineInput::Confirmation,
+    WorkLineInput::Content1, WorkLineInput::Safety1, WorkLineInput::Actual,
+};
 
 constexpr int kRequiredCount = 9;
 const WorkLineInput::Box kRequired[kRequiredCount] = {
@@ -43,6 +51,12 @@ int sheetColumn(int k, WorkLineInput::Box box)
     return box == WorkLineInput::Overtime ? overtimeColumn(k) : workRowColumn(k, workFieldOf(box));
 }
 
+// Where a box goes in a work line's texts in record order (the overtime last).
+int entryIndex(WorkLineInput::Box box)
+{
+    return box == WorkLineInput::Overtime ? kWorkFieldsPerRow : int(workFieldOf(box));
+}
+
 void addOnce(QStringList &list, const QString &text)
 {
     if (!isBlank(text) && !list.contains(text))
@@ -58,8 +72,8 @@ double steppedCount(const QString &text, int delta)
 
 } // namespace
 
-WorkLineInput::WorkLineInput(Site &site, SheetEditor &sheet, Dialogs &dialogs, QObject *parent)
-    : QObject(parent), m_site(site), m_sheet(sheet), m_dialogs(dialogs)
+WorkLineInput::WorkLineInput(Site &site, SheetCommands &commands, Dialogs &dialogs, QObject *parent)
+    : QObject(parent), m_site(site), m_commands(commands), m_sheet(commands.editor()), m_dialogs(dialogs)
 {
 }
 
@@ -103,6 +117,7 @@ void WorkLineInput::openForLine(int k)
     if (m_texts[Inspection].isEmpty() && list(Inspection).size() >= 2)
         m_texts[Inspection] = list(Inspection).at(1);
     m_accepted = true;
+    m_clearsLine = false;
     emit changed();
 }
 
@@ -245,7 +260,7 @@ void WorkLineInput::takeSheetDates()
 void WorkLineInput::pickInstructionDate()
 {
     m_captions[InstructionDate] = Caption::White;
-    m_sheet.pickInstructionDate();
+    m_commands.pickInstructionDate();
     takeSheetDates();
     emit changed();
 }
@@ -253,7 +268,7 @@ void WorkLineInput::pickInstructionDate()
 void WorkLineInput::pickWorkDate()
 {
     m_captions[WorkDate] = Caption::White;
-    m_sheet.pickWorkDate();
+    m_commands.pickWorkDate();
     takeSheetDates();
     emit changed();
 }
@@ -401,9 +416,27 @@ void WorkLineInput::addToPickList(Box box)
         pickList.append(text);
 }
 
+bool WorkLineInput::ownFieldsEmpty() const
+{
+    return std::all_of(std::begin(kOwnFields), std::end(kOwnFields), [this](Box box) { return isEmptyField(box); });
+}
+
 // 登録
 WorkLineInput::Outcome WorkLineInput::registerLine()
 {
+    // With its own fields empty the line is cleared, whatever the sheet's
+    // weather and dates hold.
+    m_clearsLine = ownFieldsEmpty();
+    if (m_clearsLine) {
+        for (int box = Trade; box <= Inspection; ++box) {
+            m_texts[box].clear();
+            m_captions[box] = Caption::White;
+        }
+        m_accepted = true;
+        emit changed();
+        emit closeRequested();
+        return Outcome::Accepted;
+    }
     if (!numbersAreCountable())
         return Outcome::Invalid;
     int missing = 0;
@@ -461,16 +494,20 @@ void WorkLineInput::applyToSheet()
     m_sheet.setInputDialogShowing(false);
     if (!m_accepted || m_line < 1 || m_line > kWorkRowCount)
         return;
-    SheetEditor::Change change(m_sheet, QStringLiteral("登録"));
+    WorkLineEntry entry;
+    entry.fields = QStringList(kWorkFieldsPerRow + 1);
     for (int box = Trade; box <= Inspection; ++box) {
         QString text = m_texts[box];
         if (box == Planned || box == Actual)
             text.remove(QLatin1Char('\t'));
-        m_sheet.setField(sheetColumn(m_line, Box(box)), text);
+        entry.fields[entryIndex(Box(box))] = text;
     }
-    m_sheet.setEraLabels(m_texts[InstructionDate], m_texts[WorkDate]);
-    m_sheet.setField(kWeatherColumn, m_texts[Weather]);
-    m_sheet.saveChain();
+    entry.instructionEra = m_texts[InstructionDate];
+    entry.workEra = m_texts[WorkDate];
+    entry.weather = m_texts[Weather];
+    entry.clearsLine = m_clearsLine;
+    m_clearsLine = false;
+    m_commands.registerLine(m_line, entry);
 }
 
 } // namespace nippo

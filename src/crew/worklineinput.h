@@ -10,6 +10,7 @@ namespace nippo {
 
 class Dialogs;
 class MasterListEditor;
+class SheetCommands;
 class SheetEditor;
 class Site;
 
@@ -29,7 +30,7 @@ public:
     // What 登録 ended in.
     enum class Outcome { Accepted, OneMissing, Missing, Invalid };
 
-    WorkLineInput(Site &site, SheetEditor &sheet, Dialogs &dialogs, QObject *parent = nullptr);
+    WorkLineInput(Site &site, SheetCommands &commands, Dialogs &dialogs, QObject *parent = nullptr);
     // The settings form's lists, which tell which worker list is shown.
     void setMasterLists(MasterListEditor *lists) { m_lists = lists; }
 
@@ -49,7 +50,8 @@ public:
     void openForLine(int k);
     // Every showing of the dialog.
     void activate();
-    // The dialog closed accepted: copies the fields into work line k and saves.
+    // The dialog closed accepted: the line is registered on the sheet (or
+    // cleared, when 登録 found its own fields empty).
     void applyToSheet();
 
     // --- user actions -------------------------------------------------------
@@ -85,10 +87,12 @@ private:
     void rebuildPeopleLists(const QString &trade);
     void takeSheetDates();
     bool isEmptyField(Box box) const;
+    bool ownFieldsEmpty() const;
     bool numbersAreCountable();
     void addToPickList(Box box);
 
     Site &m_site;
+    SheetCommands &m_commands;
     SheetEditor &m_sheet;
     Dialogs &m_dialogs;
     int m_line = 0;
@@ -99,6 +103,7 @@ private:
     int m_copyRow = 14;
     bool m_oneMissingMark = false;
     bool m_accepted = false;
+    bool m_clearsLine = false;
 };
 
 } // namespace nippo

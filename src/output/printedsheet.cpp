@@ -58,7 +58,7 @@ QByteArray codePageBytes(const QString &text)
 class SheetPainter
 {
 public:
-    SheetPainter(PageCanvas &canvas, Site &site, int row)
+    SheetPainter(PageCanvas &canvas, const Site &site, int row)
         : m_canvas(canvas), m_site(site), m_row(row)
     {
         m_font.face = QStringLiteral("ＭＳ Ｐ明朝");
@@ -75,6 +75,12 @@ public:
 
 private:
     const QString &cell(int column) const { return m_site.records.cell(m_row, column); }
+    // A seal value of the sheet; a sheet without its own takes the settings' value.
+    QString sealValue(int i) const
+    {
+        const QString &own = cell(sealColumn(i));
+        return isBlank(own) ? m_site.seal.value(i) : own;
+    }
     void text(double x, double y, const QString &s)
     {
         if (!isBlank(s))
@@ -114,7 +120,7 @@ private:
     void imageSeal();
 
     PageCanvas &m_canvas;
-    Site &m_site;
+    const Site &m_site;
     int m_row;
     CanvasFont m_font;
     QColor m_penColor = kBlack;
@@ -541,19 +547,9 @@ void SheetPainter::seal()
 
 void SheetPainter::directSeal()
 {
-    bool filled = false;
-    for (int i = 0; i < kSealValueCount; ++i) {
-        if (isBlank(cell(sealColumn(i)))) {
-            m_site.records.setCell(m_row, sealColumn(i), m_site.seal.value(i));
-            filled = true;
-        }
-    }
-    if (filled)
-        m_site.modified = true;
-
-    const QString &sizeText = cell(sealColumn(1));
+    const QString sizeText = sealValue(1);
     int v = sizeText.isEmpty() ? 16 : readInteger(sizeText);
-    const QByteArray name = codePageBytes(cell(sealColumn(0)));
+    const QByteArray name = codePageBytes(sealValue(0));
     const qsizetype b = name.size();
     if (b == 2) {
         m_font.size = v - 6;
@@ -566,16 +562,16 @@ void SheetPainter::directSeal()
         if (v <= 12)
             v = 12;
     }
-    m_font.face = cell(sealColumn(7));
+    m_font.face = sealValue(7);
     m_font.color = kRed;
     m_font.bold = true;
     m_penColor = kRed;
 
-    readInteger(cell(sealColumn(2)));
-    readInteger(cell(sealColumn(3)));
-    const int w = readInteger(cell(sealColumn(4)));
-    const int a = 4 * readInteger(cell(sealColumn(5)));
-    const int f = 4 * readInteger(cell(sealColumn(6)));
+    readInteger(sealValue(2));
+    readInteger(sealValue(3));
+    const int w = readInteger(sealValue(4));
+    const int a = 4 * readInteger(sealValue(5));
+    const int f = 4 * readInteger(sealValue(6));
     const int r = px(px(v / 2.0) * 6.75) - (30 - v);
 
     // One two-byte piece per character.
@@ -598,9 +594,7 @@ void SheetPainter::directSeal()
 
 void SheetPainter::imageSeal()
 {
-    for (int i = 0; i < kSealValueCount - 1; ++i)
-        m_site.seal.setValue(i, cell(sealColumn(i)));
-    m_canvas.drawImage(4710, 540, 4910, 740, SealMaker::drawPreview(m_site.seal));
+    m_canvas.drawImage(4710, 540, 4910, 740, SealMaker::drawPreview(printedSealSettings(m_site, m_row)));
 }
 
 } // namespace
@@ -616,7 +610,18 @@ QString printedNumberText(double value)
     return text == QLatin1String("0") ? QString() : text;
 }
 
-void drawPrintedSheet(PageCanvas &canvas, Site &site, int row)
+SealSettings printedSealSettings(const Site &site, int row)
+{
+    SealSettings seal = site.seal;
+    for (int i = 0; i < kSealValueCount - 1; ++i) {
+        const QString &own = site.records.cell(row, sealColumn(i));
+        if (!isBlank(own))
+            seal.setValue(i, own);
+    }
+    return seal;
+}
+
+void drawPrintedSheet(PageCanvas &canvas, const Site &site, int row)
 {
     SheetPainter(canvas, site, row).draw();
 }

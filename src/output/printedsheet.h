@@ -6,14 +6,19 @@ namespace nippo {
 
 class PageCanvas;
 class Site;
+struct SealSettings;
 
 // Draws the sheet stored in list row `row` of the site onto one page:
 // frame, ruling, captions, fields, work lines, crew totals, patrol and notes
-// lines and the site agent's seal, honouring the print options. In direct
-// seal mode blank seal columns of the row are filled from the seal settings;
-// in image mode the row's seal values are copied into the seal settings.
-// Throws ConversionError when a cell that must be a number or date is not one.
-void drawPrintedSheet(PageCanvas &canvas, Site &site, int row);
+// lines and the site agent's seal, honouring the print options. A sheet
+// without seal values of its own is drawn with the seal settings in use.
+// Changes nothing. Throws ConversionError when a cell that must be a number
+// or date is not one.
+void drawPrintedSheet(PageCanvas &canvas, const Site &site, int row);
+
+// The seal the image mode prints for list row `row`: the sheet's own seal
+// values over the settings in use (the font name stays the settings').
+SealSettings printedSealSettings(const Site &site, int row);
 
 // Length of a text in code page 932; a character it cannot hold counts 1.
 int codePageLength(const QString &text);

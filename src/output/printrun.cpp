@@ -166,7 +166,7 @@ QList<int> pageSheets(const Site &site, int first, int last, bool newestFirst)
 namespace {
 
 // Draws every page on a recorder: throws where the real run would fail.
-void drawOnRecorder(Site &site, const QList<int> &sheets)
+void drawOnRecorder(const Site &site, const QList<int> &sheets)
 {
     for (const int no : sheets) {
         RecordingCanvas recorder;
@@ -175,7 +175,7 @@ void drawOnRecorder(Site &site, const QList<int> &sheets)
 }
 
 // Draws the pages on a started document; false when the device failed.
-bool drawPages(PageDevice &device, PageCanvas &canvas, Site &site, const QList<int> &sheets)
+bool drawPages(PageDevice &device, PageCanvas &canvas, const Site &site, const QList<int> &sheets)
 {
     for (qsizetype i = 0; i < sheets.size(); ++i) {
         if (i > 0 && !device.newPage())
@@ -187,7 +187,8 @@ bool drawPages(PageDevice &device, PageCanvas &canvas, Site &site, const QList<i
 
 } // namespace
 
-PrintOutcome runPrint(Site &site, const PrintRequest &request, Dialogs &dialogs, const DeviceChooser &chooseDevice)
+PrintOutcome runPrint(const Site &site, const PrintRequest &request, Dialogs &dialogs, const DeviceChooser &chooseDevice,
+                      QList<int> *printedSheets)
 {
     PageDevice *device = nullptr;
     bool started = false;
@@ -214,6 +215,8 @@ PrintOutcome runPrint(Site &site, const PrintRequest &request, Dialogs &dialogs,
         started = false;
         if (!device->end())
             throw std::runtime_error("the document could not be ended");
+        if (printedSheets)
+            *printedSheets = sheets;
         return PrintOutcome::Printed;
     } catch (const std::exception &) {
         if (started)
@@ -223,9 +226,16 @@ PrintOutcome runPrint(Site &site, const PrintRequest &request, Dialogs &dialogs,
     }
 }
 
-PrintOutcome runPrint(Site &site, const PrintRequest &request, Dialogs &dialogs, PageDevice &device)
+PrintOutcome runPrint(const Site &site, const PrintRequest &request, Dialogs &dialogs, PageDevice &device,
+                      QList<int> *printedSheets)
 {
-    return runPrint(site, request, dialogs, [&device](const QString &) { return &device; });
+    return runPrint(site, request, dialogs, [&device](const QString &) { return &device; }, printedSheets);
+}
+
+void adoptPrintedSeal(Site &site, const QList<int> &printedSheets)
+{
+    if (site.printSealAsImage && !printedSheets.isEmpty())
+        site.seal = printedSealSettings(site, printedSheets.last());
 }
 
 } // namespace nippo

@@ -119,7 +119,9 @@ using DeviceChooser = std::function<PageDevice *(const QString &title)>;
 // drawn once on a recorder before the document starts, so a sheet that
 // cannot be drawn starts no document either. Any failure discards what was
 // started and warns "情報不足で印刷出来ませんでした。".
-PrintOutcome runPrint(Site &site, const PrintRequest &request, Dialogs &dialogs, const DeviceChooser &chooseDevice);
+// `printedSheets` receives the sheet numbers of the pages printed.
+PrintOutcome runPrint(const Site &site, const PrintRequest &request, Dialogs &dialogs, const DeviceChooser &chooseDevice,
+                      QList<int> *printedSheets = nullptr);
 
 // The sheet numbers of the range in page order (the No. that each list row
 // holds), newest first when `newestFirst`. Empty when last is before first.
@@ -127,7 +129,12 @@ PrintOutcome runPrint(Site &site, const PrintRequest &request, Dialogs &dialogs,
 QList<int> pageSheets(const Site &site, int first, int last, bool newestFirst);
 
 // The same with a device that is already chosen.
-PrintOutcome runPrint(Site &site, const PrintRequest &request, Dialogs &dialogs, PageDevice &device);
+PrintOutcome runPrint(const Site &site, const PrintRequest &request, Dialogs &dialogs, PageDevice &device,
+                      QList<int> *printedSheets = nullptr);
+
+// After pages were printed with the image seal: the seal settings keep the
+// seal of the last sheet printed, as the settings form then shows it.
+void adoptPrintedSeal(Site &site, const QList<int> &printedSheets);
 
 // Where printing to a file proposes to write: the job's title as the file
 // name, in the data file's folder (the working folder, or the home folder,

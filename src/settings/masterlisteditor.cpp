@@ -6,6 +6,7 @@
 #include "settingsfiles.h"
 #include "sheet/fileoperations.h"
 #include "sheet/recordlayout.h"
+#include "sheet/sheetcommands.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
 #include "siteagentdefault.h"
@@ -62,8 +63,8 @@ QString MasterListEditor::slotsFullText()
     return QStringLiteral("安全衛生指示事項は25件までです。入力した指示事項は保存されませんでした。");
 }
 
-MasterListEditor::MasterListEditor(Site &site, SheetEditor &sheet, Dialogs &dialogs, QObject *parent)
-    : QObject(parent), m_site(site), m_sheet(sheet), m_dialogs(dialogs), m_instructions(1, kInstructionSlots + 1)
+MasterListEditor::MasterListEditor(Site &site, SheetCommands &commands, Dialogs &dialogs, QObject *parent)
+    : QObject(parent), m_site(site), m_commands(commands), m_dialogs(dialogs), m_instructions(1, kInstructionSlots + 1)
 {
     m_instructions.setCell(0, kInstructionColumn, QStringLiteral("安全衛生指示事項"));
     // The content list and the loaded-data list come numbered.
@@ -256,11 +257,12 @@ bool MasterListEditor::checkRowNumber(const QString &no, int rows, int &number)
 bool MasterListEditor::saveSettings()
 {
     // The sheet follows a changed default site agent before the files are written.
-    const QString agent = m_sheet.field(kSiteAgentColumn);
+    SheetEditor &sheet = m_commands.editor();
+    const QString agent = sheet.field(kSiteAgentColumn);
     const QString followed = siteAgentAfterDefaultChange(agent, m_savedSiteAgent, m_site.basic);
     if (followed != agent)
-        m_sheet.setField(kSiteAgentColumn, followed);
-    if (!m_sheet.files().saveSettings())
+        sheet.setField(kSiteAgentColumn, followed);
+    if (!m_commands.files().saveSettings())
         return false;
     m_savedSiteAgent = m_site.basic.defaultSiteAgent;
     offerMasterEntries(m_site);
@@ -391,8 +393,8 @@ void MasterListEditor::showLoadedWorkers()
 bool MasterListEditor::saveBasicSettings()
 {
     const bool saved = saveSettings();
-    if (saved && m_sheet.hasWorkContentInFirstTenRows())
-        m_sheet.saveChain();
+    if (saved && m_commands.editor().hasWorkContentInFirstTenRows())
+        m_commands.saveChain(QStringLiteral("基本情報の反映"));
     emit changed();
     return saved;
 }

@@ -10,7 +10,7 @@
 namespace nippo {
 
 class Dialogs;
-class SheetEditor;
+class SheetCommands;
 class Site;
 
 // The settings form's behaviour: the master lists with their entry fields,
@@ -23,7 +23,7 @@ public:
     // The form's Tag: what a pick is for.
     enum class Mode { Editing = 0, PickWorker = 1, PickUpperContent = 2, PickLowerContent = 3 };
 
-    MasterListEditor(Site &site, SheetEditor &sheet, Dialogs &dialogs, QObject *parent = nullptr);
+    MasterListEditor(Site &site, SheetCommands &commands, Dialogs &dialogs, QObject *parent = nullptr);
 
     Mode mode() const { return m_mode; }
     void setMode(Mode mode) { m_mode = mode; }
@@ -120,7 +120,7 @@ private:
     bool readRowNumber(const QString &text, int &number);
 
     Site &m_site;
-    SheetEditor &m_sheet;
+    SheetCommands &m_commands;
     Dialogs &m_dialogs;
     Mode m_mode = Mode::Editing;
     bool m_loadedShown = false;

@@ -49,71 +49,27 @@ void CarryForward::checkCarriedContent()
         m_editor.dialogs().inform(QStringLiteral("天候を入力してください。"));
 }
 
-// 昨日と同じ
-void CarryForward::copyPreviousSheet()
+void CarryForward::copyPreviousSheet(int previousRow)
 {
-    const int previousRow = m_editor.previousSheetRow();
-    if (previousRow == 0 || !mayReplaceWorkLines())
-        return;
-    SheetEditor::Change change(m_editor, QStringLiteral("昨日と同じ"));
-    const bool ok = m_editor.guarded([this, previousRow] {
-        m_editor.takeNextDayDates(previousRow);
-        const Row &previous = m_editor.site().records.row(previousRow);
-        Row &sheet = m_editor.buffer();
-        for (int column = workRowColumn(1, WorkField::Trade); column <= notesColumn(kNotesLineCount); ++column)
-            sheet[column] = previous[column];
-        m_editor.site().modified = true;
-    });
-    if (ok && copyStaff(previousRow))
-        checkCarriedContent();
+    m_editor.takeNextDayDates(previousRow);
+    const Row &previous = m_editor.site().records.row(previousRow);
+    for (int column = workRowColumn(1, WorkField::Trade); column <= notesColumn(kNotesLineCount); ++column)
+        m_editor.setField(column, previous[column]);
 }
 
-// 職種のみ複製
-void CarryForward::copyTradesOnly()
+void CarryForward::copyTradesOnly(int previousRow)
 {
-    const int previousRow = m_editor.previousSheetRow();
-    if (previousRow == 0 || !mayReplaceWorkLines())
-        return;
-    SheetEditor::Change change(m_editor, QStringLiteral("職種のみ複製"));
-    const bool ok = m_editor.guarded([this, previousRow] {
-        m_editor.takeNextDayDates(previousRow);
-        const Row &previous = m_editor.site().records.row(previousRow);
-        Row &sheet = m_editor.buffer();
-        for (int k = 1; k <= kWorkRowCount; ++k) {
-            for (WorkField field : {WorkField::Trade, WorkField::Responsible, WorkField::Confirmation})
-                sheet[workRowColumn(k, field)] = previous[workRowColumn(k, field)];
-            for (WorkField field : {WorkField::Content1, WorkField::Content2, WorkField::Safety1,
-                                    WorkField::Safety2, WorkField::Planned, WorkField::Actual, WorkField::Inspection})
-                sheet[workRowColumn(k, field)].clear();
-        }
-        m_editor.site().modified = true;
-        m_editor.markEdited();
-    });
-    if (ok)
-        checkCarriedContent();
+    m_editor.takeNextDayDates(previousRow);
+    m_editor.copyTradesOf(previousRow);
 }
 
-// 昨日と同じ (現場担当者)
-bool CarryForward::copyStaffFromPreviousSheet()
+void CarryForward::copyStaff(int previousRow)
 {
-    const int previousRow = m_editor.previousSheetRow();
-    SheetEditor::Change change(m_editor, QStringLiteral("担当者の複写"));
-    return copyStaff(previousRow);
-}
-
-bool CarryForward::copyStaff(int previousRow)
-{
-    return m_editor.guarded([this, previousRow] {
-        if (previousRow == 0)
-            return;
-        const Row &previous = m_editor.site().records.row(previousRow);
-        Row &sheet = m_editor.buffer();
-        sheet[kSiteAgentColumn] = previous[kSiteAgentColumn];
-        sheet[kChiefEngineerColumn] = previous[kChiefEngineerColumn];
-        for (int i = 1; i <= kSiteStaffCount; ++i)
-            sheet[siteStaffColumn(i)] = previous[siteStaffColumn(i)];
-        m_editor.saveChainUnguarded();
-    });
+    const Row &previous = m_editor.site().records.row(previousRow);
+    for (int column : {kSiteAgentColumn, kChiefEngineerColumn})
+        m_editor.setField(column, previous[column]);
+    for (int i = 1; i <= kSiteStaffCount; ++i)
+        m_editor.setField(siteStaffColumn(i), previous[siteStaffColumn(i)]);
 }
 
 void CarryForward::copyPatrolLines()
@@ -121,9 +77,9 @@ void CarryForward::copyPatrolLines()
     m_patrolBuffer = copyLines(m_editor.sheet(), patrolColumn(1), kPatrolLineCount);
 }
 
-void CarryForward::pastePatrolLines()
+bool CarryForward::pastePatrolLines()
 {
-    pasteLines(m_patrolBuffer, patrolColumn(1));
+    return pasteLines(m_patrolBuffer, patrolColumn(1));
 }
 
 void CarryForward::copyNotesLines()
@@ -131,21 +87,19 @@ void CarryForward::copyNotesLines()
     m_notesBuffer = copyLines(m_editor.sheet(), notesColumn(1), kNotesLineCount);
 }
 
-void CarryForward::pasteNotesLines()
+bool CarryForward::pasteNotesLines()
 {
-    pasteLines(m_notesBuffer, notesColumn(1));
+    return pasteLines(m_notesBuffer, notesColumn(1));
 }
 
 // Paste with nothing copied changes nothing.
-void CarryForward::pasteLines(const QStringList &buffer, int firstColumn)
+bool CarryForward::pasteLines(const QStringList &buffer, int firstColumn)
 {
     if (allBlank(buffer))
-        return;
-    SheetEditor::Change change(m_editor, QStringLiteral("貼り付け"));
+        return false;
     for (int i = 0; i < buffer.size(); ++i)
-        m_editor.buffer()[firstColumn + i] = buffer[i];
-    m_editor.site().modified = true;
-    m_editor.saveChain();
+        m_editor.setField(firstColumn + i, buffer[i]);
+    return true;
 }
 
 } // namespace nippo

@@ -6,31 +6,36 @@ namespace nippo {
 
 class SheetEditor;
 
-// The carry-forward commands: a new day from the day before, and the copy
-// and paste of the patrol and notes lines.
+// What the carry-forward commands copy into the sheet on screen: a new day
+// from the day before, and the copy and paste of the patrol and notes lines.
+// Only the buffer changes here; the command that runs them stores the sheet.
 class CarryForward
 {
 public:
     explicit CarryForward(SheetEditor &editor);
 
-    void copyPreviousSheet();                // 昨日と同じ
-    void copyTradesOnly();                   // 職種のみ複製
-    bool copyStaffFromPreviousSheet();       // 昨日と同じ (現場担当者); false when it failed
-    void copyPatrolLines();                  // Copy (巡査記録)
-    void pastePatrolLines();                 // Paste (巡査記録)
-    void copyNotesLines();                   // Copy (記事)
-    void pasteNotesLines();                  // Paste (記事)
-
-private:
     // Whether the work lines may be replaced: they are empty, or the user agrees.
     bool mayReplaceWorkLines();
+    // Tells what the carried sheet still lacks (work content, weather).
     void checkCarriedContent();
-    bool copyStaff(int previousRow);
-    void pasteLines(const QStringList &buffer, int firstColumn);
+    // 昨日と同じ: the next day's dates, the work lines, the patrol record and the notes.
+    void copyPreviousSheet(int previousRow);
+    // 職種のみ複製: the next day's dates and who works on each line.
+    void copyTradesOnly(int previousRow);
+    // 昨日と同じ (現場担当者): the site agent, the chief engineer and the staff.
+    void copyStaff(int previousRow);
+    void copyPatrolLines();                  // Copy (巡査記録)
+    void copyNotesLines();                   // Copy (記事)
+    // Paste (巡査記録 / 記事); false when nothing was copied.
+    bool pastePatrolLines();
+    bool pasteNotesLines();
+
+private:
+    bool pasteLines(const QStringList &buffer, int firstColumn);
 
     SheetEditor &m_editor;
-    QStringList m_patrolBuffer;  // ed1
-    QStringList m_notesBuffer;   // ed2
+    QStringList m_patrolBuffer;
+    QStringList m_notesBuffer;
 };
 
 } // namespace nippo

@@ -1,20 +1,16 @@
-// The file commands of the sheet editor: the data file and the settings files.
+// The data file and the settings files of the open site.
 #include "fileoperations.h"
 
 #include "common/dialogs.h"
 #include "common/text.h"
-#include "common/textfile.h"
-#include "crew/crewtotals.h"
-#include "crew/numbercheck.h"
 #include "listoperations.h"
-#include "reportfile.h"
 #include "settings/settingsfiles.h"
 #include "settings/workerimport.h"
 #include "sheeteditor.h"
 #include "sheetorder.h"
-#include "site.h"
 
 #include <QFileInfo>
+#include <QThread>
 
 namespace nippo {
 
@@ -37,37 +33,24 @@ bool isSameFile(const QString &a, const QString &b)
 
 } // namespace
 
-FileOperations::FileOperations(SheetEditor &editor) : m_editor(editor)
+// A save under way: what is written, by which thread, and how it ended.
+struct FileOperations::Saving {
+    SaveNames names;
+    SiteContent content;
+    QByteArray bytes;
+    QString error;
+    bool ok = false;
+    std::unique_ptr<QThread> thread;
+};
+
+FileOperations::FileOperations(SheetEditor &editor, QObject *parent) : QObject(parent), m_editor(editor)
 {
 }
 
-void FileOperations::applySiteAgentDefault(bool fill)
+FileOperations::~FileOperations()
 {
-    QString &siteAgent = m_editor.buffer()[kSiteAgentColumn];
-    if (fill && siteAgent.isEmpty())
-        siteAgent = m_editor.site().basic.defaultSiteAgent;
-}
-
-bool FileOperations::prepareSheetForSaving()
-{
-    return m_editor.guarded([this] {
-        m_editor.writeSheetUnguarded();
-        m_editor.loadSheetUnguarded();
-        Site &site = m_editor.site();
-        const QString &no = m_editor.currentNo();
-        TotalsTable table;
-        try {
-            computeCrewTotals(site.records, isBlank(no) ? 0 : m_editor.currentNumber(), table);
-        } catch (const ConversionError &error) {
-            // A text the totals cannot read does not keep the file from being written.
-            const QString named = unreadableNumberMessage(site.records, site.records.rows() - 1);
-            m_editor.deferWarning(named.isEmpty() ? error.message() : named);
-        }
-        for (int i = 0; i < int(table.size()); ++i)
-            m_editor.buffer()[kFirstTotalsColumn + i] = table[i];
-        m_editor.writeSheetUnguarded();
-        m_editor.loadSheetUnguarded();
-    });
+    if (m_saving)
+        m_saving->thread->wait();
 }
 
 // The open file's own name; a new site's name from the title and the site name.
@@ -80,114 +63,117 @@ QString FileOperations::proposedSaveName() const
         .fileName();
 }
 
+QString FileOperations::proposedOpenName() const
+{
+    const QString &siteName = m_editor.field(kSiteNameColumn);
+    return isBlank(siteName) ? QString() : siteName;
+}
+
+QString FileOperations::dataFileFolder() const
+{
+    return folderOf(m_editor.site().fileName);
+}
+
 bool FileOperations::mayReplace(const QString &chosen)
 {
     const QString dataFile = saveNamesFor(chosen).dataFile;
-    const QString &open = m_editor.site().fileName;
-    if ((!open.isEmpty() && isSameFile(dataFile, saveNamesFor(open).dataFile)) || !QFileInfo::exists(dataFile))
-        return true;
-    return m_editor.dialogs().ask(
-        QStringLiteral("%1 は既にあります。上書きしますか？").arg(QFileInfo(dataFile).fileName()));
+    Site &site = m_editor.site();
+    const QString &open = site.fileName;
+    const bool openFile = !open.isEmpty() && isSameFile(dataFile, saveNamesFor(open).dataFile);
+    if (!openFile && QFileInfo::exists(dataFile)
+        && !m_editor.dialogs().ask(QStringLiteral("%1 は既にあります。上書きしますか？").arg(QFileInfo(dataFile).fileName())))
+        return false;
+    return site.fileGuard.mayReplace(dataFile, m_editor.dialogs());
 }
 
-// ファイル → 保存
-bool FileOperations::saveFile()
+void FileOperations::startSaving(const QString &chosen, SiteContent content)
 {
-    Site &site = m_editor.site();
-    {
-        SheetEditor::Change change(m_editor, QStringLiteral("保存"));
-        if (!prepareSheetForSaving())
-            return false;
-    }
-    const QString chosen = m_editor.dialogs().chooseSaveFile(proposedSaveName(), folderOf(site.fileName));
-    if (chosen.isEmpty() || !mayReplace(chosen))
-        return false;
-    // The default site agent goes in once the name is chosen, and with the
-    // sheet into the list, so that the file holds the sheet as the window
-    // shows it after the save.
-    if (!site.basic.noAutoSiteAgent && m_editor.field(kSiteAgentColumn).isEmpty()) {
-        applySiteAgentDefault(true);
-        if (!m_editor.guarded([this] {
-                m_editor.writeSheetUnguarded();
-                m_editor.loadSheetUnguarded();
-            }))
-            return false;
-    }
-    const SaveNames names = saveNamesFor(chosen);
-    if (!site.fileGuard.mayReplace(names.dataFile, m_editor.dialogs()))
-        return false;
-    site.fileName = names.fileName;
+    finishSaving();
+    auto saving = std::make_unique<Saving>();
+    saving->names = saveNamesFor(chosen);
+    saving->content = std::move(content);
+    Saving *job = saving.get();
+    job->thread.reset(QThread::create([job] { job->ok = writeDataFile(job->content, job->names, &job->bytes, &job->error); }));
+    connect(job->thread.get(), &QThread::finished, this, [this, job] {
+        if (m_saving.get() == job)
+            takeSavingOutcome();
+    });
+    m_saving = std::move(saving);
+    job->thread->start();
+}
 
-    ReportFile::SheetEffects effects;
-    const QStringList lines = ReportFile::buildLines(site, m_editor.field(kSiteAgentColumn).isEmpty(), &effects);
-    applySiteAgentDefault(effects.fillSiteAgent);
-    m_editor.refreshView();
-    const QByteArray bytes = encodeLines(lines);
-    QString error;
-    if (!writeFileAtomically(names.dataFile, bytes, &error) || !writeFileAtomically(names.backupFile, bytes, &error)) {
-        m_editor.dialogs().warn(error);
-        return false;
+bool FileOperations::finishSaving()
+{
+    if (m_saving)
+        takeSavingOutcome();
+    return m_lastSaveOk;
+}
+
+void FileOperations::takeSavingOutcome()
+{
+    std::unique_ptr<Saving> saving = std::move(m_saving);
+    saving->thread->wait();
+    m_lastSaveOk = saving->ok;
+    Site &site = m_editor.site();
+    if (saving->ok) {
+        site.fileName = saving->names.fileName;
+        site.fileGuard.written(saving->names.dataFile, saving->bytes);
+        site.markSaved(std::move(saving->content));
+    } else {
+        m_editor.dialogs().warn(saving->error);
     }
-    site.fileGuard.written(names.dataFile, bytes);
-    m_editor.saveChain();
-    site.modified = false;
-    return true;
+    emit saveFinished(saving->ok);
 }
 
 // ファイル読込
 bool FileOperations::readDataFile()
 {
+    Site &site = m_editor.site();
+    // The option as it stood before the file set it.
+    const bool fillSiteAgent = !site.basic.noAutoSiteAgent;
+    emit m_editor.progressChanged(0, 4, true);
+    site.filePath = folderOf(site.fileName);
+    QStringList lines;
     QString error;
-    const bool ok = readDataFileQuietly(error);
+    bool ok = site.fileGuard.read(site.fileName, lines, error, m_editor.dialogs());
+    emit m_editor.progressChanged(1, 4, true);
+    m_listReplaced = false;
+    if (ok) {
+        ReportFile file;
+        ok = file.readLines(lines, site, site.fileName);
+        error = file.errorString();
+        m_listReplaced = file.listReplaced();
+    }
+    lines.clear();
+    emit m_editor.progressChanged(2, 4, true);
+    if (m_listReplaced) {
+        // A count that does not fit the rows read is recounted from the rows;
+        // a file read whole is sorted.
+        RecordList list;
+        list.assign(site.records.allRows(), site.records.sheetCount());
+        if (list.sheetCount() < 0 || list.sheetCount() >= list.rows())
+            list.setSheetCount(countSheets(list, qBound(0, list.sheetCount(), list.rows() - 1)));
+        if (ok)
+            sortSheets(list);
+        site.replaceRecords(list.allRows(), list.sheetCount());
+        // The file's first line names the sheet shown after opening: the last
+        // one, or a first new sheet when the file holds none.
+        m_editor.setCurrentNo(QString::number(qMax(1, site.records.sheetCount())));
+    }
+    if (ok) {
+        if (fillSiteAgent)
+            m_editor.fillEmptySiteAgent();
+        m_caption = QStringLiteral("newすいすい工事日報 【 ") + site.records.cell(1, kSiteNameColumn)
+            + QStringLiteral(" 】");
+        emit m_editor.progressChanged(3, 4, true);
+    }
+    emit m_editor.progressChanged(0, 4, false);
+    m_editor.setView(SheetEditor::View::Sheet);
+    m_editor.refreshView();
     if (!ok)
         m_editor.dialogs().warn(error);
     else
         reportUndatedSheets();
-    return ok;
-}
-
-bool FileOperations::readDataFileQuietly(QString &error)
-{
-    Site &site = m_editor.site();
-    const bool wasModified = site.modified;
-    bool listReplaced = false;
-    auto change = site.records.change();
-    emit m_editor.progressChanged(0, 4, true);
-    site.filePath = folderOf(site.fileName);
-    QStringList lines;
-    bool ok = site.fileGuard.read(site.fileName, lines, error, m_editor.dialogs());
-    emit m_editor.progressChanged(1, 4, true);
-    if (ok) {
-        ReportFile file;
-        ok = file.readLines(lines, site, m_editor.field(kSiteAgentColumn).isEmpty(), site.fileName);
-        applySiteAgentDefault(file.effects().fillSiteAgent);
-        error = file.errorString();
-        listReplaced = file.listReplaced();
-    }
-    // A count that does not fit the rows read is recounted from the rows.
-    if (site.nipoCount < 0 || site.nipoCount >= site.records.rows()) {
-        site.nipoCount = qBound(0, site.nipoCount, site.records.rows() - 1);
-        site.nipoCount = countSheets(site.records, site.nipoCount);
-    }
-    // The file's first line names the sheet shown after opening: the last one,
-    // or a first new sheet when the file holds none.
-    if (listReplaced) {
-        m_editor.setCurrentNoQuietly(QString::number(qMax(1, site.nipoCount)));
-        m_editor.forgetHistory();
-    }
-    emit m_editor.progressChanged(2, 4, true);
-    if (ok) {
-        m_caption = QStringLiteral("newすいすい工事日報 【 ") + site.records.cell(1, kSiteNameColumn)
-            + QStringLiteral(" 】");
-        m_editor.list().showFirstSheet();
-        emit m_editor.progressChanged(3, 4, true);
-        sortSheets(site.records);
-    }
-    emit m_editor.progressChanged(0, 4, false);
-    // Sheets that no file was read over keep their unsaved changes.
-    site.modified = listReplaced ? false : wasModified;
-    m_editor.setView(SheetEditor::View::Sheet);
-    m_editor.refreshView();
     return ok;
 }
 
@@ -207,44 +193,13 @@ void FileOperations::reportUndatedSheets()
 }
 
 // The settings form takes over the workers of the data that was read.
-void FileOperations::handOverMasterData()
+void FileOperations::handOverMasterData(bool rebuildPickLists)
 {
     Site &site = m_editor.site();
     importWorkers(site.records, site.loadedWorkers);
     emit m_editor.dataFileOpened();
-}
-
-// ファイル → 開く
-void FileOperations::openFile()
-{
-    if (!confirmUnsavedChanges())
-        return;
-    Site &site = m_editor.site();
-    const QString &siteName = m_editor.field(kSiteNameColumn);
-    const QString proposed = isBlank(siteName) ? QString() : siteName;
-    const QString chosen = m_editor.dialogs().chooseOpenFile(proposed, folderOf(site.fileName));
-    if (chosen.isEmpty())
-        return;
-    site.fileName = chosen;
-    readDataFile();
-    const bool modified = site.modified;
-    m_editor.loadSheet();
-    handOverMasterData();
-    refreshPickLists(site, !site.basic.keepOwnContents);
-    site.modified = modified;
-    m_editor.refreshView();
-}
-
-void FileOperations::openFileFromCommandLine(const QString &path)
-{
-    Site &site = m_editor.site();
-    site.fileName = path;
-    readDataFile();
-    m_editor.loadSheet();
-    m_editor.guarded([this] { m_editor.refreshEraLabels(); });
-    m_editor.setView(SheetEditor::View::Sheet);
-    handOverMasterData();
-    site.modified = false;
+    if (rebuildPickLists)
+        refreshPickLists(site, !site.basic.keepOwnContents);
 }
 
 // 基本データー読込
@@ -253,7 +208,8 @@ void FileOperations::loadSettings()
     SettingsFiles files;
     const bool siteAgentEmpty = m_editor.field(kSiteAgentColumn).isEmpty();
     files.load(m_editor.site(), siteAgentEmpty);
-    applySiteAgentDefault(files.fillSiteAgent());
+    if (files.fillSiteAgent())
+        m_editor.fillEmptySiteAgent();
     m_editor.refreshView();
 }
 
@@ -264,28 +220,14 @@ bool FileOperations::saveSettings()
     SettingsFiles files;
     const bool saved = files.save(site, m_editor.field(kSiteAgentColumn).isEmpty());
     site.filePath = site.settingsFolder;
-    applySiteAgentDefault(files.fillSiteAgent());
+    if (files.fillSiteAgent())
+        m_editor.fillEmptySiteAgent();
     if (files.contentFileWritten())
         emit m_editor.settingsSaved();
     m_editor.refreshView();
     if (!saved)
         m_editor.dialogs().warn(files.errorString());
     return saved;
-}
-
-bool FileOperations::confirmUnsavedChanges()
-{
-    if (!m_editor.site().modified)
-        return true;
-    switch (m_editor.dialogs().askSaveChanges()) {
-    case Dialogs::SaveAnswer::Save:
-        return saveFile();
-    case Dialogs::SaveAnswer::Discard:
-        return true;
-    case Dialogs::SaveAnswer::Cancel:
-        break;
-    }
-    return false;
 }
 
 } // namespace nippo

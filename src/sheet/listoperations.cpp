@@ -66,19 +66,14 @@ void ListOperations::openListRow()
     const RecordList &list = m_editor.site().records;
     if (!isSheetRow(m_releasedRow) || list.cell(m_releasedRow, kNoColumn) == QLatin1String("No."))
         return;
-    m_editor.guarded([this, &list] {
-        m_editor.setCurrentNoQuietly(list.cell(m_releasedRow, kNoColumn));
-        m_editor.loadSheetUnguarded();
-        m_editor.refreshEraLabels();
-        m_editor.setView(SheetEditor::View::Sheet);
-    });
+    m_editor.showListRow(m_releasedRow);
 }
 
 // 全て
 void ListOperations::selectAllSheets()
 {
     m_editor.setRangeFirst(QStringLiteral("1"));
-    m_editor.setRangeLast(QString::number(m_editor.site().nipoCount));
+    m_editor.setRangeLast(QString::number(m_editor.site().records.sheetCount()));
     m_editor.refreshView();
 }
 
@@ -115,43 +110,24 @@ int ListOperations::deletionFirst() const
 
 int ListOperations::deletionLast() const
 {
-    return std::min(m_editor.site().nipoCount, std::max(m_pressedRow, m_rightReleasedRow));
+    return std::min(m_editor.site().records.sheetCount(), std::max(m_pressedRow, m_rightReleasedRow));
 }
 
-// 削除 (popup of the list)
-void ListOperations::deleteRange()
+bool ListOperations::hasDeletionRange() const
 {
-    if (m_pressedRow <= 0 || m_releasedRow <= 0 || m_rightReleasedRow <= 0)
-        return;
-    const int first = deletionFirst();
-    const int last = deletionLast();
-    if (first > last)
-        return;
-    const QString question = QStringLiteral("No.%1～No.%2 の %3 枚を削除しますか？").arg(first).arg(last).arg(last - first + 1);
-    if (!m_editor.dialogs().ask(question))
-        return;
-    {
-        SheetEditor::Change change(m_editor, QStringLiteral("範囲削除"));
-        m_editor.guarded([this, first, last] { removeRows(first, last); });
-    }
-    m_editor.nextSheet();
-    m_editor.dialogs().inform(QStringLiteral("削除して並び替えしました。"));
+    return m_pressedRow > 0 && m_releasedRow > 0 && m_rightReleasedRow > 0 && deletionFirst() <= deletionLast();
 }
 
-void ListOperations::removeRows(int first, int last)
+void ListOperations::removeSheets(RecordList &rows, int first, int last)
 {
-    Site &site = m_editor.site();
-    RecordList &list = site.records;
     for (int r = first; r <= last; ++r)
-        list.clearRow(r);
-    site.modified = true;
-    sortSheets(list);
+        rows.clearRow(r);
+    sortSheets(rows);
     for (int r = first; r <= last; ++r)
-        list.removeEmptyLastRow();
-    site.nipoCount = countSheets(list, 0);
-    m_editor.setCurrentNoQuietly(QString::number(std::max(1, site.nipoCount)));
-    m_editor.recomputeAllTotals();
-    m_editor.loadSheetUnguarded();
+        rows.removeEmptyLastRow();
+    rows.setSheetCount(countSheets(rows, 0));
+    m_editor.recomputeAllTotals(rows);
+    m_editor.restoreSheet(QString::number(std::max(1, rows.sheetCount())));
 }
 
 } // namespace nippo

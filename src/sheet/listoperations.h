@@ -4,11 +4,12 @@
 
 namespace nippo {
 
+class RecordList;
 class SheetEditor;
 
-// The list view's commands over the sheets: the mouse rules of the list, the
-// range fields, opening a row, 全て, the date search, the range deletion and
-// the period totals.
+// The list view's rules over the sheets: the mouse rules of the list, the
+// range fields, opening a row, 全て, the date search, the rows a range
+// deletion takes and the period totals.
 class ListOperations
 {
 public:
@@ -20,13 +21,16 @@ public:
     void openListRow();       // double click on the list
     void selectAllSheets();   // 全て
     void searchDate();        // 日付検索 Click
-    void deleteRange();       // popup 削除
     void computePeriodTotals(); // 範囲の人員計算
 
     // The sheets the popup's 削除 removes: first and last list row, or
     // first > last when the range holds no sheet.
     int deletionFirst() const;
     int deletionLast() const;
+    // Whether the mouse marked a range for the popup's 削除.
+    bool hasDeletionRange() const;
+    // Removes the sheets first..last; the sheet on screen becomes the last one.
+    void removeSheets(RecordList &rows, int first, int last);
 
     int previewRow() const { return m_previewRow; }  // sheet shown in the work preview
     int pressedRow() const { return m_pressedRow; }   // Dy2
@@ -42,7 +46,6 @@ public:
 
 private:
     bool isSheetRow(int row) const;
-    void removeRows(int first, int last);
 
     SheetEditor &m_editor;
     int m_pressedRow = 0;        // Dy2

@@ -3,8 +3,10 @@
 #include "sheetorder.h"
 
 #include <QColor>
-#include <QHash>
 
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
 #include <utility>
 
 namespace nippo {
@@ -21,6 +23,21 @@ const Row &RecordList::emptyRow()
     return row;
 }
 
+void RecordList::setJournal(ListJournal *journal)
+{
+    m_journal = journal;
+    if (journal) {
+        journal->m_rowsAtStart = m_rows;
+        journal->m_countAtStart = m_sheetCount;
+    }
+}
+
+void RecordList::requireCommand() const
+{
+    if (m_guarded && m_commandDepth == 0)
+        throw std::logic_error("the sheets of the open site change only through a command");
+}
+
 void RecordList::record(ListJournal::Entry entry)
 {
     if (m_journal)
@@ -29,6 +46,7 @@ void RecordList::record(ListJournal::Entry entry)
 
 void RecordList::setCell(int row, int column, const QString &text)
 {
+    requireCommand();
     // Reading first keeps an unchanged row unshared and out of the journal.
     const QString &current = std::as_const(m_rows)[row][column];
     if (current == text)
@@ -39,6 +57,7 @@ void RecordList::setCell(int row, int column, const QString &text)
 
 void RecordList::setRow(int row, Row cells)
 {
+    requireCommand();
     cells.resize(kColumnCount);
     std::swap(m_rows[row], cells);
     record(ListJournal::RowChange{row, std::move(cells)});
@@ -62,8 +81,32 @@ bool RecordList::rowIsEmpty(int row) const
     return true;
 }
 
+void RecordList::setSheetCount(int count)
+{
+    requireCommand();
+    if (count == m_sheetCount)
+        return;
+    record(ListJournal::CountChange{m_sheetCount});
+    m_sheetCount = count;
+}
+
+void RecordList::assign(QList<Row> rows, int sheetCount)
+{
+    beginResetModel();
+    // Rows of the right width stay shared with the caller's.
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        if (std::as_const(rows)[r].size() != kColumnCount)
+            rows[r].resize(kColumnCount);
+    }
+    m_rows = std::move(rows);
+    m_sheetCount = sheetCount;
+    endResetModel();
+    emit replaced();
+}
+
 void RecordList::resizeRows(int count)
 {
+    requireCommand();
     count = qMax(0, count);
     if (count == rows())
         return;
@@ -144,6 +187,7 @@ bool isIdentity(const QList<int> &oldRowOfNewRow)
 
 void RecordList::permuteSheetRows(const QList<int> &oldRowOfNewRow)
 {
+    requireCommand();
     if (isIdentity(oldRowOfNewRow))
         return;
     reorder(m_rows, oldRowOfNewRow);
@@ -164,11 +208,14 @@ void RecordList::swapIn(ListJournal::Entry &entry)
     } else if (auto *order = std::get_if<ListJournal::Reorder>(&entry)) {
         reorder(m_rows, order->oldRowOfNewRow);
         order->oldRowOfNewRow = inverse(order->oldRowOfNewRow);
+    } else if (auto *count = std::get_if<ListJournal::CountChange>(&entry)) {
+        std::swap(m_sheetCount, count->count);
     }
 }
 
 void RecordList::undo(ListJournal &journal)
 {
+    requireCommand();
     ChangeGuard guard(*this);
     for (auto entry = journal.m_entries.rbegin(); entry != journal.m_entries.rend(); ++entry)
         swapIn(*entry);
@@ -176,26 +223,36 @@ void RecordList::undo(ListJournal &journal)
 
 void RecordList::redo(ListJournal &journal)
 {
+    requireCommand();
     ChangeGuard guard(*this);
     for (ListJournal::Entry &entry : journal.m_entries)
         swapIn(entry);
 }
 
+void RecordList::discard(ListJournal &journal)
+{
+    undo(journal);
+    for (ListJournal::Entry &entry : journal.m_entries) {
+        const auto *cell = std::get_if<ListJournal::CellChange>(&entry);
+        if (cell && cell->row == 0)
+            swapIn(entry);
+    }
+    journal.m_entries.clear();
+}
+
 bool ListJournal::changedSheets(const RecordList &list) const
 {
-    // Rows moved, replaced, added or removed count as a change; cells count
-    // when their text now differs from the one they held first.
-    QHash<std::pair<int, int>, QString> firstText;
-    for (const Entry &entry : m_entries) {
-        const auto *cell = std::get_if<CellChange>(&entry);
-        if (!cell)
-            return true;
-        const std::pair<int, int> key{cell->row, cell->column};
-        if (cell->row > 0 && !firstText.contains(key))
-            firstText.insert(key, cell->text);
-    }
-    for (auto it = firstText.cbegin(); it != firstText.cend(); ++it) {
-        if (list.cell(it.key().first, it.key().second) != it.value())
+    if (m_entries.empty())
+        return false;
+    // A list without sheets counts 0 or 1 alike.
+    if (std::max(1, m_countAtStart) != std::max(1, list.sheetCount()))
+        return true;
+    const QList<Row> &now = list.allRows();
+    const qsizetype rows = std::max(m_rowsAtStart.size(), now.size());
+    for (qsizetype r = 1; r < rows; ++r) {
+        const Row &before = r < m_rowsAtStart.size() ? m_rowsAtStart[r] : RecordList::emptyRow();
+        const Row &after = r < now.size() ? now[r] : RecordList::emptyRow();
+        if (before.constData() != after.constData() && before != after)
             return true;
     }
     return false;

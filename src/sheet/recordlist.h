@@ -23,9 +23,13 @@ class ListJournal
 {
 public:
     bool isEmpty() const { return m_entries.empty(); }
-    // Whether the sheet rows (the captions in row 0 aside) now differ from
-    // what they were before the first change.
+    // Whether the sheet rows (the captions in row 0 aside, rows past the end
+    // counting as empty) or the sheet count now differ from what they were
+    // when the journal was attached.
     bool changedSheets(const RecordList &list) const;
+    // Lets go of the rows as they were when attached, once changedSheets()
+    // was asked: a step of the history keeps only what changed.
+    void forgetStart() { m_rowsAtStart = {}; }
 
 private:
     friend class RecordList;
@@ -47,13 +51,25 @@ private:
     struct Reorder {
         QList<int> oldRowOfNewRow;
     };
-    using Entry = std::variant<CellChange, RowChange, TailChange, Reorder>;
+    // The sheet count it replaced.
+    struct CountChange {
+        int count;
+    };
+    using Entry = std::variant<CellChange, RowChange, TailChange, Reorder, CountChange>;
     std::vector<Entry> m_entries;
+    // The list when the journal was attached: its rows share their cells, so
+    // keeping them costs one pointer a row until the list is written.
+    QList<Row> m_rowsAtStart;
+    int m_countAtStart = 0;
 };
 
-// All sheets of the site: row 0 the header row, rows 1..nipo_count the sheets
-// in instruction-date order, then spare rows. Serves the list view as a model
-// whose rows are the list rows from 1 on (row 0 is the model's header).
+// All sheets of the site: row 0 the header row, rows 1..sheetCount() the
+// sheets in instruction-date order, then spare rows. Serves the list view as
+// a model whose rows are the list rows from 1 on (row 0 is the model's header).
+//
+// A list of its own (a file being read, a scratch copy) changes freely. The
+// list of an open site is read-only to everyone but the command layer: a
+// change while no command holds it throws std::logic_error.
 class RecordList : public QAbstractTableModel
 {
     Q_OBJECT
@@ -65,11 +81,21 @@ public:
 
     int rows() const { return int(m_rows.size()); }
     const QString &cell(int row, int column) const { return m_rows[row][column]; }
-    void setCell(int row, int column, const QString &text);
     const Row &row(int row) const { return m_rows[row]; }
+    bool rowIsEmpty(int row) const;
+    // Every row, sharing their cells with the list: a snapshot that costs
+    // nothing until either side is written.
+    const QList<Row> &allRows() const { return m_rows; }
+    // The number of sheets: rows 1..sheetCount() (a list without sheets counts 1).
+    int sheetCount() const { return m_sheetCount; }
+
+    // Replaces every row and the sheet count, as reading a file does.
+    void assign(QList<Row> rows, int sheetCount);
+
+    void setCell(int row, int column, const QString &text);
     void setRow(int row, Row cells);
     void clearRow(int row);
-    bool rowIsEmpty(int row) const;
+    void setSheetCount(int count);
 
     void resizeRows(int count);
     void ensureRow(int row);
@@ -88,10 +114,16 @@ public:
     void permuteSheetRows(const QList<int> &oldRowOfNewRow);
 
     // Every change from now on is recorded in `journal` (none: no longer recorded).
-    void setJournal(ListJournal *journal) { m_journal = journal; }
+    void setJournal(ListJournal *journal);
+    ListJournal *journal() const { return m_journal; }
     // Puts the list back as it was before the journal's changes, and forth again.
     void undo(ListJournal &journal);
     void redo(ListJournal &journal);
+    // Puts the list back as it was before the journal's changes, keeping only
+    // what they wrote into the caption row: for changes that changed no sheet
+    // and so are no step of the history, whose steps need the rows exactly
+    // as they left them.
+    void discard(ListJournal &journal);
 
     // Groups changes so that views refresh once when the outermost group ends.
     class ChangeGuard
@@ -117,12 +149,25 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+signals:
+    // assign() replaced the whole list: what referred to its rows is stale.
+    void replaced();
+
 private:
+    friend class Site;
+    friend class SheetCommands;
+    // The list of an open site: changed only while a command holds it.
+    void guardAsDocument() { m_guarded = true; }
+    void holdForCommand(bool held) { m_commandDepth += held ? 1 : -1; }
+    void requireCommand() const;
     void record(ListJournal::Entry entry);
     // Undo and redo both swap an entry's contents with the list's.
     void swapIn(ListJournal::Entry &entry);
 
     QList<Row> m_rows;
+    int m_sheetCount = 1;
+    bool m_guarded = false;
+    int m_commandDepth = 0;
     int m_changeDepth = 0;
     ListJournal *m_journal = nullptr;
 };

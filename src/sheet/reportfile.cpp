@@ -2,6 +2,7 @@
 
 #include "common/csvrow.h"
 #include "common/linereader.h"
+#include "common/textfile.h"
 #include "common/text.h"
 #include "dates.h"
 #include "recordlayout.h"
@@ -49,37 +50,47 @@ SaveNames saveNamesFor(const QString &chosen)
     return names;
 }
 
-QStringList ReportFile::buildLines(const Site &site, bool siteAgentEmpty, SheetEffects *effects)
+bool writeDataFile(const SiteContent &content, const SaveNames &names, QByteArray *bytes, QString *error)
+{
+    QByteArray encoded = encodeLines(ReportFile::buildLines(content));
+    const bool written = writeFileAtomically(names.dataFile, encoded, error)
+        && writeFileAtomically(names.backupFile, encoded, error);
+    if (bytes)
+        *bytes = std::move(encoded);
+    return written;
+}
+
+QStringList ReportFile::buildLines(const SiteContent &content)
 {
     QStringList lines;
-    const RecordList &list = site.records;
-    lines.reserve(list.rows() + 1000);
-    lines << QString::number(site.nipoCount) << QString::number(list.rows());
-    for (int r = 0; r < list.rows(); ++r)
-        lines << writeCsvRow(list.row(r));
-    for (const QStringList &pickList : site.pickLists.lists) {
+    lines.reserve(content.rows.size() + 1000);
+    lines << QString::number(content.sheetCount) << QString::number(content.rows.size());
+    for (const Row &row : content.rows)
+        lines << writeCsvRow(row);
+    for (const QStringList &pickList : content.pickLists.lists) {
         lines << QString::number(pickList.size());
         lines << pickList;
     }
-    for (bool on : site.printOptions.values())
+    for (bool on : content.printOptions.values())
         lines << flagText(on);
-    lines << csvTableLines(site.contentList);
-    BasicSettings basic = site.basic;
+    lines << QString::number(content.contentList.size());
+    for (const QList<QString> &row : content.contentList)
+        lines << writeCsvRow(row);
+    BasicSettings basic = content.basic;
     for (int i = 0; i < 5; ++i)
         lines << *settingsTexts(basic, i);
-    SheetEffects seen;
-    seen.fillSiteAgent = !basic.noAutoSiteAgent && siteAgentEmpty;
-    seen.sealOptionSeen = true;
     lines << flagText(basic.carryTradesForward) << flagText(basic.noAutoSiteAgent) << flagText(basic.noAutoInspector)
           << flagText(basic.useSealImage) << flagText(basic.keepOwnContents);
-    if (effects)
-        *effects = seen;
     return lines;
 }
 
-bool ReportFile::readLines(const QStringList &lines, Site &site, bool siteAgentEmpty, const QString &fileName)
+QStringList ReportFile::buildLines(const Site &site)
 {
-    m_effects = {};
+    return buildLines(site.content());
+}
+
+bool ReportFile::readLines(const QStringList &lines, Site &site, const QString &fileName)
+{
     m_error.clear();
     m_errorLine = 0;
     m_listReplaced = false;
@@ -90,23 +101,24 @@ bool ReportFile::readLines(const QStringList &lines, Site &site, bool siteAgentE
         const int count = m_firstLine.trimmed().toInt(&ok);
         if (!ok)
             throw LineReader::Stop{QStringLiteral("'%1' は整数ではありません").arg(lineExcerpt(m_firstLine)), 1};
-        site.nipoCount = count;
         const int rowCount = reader.nextCount();
-        RecordList &list = site.records;
         {
-            auto change = list.change();
+            RecordList list;
             list.resizeRows(0);
             m_listReplaced = true;
-            // Also when the file ends inside the rows, the list keeps the
-            // rows a new site starts with (header and spare rows).
-            struct KeepInitialRows {
+            // Also when the file ends inside the rows, the site keeps the rows a
+            // new site starts with (header and spare rows).
+            struct HandOver {
                 RecordList &list;
-                ~KeepInitialRows()
+                Site &site;
+                int count;
+                ~HandOver()
                 {
                     if (list.rows() < kInitialListRows)
                         list.resizeRows(kInitialListRows);
+                    site.replaceRecords(list.allRows(), count);
                 }
-            } keepInitialRows{list};
+            } handOver{list, site, count};
             Row cells(kColumnCount);
             SharedTexts shared;
             for (int r = 0; r < rowCount; ++r) {
@@ -130,14 +142,12 @@ bool ReportFile::readLines(const QStringList &lines, Site &site, bool siteAgentE
         readCsvTable(reader, site.contentList);
         for (int i = 0; i < 5; ++i)
             *settingsTexts(site.basic, i) = reader.next();
-        m_effects.fillSiteAgent = !site.basic.noAutoSiteAgent && siteAgentEmpty;
         reader.nextFlag(site.basic.carryTradesForward);
         reader.nextFlag(site.basic.noAutoSiteAgent);
         reader.nextFlag(site.basic.noAutoInspector);
         bool sealUse = site.basic.useSealImage;
         reader.nextFlag(sealUse);
         site.setSealUse(sealUse);
-        m_effects.sealOptionSeen = true;
         reader.nextFlag(site.basic.keepOwnContents);
     } catch (const LineReader::Stop &stop) {
         m_errorLine = stop.line;

@@ -1,13 +1,10 @@
 #include "sheeteditor.h"
 
-#include "carryforward.h"
 #include "common/dialogs.h"
 #include "common/text.h"
 #include "crew/crewtotals.h"
 #include "crew/numbercheck.h"
 #include "dates.h"
-#include "fileoperations.h"
-#include "listoperations.h"
 #include "sheetorder.h"
 #include "site.h"
 
@@ -19,8 +16,6 @@ namespace nippo {
 
 namespace {
 
-constexpr int kHistorySteps = 200;
-
 QString calculationFailedText()
 {
     return QStringLiteral("情報不足で計算出来ませんでした。");
@@ -31,17 +26,42 @@ bool isTotalsColumn(int column)
     return column >= kFirstTotalsColumn && column <= kLastTotalsColumn;
 }
 
+// What the history calls the typing of a field.
+QString fieldCaption(int column)
+{
+    if (column == kInstructionDateColumn)
+        return QStringLiteral("指示日");
+    if (column == kWorkDateColumn)
+        return QStringLiteral("作業日");
+    if (column == kWeatherColumn)
+        return QStringLiteral("天候");
+    if (column == kFocusLine1Column || column == kFocusLine2Column)
+        return QStringLiteral("重点対策");
+    if (column == kSiteNameColumn)
+        return QStringLiteral("現場名");
+    if (column >= workRowColumn(1, WorkField::Trade) && column <= workRowColumn(kWorkRowCount, WorkField::Inspection))
+        return QStringLiteral("作業行 %1").arg(column / 10);
+    if (column >= overtimeColumn(1) && column <= overtimeColumn(kWorkRowCount))
+        return QStringLiteral("作業行 %1").arg(column - kFirstOvertimeColumn + 1);
+    if (column >= patrolColumn(1) && column <= patrolColumn(kPatrolLineCount))
+        return QStringLiteral("巡視記録");
+    if (column >= notesColumn(1) && column <= notesColumn(kNotesLineCount))
+        return QStringLiteral("記事");
+    if (column == kSiteAgentColumn)
+        return QStringLiteral("現場代理人");
+    if (column == kChiefEngineerColumn)
+        return QStringLiteral("主任技術者");
+    if (column >= siteStaffColumn(1) && column <= siteStaffColumn(kSiteStaffCount))
+        return QStringLiteral("現場担当者");
+    return QStringLiteral("入力");
+}
+
 } // namespace
 
 SheetEditor::SheetEditor(Site &site, Dialogs &dialogs, QObject *parent)
-    : QObject(parent), m_site(site), m_dialogs(dialogs), m_sheet(RecordList::emptyRow()),
-      m_list(std::make_unique<ListOperations>(*this)), m_files(std::make_unique<FileOperations>(*this)),
-      m_carryForward(std::make_unique<CarryForward>(*this))
+    : QObject(parent), m_site(site), m_dialogs(dialogs), m_sheet(RecordList::emptyRow())
 {
-    m_history.setUndoLimit(kHistorySteps);
 }
-
-SheetEditor::~SheetEditor() = default;
 
 QStringList SheetEditor::weatherChoices()
 {
@@ -52,13 +72,38 @@ QStringList SheetEditor::weatherChoices()
             QStringLiteral("雪／晴れ"), QStringLiteral("雪／曇り"), QStringLiteral("雪／雨")};
 }
 
+void SheetEditor::setTyped(bool typed)
+{
+    if (!typed) {
+        m_typedColumns.clear();
+        m_carriedTrades = false;
+    }
+    if (m_typedEdits == typed)
+        return;
+    m_typedEdits = typed;
+    emit typingChanged();
+}
+
 void SheetEditor::setField(int column, const QString &text)
 {
     if (column > kNoColumn && column < kColumnCount && m_sheet[column] != text) {
         m_sheet[column] = text;
-        m_site.modified = true;
-        m_typedEdits = true;
+        if (!m_typedColumns.contains(column))
+            m_typedColumns.append(column);
+        setTyped(true);
     }
+}
+
+QString SheetEditor::typedFieldCaption() const
+{
+    QString caption;
+    for (int column : m_typedColumns) {
+        const QString own = fieldCaption(column);
+        if (!caption.isEmpty() && own != caption)
+            return QStringLiteral("入力");
+        caption = own;
+    }
+    return caption.isEmpty() ? QStringLiteral("入力") : caption + QStringLiteral("の入力");
 }
 
 int SheetEditor::listRowOnScreen() const
@@ -91,8 +136,6 @@ void SheetEditor::setView(View view)
     if (m_view == view)
         return;
     m_view = view;
-    if (view == View::List)
-        m_site.records.setListViewHeader();
     emit viewChanged(view);
 }
 
@@ -108,68 +151,22 @@ QDate SheetEditor::dateToPickFrom(bool instruction) const
     }
 }
 
-// --- history ---------------------------------------------------------------
-
-SheetEditor::Change::Change(SheetEditor &editor, const QString &name) : m_editor(editor)
-{
-    m_editor.beginChange(name);
-}
-
-SheetEditor::Change::~Change()
-{
-    m_editor.endChange();
-}
-
-void SheetEditor::beginChange(const QString &name)
-{
-    if (m_changeDepth++ > 0)
-        return;
-    m_changeName = name;
-    m_positionBefore = SheetPosition{m_site.nipoCount, m_currentNo};
-    m_journal = ListJournal();
-    m_site.records.setJournal(&m_journal);
-}
-
-void SheetEditor::endChange()
-{
-    if (--m_changeDepth > 0)
-        return;
-    m_site.records.setJournal(nullptr);
-    ListJournal journal = std::exchange(m_journal, {});
-    SheetPosition before = std::exchange(m_positionBefore, {});
-    if (!journal.changedSheets(m_site.records) && before.nipoCount == m_site.nipoCount)
-        return;
-    m_history.push(new ChangeSheets(m_changeName, m_site.records, std::move(journal), std::move(before),
-                                    SheetPosition{m_site.nipoCount, m_currentNo},
-                                    [this](const std::function<void()> &replay, const SheetPosition &position) {
-                                        restoreState(replay, position);
-                                    }));
-}
-
-void SheetEditor::restoreState(const std::function<void()> &replay, const SheetPosition &position)
-{
-    guarded([&] {
-        replay();
-        m_site.nipoCount = position.nipoCount;
-        m_site.modified = true;
-        m_currentNo = position.currentNo;
-        loadSheetUnguarded();
-    });
-}
-
-// --- sheet operations --------------------------------------------------------
+// --- reporting ------------------------------------------------------------------
 
 bool SheetEditor::guarded(const std::function<void()> &operation, const QString &failureMessage)
 {
     QString message;
-    {
-        auto change = m_site.records.change();
-        try {
-            operation();
-        } catch (const ConversionError &error) {
-            message = failureMessage.isEmpty() ? error.message() : failureMessage;
-        }
+    try {
+        operation();
+    } catch (const ConversionError &error) {
+        message = failureMessage.isEmpty() ? error.message() : failureMessage;
     }
+    reportAfterChange(message);
+    return message.isEmpty();
+}
+
+void SheetEditor::reportAfterChange(const QString &message)
+{
     emit sheetChanged();
     // Messages wait until the list's views are consistent again.
     const QStringList deferred = std::exchange(m_deferredWarnings, {});
@@ -177,7 +174,6 @@ bool SheetEditor::guarded(const std::function<void()> &operation, const QString 
         m_dialogs.warn(warning);
     if (!message.isEmpty())
         m_dialogs.warn(message);
-    return message.isEmpty();
 }
 
 int SheetEditor::currentNumber() const
@@ -185,16 +181,18 @@ int SheetEditor::currentNumber() const
     return readInteger(m_currentNo);
 }
 
-// 保存(書込み)
-void SheetEditor::writeSheet()
+// Writes the sheet; changed work lines change the totals, which only the save chain computes.
+void SheetEditor::storeSheet(RecordList &rows)
 {
-    // Changed work lines change the totals, which the save chain computes.
     if (workLinesDifferFromList()) {
-        saveChain();
+        saveChain(rows);
         return;
     }
-    Change change(*this, QStringLiteral("書込み"));
-    guarded([this] { writeSheetUnguarded(); }, calculationFailedText());
+    try {
+        writeSheet(rows);
+    } catch (const ConversionError &) {
+        m_deferredWarnings << calculationFailedText();
+    }
 }
 
 bool SheetEditor::workLinesDifferFromList() const
@@ -212,60 +210,54 @@ bool SheetEditor::workLinesDifferFromList() const
     return false;
 }
 
-void SheetEditor::writeSheetUnguarded()
+// 保存(書込み)
+void SheetEditor::writeSheet(RecordList &rows)
 {
     if (isBlank(m_currentNo))
         return;
-    RecordList &list = m_site.records;
     const int n = currentNumber();
     if (n < 1)
         throw ConversionError(ConversionError::Kind::Integer, m_currentNo);
-    list.ensureRow(n);
-    if (list.cell(n, kNoColumn) != m_currentNo)
-        list.setCell(n, kNoColumn, m_currentNo);
+    rows.ensureRow(n);
+    rows.setCell(n, kNoColumn, m_currentNo);
     for (int column = 1; column < kColumnCount; ++column) {
         if (!isSheetFieldColumn(column) && !isTotalsColumn(column))
             continue;
         // A field shown empty over a loaded blank cell keeps the file's blank.
-        if (m_sheet[column].isEmpty() && list.cell(n, column) == blankCell())
+        if (m_sheet[column].isEmpty() && rows.cell(n, column) == blankCell())
             continue;
-        if (list.cell(n, column) != m_sheet[column])
-            list.setCell(n, column, m_sheet[column]);
+        rows.setCell(n, column, m_sheet[column]);
     }
-    for (int i = 0; i < kSealValueCount; ++i) {
-        const QString value = m_site.seal.value(i);
-        if (list.cell(n, sealColumn(i)) != value)
-            list.setCell(n, sealColumn(i), value);
-    }
-    const QString key = recordKey(list, n);
-    m_site.modified = true;
-    m_typedEdits = false;
-    if (m_site.nipoCount < n)
-        ++m_site.nipoCount;
+    for (int i = 0; i < kSealValueCount; ++i)
+        rows.setCell(n, sealColumn(i), m_site.seal.value(i));
+    const QString key = recordKey(rows, n);
+    setTyped(false);
+    if (rows.sheetCount() < n)
+        rows.setSheetCount(rows.sheetCount() + 1);
     // Keep a spare row after the sheets without growing the list on every write.
-    if (list.rows() < m_site.nipoCount + kInitialListRows)
-        list.appendEmptyRow();
+    if (rows.rows() < rows.sheetCount() + kInitialListRows)
+        rows.appendEmptyRow();
     refreshEraLabels();
-    for (int r = 1; r < list.rows(); ++r) {
-        if (recordKeyIs(list, r, key))
-            m_currentNo = list.cell(r, kNoColumn);
+    for (int r = 1; r < rows.rows(); ++r) {
+        if (recordKeyIs(rows, r, key))
+            m_currentNo = rows.cell(r, kNoColumn);
     }
-    cleanUpPasses();
+    cleanUpPasses(rows);
     // A new sheet written before it has content or dates stays the new
     // sheet: falling back to the last sheet's No. would let its next write
     // overwrite that sheet.
     if (isBlank(m_currentNo))
-        m_currentNo = QString::number(n > m_site.nipoCount ? n : m_site.nipoCount);
-    loadSheetUnguarded();
+        m_currentNo = QString::number(n > rows.sheetCount() ? n : rows.sheetCount());
+    loadRow();
 }
 
 // StringGrid2の読込
 void SheetEditor::loadSheet()
 {
-    guarded([this] { loadSheetUnguarded(); });
+    guarded([this] { loadRow(); });
 }
 
-void SheetEditor::loadSheetUnguarded()
+void SheetEditor::loadRow()
 {
     if (isBlank(m_currentNo))
         return;
@@ -273,7 +265,7 @@ void SheetEditor::loadSheetUnguarded()
     const int n = currentNumber();
     if (n == 0)
         return;
-    m_typedEdits = false;
+    setTyped(false);
     const int p = n > 1 ? n - 1 : 1;
     const Row &row = (n > 0 && n < list.rows()) ? list.row(n) : RecordList::emptyRow();
     const Row &previous = p < list.rows() ? list.row(p) : RecordList::emptyRow();
@@ -308,17 +300,15 @@ void SheetEditor::loadSheetUnguarded()
         if (isBlank(m_sheet[column]))
             m_sheet[column] = isBlank(previous[column]) ? QString() : previous[column];
     }
-    if (n > 0 && n < list.rows()) {
-        for (int i = 0; i < kSealValueCount; ++i) {
-            const QString &cell = row[sealColumn(i)];
-            if (isBlank(cell))
-                m_site.records.setCell(n, sealColumn(i), m_site.seal.value(i));
-            else
-                m_site.seal.setValue(i, cell);
-        }
+    // A sheet's own seal settings come into use; a sheet written before it
+    // had any takes the ones in use when it is written next.
+    for (int i = 0; i < kSealValueCount; ++i) {
+        const QString &cell = row[sealColumn(i)];
+        if (!isBlank(cell))
+            m_site.seal.setValue(i, cell);
     }
     m_rangeFirst = QStringLiteral("1");
-    m_rangeLast = QString::number(m_site.nipoCount);
+    m_rangeLast = QString::number(list.sheetCount());
     if (dateError) {
         // Without era dates the sheet is not written back until a date is picked.
         m_instructionEra.clear();
@@ -349,50 +339,49 @@ void SheetEditor::refreshEraLabels()
     }
 }
 
-// 保存
-void SheetEditor::saveChain()
+void SheetEditor::showEraDates()
 {
-    Change change(*this, QStringLiteral("保存"));
-    guarded([this] { saveChainUnguarded(); });
+    guarded([this] { refreshEraLabels(); });
 }
 
-void SheetEditor::saveChainUnguarded()
+// 保存
+void SheetEditor::saveChain(RecordList &rows)
 {
     // A failed write is reported and the chain goes on, so that the list
     // stays sorted and its totals current.
     int writtenRow = 0;
     try {
-        writeSheetUnguarded();
+        writeSheet(rows);
         writtenRow = isBlank(m_currentNo) ? 0 : currentNumber();
     } catch (const ConversionError &) {
         m_deferredWarnings << calculationFailedText();
     }
-    const QList<int> order = sortSheets(m_site.records);
-    m_site.nipoCount = countSheets(m_site.records, m_site.nipoCount);
+    const QList<int> order = sortSheets(rows);
+    rows.setSheetCount(countSheets(rows, rows.sheetCount()));
     const int writtenRowAfterSort = writtenRow > 0 ? int(order.indexOf(writtenRow)) : 0;
     const QString shownNo = m_currentNo;
-    recomputeAllTotals();
-    if (findSheetAfterSortUnguarded(writtenRowAfterSort))
+    recomputeAllTotals(rows);
+    if (findSheetAfterSort(writtenRowAfterSort))
         return;
     // A sheet on screen that no row holds keeps its own No.: with the last
     // sheet's No. its next write would overwrite that sheet.
     m_currentNo = shownNo;
     TotalsTable table;
     try {
-        computeCrewTotals(m_site.records, isBlank(m_currentNo) ? 0 : currentNumber(), table);
+        computeCrewTotals(rows, isBlank(m_currentNo) ? 0 : currentNumber(), table);
     } catch (const ConversionError &) {
     }
     for (int i = 0; i < int(table.size()); ++i)
         m_sheet[kFirstTotalsColumn + i] = table[i];
 }
 
-int SheetEditor::recomputeAllTotals()
+int SheetEditor::recomputeAllTotals(RecordList &rows)
 {
     TotalsTable table;
     try {
-        return recalculateAllTotals(m_site.records, table);
+        return recalculateAllTotals(rows, table);
     } catch (const ConversionError &error) {
-        const QString named = unreadableNumberMessage(m_site.records, m_site.records.rows() - 1);
+        const QString named = unreadableNumberMessage(rows, rows.rows() - 1);
         m_deferredWarnings << (named.isEmpty() ? error.message() : named);
         return 0;
     }
@@ -401,7 +390,7 @@ int SheetEditor::recomputeAllTotals()
 // 並び替え後の行を検出: the row the sheet was written to, moved by the sort;
 // for a sheet that was not written, the row that holds its dates (the last
 // of several). Sheets of the same dates stay apart so.
-bool SheetEditor::findSheetAfterSortUnguarded(int writtenRowAfterSort)
+bool SheetEditor::findSheetAfterSort(int writtenRowAfterSort)
 {
     const RecordList &list = m_site.records;
     QString found;
@@ -420,17 +409,17 @@ bool SheetEditor::findSheetAfterSortUnguarded(int writtenRowAfterSort)
     if (isBlank(found) || found == QLatin1String("No."))
         return false;
     m_currentNo = found;
-    loadSheetUnguarded();
+    loadRow();
     refreshEraLabels();
     setView(View::Sheet);
     return true;
 }
 
-// The orphan-number and recount passes after writes and moves.
-void SheetEditor::cleanUpPasses()
+// The orphan-number and recount passes after writes.
+void SheetEditor::cleanUpPasses(RecordList &rows)
 {
-    clearOrphanNumbers(m_site.records);
-    m_site.nipoCount = countSheets(m_site.records, m_site.nipoCount);
+    clearOrphanNumbers(rows);
+    rows.setSheetCount(countSheets(rows, rows.sheetCount()));
 }
 
 bool SheetEditor::hasWorkContentInFirstTenRows() const
@@ -454,14 +443,6 @@ bool SheetEditor::hasWorkLineContent() const
     return false;
 }
 
-void SheetEditor::commitTypedEdits()
-{
-    // A new sheet without dates is stored only when the edits are content
-    // (then it waits for its date, marked 日付なし); the write decides.
-    if (m_typedEdits)
-        saveChain();
-}
-
 bool SheetEditor::isStoredSheet() const
 {
     const int n = listRowOnScreen();
@@ -469,9 +450,8 @@ bool SheetEditor::isStoredSheet() const
 }
 
 // ◀
-void SheetEditor::previousSheet()
+void SheetEditor::showPreviousSheet()
 {
-    commitTypedEdits();
     guarded([this] {
         if (isBlank(m_currentNo))
             return;
@@ -481,66 +461,65 @@ void SheetEditor::previousSheet()
         if (n < 0)
             n = 1;
         m_currentNo = QString::number(n);
-        loadSheetUnguarded();
-        cleanUpPasses();
+        loadRow();
         emit focusCarryForwardRequested();
     });
 }
 
 // ▶
-void SheetEditor::nextSheet()
+bool SheetEditor::showNextSheet()
 {
     emit focusCarryForwardRequested();
-    commitTypedEdits();
     bool carryTrades = false;
     guarded([this, &carryTrades] {
         if (isBlank(m_currentNo))
             return;
         if (!hasWorkContentInFirstTenRows())
             return;
-        const int n = std::min(currentNumber() + 1, m_site.nipoCount + 1);
+        const int n = std::min(currentNumber() + 1, m_site.records.sheetCount() + 1);
         m_currentNo = QString::number(n);
-        loadSheetUnguarded();
-        cleanUpPasses();
+        loadRow();
         bool noTrades = true;
         for (int k = 1; k <= kWorkRowCount; ++k)
             noTrades = noTrades && isBlank(m_sheet[workRowColumn(k, WorkField::Trade)]);
-        if (m_site.basic.carryTradesForward && noTrades)
-            carryTrades = true;
+        carryTrades = m_site.basic.carryTradesForward && noTrades;
     });
-    if (carryTrades)
-        m_carryForward->copyTradesOnly();
+    return carryTrades;
 }
 
-// 削除
-void SheetEditor::deleteSheet()
+void SheetEditor::showListRow(int row)
 {
-    if (!m_dialogs.ask(QStringLiteral("No.") + m_currentNo + QStringLiteral("を削除しますか？")))
-        return;
-    if (isBlank(m_currentNo))
-        return;
-    // The new sheet after the last one is in no row: its fields are emptied.
-    if (!isStoredSheet()) {
-        loadSheet();
-        return;
-    }
-    Change change(*this, QStringLiteral("削除"));
-    const bool deleted = guarded([this] {
-        RecordList &list = m_site.records;
-        const int n = currentNumber();
-        list.clearRow(n);
-        m_site.modified = true;
-        sortSheets(list);
-        list.removeEmptyLastRow();
-        m_site.nipoCount = countSheets(list, 0);
-        recomputeAllTotals();
-        loadSheetUnguarded();
+    guarded([this, row] {
+        m_currentNo = m_site.records.cell(row, kNoColumn);
+        loadRow();
+        refreshEraLabels();
+        setView(View::Sheet);
     });
-    if (!deleted)
-        return;
-    nextSheet();
-    previousSheet();
-    m_dialogs.inform(QStringLiteral("削除して並び替えしました。"));
+}
+
+void SheetEditor::restoreSheet(const QString &no)
+{
+    m_currentNo = no;
+    loadRow();
+}
+
+// 削除: the emptied row sorts to the end and the sheets after it move up.
+// The sheet on screen is then the one that moved into the row, when it has
+// work content in its first ten lines (where ▶ then ◀ would leave it), and
+// the sheet before it otherwise.
+void SheetEditor::deleteCurrentSheet(RecordList &rows)
+{
+    const int n = currentNumber();
+    rows.clearRow(n);
+    sortSheets(rows);
+    rows.removeEmptyLastRow();
+    rows.setSheetCount(countSheets(rows, 0));
+    recomputeAllTotals(rows);
+    loadRow();
+    if (!hasWorkContentInFirstTenRows() && n > 1) {
+        m_currentNo = QString::number(n - 1);
+        loadRow();
+    }
 }
 
 // --- dates --------------------------------------------------------------------
@@ -550,19 +529,10 @@ bool SheetEditor::bothEraLabelsSet() const
     return !m_instructionEra.isEmpty() && !m_workEra.isEmpty();
 }
 
-bool SheetEditor::takeCalendarPick(const DatePick &pick, QString &eraLabel, int dateColumn, QString &weekdayLabel)
+QString SheetEditor::takeDatePick(bool instruction, const DatePick &pick, RecordList &rows)
 {
     if (!pick.picked || pick.dateText.isEmpty())
-        return false;
-    const QString weekday = weekdayNameOf(pick.dateText);
-    eraLabel = pick.eraText;
-    m_sheet[dateColumn] = pick.dateText;
-    weekdayLabel = weekday;
-    return true;
-}
-
-void SheetEditor::pickDate(bool instruction)
-{
+        return {};
     QString &ownEra = instruction ? m_instructionEra : m_workEra;
     QString &ownWeekday = instruction ? m_instructionWeekday : m_workWeekday;
     const int ownColumn = instruction ? kInstructionDateColumn : kWorkDateColumn;
@@ -570,64 +540,35 @@ void SheetEditor::pickDate(bool instruction)
     QString &otherWeekday = instruction ? m_workWeekday : m_instructionWeekday;
     const int otherColumn = instruction ? kWorkDateColumn : kInstructionDateColumn;
 
-    const DatePick pick = m_dialogs.pickDate(dateToPickFrom(instruction));
-    Change change(*this, instruction ? QStringLiteral("指示日") : QStringLiteral("作業日"));
-    QString discarded;
-    guarded([&] {
-        const QString keptDate = m_sheet[ownColumn];
-        const QString keptEra = ownEra;
-        const QString keptWeekday = ownWeekday;
-        if (!takeCalendarPick(pick, ownEra, ownColumn, ownWeekday))
-            return;
-        if (otherEra.isEmpty()) {
-            const QDate other = readDate(m_sheet[ownColumn]).addDays(instruction ? 1 : -1);
-            m_sheet[otherColumn] = dateText(other);
-            otherWeekday = weekdayName(other);
-            refreshEraLabels();
-        }
-        const QString &instructionText = m_sheet[kInstructionDateColumn];
-        const QString &workText = m_sheet[kWorkDateColumn];
-        const bool outOfOrder = !isBlank(instructionText) && !isBlank(workText)
-            && readDate(workText) < readDate(instructionText);
-        if (outOfOrder) {
-            discarded = QStringLiteral("作業日 %1 が指示日 %2 より前になるため、この日付は選べません。%3は元のままです。")
-                            .arg(workText, instructionText,
-                                 instruction ? QStringLiteral("指示日") : QStringLiteral("作業日"));
-            m_sheet[ownColumn] = keptDate;
-            ownEra = keptEra;
-            ownWeekday = keptWeekday;
-            return;
-        }
-        if (!m_inputDialogShowing)
-            saveChainUnguarded();
-    });
-    if (!discarded.isEmpty())
-        m_dialogs.warn(discarded);
+    const QString keptDate = m_sheet[ownColumn];
+    const QString keptEra = ownEra;
+    const QString keptWeekday = ownWeekday;
+    ownWeekday = weekdayNameOf(pick.dateText);
+    ownEra = pick.eraText;
+    m_sheet[ownColumn] = pick.dateText;
+    if (otherEra.isEmpty()) {
+        const QDate other = readDate(m_sheet[ownColumn]).addDays(instruction ? 1 : -1);
+        m_sheet[otherColumn] = dateText(other);
+        otherWeekday = weekdayName(other);
+        refreshEraLabels();
+    }
+    const QString &instructionText = m_sheet[kInstructionDateColumn];
+    const QString &workText = m_sheet[kWorkDateColumn];
+    if (!isBlank(instructionText) && !isBlank(workText) && readDate(workText) < readDate(instructionText)) {
+        const QString discarded = QStringLiteral("作業日 %1 が指示日 %2 より前になるため、この日付は選べません。%3は元のままです。")
+                                      .arg(workText, instructionText,
+                                           instruction ? QStringLiteral("指示日") : QStringLiteral("作業日"));
+        m_sheet[ownColumn] = keptDate;
+        ownEra = keptEra;
+        ownWeekday = keptWeekday;
+        return discarded;
+    }
+    if (!m_inputDialogShowing)
+        saveChain(rows);
+    return {};
 }
 
-void SheetEditor::pickInstructionDate()
-{
-    pickDate(true);
-}
-
-void SheetEditor::pickWorkDate()
-{
-    pickDate(false);
-}
-
-// --- field events ---------------------------------------------------------------
-
-// A sheet in the list is written also while it waits for its dates, so that
-// nothing typed into it is lost; a new sheet waits for its dates.
-void SheetEditor::fieldLeft(int column)
-{
-    if (!bothEraLabelsSet() && !isStoredSheet())
-        return;
-    if (column == kChiefEngineerColumn)
-        saveChain();
-    else
-        writeSheet();
-}
+// --- changes of the buffer ------------------------------------------------------
 
 void SheetEditor::clearField(int column)
 {
@@ -656,27 +597,19 @@ void SheetEditor::siteNameCaptionDoubleClicked()
     emit sheetChanged();
 }
 
-void SheetEditor::weatherChosen(const QString &text)
+void SheetEditor::fillEmptySiteAgent()
 {
-    m_sheet[kWeatherColumn] = text;
-    writeSheet();
-    weatherEdited(text);
+    QString &siteAgent = m_sheet[kSiteAgentColumn];
+    if (siteAgent.isEmpty())
+        siteAgent = m_site.basic.defaultSiteAgent;
 }
 
-void SheetEditor::weatherEdited(const QString &text)
+void SheetEditor::setWorkLine(int k, const QStringList &texts)
 {
-    setField(kWeatherColumn, text);
-    if (m_instructionEra.isEmpty())
-        pickInstructionDate();
-}
-
-// Leaving the weather box stores what was typed in it.
-void SheetEditor::weatherLeft()
-{
-    if (m_instructionEra.isEmpty())
-        pickInstructionDate();
-    guarded([this] { refreshEraLabels(); });
-    commitTypedEdits();
+    for (int f = 0; f < kWorkFieldsPerRow && f < texts.size(); ++f)
+        setField(workRowColumn(k, WorkField(f)), texts[f]);
+    if (texts.size() > kWorkFieldsPerRow)
+        setField(overtimeColumn(k), texts[kWorkFieldsPerRow]);
 }
 
 // --- for the carry-forward commands ------------------------------------------------
@@ -704,6 +637,25 @@ void SheetEditor::takeNextDayDates(int previousRow)
         m_sheet[kWorkDateColumn] = dateText(next);
         m_workWeekday = weekdayName(next);
         refreshEraLabels();
+    }
+}
+
+void SheetEditor::showTradesOf(int previousRow)
+{
+    takeNextDayDates(previousRow);
+    copyTradesOf(previousRow);
+    m_carriedTrades = true;
+}
+
+void SheetEditor::copyTradesOf(int previousRow)
+{
+    const Row &previous = m_site.records.row(previousRow);
+    for (int k = 1; k <= kWorkRowCount; ++k) {
+        for (WorkField field : {WorkField::Trade, WorkField::Responsible, WorkField::Confirmation})
+            m_sheet[workRowColumn(k, field)] = previous[workRowColumn(k, field)];
+        for (WorkField field : {WorkField::Content1, WorkField::Content2, WorkField::Safety1, WorkField::Safety2,
+                                WorkField::Planned, WorkField::Actual, WorkField::Inspection})
+            m_sheet[workRowColumn(k, field)].clear();
     }
 }
 

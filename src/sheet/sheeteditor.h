@@ -1,32 +1,25 @@
 #pragma once
 
 #include "recordlist.h"
-#include "sheethistory.h"
 
 #include <QDate>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QUndoStack>
 
 #include <functional>
-#include <memory>
 
 namespace nippo {
 
-class CarryForward;
 class Dialogs;
-class FileOperations;
-class ListOperations;
 class Site;
 struct DatePick;
 
 // The current sheet: its field texts in a record-shaped buffer, the dates
-// with their era texts and weekdays, the No. on screen, and the operations on
-// it (write, load, the save chain, ◀ ▶, 削除, the date picks, the field
-// events). The list, file and carry-forward commands are classes of their own
-// over the same site; every command that changes sheets is one step of the
-// history (元に戻す / やり直し).
+// with their era texts and weekdays, the No. on screen, and the rules of
+// writing it into the list and loading it back (the save chain among them).
+// Typing changes only the buffer; the functions that store it take the
+// site's rows, which only a command of SheetCommands hands out.
 class SheetEditor : public QObject
 {
     Q_OBJECT
@@ -34,7 +27,6 @@ public:
     enum class View { Sheet, List };
 
     SheetEditor(Site &site, Dialogs &dialogs, QObject *parent = nullptr);
-    ~SheetEditor() override;
 
     // The weather entries of the sheet and of the input dialog.
     static QStringList weatherChoices();
@@ -42,26 +34,21 @@ public:
     Site &site() { return m_site; }
     const Site &site() const { return m_site; }
     Dialogs &dialogs() { return m_dialogs; }
-    ListOperations &list() { return *m_list; }
-    const ListOperations &list() const { return *m_list; }
-    FileOperations &files() { return *m_files; }
-    CarryForward &carryForward() { return *m_carryForward; }
-    // 元に戻す / やり直し: one step per command that changed sheets.
-    QUndoStack &history() { return m_history; }
 
     // --- the current sheet's texts -------------------------------------
     // Field text of a record column (1..279; the date columns are the hidden
     // date labels, the totals block the totals table).
     const QString &field(int column) const { return m_sheet[column]; }
-    // A user edit of a field; nothing else happens until a field event.
+    // A user edit of a field; it is stored when the field or the sheet is left.
     void setField(int column, const QString &text);
     const Row &sheet() const { return m_sheet; }
-    // Fields changed on screen since the sheet was last written or loaded;
-    // they are written when the sheet is left.
+    // Fields typed on screen since the sheet was last stored or loaded.
     bool hasUnwrittenEdits() const { return m_typedEdits; }
-    void markEdited() { m_typedEdits = true; }
+    // The caption of what was typed, for the history step that stores it.
+    QString typedFieldCaption() const;
 
     QString currentNo() const { return m_currentNo; }         // Edit169
+    // Moves the sheet on screen to No. `no` without loading it.
     void setCurrentNo(const QString &no);
     QString instructionEraText() const { return m_instructionEra; }  // Label5
     QString workEraText() const { return m_workEra; }                // Label6
@@ -76,88 +63,92 @@ public:
     View view() const { return m_view; }
     // Settings that the sheet shows changed: redraw it.
     void refreshView() { emit sheetChanged(); }
-    void setView(View view);
 
     // The era date labels as the input dialog hands them back.
     void setEraLabels(const QString &instruction, const QString &work);
+    bool bothEraLabelsSet() const;
     // Whether a work content line of work rows 1 to 10 holds text.
     bool hasWorkContentInFirstTenRows() const;
     // Whether any work line holds text.
     bool hasWorkLineContent() const;
-    // Set while the input dialog is showing: picked dates do not save then.
+    // Set while the input dialog is showing: picked dates are not stored then.
     void setInputDialogShowing(bool showing) { m_inputDialogShowing = showing; }
+    bool inputDialogShowing() const { return m_inputDialogShowing; }
     // The date a calendar for this sheet's instruction or work date opens on.
     QDate dateToPickFrom(bool instruction) const;
+    // Whether the sheet on screen is a numbered row of the list (not the new sheet).
+    bool isStoredSheet() const;
+    // The list row the No. on screen names; 0 when it names none.
+    int listRowOnScreen() const;
+    // The previous sheet's row for the carry-forward commands; 0 when there is none.
+    int previousSheetRow() const;
 
-    // --- sheet operations ------------------------------------------------
-    void writeSheet();         // 保存(書込み)
-    void loadSheet();          // StringGrid2の読込
-    void saveChain();          // 保存
-    void refreshEraLabels();   // 変換
-    void previousSheet();      // ◀
-    void nextSheet();          // ▶
-    void deleteSheet();        // 削除
-
-    // --- dates -----------------------------------------------------------
-    void pickInstructionDate(); // 指示日 (Button12, Label3, Label5)
-    void pickWorkDate();        // 作業日 (Button13, Label4, Label6)
-
-    // --- field events of the sheet view ---------------------------------
-    // Leaving a text field: writes the sheet (the chief engineer runs the save chain).
-    void fieldLeft(int column);
-    // Double click on one of Edit1..Edit9: empties it.
+    // --- changes of the buffer only ---------------------------------------
+    // StringGrid2の読込: loads the No. on screen into the buffer; a date that
+    // cannot be read is reported.
+    void loadSheet();
+    // Double click on a header field: empties it.
     void clearField(int column);
     void siteAgentCaptionDoubleClicked();   // 現場代理人
     void focusCaptionDoubleClicked();       // 安全衛生管理 / 重点対策
     void siteNameCaptionDoubleClicked();    // 現場名
-    void weatherChosen(const QString &text);  // an entry of the weather list
-    void weatherEdited(const QString &text);  // typed by the user
-    void weatherLeft();
-
-    // --- for the other command classes -----------------------------------
-    // One step of the history: changes of the sheets made while the
-    // outermost Change lives become one undoable step named `name`.
-    class Change
-    {
-    public:
-        Change(SheetEditor &editor, const QString &name);
-        ~Change();
-        Change(const Change &) = delete;
-        Change &operator=(const Change &) = delete;
-
-    private:
-        SheetEditor &m_editor;
-    };
-
-    // Runs an operation, turning a conversion failure into a message box.
+    // An empty site agent field takes the default name of the settings.
+    void fillEmptySiteAgent();
+    // The fields of work line k, from Trade to Inspection, as the input dialog hands them back.
+    void setWorkLine(int k, const QStringList &texts);
+    // Empty dates take the day after the sheet in `previousRow`.
+    void takeNextDayDates(int previousRow);
+    // Copies the trades of the previous sheet into the buffer (the other work fields emptied).
+    void copyTradesOf(int previousRow);
+    // Shows the trades of the previous sheet on the sheet ▶ opened: stored
+    // only once the user writes something on the sheet.
+    void showTradesOf(int previousRow);
+    // The sheet on screen shows trades carried from the sheet before that no row holds yet.
+    bool showsCarriedTrades() const { return m_carriedTrades; }
+    // Shows the sheet the list view opened.
+    void showListRow(int row);
+    // ◀ without storing anything: the sheet before is loaded.
+    void showPreviousSheet();
+    // ▶ without storing anything: the next sheet, or the new one after the
+    // last, is loaded. Returns whether the new sheet should show the trades
+    // of the sheet before (the settings' carry-over option).
+    bool showNextSheet();
+    // 変換: the era date labels from the dates on screen.
+    void showEraDates();
+    // Runs a change of the buffer, reporting a conversion failure.
     bool guarded(const std::function<void()> &operation, const QString &failureMessage = {});
     // A warning shown once the operation under way has left the list consistent.
     void deferWarning(const QString &text) { m_deferredWarnings << text; }
-    // The buffer of the current sheet, for commands that fill it.
-    Row &buffer() { return m_sheet; }
-    void setCurrentNoQuietly(const QString &no) { m_currentNo = no; }
-    int currentNumber() const;
-    // The unguarded steps, to be run inside guarded().
-    void writeSheetUnguarded();
-    void loadSheetUnguarded();
-    void saveChainUnguarded();
-    // The previous sheet's row for the carry-forward commands; 0 when there is none.
-    int previousSheetRow() const;
-    // Empty dates take the day after the sheet in `previousRow`.
-    void takeNextDayDates(int previousRow);
-    bool bothEraLabelsSet() const;
-    // Whether the sheet on screen is a numbered row of the list (not the new sheet).
-    bool isStoredSheet() const;
+    // After a file was read: the view shows the sheets.
+    void setView(View view);
+
+    // --- storing the sheet (the rows come from a command) ---------------
+    // 保存(書込み): writes the buffer into its row of the list.
+    void writeSheet(RecordList &rows);
+    // 保存: write, sort, totals of every sheet, and the sheet found again.
+    void saveChain(RecordList &rows);
+    // Writes the sheet and runs the save chain when its work lines changed.
+    void storeSheet(RecordList &rows);
+    // 削除: empties the sheet's row; the sheets after it move up.
+    void deleteCurrentSheet(RecordList &rows);
+    // The date picked for the instruction or work date; returns the message
+    // telling why a pick was discarded, or an empty text.
+    QString takeDatePick(bool instruction, const DatePick &pick, RecordList &rows);
     // 集計の再計算 of every sheet; a text the totals cannot read is named in a
     // warning and the operation goes on. Returns the last sheet computed.
-    int recomputeAllTotals();
-    // After a file was read or the list changed under the sheet: the history starts anew.
-    void forgetHistory() { m_history.clear(); }
+    int recomputeAllTotals(RecordList &rows);
+
+    // After undo and redo: the sheet on screen is `no`, loaded from the list.
+    void restoreSheet(const QString &no);
+    // Shows the deferred warnings and `message`, once the list is consistent.
+    void reportAfterChange(const QString &message = {});
 
 signals:
     // The buffer, the labels or the current No. changed: redraw the sheet.
     void sheetChanged();
     void viewChanged(View view);
+    // Typing started or was stored: what 元に戻す would do changed.
+    void typingChanged();
     // Focus should go to 昨日と同じ.
     void focusCarryForwardRequested();
     // The seal image should be redrawn from the seal settings.
@@ -172,21 +163,14 @@ signals:
     void settingsSaved();
 
 private:
-    friend class Change;
-    void beginChange(const QString &name);
-    void endChange();
-    void restoreState(const std::function<void()> &replay, const SheetPosition &position);
-    // Writes typed edits that no field event wrote yet, before the sheet is left.
-    void commitTypedEdits();
-    void cleanUpPasses();
+    int currentNumber() const;
+    void setTyped(bool typed);
+    void loadRow();
+    void refreshEraLabels();
+    void cleanUpPasses(RecordList &rows);
     // Whether a trade or a personnel figure on screen differs from the list row.
     bool workLinesDifferFromList() const;
-    // The list row the No. on screen names; 0 when it names none.
-    int listRowOnScreen() const;
-    bool findSheetAfterSortUnguarded(int writtenRowAfterSort);
-    // Returns false when the calendar was closed without a pick.
-    bool takeCalendarPick(const DatePick &pick, QString &eraLabel, int dateColumn, QString &weekdayLabel);
-    void pickDate(bool instruction);
+    bool findSheetAfterSort(int writtenRowAfterSort);
 
     Site &m_site;
     Dialogs &m_dialogs;
@@ -200,16 +184,10 @@ private:
     QString m_rangeLast;
     View m_view = View::Sheet;
     bool m_inputDialogShowing = false;
-    bool m_typedEdits = false;  // fields typed since the sheet was last written or loaded
+    bool m_typedEdits = false;  // fields typed since the sheet was last stored or loaded
+    bool m_carriedTrades = false;  // trades shown from the sheet before, not stored
+    QList<int> m_typedColumns;  // which ones, in the order they were first typed
     QStringList m_deferredWarnings;  // shown once the list's views are consistent again
-    QUndoStack m_history;
-    int m_changeDepth = 0;
-    QString m_changeName;
-    SheetPosition m_positionBefore;
-    ListJournal m_journal;  // the list's changes while a Change lives
-    std::unique_ptr<ListOperations> m_list;
-    std::unique_ptr<FileOperations> m_files;
-    std::unique_ptr<CarryForward> m_carryForward;
 };
 
 } // namespace nippo

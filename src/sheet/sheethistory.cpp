@@ -2,16 +2,16 @@
 
 namespace nippo {
 
-ChangeSheets::ChangeSheets(const QString &name, RecordList &list, ListJournal journal, SheetPosition before,
-                           SheetPosition after, Restore restore)
-    : QUndoCommand(name), m_list(list), m_journal(std::move(journal)), m_before(std::move(before)),
-      m_after(std::move(after)), m_restore(std::move(restore))
+ChangeSheets::ChangeSheets(const QString &name, RecordList &list, ListJournal journal, QString noBefore,
+                           QString noAfter, Restore restore)
+    : QUndoCommand(name), m_list(list), m_journal(std::move(journal)), m_noBefore(std::move(noBefore)),
+      m_noAfter(std::move(noAfter)), m_restore(std::move(restore))
 {
 }
 
 void ChangeSheets::undo()
 {
-    m_restore([this] { m_list.undo(m_journal); }, m_before);
+    m_restore([this] { m_list.undo(m_journal); }, m_noBefore);
     m_done = false;
 }
 
@@ -20,7 +20,7 @@ void ChangeSheets::redo()
     // QUndoStack::push() redoes at once; the change itself is already made.
     if (m_done)
         return;
-    m_restore([this] { m_list.redo(m_journal); }, m_after);
+    m_restore([this] { m_list.redo(m_journal); }, m_noAfter);
     m_done = true;
 }
 

@@ -9,13 +9,6 @@
 
 namespace nippo {
 
-// What a history step puts back besides the list rows: the sheet count and
-// the No. on screen.
-struct SheetPosition {
-    int nipoCount = 0;
-    QString currentNo;
-};
-
 // A change of the sheets by one user command (a field written, 登録, 削除, …).
 // Undo and redo put the sheets, their totals and the No. on screen back as
 // they were before and after it. The list's rows are put back from the
@@ -23,11 +16,11 @@ struct SheetPosition {
 class ChangeSheets : public QUndoCommand
 {
 public:
-    // Runs `replay` (which changes the list's rows) and shows `position`.
-    using Restore = std::function<void(const std::function<void()> &replay, const SheetPosition &position)>;
+    // Runs `replay` (which changes the list's rows) and shows sheet `no`.
+    using Restore = std::function<void(const std::function<void()> &replay, const QString &no)>;
 
-    ChangeSheets(const QString &name, RecordList &list, ListJournal journal, SheetPosition before,
-                 SheetPosition after, Restore restore);
+    ChangeSheets(const QString &name, RecordList &list, ListJournal journal, QString noBefore, QString noAfter,
+                 Restore restore);
 
     void undo() override;
     void redo() override;
@@ -35,8 +28,8 @@ public:
 private:
     RecordList &m_list;
     ListJournal m_journal;
-    SheetPosition m_before;
-    SheetPosition m_after;
+    QString m_noBefore;
+    QString m_noAfter;
     Restore m_restore;
     bool m_done = true;  // pushed after the change was made
 };

@@ -39,6 +39,8 @@ struct BasicSettings {
     bool useSealImage = false;
     bool keepOwnContents = false;
     QString spareText = QStringLiteral("Label10 ※今は使っていない");
+
+    bool operator==(const BasicSettings &) const = default;
 };
 
 // The six print and export options of the list view.
@@ -49,6 +51,8 @@ struct PrintOptions {
     bool hideChiefEngineer = false;
     bool hideSiteStaff = false;
     bool oldestAtBottom = true;
+
+    bool operator==(const PrintOptions &) const = default;
 
     // The six flags in the order of CheckBox1 .. CheckBox6 (and of the data file).
     std::array<bool *, 6> flags()
@@ -80,18 +84,52 @@ constexpr int kContentListRows = 101;
 constexpr int kInstructionSlots = 25;
 constexpr int instructionSlotColumn(int slot) { return slot + 4; }  // slot 1..25
 
+// What the data file holds of a site, taken at one moment. The rows share
+// their cells with the site's, so taking it costs next to nothing and it
+// stays as it was while the site goes on changing (a save on another thread
+// writes it).
+struct SiteContent {
+    QList<Row> rows;
+    int sheetCount = 1;
+    PickLists pickLists;
+    PrintOptions printOptions;
+    QList<QList<QString>> contentList;
+    BasicSettings basic;
+};
+
 // Everything the data file and the settings files carry for one open site.
+// Its sheets are read-only here: they change through the command layer
+// (SheetCommands), or all at once when a file is read (replaceRecords).
 class Site
 {
 public:
     Site();
+    Site(const Site &) = delete;
+    Site &operator=(const Site &) = delete;
 
     // Switches the seal use of the settings; turning it on also hides the
     // site agent's name on pages and in the workbook, where the seal goes.
     void setSealUse(bool on);
 
-    RecordList records;
-    int nipoCount = 1;
+    // Replaces every sheet, as reading a data file does; what referred to
+    // the old rows (the history of changes) starts anew.
+    void replaceRecords(QList<Row> rows, int sheetCount);
+
+    // Whether the site differs from what it was when last saved or opened:
+    // its sheets as the user sees them (a blank cell equals an empty one),
+    // the print options, the work-content list and the basic settings. The
+    // pick lists, which only remember entries, do not count.
+    bool isModified() const;
+    // The site as it is now is what its data file holds.
+    void markSaved() { markSaved(content()); }
+    // `saved` is what the data file holds now.
+    void markSaved(SiteContent saved);
+    // What the data file holds of the site as it is now.
+    SiteContent content() const;
+
+    const RecordList &records = m_records;
+    // The sheets as a model for views; its interface offers no changes.
+    QAbstractItemModel *listModel() { return &m_records; }
     PickLists pickLists;
     PrintOptions printOptions;
     TextTable contentList{kContentListColumns, kContentListRows};
@@ -103,9 +141,14 @@ public:
     QString filePath;   // working folder, ending in the separator
     QString settingsFolder;  // where setutei.inn and setutei2.inn live
     QString settingsReadFolder;  // where they are read from, when not settingsFolder
-    bool modified = false;   // changed since the last open or save
     bool printSealAsImage = false;  // 画像印刷 instead of 直接印刷; not saved
     DataFileGuard fileGuard;  // the lock and the read state of the open data file; not saved
+
+private:
+    friend class SheetCommands;
+
+    RecordList m_records;
+    SiteContent m_saved;  // what the data file held when last saved or opened
 };
 
 } // namespace nippo

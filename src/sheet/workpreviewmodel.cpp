@@ -3,6 +3,7 @@
 #include "listoperations.h"
 
 #include "recordlayout.h"
+#include "sheetcommands.h"
 #include "sheeteditor.h"
 #include "site.h"
 
@@ -13,10 +14,10 @@ constexpr int kPreviewRows = 29;
 constexpr int kPreviewColumns = 3;
 } // namespace
 
-WorkPreviewModel::WorkPreviewModel(SheetEditor &editor, QObject *parent)
-    : QAbstractTableModel(parent), m_editor(editor)
+WorkPreviewModel::WorkPreviewModel(SheetCommands &commands, QObject *parent)
+    : QAbstractTableModel(parent), m_commands(commands)
 {
-    connect(&m_editor, &SheetEditor::sheetChanged, this, [this] {
+    connect(&m_commands.editor(), &SheetEditor::sheetChanged, this, [this] {
         emit dataChanged(index(0, 0), index(kPreviewRows - 1, kPreviewColumns - 1));
     });
 }
@@ -36,8 +37,8 @@ QVariant WorkPreviewModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || role != Qt::DisplayRole || index.column() > 1)
         return {};
     const int k = index.row() / 2 + 1;
-    const int row = m_editor.list().previewRow();
-    const RecordList &list = m_editor.site().records;
+    const int row = m_commands.list().previewRow();
+    const RecordList &list = m_commands.site().records;
     if (k > kWorkRowCount || row <= 0 || row >= list.rows())
         return {};
     const bool second = index.row() % 2 == 1;

@@ -4,7 +4,7 @@
 
 namespace nippo {
 
-class SheetEditor;
+class SheetCommands;
 
 // The work preview of the list view (StringGrid3): the work contents (column
 // 0) and safety instructions (column 1) of one sheet, two rows per work line.
@@ -12,14 +12,14 @@ class WorkPreviewModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    explicit WorkPreviewModel(SheetEditor &editor, QObject *parent = nullptr);
+    explicit WorkPreviewModel(SheetCommands &commands, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
 private:
-    SheetEditor &m_editor;
+    SheetCommands &m_commands;
 };
 
 } // namespace nippo

@@ -82,7 +82,7 @@ private slots:
     void periodSumsAreExact()
     {
         nippo::Site site;
-        nippo::RecordList &list = site.records;
+        nippo::RecordList list;
         list.resizeRows(16 + nippo::kInitialListRows);
         list.setStartupHeader();
         for (int row = 1; row <= 16; ++row) {
@@ -93,10 +93,10 @@ private slots:
                 list.setCell(row, nippo::overtimeColumn(k), QStringLiteral("0.2"));
             }
         }
-        site.nipoCount = 16;
+        site.replaceRecords(list.allRows(), 16);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("tenths.poo"));
-        QVERIFY(nippo::writeTextLines(path, nippo::ReportFile::buildLines(site, true)));
+        QVERIFY(nippo::writeTextLines(path, nippo::ReportFile::buildLines(site)));
         const Result result = runTool({QStringLiteral("period"), path, QStringLiteral("--from"), QStringLiteral("1"),
                                        QStringLiteral("--to"), QStringLiteral("16")});
         QCOMPARE(result.exitCode, 0);
@@ -191,16 +191,17 @@ private slots:
     {
         QTemporaryDir folder;
         nippo::Site site;
+        nippo::RecordList list;
         for (int row = 1; row <= 2; ++row) {
-            site.records.setCell(row, nippo::kNoColumn, QString::number(row));
-            site.records.setCell(row, nippo::kInstructionDateColumn, QStringLiteral("2021/06/0%1").arg(row));
-            site.records.setCell(row, nippo::kWorkDateColumn, QStringLiteral("2021/06/0%1").arg(row));
+            list.setCell(row, nippo::kNoColumn, QString::number(row));
+            list.setCell(row, nippo::kInstructionDateColumn, QStringLiteral("2021/06/0%1").arg(row));
+            list.setCell(row, nippo::kWorkDateColumn, QStringLiteral("2021/06/0%1").arg(row));
         }
-        site.records.setCell(2, nippo::workRowColumn(1, nippo::WorkField::Trade), QStringLiteral("A電気"));
-        site.records.setCell(2, nippo::workRowColumn(1, nippo::WorkField::Actual), QStringLiteral("3人"));
-        site.nipoCount = 2;
+        list.setCell(2, nippo::workRowColumn(1, nippo::WorkField::Trade), QStringLiteral("A電気"));
+        list.setCell(2, nippo::workRowColumn(1, nippo::WorkField::Actual), QStringLiteral("3人"));
+        site.replaceRecords(list.allRows(), 2);
         const QString poo = folder.filePath(QStringLiteral("bad.poo"));
-        QVERIFY(nippo::writeTextLines(poo, nippo::ReportFile::buildLines(site, false)));
+        QVERIFY(nippo::writeTextLines(poo, nippo::ReportFile::buildLines(site)));
         const Result result = runTool({QStringLiteral("print"), poo, QStringLiteral("--from"), QStringLiteral("1"),
                                        QStringLiteral("--to"), QStringLiteral("2"), QStringLiteral("-o"),
                                        folder.filePath(QStringLiteral("out.pdf"))});
@@ -270,7 +271,7 @@ private slots:
                                           {"2021/08/02", "B設備;0;0/C塗装;0.2;0.1/A電気;0.5"},
                                           {"2021/08/03", " ;0;0.5/D左官;0.1"}});
         m_poo = m_folder.filePath(QStringLiteral("site.poo"));
-        QVERIFY(nippo::writeTextLines(m_poo, nippo::ReportFile::buildLines(site, false)));
+        QVERIFY(nippo::writeTextLines(m_poo, nippo::ReportFile::buildLines(site)));
     }
 
     void printsTheTable_data()
@@ -349,7 +350,7 @@ private slots:
         nippo::Site site;
         nippo::test::fillTradeSite(site, {{"2021/08/01", "A電気;3人"}});
         const QString bad = m_folder.filePath(QStringLiteral("bad.poo"));
-        QVERIFY(nippo::writeTextLines(bad, nippo::ReportFile::buildLines(site, false)));
+        QVERIFY(nippo::writeTextLines(bad, nippo::ReportFile::buildLines(site)));
         const Result result = runTool({QStringLiteral("trades"), bad, QStringLiteral("--from"), QStringLiteral("1"),
                                        QStringLiteral("--to"), QStringLiteral("1")});
         QCOMPARE(result.exitCode, 1);

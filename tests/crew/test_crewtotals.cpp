@@ -5,6 +5,7 @@
 #include "crew/totalsmodel.h"
 #include "sheet/recordlayout.h"
 #include "sheet/recordlist.h"
+#include "sheet/sheetcommands.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
 #include "support/fakedialogs.h"
@@ -298,11 +299,10 @@ private slots:
         const QString plain = tableDifference(tableOf(grid), want);
         QVERIFY2(plain.isEmpty(), qPrintable(plain));
 
-        // A one-space No. up to row j is emptied; nothing else is written.
+        // Computing writes nothing: a one-space No. counts as none and stays.
         for (int r = 1; r <= sheets.size(); ++r) {
             const QString before = r - 1 < nos.size() ? nos[r - 1] : QString::number(r);
-            const QString after = (before == QLatin1String(" ") && r <= j) ? QString() : before;
-            QCOMPARE(list.cell(r, kNoColumn), after);
+            QCOMPARE(list.cell(r, kNoColumn), before);
             QVERIFY(list.cell(r, totalsColumn(0, 0)).isEmpty());
         }
 
@@ -471,13 +471,14 @@ private slots:
 
         Site site;
         test::FakeDialogs dialogs;
-        SheetEditor editor(site, dialogs);
+        SheetCommands commands(site, dialogs);
+        SheetEditor &editor = commands.editor();
         editor.setCurrentNo(QStringLiteral("1"));
         editor.setField(kInstructionDateColumn, QStringLiteral("2021/08/26"));
         editor.setField(kWorkDateColumn, QStringLiteral("2021/08/27"));
         editor.setField(workRowColumn(1, WorkField::Trade), QStringLiteral("A電気"));
         editor.setField(workRowColumn(1, WorkField::Actual), actual);
-        editor.saveChain();
+        commands.saveChain();
 
         QCOMPARE(dialogs.shown, shown);
         // The sheet is written whether or not the totals could be computed.
@@ -506,13 +507,14 @@ private slots:
         for (int first = 1; first <= count; first += kWorkRowCount)
             sheets << trades(first, std::min(count, first + kWorkRowCount - 1), QStringLiteral("0.1"));
         sheets << QStringLiteral("T01;2.5;0.5/T%1;1.5").arg(count, 2, 10, QLatin1Char('0'));
-        fillSheets(site.records, sheets);
-        site.nipoCount = int(sheets.size());
+        RecordList list;
+        fillSheets(list, sheets);
+        TotalsTable table;
+        recalculateAllTotals(list, table);
+        site.replaceRecords(list.allRows(), int(sheets.size()));
         test::FakeDialogs dialogs;
         SheetEditor editor(site, dialogs);
         TotalsModel model(editor);
-        TotalsTable table;
-        recalculateAllTotals(site.records, table);
         editor.setCurrentNo(QString::number(sheets.size()));
         editor.loadSheet();
 
@@ -656,7 +658,10 @@ private slots:
             QCOMPARE(fastError, plainError);
             const QString tableDiff = tableDifference(table, tableOf(grid));
             QVERIFY2(tableDiff.isEmpty(), qPrintable(QStringLiteral("j = %1: ").arg(j) + tableDiff));
-            const QString diff = listDifference(fastList, plainList);
+            // The computation only reads the list.
+            RecordList untouched;
+            fillRows(untouched, rows);
+            const QString diff = listDifference(fastList, untouched);
             QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("j = %1: ").arg(j) + diff));
         }
     }

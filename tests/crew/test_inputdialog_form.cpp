@@ -2,6 +2,7 @@
 #include "crew/worklineinput.h"
 #include "settings/ui/settingsform.h"
 #include "sheet/recordlayout.h"
+#include "sheet/sheetcommands.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
 #include "sheet/ui/sheetview.h"
@@ -33,11 +34,12 @@ struct Forms : MainForms {
     // Sheet 1 dated 2021/06/04 with its weather, saved.
     void saveDatedSheet()
     {
-        SheetEditor &editor = main.editor();
+        SheetCommands &commands = main.commands();
+        SheetEditor &editor = commands.editor();
         editor.setField(kInstructionDateColumn, QStringLiteral("2021/06/04"));
         editor.setField(kWorkDateColumn, QStringLiteral("2021/06/04"));
         editor.setField(kWeatherColumn, QStringLiteral("晴れ"));
-        editor.saveChain();
+        commands.saveChain();
     }
 };
 
@@ -136,7 +138,8 @@ private slots:
     {
         Forms f;
         QVERIFY(QTest::qWaitForWindowExposed(&f.main));
-        SheetEditor &editor = f.main.editor();
+        SheetCommands &commands = f.main.commands();
+        SheetEditor &editor = commands.editor();
         const QList<QPair<WorkField, QString>> line = {
             {WorkField::Trade, QStringLiteral("B建設")}, {WorkField::Responsible, QStringLiteral("佐藤")},
             {WorkField::Confirmation, QStringLiteral("山田")}, {WorkField::Content1, QStringLiteral("型枠")},

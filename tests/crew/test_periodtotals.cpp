@@ -3,16 +3,19 @@
 #include "sheet/recordlayout.h"
 #include "sheet/recordlist.h"
 #include "sheet/listoperations.h"
+#include "sheet/sheetcommands.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
 #include "support/fakedialogs.h"
 #include "support/testregistry.h"
+#include "support/siterows.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace nippo;
+using namespace nippo::test;
 
 namespace {
 
@@ -30,7 +33,8 @@ const QStringList kSheets = {
 // Writes sheets dated from 2021/08/01 on, numbered 1.., into the site.
 void fillSite(Site &site, const QStringList &sheets, const QStringList &dates = {})
 {
-    RecordList &list = site.records;
+    SiteRows listRows(site);
+    RecordList &list = *listRows;
     for (int i = 0; i < sheets.size(); ++i) {
         const int row = i + 1;
         list.ensureRow(row);
@@ -46,7 +50,7 @@ void fillSite(Site &site, const QStringList &sheets, const QStringList &dates = 
             list.setCell(row, overtimeColumn(k), fields.value(2));
         }
     }
-    site.nipoCount = int(sheets.size());
+    list.setSheetCount(int(sheets.size()));
 }
 
 QStringList periodTexts(const PeriodTotals &totals)
@@ -54,9 +58,9 @@ QStringList periodTexts(const PeriodTotals &totals)
     return {totals.totalText(), totals.overtimeText(), totals.sumText()};
 }
 
-QStringList periodTexts(const SheetEditor &editor)
+QStringList periodTexts(SheetCommands &commands)
 {
-    return {editor.list().periodTotalText(), editor.list().periodOvertimeText(), editor.list().periodSumText()};
+    return {commands.list().periodTotalText(), commands.list().periodOvertimeText(), commands.list().periodSumText()};
 }
 
 QStringList manDays(const QString &total, const QString &overtime, const QString &sum)
@@ -198,12 +202,12 @@ private slots:
 
         // Through the list view: a warning, and the labels keep their texts.
         test::FakeDialogs dialogs;
-        SheetEditor editor(site, dialogs);
-        editor.list().listPressed(1, 0, true);
-        editor.list().listReleased(1, 0, false);
-        editor.list().listPressed(1, 0, true);
-        editor.list().listReleased(2, 0, false);
-        QCOMPARE(periodTexts(editor), manDays("4", "0", "4"));
+        SheetCommands commands(site, dialogs);
+        commands.list().listPressed(1, 0, true);
+        commands.list().listReleased(1, 0, false);
+        commands.list().listPressed(1, 0, true);
+        commands.list().listReleased(2, 0, false);
+        QCOMPARE(periodTexts(commands), manDays("4", "0", "4"));
         QCOMPARE(dialogs.shown, QStringList{QStringLiteral("警告:'4人' は浮動小数点数ではありません")});
     }
 
@@ -211,9 +215,9 @@ private slots:
     {
         Site site;
         test::FakeDialogs dialogs;
-        SheetEditor editor(site, dialogs);
+        SheetCommands commands(site, dialogs);
         QCOMPARE(initialPeriodText(), QStringLiteral("0  工数"));
-        QCOMPARE(periodTexts(editor), (QStringList{"0  工数", "0  工数", "0  工数"}));
+        QCOMPARE(periodTexts(commands), (QStringList{"0  工数", "0  工数", "0  工数"}));
     }
 
     // Mouse events on the list: "press 3 left", "release 5 right", …
@@ -255,21 +259,22 @@ private slots:
         Site site;
         fillSite(site, kSheets);
         test::FakeDialogs dialogs;
-        SheetEditor editor(site, dialogs);
+        SheetCommands commands(site, dialogs);
+        SheetEditor &editor = commands.editor();
         for (const QString &event : events) {
             const QStringList parts = event.split(QLatin1Char(' '));
             const int row = parts[1].toInt();
             if (parts[0] == QLatin1String("set"))
                 editor.setRangeFirst(parts[2]);
             else if (parts[0] == QLatin1String("press"))
-                editor.list().listPressed(row, 1, parts[2] == QLatin1String("left"));
+                commands.list().listPressed(row, 1, parts[2] == QLatin1String("left"));
             else
-                editor.list().listReleased(row, 1, parts[2] == QLatin1String("right"));
+                commands.list().listReleased(row, 1, parts[2] == QLatin1String("right"));
         }
         QCOMPARE(editor.rangeFirst(), rangeFirst);
         QCOMPARE(editor.rangeLast(), rangeLast);
-        QCOMPARE(editor.list().previewRow(), preview);
-        QCOMPARE(periodTexts(editor), texts);
+        QCOMPARE(commands.list().previewRow(), preview);
+        QCOMPARE(periodTexts(commands), texts);
         QVERIFY(dialogs.shown.isEmpty());
     }
 
@@ -297,30 +302,29 @@ private slots:
         fillSite(site, sheets);
         if (workContent) {
             for (int r = 1; r <= 10; ++r)
-                site.records.setCell(r, workRowColumn(1, WorkField::Content1), QStringLiteral("配線"));
+                setSiteCell(site, r, workRowColumn(1, WorkField::Content1), QStringLiteral("配線"));
         }
         const int rowsBefore = site.records.rows();
         test::FakeDialogs dialogs;
-        SheetEditor editor(site, dialogs);
+        SheetCommands commands(site, dialogs);
+        SheetEditor &editor = commands.editor();
 
-        editor.list().listPressed(pressed, 0, true);
-        editor.list().listReleased(released, 0, true);
+        commands.list().listPressed(pressed, 0, true);
+        commands.list().listReleased(released, 0, true);
         dialogs.answers << true;
-        editor.list().deleteRange();
+        commands.deleteRange();
 
         const RecordList &list = site.records;
         QCOMPARE(noCells(list, 1, 9), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", ""}));
         QCOMPARE(dateCells(list, 1, 8), (QStringList{"2021/08/01", "2021/08/02", "2021/08/05", "2021/08/06",
                                                      "2021/08/07", "2021/08/08", "2021/08/09", "2021/08/10"}));
-        // Rows after the sheets are empty; moving on to the new sheet 9 only
-        // gives it the seal settings.
+        // Rows after the sheets are empty; moving on to the new sheet 9 stores nothing.
         for (int r = 9; r < list.rows(); ++r) {
-            for (int c = 0; c < kFirstSealColumn; ++c)
+            for (int c = 0; c < kColumnCount; ++c)
                 QVERIFY2(list.cell(r, c).isEmpty(), qPrintable(QStringLiteral("row %1 column %2").arg(r).arg(c)));
         }
-        QCOMPARE(list.cell(9, sealColumn(0)).isEmpty(), !workContent);
         QCOMPARE(list.rows(), rowsBefore - 2);
-        QCOMPARE(site.nipoCount, 8);
+        QCOMPARE(site.records.sheetCount(), 8);
         QCOMPARE(editor.currentNo(), currentNo);
         QCOMPARE(dialogs.shown, (QStringList{QStringLiteral("質問:No.3～No.4 の 2 枚を削除しますか？"),
                                              QStringLiteral("情報:削除して並び替えしました。")}));
@@ -339,14 +343,15 @@ private slots:
             sheets << (i == 7 ? QStringLiteral("A電気;3人") : QStringLiteral("A電気;%1").arg(i));
         fillSite(site, sheets);
         test::FakeDialogs dialogs;
-        SheetEditor editor(site, dialogs);
+        SheetCommands commands(site, dialogs);
+        SheetEditor &editor = commands.editor();
         editor.setCurrentNo(QStringLiteral("3"));
         editor.loadSheet();
 
-        editor.list().listPressed(3, 0, true);
-        editor.list().listReleased(4, 0, true);
+        commands.list().listPressed(3, 0, true);
+        commands.list().listReleased(4, 0, true);
         dialogs.answers << true;
-        editor.list().deleteRange();
+        commands.deleteRange();
 
         // The deletion is made; the totals name the text they cannot count.
         QCOMPARE(dialogs.shown, (QStringList{QStringLiteral("質問:No.3～No.4 の 2 枚を削除しますか？"),
@@ -359,7 +364,7 @@ private slots:
         QVERIFY(no >= 1 && no <= 8);
         QCOMPARE(editor.field(kInstructionDateColumn), site.records.cell(no, kInstructionDateColumn));
         const QString trade = site.records.cell(no, workRowColumn(1, WorkField::Actual));
-        editor.writeSheet();
+        commands.writeSheet();
         QCOMPARE(site.records.cell(no, workRowColumn(1, WorkField::Actual)), trade);
         QCOMPARE(site.records.cell(8, kInstructionDateColumn), QStringLiteral("2021/08/10"));
     }
@@ -377,17 +382,17 @@ private slots:
         Site site;
         fillSite(site, {"A電気;1", "A電気;2", "A電気;3", "A電気;4"});
         test::FakeDialogs dialogs;
-        SheetEditor editor(site, dialogs);
+        SheetCommands commands(site, dialogs);
         for (const QString &event : events) {
             const int row = event.section(QLatin1Char(' '), 1).toInt();
             if (event.startsWith(QLatin1String("press")))
-                editor.list().listPressed(row, 0, true);
+                commands.list().listPressed(row, 0, true);
             else
-                editor.list().listReleased(row, 0, true);
+                commands.list().listReleased(row, 0, true);
         }
-        editor.list().deleteRange();
+        commands.deleteRange();
         QCOMPARE(noCells(site.records, 1, 4), (QStringList{"1", "2", "3", "4"}));
-        QCOMPARE(site.nipoCount, 4);
+        QCOMPARE(site.records.sheetCount(), 4);
         QVERIFY(dialogs.shown.isEmpty());
     }
 
@@ -420,14 +425,15 @@ private slots:
         test::FakeDialogs dialogs;
         dialogs.dates << test::FakeDialogs::picked(date);
         dialogs.dates.last().picked = !closed;
-        SheetEditor editor(site, dialogs);
+        SheetCommands commands(site, dialogs);
+        SheetEditor &editor = commands.editor();
         QSignalSpy rowShown(&editor, &SheetEditor::listRowShown);
 
-        editor.list().searchDate();
+        commands.list().searchDate();
 
-        QCOMPARE(editor.list().searchedDate(), date);
-        QCOMPARE(editor.list().previewRow(), row);
-        QCOMPARE(editor.list().searchFailed(), failed);
+        QCOMPARE(commands.list().searchedDate(), date);
+        QCOMPARE(commands.list().previewRow(), row);
+        QCOMPARE(commands.list().searchFailed(), failed);
         QCOMPARE(rowShown.count(), 1);
         QCOMPARE(rowShown.first().first().toInt(), row);
         QCOMPARE(dialogs.shown, shown);

@@ -1,5 +1,6 @@
 #include "crew/ui/tradereportwindow.h"
 #include "sheet/recordlayout.h"
+#include "sheet/sheetcommands.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/ui/listview.h"
 #include "support/fakedialogs.h"
@@ -85,10 +86,11 @@ private slots:
     {
         test::MainForms forms(false);
         test::fillTradeSite(forms.site, kSheets);
-        SheetEditor &editor = forms.main.editor();
+        SheetCommands &commands = forms.main.commands();
+        SheetEditor &editor = commands.editor();
         editor.setCurrentNo(QStringLiteral("3"));
         editor.loadSheet();
-        editor.setView(SheetEditor::View::List);
+        commands.showListView();
         editor.setRangeFirst(QStringLiteral("1"));
         editor.setRangeLast(QStringLiteral("2"));
         forms.main.listView()->redraw();

@@ -26,13 +26,13 @@ const Box kRequiredBoxes[] = {Box::Trade,   Box::Responsible, Box::Confirmation,
                               Box::Weather, Box::Content1,    Box::Planned,      Box::Actual};
 
 struct Fixture : SheetFixture {
-    WorkLineInput input{site, editor, dialogs};
+    WorkLineInput input{site, commands, dialogs};
 
     Fixture()
     {
         // Sheet 1 with its dates and weather, saved so that the era labels exist.
         startSheet(editor, 1, QStringLiteral("2021/08/26"), QStringLiteral("2021/08/26"));
-        editor.saveChain();
+        commands.saveChain();
     }
 
     void setLine(int k, WorkField field, const QString &text)
@@ -176,7 +176,7 @@ private slots:
         f.setLine(3, WorkField::Content1, QStringLiteral("配線"));
         f.setLine(3, WorkField::Actual, QStringLiteral("2"));
         f.setLine(3, WorkField::Inspection, QStringLiteral("佐藤"));
-        f.editor.saveChain();
+        f.commands.saveChain();
         QCOMPARE(f.site.records.cell(1, workRowColumn(3, WorkField::Trade)), QStringLiteral("A電気"));
 
         f.open(3);
@@ -510,7 +510,7 @@ private slots:
     void tradeListFromTheLoadedData()
     {
         Fixture f;
-        MasterListEditor lists(f.site, f.editor, f.dialogs);
+        MasterListEditor lists(f.site, f.commands, f.dialogs);
         f.input.setMasterLists(&lists);
         setWorker(f.site.basicWorkers, 1, QStringLiteral("A電気"), QStringLiteral("田中"), QStringLiteral("鈴木"));
         lists.showLoadedWorkers();
@@ -608,7 +608,7 @@ private slots:
     {
         Fixture f;
         f.setLine(3, WorkField::Trade, QStringLiteral("A電気"));
-        f.editor.saveChain();
+        f.commands.saveChain();
         const Row sheetBefore = f.editor.sheet();
         const Row recordBefore = f.site.records.row(1);
         f.open(3);

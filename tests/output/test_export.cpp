@@ -7,6 +7,7 @@
 #include "packagereader.h"
 #include "support/fakedialogs.h"
 #include "support/testregistry.h"
+#include "support/siterows.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <memory>
 
 using namespace nippo;
+using namespace nippo::test;
 
 namespace {
 
@@ -79,11 +81,14 @@ struct Fixture {
 
     explicit Fixture(int sheets)
     {
-        site.records.resizeRows(sheets + 1 + kInitialListRows);
-        site.records.setStartupHeader();
-        for (int no = 1; no <= sheets; ++no)
-            site.records.setRow(no, sampleSheet(no));
-        site.nipoCount = sheets;
+        {
+            SiteRows rows(site);
+            rows->resizeRows(sheets + 1 + kInitialListRows);
+            rows->setStartupHeader();
+            for (int no = 1; no <= sheets; ++no)
+                rows->setRow(no, sampleSheet(no));
+            rows->setSheetCount(sheets);
+        }
         site.basic.company = QStringLiteral("〇〇電気株式会社");
         site.printOptions.oldestAtBottom = false;
         site.filePath = QStringLiteral("/sites/");
@@ -492,8 +497,8 @@ private slots:
     {
         QFETCH(QString, blank);
         Fixture f(1);
-        f.site.records.setCell(1, kInstructionDateColumn, blank);
-        f.site.records.setCell(1, kWorkDateColumn, blank);
+        setSiteCell(f.site, 1, kInstructionDateColumn, blank);
+        setSiteCell(f.site, 1, kWorkDateColumn, blank);
         auto run = f.makeRun();
         run->build(1, 1, QString());
         const Worksheet &sheet = run->workbook().sheet(0);
@@ -522,7 +527,7 @@ private slots:
     void badDateEndsTheRun()
     {
         Fixture f(1);
-        f.site.records.setCell(1, kWorkDateColumn, QStringLiteral("2021/13/40"));
+        setSiteCell(f.site, 1, kWorkDateColumn, QStringLiteral("2021/13/40"));
         f.answer = QDir::tempPath() + QStringLiteral("/never-written.xlsx");
         const ExportRun::Result result = f.makeRun()->run(QStringLiteral("1"), QStringLiteral("1"), QString());
         QCOMPARE(result.outcome, ExportRun::Outcome::Failed);
@@ -669,7 +674,7 @@ private slots:
         QFETCH(QString, name);
         Fixture f(3);
         if (!workDateOfLast.isEmpty())
-            f.site.records.setCell(3, kWorkDateColumn, workDateOfLast);
+            setSiteCell(f.site, 3, kWorkDateColumn, workDateOfLast);
         const ExportRun::Result result = f.makeRun()->run(first, last, QString());
         QCOMPARE(result.outcome, ExportRun::Outcome::Cancelled);
         QCOMPARE(f.proposed, QStringList{name + QStringLiteral("|xlsx|*.xlsx")});
@@ -733,9 +738,9 @@ private slots:
         f.site.basic.useSealImage = true;
         for (int row = 1; row <= 3; ++row) {
             for (int i = 0; i < kSealValueCount; ++i)
-                f.site.records.setCell(row, sealColumn(i), SealSettings{}.value(i));
+                setSiteCell(f.site, row, sealColumn(i), SealSettings{}.value(i));
         }
-        f.site.records.setCell(2, sealColumn(0), QStringLiteral("佐藤"));
+        setSiteCell(f.site, 2, sealColumn(0), QStringLiteral("佐藤"));
         auto run = f.makeRun();
         run->build(1, 3, QString());
         const Worksheet &sheet = run->workbook().sheet(0);
@@ -862,7 +867,7 @@ private slots:
         QVERIFY(folder.isValid());
         Fixture f(2);
         const QString longText = QString(32768 - 3, QChar(0x914D)) + QStringLiteral("末尾X");
-        f.site.records.setCell(2, notesColumn(1), longText);
+        setSiteCell(f.site, 2, notesColumn(1), longText);
         f.answer = folder.filePath(QStringLiteral("long.xlsx"));
         auto run = f.makeRun();
         const ExportRun::Result result = run->run(QStringLiteral("1"), QStringLiteral("2"), QString());
@@ -905,7 +910,7 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         Fixture f(1);
-        f.site.records.setCell(1, notesColumn(1), QStringLiteral("_x0041_"));
+        setSiteCell(f.site, 1, notesColumn(1), QStringLiteral("_x0041_"));
         f.answer = folder.filePath(QStringLiteral("escape.xlsx"));
         const ExportRun::Result result = f.makeRun()->run(QStringLiteral("1"), QStringLiteral("1"), QString());
         QCOMPARE(result.outcome, ExportRun::Outcome::Saved);

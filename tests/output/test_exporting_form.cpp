@@ -3,6 +3,7 @@
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
 #include "support/fakedialogs.h"
+#include "support/siterows.h"
 #include "support/testregistry.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QTimer>
 
 using namespace nippo;
+using namespace nippo::test;
 
 namespace {
 
@@ -32,7 +34,8 @@ struct ExportWindow {
 
     explicit ExportWindow(int sheets)
     {
-        site.records.resizeRows(sheets + 1 + kInitialListRows);
+        SiteRows rows(site);
+        rows->resizeRows(sheets + 1 + kInitialListRows);
         for (int no = 1; no <= sheets; ++no) {
             Row row = RecordList::emptyRow();
             const QDate date = QDate(2021, 6, 1).addDays(no);
@@ -40,9 +43,9 @@ struct ExportWindow {
             row[kInstructionDateColumn] = row[kWorkDateColumn] = date.toString(QStringLiteral("yyyy/MM/dd"));
             row[kSiteNameColumn] = QStringLiteral("〇〇新築工事");
             row[workRowColumn(1, WorkField::Trade)] = QStringLiteral("山田電気");
-            site.records.setRow(no, row);
+            rows->setRow(no, row);
         }
-        site.nipoCount = sheets;
+        rows->setSheetCount(sheets);
         editor.setRangeFirst(QStringLiteral("1"));
         editor.setRangeLast(QString::number(sheets));
         window.show();

@@ -7,6 +7,7 @@
 #include "sheet/recordlayout.h"
 #include "sheet/site.h"
 #include "support/testregistry.h"
+#include "support/siterows.h"
 
 #include <QTest>
 
@@ -14,6 +15,7 @@
 #include <memory>
 
 using namespace nippo;
+using namespace nippo::test;
 
 namespace {
 
@@ -25,7 +27,8 @@ constexpr int kHeight = 4800;
 std::unique_ptr<Site> siteWithTrades(int trades)
 {
     auto site = std::make_unique<Site>();
-    RecordList &list = site->records;
+    SiteRows listRows(*site);
+    RecordList &list = *listRows;
     const int sheets = (trades + kWorkRowCount - 1) / kWorkRowCount + 1;
     list.resizeRows(sheets + kInitialListRows);
     const QStringList people = {"1", "2.5", "0.1", "3", "0.5"};
@@ -47,7 +50,7 @@ std::unique_ptr<Site> siteWithTrades(int trades)
         list.setCell(row, kNoColumn, QString::number(row));
         list.setCell(row, kInstructionDateColumn, QStringLiteral("2021/06/%1").arg(row, 2, 10, QLatin1Char('0')));
     }
-    site->nipoCount = sheets;
+    list.setSheetCount(sheets);
     TotalsTable table;
     recalculateAllTotals(list, table);
     return site;
@@ -91,7 +94,7 @@ private slots:
     {
         QFETCH(int, trades);
         auto site = siteWithTrades(trades);
-        const int row = site->nipoCount;
+        const int row = site->records.sheetCount();
         const RecordList &list = site->records;
         std::array<Column, 3> columns;
         for (int f = 0; f < 3; ++f) {
@@ -119,7 +122,7 @@ private slots:
         QFETCH(int, trades);
         auto site = siteWithTrades(trades);
         RecordingCanvas canvas(kWidth, kHeight);
-        drawPrintedSheet(canvas, *site, site->nipoCount);
+        drawPrintedSheet(canvas, *site, site->records.sheetCount());
         // Figures of the totals table by the column their right edge ends in.
         const double px3 = 4628;
         const double px6 = (kWidth - 20 - px3) / 6.0;
@@ -155,7 +158,7 @@ private slots:
         QFETCH(int, trades);
         auto site = siteWithTrades(trades);
         Worksheet sheet(QStringLiteral("表紙"));
-        fillBlock(sheet, 1, site->records.row(site->nipoCount), FillOptions{});
+        fillBlock(sheet, 1, site->records.row(site->records.sheetCount()), FillOptions{});
         // Columns N, O, Q (left block) and S, T, V (right block), rows 12..20.
         const int figureColumns[2][3] = {{13, 14, 16}, {18, 19, 21}};
         std::array<Column, 3> columns;

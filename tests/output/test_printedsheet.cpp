@@ -1,18 +1,23 @@
 #include "common/text.h"
 #include "output/pagecanvas.h"
 #include "output/printedsheet.h"
+#include "output/printrun.h"
 #include "settings/sealmaker.h"
 #include "sheet/dates.h"
 #include "sheet/recordlayout.h"
+#include "sheet/sheetcommands.h"
 #include "sheet/site.h"
+#include "support/fakedialogs.h"
 #include "support/overlongsheet.h"
 #include "support/testregistry.h"
+#include "support/siterows.h"
 
 #include <QTest>
 
 #include <memory>
 
 using namespace nippo;
+using namespace nippo::test;
 using nippo::test::fullWidth;
 
 namespace {
@@ -27,7 +32,8 @@ const QString kFace = QStringLiteral("ＭＳ Ｐ明朝");
 std::unique_ptr<Site> fixtureSite()
 {
     auto site = std::make_unique<Site>();
-    RecordList &list = site->records;
+    SiteRows listRows(*site);
+    RecordList &list = *listRows;
     auto set = [&](int column, const QString &text) { list.setCell(1, column, text); };
     set(kNoColumn, QStringLiteral("7"));
     set(kInstructionDateColumn, QStringLiteral("2021/06/04"));
@@ -398,7 +404,7 @@ private slots:
     {
         QFETCH(QString, name);
         auto site = fixtureSite();
-        site->records.setCell(1, totalsColumn(4, 7), name);
+        setSiteCell(*site, 1, totalsColumn(4, 7), name);
         QList<DrawCall> found = textsOf(draw(*site), name);
         found.removeIf([](const DrawCall &call) { return call.y < 1120 + 7 * 117; });
         QCOMPARE(found.size(), 1);
@@ -501,8 +507,8 @@ private slots:
                 longest = d;
             }
         }
-        site->records.setCell(1, kInstructionDateColumn, dateText(longest));
-        site->records.setCell(1, kWorkDateColumn, dateText(QDate(2028, 12, 28)));
+        setSiteCell(*site, 1, kInstructionDateColumn, dateText(longest));
+        setSiteCell(*site, 1, kWorkDateColumn, dateText(QDate(2028, 12, 28)));
         int dates = 0;
         for (const DrawCall &call : draw(*site)) {
             if (call.kind != DrawCall::Text || !call.text.startsWith(QStringLiteral("令和")))
@@ -526,14 +532,16 @@ private slots:
     {
         QFETCH(QString, value);
         auto site = fixtureSite();
-        RecordList &list = site->records;
-        for (int k = 1; k <= kWorkRowCount; ++k) {
-            for (int column : {workRowColumn(k, WorkField::Planned), workRowColumn(k, WorkField::Actual), overtimeColumn(k)})
-                list.setCell(1, column, value);
-        }
-        for (int c : {1, 2, 3, 5, 6, 7}) {
-            for (int r = 0; r < kTotalsLines; ++r)
-                list.setCell(1, totalsColumn(c, r), value);
+        {
+            SiteRows list(*site);
+            for (int k = 1; k <= kWorkRowCount; ++k) {
+                for (int column : {workRowColumn(k, WorkField::Planned), workRowColumn(k, WorkField::Actual), overtimeColumn(k)})
+                    list->setCell(1, column, value);
+            }
+            for (int c : {1, 2, 3, 5, 6, 7}) {
+                for (int r = 0; r < kTotalsLines; ++r)
+                    list->setCell(1, totalsColumn(c, r), value);
+            }
         }
         const QString shown = groupedNumberText(readNumber(value));
         const QList<DrawCall> found = textsOf(draw(*site), shown);
@@ -634,7 +642,7 @@ private slots:
     void emptyRecordDrawsOnlyTheForm()
     {
         Site site;
-        site.records.setCell(1, kNoColumn, QStringLiteral("12"));
+        setSiteCell(site, 1, kNoColumn, QStringLiteral("12"));
         const QList<DrawCall> calls = draw(site);
 
         QStringList expected = fixedCaptions();
@@ -650,7 +658,7 @@ private slots:
         QCOMPARE(calls.size(), texts.size() + 54);
         // Blank cells loaded from a file print nothing either.
         for (int c = 1; c < kColumnCount; ++c)
-            site.records.setCell(1, c, blankCell());
+            setSiteCell(site, 1, c, blankCell());
         QCOMPARE(allTexts(draw(site)).size(), texts.size());
     }
 
@@ -720,7 +728,7 @@ private slots:
         QFETCH(int, column);
         QFETCH(QString, text);
         auto site = fixtureSite();
-        site->records.setCell(1, column, text);
+        setSiteCell(*site, 1, column, text);
         RecordingCanvas canvas(kWidth, kHeight);
         QVERIFY_THROWS_EXCEPTION(ConversionError, drawPrintedSheet(canvas, *site, 1));
     }
@@ -832,23 +840,33 @@ private slots:
         QVERIFY(textsOf(calls, QStringLiteral("佐藤")).first().clip.isNull());
     }
 
+    // A sheet without seal values prints with the settings in use; the
+    // print run then keeps them with the sheet, as a step of its own.
     void sealFillInIsStoredAndReused()
     {
         auto site = fixtureSite();
         useDirectSeal(*site, QStringLiteral("山田"));
-        site->records.setCell(1, sealColumn(4), QStringLiteral("20"));  // kept, not overwritten
-        site->modified = false;
+        setSiteCell(*site, 1, sealColumn(4), QStringLiteral("20"));  // kept, not overwritten
+        site->markSaved();
         const QList<QPoint> first = [&] {
             QList<QPoint> points;
             for (const DrawCall &c : sealTexts(draw(*site)))
                 points << QPoint(c.x, c.y);
             return points;
         }();
+        QCOMPARE(first, (QList<QPoint>{{4770, 523}, {4770, 687}}));
+        // Drawing changes nothing.
+        QVERIFY(isBlank(site->records.cell(1, sealColumn(0))));
+        QVERIFY(!site->isModified());
+
+        FakeDialogs dialogs;
+        SheetCommands commands(*site, dialogs);
+        commands.keepPrintedSeals({1});
         const QStringList stored = {"山田", "16", "19", "6", "20", "25", "2", "ＭＳ 明朝"};
         for (int i = 0; i < kSealValueCount; ++i)
             QCOMPARE(site->records.cell(1, sealColumn(i)), stored[i]);
-        QVERIFY(site->modified);
-        QCOMPARE(first, (QList<QPoint>{{4770, 523}, {4770, 687}}));
+        QVERIFY(site->isModified());
+        QCOMPARE(commands.history().undoText(), QStringLiteral("印鑑の記録"));
 
         site->seal.name = QStringLiteral("佐藤太");
         site->seal.size = QStringLiteral("12");
@@ -879,7 +897,7 @@ private slots:
         QFETCH(int, index);
         auto site = fixtureSite();
         useDirectSeal(*site, QStringLiteral("山田"));
-        site->records.setCell(1, sealColumn(index), QStringLiteral("大"));
+        setSiteCell(*site, 1, sealColumn(index), QStringLiteral("大"));
         RecordingCanvas canvas(kWidth, kHeight);
         QVERIFY_THROWS_EXCEPTION(ConversionError, drawPrintedSheet(canvas, *site, 1));
     }
@@ -891,9 +909,17 @@ private slots:
         site->printSealAsImage = true;
         const QStringList stored = {"田中", "14", "3", "4", "9", "20", "1", "ＭＳ ゴシック"};
         for (int i = 0; i < kSealValueCount; ++i)
-            site->records.setCell(1, sealColumn(i), stored[i]);
+            setSiteCell(*site, 1, sealColumn(i), stored[i]);
 
+        const SealSettings inUse = site->seal;
         const QList<DrawCall> calls = draw(*site);
+        // The sheet's own seal is printed; the settings change only after a print run.
+        const SealSettings printed = printedSealSettings(*site, 1);
+        for (int i = 0; i < kSealValueCount; ++i) {
+            QCOMPARE(site->seal.value(i), inUse.value(i));
+            QCOMPARE(printed.value(i), i < kSealValueCount - 1 ? stored[i] : inUse.fontName);
+        }
+        adoptPrintedSeal(*site, {1});
         for (int i = 0; i < kSealValueCount - 1; ++i)
             QCOMPARE(site->seal.value(i), stored[i]);
         QCOMPARE(site->seal.fontName, QStringLiteral("ＭＳ 明朝"));

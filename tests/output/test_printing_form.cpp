@@ -4,6 +4,7 @@
 #include "support/pdfpages.h"
 #include "support/sheetfixture.h"
 #include "support/testregistry.h"
+#include "support/siterows.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -28,11 +29,11 @@ namespace {
 void threeSheets(SheetFixture &f)
 {
     for (int row = 1; row <= 3; ++row) {
-        f.site.records.setCell(row, kNoColumn, QString::number(row));
-        f.site.records.setCell(row, kWorkDateColumn, QStringLiteral("2021/08/0%1").arg(row));
-        f.site.records.setCell(row, kSiteNameColumn, QStringLiteral("〇〇ビル新築工事"));
+        setSiteCell(f.site, row, kNoColumn, QString::number(row));
+        setSiteCell(f.site, row, kWorkDateColumn, QStringLiteral("2021/08/0%1").arg(row));
+        setSiteCell(f.site, row, kSiteNameColumn, QStringLiteral("〇〇ビル新築工事"));
     }
-    f.site.nipoCount = 3;
+    setSiteSheetCount(f.site, 3);
     f.editor.setCurrentNo(QStringLiteral("2"));
     f.editor.setField(kWorkDateColumn, QStringLiteral("2021/08/02"));
 }
@@ -79,7 +80,7 @@ private slots:
         threeSheets(f);
         QTemporaryDir dir;
         f.site.fileName = dir.filePath(QStringLiteral("site.poo"));
-        Printing printing(f.site, f.editor, f.dialogs, nullptr);
+        Printing printing(f.site, f.commands, f.dialogs, nullptr);
 
         PreviewLog log;
         whenDialogShows<QPrintPreviewDialog>([&log](QPrintPreviewDialog *preview) {
@@ -142,7 +143,7 @@ private slots:
         SheetFixture f;
         threeSheets(f);
         f.editor.setCurrentNo(QStringLiteral("9"));
-        Printing printing(f.site, f.editor, f.dialogs, nullptr);
+        Printing printing(f.site, f.commands, f.dialogs, nullptr);
         // Once: a print dialog that shows is turned away and noted.
         bool dialogShown = false;
         QTimer::singleShot(0, [&dialogShown] {

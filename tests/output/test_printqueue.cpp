@@ -6,6 +6,7 @@
 #include "support/overlongsheet.h"
 #include "support/sheetfixture.h"
 #include "support/testregistry.h"
+#include "support/siterows.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -36,13 +37,13 @@ constexpr int kCheckDpi = 100;
 void threeSheets(SheetFixture &f)
 {
     for (int row = 1; row <= 3; ++row) {
-        f.site.records.setCell(row, kNoColumn, QString::number(row));
-        f.site.records.setCell(row, kInstructionDateColumn, QStringLiteral("2021/08/0%1").arg(row));
-        f.site.records.setCell(row, kWorkDateColumn, QStringLiteral("2021/08/0%1").arg(row));
-        f.site.records.setCell(row, kWeatherColumn, QStringLiteral("晴れ"));
+        setSiteCell(f.site, row, kNoColumn, QString::number(row));
+        setSiteCell(f.site, row, kInstructionDateColumn, QStringLiteral("2021/08/0%1").arg(row));
+        setSiteCell(f.site, row, kWorkDateColumn, QStringLiteral("2021/08/0%1").arg(row));
+        setSiteCell(f.site, row, kWeatherColumn, QStringLiteral("晴れ"));
     }
     fillOverlongSheet(f.site, 2);
-    f.site.nipoCount = 3;
+    setSiteSheetCount(f.site, 3);
     f.site.printOptions.oldestAtBottom = false;
 }
 
@@ -214,7 +215,7 @@ private slots:
         threeSheets(f);
         QTemporaryDir dir;
         f.site.fileName = dir.filePath(QStringLiteral("site.poo"));
-        Printing printing(f.site, f.editor, f.dialogs, nullptr);
+        Printing printing(f.site, f.commands, f.dialogs, nullptr);
 
         const Job jobs[] = {{"印刷", 1}, {"連続印刷", 3}, {"preview", 1}};
         for (const Job &job : jobs) {

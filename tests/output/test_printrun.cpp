@@ -5,6 +5,7 @@
 #include "support/fakedialogs.h"
 #include "support/pdfpages.h"
 #include "support/testregistry.h"
+#include "support/siterows.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <memory>
 
 using namespace nippo;
+using namespace nippo::test;
 
 namespace {
 
@@ -78,14 +80,14 @@ std::unique_ptr<Site> sixSheets()
 {
     auto site = std::make_unique<Site>();
     for (int row = 1; row <= 6; ++row) {
-        site->records.setCell(row, kNoColumn, QString::number(row));
-        site->records.setCell(row, kInstructionDateColumn, QStringLiteral("2021/08/%1").arg(row, 2, 10, QLatin1Char('0')));
-        site->records.setCell(row, kWorkDateColumn, QStringLiteral("2021/08/%1").arg(row, 2, 10, QLatin1Char('0')));
-        site->records.setCell(row, kWeatherColumn, QStringLiteral("晴"));
-        site->records.setCell(row, workRowColumn(1, WorkField::Trade), QStringLiteral("電気"));
-        site->records.setCell(row, workRowColumn(1, WorkField::Actual), QString::number(row));
+        setSiteCell(*site, row, kNoColumn, QString::number(row));
+        setSiteCell(*site, row, kInstructionDateColumn, QStringLiteral("2021/08/%1").arg(row, 2, 10, QLatin1Char('0')));
+        setSiteCell(*site, row, kWorkDateColumn, QStringLiteral("2021/08/%1").arg(row, 2, 10, QLatin1Char('0')));
+        setSiteCell(*site, row, kWeatherColumn, QStringLiteral("晴"));
+        setSiteCell(*site, row, workRowColumn(1, WorkField::Trade), QStringLiteral("電気"));
+        setSiteCell(*site, row, workRowColumn(1, WorkField::Actual), QString::number(row));
     }
-    site->nipoCount = 6;
+    setSiteSheetCount(*site, 6);
     return site;
 }
 
@@ -156,7 +158,7 @@ private slots:
     {
         // Row 4 claims No. 2: the page is drawn from row 2.
         auto site = sixSheets();
-        site->records.setCell(4, kNoColumn, QStringLiteral("2"));
+        setSiteCell(*site, 4, kNoColumn, QStringLiteral("2"));
         site->printOptions.oldestAtBottom = false;
         test::FakeDialogs dialogs;
         RecordingDevice device(dialogs);
@@ -198,7 +200,7 @@ private slots:
         auto site = sixSheets();
         site->basic.useSealImage = true;
         if (row > 0)
-            site->records.setCell(row, column, text);
+            setSiteCell(*site, row, column, text);
         test::FakeDialogs dialogs;
         RecordingDevice device(dialogs);
         int asked = 0;
@@ -283,7 +285,7 @@ private slots:
             earlier.write("earlier");
         }
         auto site = sixSheets();
-        site->records.setCell(3, workRowColumn(1, WorkField::Actual), QStringLiteral("三"));
+        setSiteCell(*site, 3, workRowColumn(1, WorkField::Actual), QStringLiteral("三"));
         test::FakeDialogs dialogs;
         PdfDevice device(file);
         QCOMPARE(runPrint(*site, PrintRequest::list("2", last), dialogs, device), PrintOutcome::Failed);
@@ -357,9 +359,9 @@ private slots:
         QVERIFY(dir.isValid());
         const QString file = dir.filePath(QStringLiteral("sheets.pdf"));
         auto site = sixSheets();
-        site->records.setCell(2, kSiteAgentColumn, QStringLiteral("山田太郎"));
-        site->records.setCell(2, workRowColumn(1, WorkField::Content1), QStringLiteral("2階 幹線ケーブル敷設"));
-        site->records.setCell(2, workRowColumn(1, WorkField::Inspection), QStringLiteral("良"));
+        setSiteCell(*site, 2, kSiteAgentColumn, QStringLiteral("山田太郎"));
+        setSiteCell(*site, 2, workRowColumn(1, WorkField::Content1), QStringLiteral("2階 幹線ケーブル敷設"));
+        setSiteCell(*site, 2, workRowColumn(1, WorkField::Inspection), QStringLiteral("良"));
         test::FakeDialogs dialogs;
         PdfDevice device(file);
         QCOMPARE(runPrint(*site, PrintRequest::list("1", "2"), dialogs, device), PrintOutcome::Printed);

@@ -2,10 +2,12 @@
 #include "settings/siteagentdefault.h"
 #include "settings/workerimport.h"
 #include "sheet/recordlayout.h"
+#include "sheet/sheetcommands.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
 #include "support/fakedialogs.h"
 #include "support/testregistry.h"
+#include "support/siterows.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -13,6 +15,7 @@
 
 using namespace nippo;
 using nippo::test::FakeDialogs;
+using nippo::test::SiteRows;
 using List = MasterListEditor::List;
 using Field = MasterListEditor::Field;
 using Mode = MasterListEditor::Mode;
@@ -23,8 +26,9 @@ struct Fixture {
     QTemporaryDir folder;
     Site site;
     FakeDialogs dialogs;
-    SheetEditor sheet{site, dialogs};
-    MasterListEditor lists{site, sheet, dialogs};
+    SheetCommands commands{site, dialogs};
+    SheetEditor &sheet = commands.editor();
+    MasterListEditor lists{site, commands, dialogs};
 
     Fixture() { site.settingsFolder = folder.path(); }
 
@@ -513,10 +517,13 @@ private slots:
     void importBeyondTheListSaysHowMany()
     {
         Fixture f;
-        for (int i = 0; i < 503; ++i) {
-            const int sheet = 1 + i / kWorkRowCount;
-            f.site.records.ensureRow(sheet);
-            f.site.records.setCell(sheet, workRowColumn(1 + i % kWorkRowCount, WorkField::Trade), QStringLiteral("T%1").arg(i));
+        {
+            SiteRows rows(f.site);
+            for (int i = 0; i < 503; ++i) {
+                const int sheet = 1 + i / kWorkRowCount;
+                rows->ensureRow(sheet);
+                rows->setCell(sheet, workRowColumn(1 + i % kWorkRowCount, WorkField::Trade), QStringLiteral("T%1").arg(i));
+            }
         }
         f.lists.showLoadedWorkers();
         QCOMPARE(f.dialogs.shown, QStringList{QStringLiteral("情報:") + workersLeftOutText(500, 3)});

@@ -5,6 +5,7 @@
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
 #include "support/fakedialogs.h"
+#include "support/siterows.h"
 #include "support/files.h"
 #include "support/sheetfixture.h"
 #include "support/testregistry.h"
@@ -80,9 +81,9 @@ private slots:
     void defaultsAtStartUp()
     {
         Editor e;
-        e.editor.files().loadSettings();
+        e.commands.files().loadSettings();
         QCOMPARE(e.editor.field(kSiteAgentColumn), QString());  // nothing was loaded
-        QVERIFY(e.editor.files().saveSettings());
+        QVERIFY(e.commands.files().saveSettings());
         QVERIFY(e.dialogs.shown.isEmpty());
         QCOMPARE(e.editor.field(kSiteAgentColumn), QStringLiteral("山田太郎"));
 
@@ -114,11 +115,11 @@ private slots:
     void loadAndSaveQuoteEmptyItems()
     {
         Editor e;
-        QVERIFY(e.editor.files().saveSettings());
+        QVERIFY(e.commands.files().saveSettings());
         Editor second;
         second.site.settingsFolder = e.dir.path();
-        second.editor.files().loadSettings();
-        QVERIFY(second.editor.files().saveSettings());
+        second.commands.files().loadSettings();
+        QVERIFY(second.commands.files().saveSettings());
         const QStringList content = linesOf(e.contentFile());
         QCOMPARE(content.size(), 121);
         QCOMPARE(content.at(1), QStringLiteral("No.,\"作 業 内 容\",") + spaces(28));
@@ -137,8 +138,8 @@ private slots:
         const QByteArray workerBytes = bytesOf(e.workerFile());
         Editor third;
         third.site.settingsFolder = e.dir.path();
-        third.editor.files().loadSettings();
-        QVERIFY(third.editor.files().saveSettings());
+        third.commands.files().loadSettings();
+        QVERIFY(third.commands.files().saveSettings());
         QCOMPARE(bytesOf(e.contentFile()), contentBytes);
         QCOMPARE(bytesOf(e.workerFile()), workerBytes);
     }
@@ -162,7 +163,7 @@ private slots:
         Editor e;
         e.site.contentList.setCell(5, 1, cell);
         e.site.basicWorkers.setCell(7, 3, cell);
-        QVERIFY(e.editor.files().saveSettings());
+        QVERIFY(e.commands.files().saveSettings());
         Site loaded;
         loaded.settingsFolder = e.dir.path();
         SettingsFiles files;
@@ -175,7 +176,7 @@ private slots:
     void unquotedSpaceSplits()
     {
         Editor e;
-        QVERIFY(e.editor.files().saveSettings());
+        QVERIFY(e.commands.files().saveSettings());
         QVERIFY(e.replaceContentLine(2, QStringLiteral("1,掘削 床付け,,,指示1")));
         Site loaded;
         loaded.settingsFolder = e.dir.path();
@@ -190,7 +191,7 @@ private slots:
     {
         Editor e;
         fillSettings(e.site);
-        QVERIFY(e.editor.files().saveSettings());
+        QVERIFY(e.commands.files().saveSettings());
         QVERIFY(e.replaceContentLine(0, QStringLiteral("200")));
 
         Site loaded;
@@ -230,7 +231,7 @@ private slots:
         QFETCH(QString, count);
         Editor e;
         fillSettings(e.site);
-        QVERIFY(e.editor.files().saveSettings());
+        QVERIFY(e.commands.files().saveSettings());
         QStringList lines = linesOf(e.contentFile());
         const int rows = lines.first().toInt();
         lines = QStringList{count} + lines.mid(1, count.toInt()) + lines.mid(1 + rows);
@@ -260,7 +261,7 @@ private slots:
         Editor e;
         fillSettings(e.site);
         e.site.basic.useSealImage = true;
-        QVERIFY(e.editor.files().saveSettings());
+        QVERIFY(e.commands.files().saveSettings());
         Site loaded;
         loaded.settingsFolder = e.dir.path();
         loaded.basic.useSealImage = wasOn;
@@ -283,7 +284,7 @@ private slots:
         QFETCH(QString, text);
         Editor e;
         fillSettings(e.site);
-        QVERIFY(e.editor.files().saveSettings());
+        QVERIFY(e.commands.files().saveSettings());
         const QStringList reference = linesOf(e.contentFile());
         QCOMPARE(reference.at(101 + 12), QString());
         QVERIFY(e.replaceContentLine(101 + 12, text));
@@ -318,7 +319,7 @@ private slots:
         QFETCH(bool, workerFile);
         Editor e;
         fillSettings(e.site);
-        QVERIFY(e.editor.files().saveSettings());
+        QVERIFY(e.commands.files().saveSettings());
         if (!contentFile)
             QVERIFY(QFile::remove(e.contentFile()));
         if (!workerFile)
@@ -328,7 +329,7 @@ private slots:
         l.site.settingsFolder = e.dir.path();
         l.site.pickLists.lists[PickLists::Trade] = QStringList{QStringLiteral("前")};
         l.site.pickLists.lists[PickLists::Content1] = QStringList{QStringLiteral("前")};
-        l.editor.files().loadSettings();
+        l.commands.files().loadSettings();
         QVERIFY(l.dialogs.shown.isEmpty());
         QCOMPARE(l.site.basic.inspector, contentFile ? QStringLiteral("高橋") : QStringLiteral("山田"));
         QCOMPARE(l.site.seal.size, contentFile ? QStringLiteral("18") : QStringLiteral("16"));
@@ -369,11 +370,11 @@ private slots:
         fillSettings(e.site);
         e.site.basic.noAutoSiteAgent = noAutoSiteAgent;
         e.editor.setField(kSiteAgentColumn, QStringLiteral("x"));
-        QVERIFY(e.editor.files().saveSettings());
+        QVERIFY(e.commands.files().saveSettings());
         Editor l;
         l.site.settingsFolder = e.dir.path();
         l.editor.setField(kSiteAgentColumn, before);
-        l.editor.files().loadSettings();
+        l.commands.files().loadSettings();
         QCOMPARE(l.editor.field(kSiteAgentColumn), after);
         QCOMPARE(l.site.basic.noAutoSiteAgent, noAutoSiteAgent);
     }
@@ -401,7 +402,7 @@ private slots:
             QVERIFY(QDir(e.dir.path()).mkdir(blocked));
         e.site.settingsFolder = folder.isEmpty() ? e.dir.path() : e.dir.filePath(folder);
         QSignalSpy saved(&e.editor, &SheetEditor::settingsSaved);
-        QVERIFY(!e.editor.files().saveSettings());
+        QVERIFY(!e.commands.files().saveSettings());
         QCOMPARE(e.dialogs.shown.size(), 1);
         QVERIFY2(e.dialogs.shown.first().startsWith(QStringLiteral("警告:")), qPrintable(e.dialogs.shown.first()));
         const QString failed = contentWritten ? SettingsFiles::workerFileName() : SettingsFiles::contentFileName();
@@ -422,8 +423,10 @@ struct Entry {
     QString confirmer;
 };
 
-void fillWorkRows(RecordList &records, const QList<Entry> &entries)
+void fillWorkRows(Site &site, const QList<Entry> &entries)
 {
+    test::SiteRows rows(site);
+    RecordList &records = *rows;
     for (const Entry &entry : entries) {
         records.ensureRow(entry.sheet);
         records.setCell(entry.sheet, kNoColumn, QString::number(entry.sheet));
@@ -492,7 +495,7 @@ private slots:
         QFETCH(QList<Entry>, entries);
         QFETCH(QStringList, imported);
         Site site;
-        fillWorkRows(site.records, entries);
+        fillWorkRows(site, entries);
         // Whatever the list held before is replaced.
         site.loadedWorkers.setCell(3, 1, QStringLiteral("前"));
         site.loadedWorkers.setCell(500, 0, QStringLiteral("x"));
@@ -508,7 +511,7 @@ private slots:
         QList<Entry> entries;
         for (int i = 0; i < 600; ++i)
             entries.append({1 + i / kWorkRowCount, 1 + i % kWorkRowCount, QStringLiteral("T%1").arg(i + 1), "", ""});
-        fillWorkRows(site.records, entries);
+        fillWorkRows(site, entries);
         // The hundred left out are counted for the message.
         QCOMPARE(importWorkers(site.records, site.loadedWorkers), 100);
         const QStringList imported = importedEntries(site.loadedWorkers);
@@ -529,7 +532,7 @@ private slots:
             entries.append({sheet, 3, "塗装", "高橋", ""});
         }
         entries.append({300, 4, "左官", "中村", ""});
-        fillWorkRows(site.records, entries);
+        fillWorkRows(site, entries);
         QCOMPARE(importWorkers(site.records, site.loadedWorkers), 0);
         QCOMPARE(importedEntries(site.loadedWorkers),
                  (QStringList{"鳶工|佐藤|", "電工|田中|", "塗装|高橋|", "左官|中村|"}));
@@ -598,7 +601,7 @@ private slots:
     void importedTradeOffered()
     {
         Site site;
-        fillWorkRows(site.records, {{1, 1, "\u3000", "佐藤", ""}, {1, 2, "電工", "", ""}});
+        fillWorkRows(site, {{1, 1, "\u3000", "佐藤", ""}, {1, 2, "電工", "", ""}});
         site.basicWorkers.setCell(1, 1, QStringLiteral("鳶工"));
         importWorkers(site.records, site.loadedWorkers);
         refreshPickLists(site);

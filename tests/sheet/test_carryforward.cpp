@@ -1,9 +1,11 @@
 #include "common/text.h"
 #include "sheet/recordlayout.h"
+#include "sheet/sheetcommands.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
 #include "support/sheetfixture.h"
 #include "support/testregistry.h"
+#include "support/siterows.h"
 
 #include <QTest>
 
@@ -32,8 +34,9 @@ QString filledText(int no, int column)
 
 // Writes sheet `no` with the given dates; `full` fills every work line, the
 // patrol and notes lines, the staff and the overtime as well.
-void writeSheet(SheetEditor &editor, int no, const QString &instruction, const QString &work, bool full = false)
+void writeSheet(SheetCommands &commands, int no, const QString &instruction, const QString &work, bool full = false)
 {
+    SheetEditor &editor = commands.editor();
     startSheet(editor, no, instruction, work);
     editor.setField(workRowColumn(1, WorkField::Content1), QStringLiteral("作業%1").arg(no));
     if (full) {
@@ -44,7 +47,7 @@ void writeSheet(SheetEditor &editor, int no, const QString &instruction, const Q
         for (int k = 1; k <= kWorkRowCount; ++k)
             editor.setField(overtimeColumn(k), QStringLiteral("3"));
     }
-    editor.writeSheet();
+    commands.writeSheet();
 }
 
 // Moves to sheet `no`, a new sheet after the last one.
@@ -83,15 +86,15 @@ private slots:
         QFETCH(QString, work);
         Fixture f;
         for (int no = 1; no <= 3; ++no)
-            writeSheet(f.editor, no, QStringLiteral("2021/08/2%1").arg(no), QStringLiteral("2021/08/2%1").arg(no));
-        writeSheet(f.editor, 4, QStringLiteral("2021/08/26"), previousWork, true);
-        QCOMPARE(f.site.nipoCount, 4);
+            writeSheet(f.commands, no, QStringLiteral("2021/08/2%1").arg(no), QStringLiteral("2021/08/2%1").arg(no));
+        writeSheet(f.commands, 4, QStringLiteral("2021/08/26"), previousWork, true);
+        QCOMPARE(f.site.records.sheetCount(), 4);
 
         openNewSheet(f.editor, 5);
         f.editor.setField(kWeatherColumn, QStringLiteral("曇り"));
         for (int k = 1; k <= kWorkRowCount; ++k)
             f.editor.setField(overtimeColumn(k), QStringLiteral("0.5"));
-        f.editor.carryForward().copyPreviousSheet();
+        f.commands.copyPreviousSheet();
 
         QCOMPARE(f.dialogs.shown, QStringList{});
         QCOMPARE(f.editor.currentNo(), QStringLiteral("5"));
@@ -108,7 +111,7 @@ private slots:
         QCOMPARE(f.editor.field(kWeatherColumn), QStringLiteral("曇り"));
 
         // Saved as sheet 5.
-        QCOMPARE(f.site.nipoCount, 5);
+        QCOMPARE(f.site.records.sheetCount(), 5);
         const RecordList &list = f.site.records;
         QCOMPARE(list.cell(5, kNoColumn), QStringLiteral("5"));
         QCOMPARE(list.cell(5, kInstructionDateColumn), QStringLiteral("2021/08/27"));
@@ -122,12 +125,12 @@ private slots:
     void datesOfTheSheetAreKept()
     {
         Fixture f;
-        writeSheet(f.editor, 1, QStringLiteral("2021/08/26"), QStringLiteral("2021/08/26"), true);
+        writeSheet(f.commands, 1, QStringLiteral("2021/08/26"), QStringLiteral("2021/08/26"), true);
         openNewSheet(f.editor, 2);
         f.editor.setField(kInstructionDateColumn, QStringLiteral("2021/09/01"));
         f.editor.setField(kWorkDateColumn, QStringLiteral("2021/09/02"));
-        f.editor.refreshEraLabels();
-        f.editor.carryForward().copyTradesOnly();
+        f.editor.showEraDates();
+        f.commands.copyTradesOnly();
         QCOMPARE(f.editor.field(kInstructionDateColumn), QStringLiteral("2021/09/01"));
         QCOMPARE(f.editor.field(kWorkDateColumn), QStringLiteral("2021/09/02"));
         QCOMPARE(f.editor.field(workRowColumn(1, WorkField::Trade)), filledText(1, workRowColumn(1, WorkField::Trade)));
@@ -161,11 +164,11 @@ private slots:
         f.editor.setField(kWorkDateColumn, QStringLiteral("2021/08/26"));
         f.editor.setField(kWeatherColumn, QStringLiteral("晴れ"));
         f.editor.setField(workRowColumn(contentLine, WorkField(contentField)), QStringLiteral("後片付け"));
-        f.editor.writeSheet();
+        f.commands.writeSheet();
 
         openNewSheet(f.editor, 2);
         f.editor.setField(kWeatherColumn, weather);
-        f.editor.carryForward().copyPreviousSheet();
+        f.commands.copyPreviousSheet();
         QCOMPARE(f.editor.field(workRowColumn(contentLine, WorkField(contentField))), QStringLiteral("後片付け"));
         QCOMPARE(f.site.records.cell(2, workRowColumn(contentLine, WorkField(contentField))), QStringLiteral("後片付け"));
         QCOMPARE(f.dialogs.shown, shown);
@@ -174,7 +177,7 @@ private slots:
     void tradesOnly()
     {
         Fixture f;
-        writeSheet(f.editor, 1, QStringLiteral("2021/08/26"), QStringLiteral("2021/08/26"), true);
+        writeSheet(f.commands, 1, QStringLiteral("2021/08/26"), QStringLiteral("2021/08/26"), true);
         openNewSheet(f.editor, 2);
         f.editor.setField(workRowColumn(1, WorkField::Content1), QStringLiteral("自分の作業"));
         f.editor.setField(patrolColumn(1), QStringLiteral("巡回"));
@@ -186,14 +189,14 @@ private slots:
         const QList<Row> rowsBefore = allRows(f.site.records);
 
         // Work lines with content are replaced only when the user agrees.
-        f.editor.carryForward().copyTradesOnly();
+        f.commands.copyTradesOnly();
         const QString question = QStringLiteral("質問:No.2 の作業内容は前の日の内容で置き換えられます。よろしいですか？");
         QCOMPARE(f.dialogs.shown, QStringList{question});
         QCOMPARE(f.editor.field(workRowColumn(1, WorkField::Content1)), QStringLiteral("自分の作業"));
         QCOMPARE(f.editor.field(kInstructionDateColumn), QString());
         f.dialogs.shown.clear();
         f.dialogs.answers << true;
-        f.editor.carryForward().copyTradesOnly();
+        f.commands.copyTradesOnly();
         QCOMPARE(f.dialogs.shown, (QStringList{question, kNoContent}));
         QCOMPARE(f.editor.field(kInstructionDateColumn), QStringLiteral("2021/08/27"));
         QCOMPARE(f.editor.field(kWorkDateColumn), QStringLiteral("2021/08/27"));
@@ -209,9 +212,21 @@ private slots:
         QCOMPARE(f.editor.field(patrolColumn(1)), QStringLiteral("巡回"));
         QCOMPARE(f.editor.field(notesColumn(1)), QStringLiteral("記事"));
         QCOMPARE(f.editor.field(kSiteAgentColumn), QStringLiteral("代理人"));
-        // Not saved.
+        // Stored as sheet 2 in a step of its own, after the typing before it.
+        QCOMPARE(f.site.records.sheetCount(), 2);
+        for (int k = 1; k <= kWorkRowCount; ++k) {
+            const int trade = workRowColumn(k, WorkField::Trade);
+            QCOMPARE(f.site.records.cell(2, trade), filledText(1, trade));
+        }
+        QCOMPARE(f.commands.history().undoText(), QStringLiteral("職種のみ複製"));
+        // 元に戻す takes back the trades, not what was typed before.
+        f.commands.undo();
+        QCOMPARE(f.editor.field(workRowColumn(1, WorkField::Content1)), QStringLiteral("自分の作業"));
+        QCOMPARE(f.editor.field(workRowColumn(1, WorkField::Trade)), QString());
+        QCOMPARE(f.site.records.cell(2, workRowColumn(1, WorkField::Content1)), QStringLiteral("自分の作業"));
+        f.commands.undo();
         QCOMPARE(allRows(f.site.records), rowsBefore);
-        QCOMPARE(f.site.nipoCount, 1);
+        QCOMPARE(f.site.records.sheetCount(), 1);
     }
 
     void noPreviousSheet_data()
@@ -231,21 +246,27 @@ private slots:
         QFETCH(QString, no);
         QFETCH(int, command);
         Fixture f;
-        writeSheet(f.editor, 1, QStringLiteral("2021/08/26"), QStringLiteral("2021/08/26"), true);
+        writeSheet(f.commands, 1, QStringLiteral("2021/08/26"), QStringLiteral("2021/08/26"), true);
         f.editor.setCurrentNo(no);
         // An undated sheet whose dates would otherwise be filled in.
         f.editor.setField(kInstructionDateColumn, QString());
         f.editor.setField(kWorkDateColumn, QString());
         f.editor.setEraLabels(QString(), QString());
         f.editor.setField(workRowColumn(1, WorkField::Trade), QStringLiteral("自社"));
+        // What was typed is stored first by any command; the command itself then changes nothing.
+        f.commands.storeTyping();
+        f.dialogs.shown.clear();
         const Row sheetBefore = f.editor.sheet();
         const QList<Row> rowsBefore = allRows(f.site.records);
         switch (command) {
-        case 0: f.editor.carryForward().copyPreviousSheet(); break;
-        case 1: f.editor.carryForward().copyTradesOnly(); break;
-        default: f.editor.carryForward().copyStaffFromPreviousSheet(); break;
+        case 0: f.commands.copyPreviousSheet(); break;
+        case 1: f.commands.copyTradesOnly(); break;
+        default: f.commands.copyStaff(); break;
         }
-        QCOMPARE(f.dialogs.shown, QStringList{});
+        // Typing on a sheet without a number stays unstored, and says so.
+        for (const QString &shown : std::as_const(f.dialogs.shown))
+            QCOMPARE(shown, QStringLiteral("警告:情報不足で計算出来ませんでした。"));
+        QCOMPARE(f.dialogs.shown.isEmpty(), no != QLatin1String("0"));
         QCOMPARE(f.editor.sheet(), sheetBefore);
         QCOMPARE(f.editor.currentNo(), no);
         QCOMPARE(allRows(f.site.records), rowsBefore);
@@ -267,13 +288,13 @@ private slots:
         QFETCH(int, badColumn);
         QFETCH(QString, instructionAfter);
         Fixture f;
-        writeSheet(f.editor, 1, QStringLiteral("2021/08/26"), QStringLiteral("2021/08/26"), true);
-        f.site.records.setCell(1, badColumn, QStringLiteral("2021/8/32"));
+        writeSheet(f.commands, 1, QStringLiteral("2021/08/26"), QStringLiteral("2021/08/26"), true);
+        setSiteCell(f.site, 1, badColumn, QStringLiteral("2021/8/32"));
         openNewSheet(f.editor, 2);
         if (tradesOnly)
-            f.editor.carryForward().copyTradesOnly();
+            f.commands.copyTradesOnly();
         else
-            f.editor.carryForward().copyPreviousSheet();
+            f.commands.copyPreviousSheet();
         QCOMPARE(f.dialogs.shown.size(), 1);
         QVERIFY(f.dialogs.shown.first().startsWith(QStringLiteral("警告:")));
         QVERIFY(f.dialogs.shown.first().contains(QStringLiteral("2021/8/32")));
@@ -282,7 +303,7 @@ private slots:
         QCOMPARE(f.editor.field(kWorkDateColumn), QString());
         QCOMPARE(f.editor.field(workRowColumn(1, WorkField::Trade)), QString());
         QCOMPARE(f.editor.field(kSiteAgentColumn), QString());
-        QCOMPARE(f.site.nipoCount, 1);
+        QCOMPARE(f.site.records.sheetCount(), 1);
         for (int column : {kNoColumn, kInstructionDateColumn, workRowColumn(1, WorkField::Trade), int(kSiteAgentColumn)})
             QCOMPARE(f.site.records.cell(2, column), QString());
     }
@@ -299,24 +320,24 @@ private slots:
         const int count = notes ? kNotesLineCount : kPatrolLineCount;
         const auto column = [notes](int line) { return notes ? notesColumn(line) : patrolColumn(line); };
         Fixture f;
-        writeSheet(f.editor, 1, QStringLiteral("2021/08/25"), QStringLiteral("2021/08/25"));
-        writeSheet(f.editor, 2, QStringLiteral("2021/08/26"), QStringLiteral("2021/08/26"));
+        writeSheet(f.commands, 1, QStringLiteral("2021/08/25"), QStringLiteral("2021/08/25"));
+        writeSheet(f.commands, 2, QStringLiteral("2021/08/26"), QStringLiteral("2021/08/26"));
         for (int line = 1; line <= count; ++line)
             f.editor.setField(column(line), QStringLiteral("行%1").arg(line));
-        f.editor.writeSheet();
+        f.commands.writeSheet();
         if (notes)
-            f.editor.carryForward().copyNotesLines();
+            f.commands.carryForward().copyNotesLines();
         else
-            f.editor.carryForward().copyPatrolLines();
+            f.commands.carryForward().copyPatrolLines();
 
         // The buffer survives moving to another sheet.
-        f.editor.previousSheet();
+        f.commands.previousSheet();
         QCOMPARE(f.editor.currentNo(), QStringLiteral("1"));
         QCOMPARE(f.editor.field(column(1)), QString());
         if (notes)
-            f.editor.carryForward().pasteNotesLines();
+            f.commands.pasteNotesLines();
         else
-            f.editor.carryForward().pastePatrolLines();
+            f.commands.pastePatrolLines();
         QCOMPARE(f.editor.currentNo(), QStringLiteral("1"));
         for (int line = 1; line <= count; ++line) {
             QCOMPARE(f.editor.field(column(line)), QStringLiteral("行%1").arg(line));
@@ -340,17 +361,17 @@ private slots:
         const int count = notes ? kNotesLineCount : kPatrolLineCount;
         const auto column = [notes](int line) { return notes ? notesColumn(line) : patrolColumn(line); };
         Fixture f;
-        writeSheet(f.editor, 1, QStringLiteral("2021/08/26"), QStringLiteral("2021/08/26"), true);
+        writeSheet(f.commands, 1, QStringLiteral("2021/08/26"), QStringLiteral("2021/08/26"), true);
         QCOMPARE(f.site.records.cell(1, column(count)), filledText(1, column(count)));
         if (notes)
-            f.editor.carryForward().pasteNotesLines();
+            f.commands.pasteNotesLines();
         else
-            f.editor.carryForward().pastePatrolLines();
+            f.commands.pastePatrolLines();
         for (int line = 1; line <= count; ++line) {
             QCOMPARE(f.editor.field(column(line)), filledText(1, column(line)));
             QCOMPARE(f.site.records.cell(1, column(line)), filledText(1, column(line)));
         }
-        QCOMPARE(f.editor.history().count(), 1);  // the first write only
+        QCOMPARE(f.commands.history().count(), 1);  // the first write only
     }
 
     void nextSheetCarriesTheTrades_data()
@@ -379,20 +400,20 @@ private slots:
         f.editor.setField(workRowColumn(1, WorkField::Trade), QStringLiteral("A電気"));
         f.editor.setField(workRowColumn(1, WorkField::Responsible), QStringLiteral("田中"));
         f.editor.setField(workRowColumn(1, WorkField::Actual), QStringLiteral("2"));
-        writeSheet(f.editor, 1, QStringLiteral("2021/08/26"), QStringLiteral("2021/08/26"));
+        writeSheet(f.commands, 1, QStringLiteral("2021/08/26"), QStringLiteral("2021/08/26"));
         if (existingSheet) {
             for (WorkField field : {WorkField::Trade, WorkField::Responsible, WorkField::Actual})
                 f.editor.setField(workRowColumn(1, field), QString());
             f.editor.setField(workRowColumn(5, WorkField::Trade), QStringLiteral("自社"));
-            writeSheet(f.editor, 2, QStringLiteral("2021/08/30"), QStringLiteral("2021/08/30"));
-            QCOMPARE(f.site.nipoCount, 2);
+            writeSheet(f.commands, 2, QStringLiteral("2021/08/30"), QStringLiteral("2021/08/30"));
+            QCOMPARE(f.site.records.sheetCount(), 2);
         }
         f.editor.setCurrentNo(QStringLiteral("1"));
         f.editor.loadSheet();
         QCOMPARE(f.editor.field(workRowColumn(1, WorkField::Trade)), QStringLiteral("A電気"));
         f.dialogs.shown.clear();
 
-        f.editor.nextSheet();
+        f.commands.nextSheet();
         QCOMPARE(f.editor.currentNo(), QStringLiteral("2"));
         QCOMPARE(f.editor.field(workRowColumn(1, WorkField::Trade)), trade);
         QCOMPARE(f.editor.field(workRowColumn(1, WorkField::Responsible)), carry && !existingSheet ? QStringLiteral("田中") : QString());

@@ -174,29 +174,29 @@ private slots:
         startSheet(a.editor, 1, QStringLiteral("2021/08/02"), QStringLiteral("2021/08/02"));
         a.editor.setField(kSiteNameColumn, QStringLiteral("A棟"));
         a.dialogs.files << path;
-        QVERIFY(a.editor.files().saveFile());
+        QVERIFY(a.commands.saveFile() && a.commands.finishSaving());
 
         SheetFixture b;
         b.dialogs.files << path;
-        b.editor.files().openFile();
+        b.commands.openFile();
         QCOMPARE(b.dialogs.shown.size(), 2);
         QVERIFY2(b.dialogs.shown.at(1).startsWith(QStringLiteral("警告:") + path), qPrintable(b.dialogs.shown.at(1)));
         b.editor.setField(kSiteNameColumn, QStringLiteral("B棟"));
         b.dialogs.files << path;
-        QVERIFY(b.editor.files().saveFile());
+        QVERIFY(b.commands.saveFile() && b.commands.finishSaving());
         const QByteArray bSaved = bytesOf(path);
 
         a.dialogs.shown.clear();
         a.dialogs.files << path;
         a.dialogs.answers << false;
-        QVERIFY(!a.editor.files().saveFile());
+        QVERIFY(!a.commands.saveFile());
         QCOMPARE(a.dialogs.shown.size(), 2);
         QVERIFY(a.dialogs.shown.at(1).startsWith(QStringLiteral("質問:") + path));
         QCOMPARE(bytesOf(path), bSaved);
 
         a.dialogs.files << path;
         a.dialogs.answers << true;
-        QVERIFY(a.editor.files().saveFile());
+        QVERIFY(a.commands.saveFile() && a.commands.finishSaving());
         QVERIFY(bytesOf(path) != bSaved);
     }
 };

@@ -1,5 +1,7 @@
 #include "aids/ui/calendarform.h"
 #include "sheet/recordlayout.h"
+#include "sheet/fileoperations.h"
+#include "sheet/sheetcommands.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
 #include "app/mainwindow.h"
@@ -147,27 +149,28 @@ private slots:
     {
         Window w;
         QVERIFY(QTest::qWaitForWindowExposed(&w.main));
-        SheetEditor &editor = w.main.editor();
+        SheetCommands &commands = w.main.commands();
+        SheetEditor &editor = commands.editor();
         for (int i = 1; i <= 2; ++i) {
             editor.setCurrentNo(QString::number(i));
             editor.setField(kInstructionDateColumn, QStringLiteral("2021/06/0%1").arg(i));
             editor.setField(kWorkDateColumn, QStringLiteral("2021/06/0%1").arg(i));
             editor.setField(workRowColumn(1, WorkField::Content1), QStringLiteral("作業"));
-            editor.saveChain();
+            commands.saveChain();
         }
-        QCOMPARE(w.site.nipoCount, 2);
+        QCOMPARE(w.site.records.sheetCount(), 2);
         QString question;
         pressButtonOfNextBox(QStringLiteral("いいえ"), &question);
         QTest::mouseClick(w.find<QPushButton>(QStringLiteral("Button9")), Qt::LeftButton);
         QCOMPARE(question, QStringLiteral("警告:No.2を削除しますか？"));
-        QCOMPARE(w.site.nipoCount, 2);
+        QCOMPARE(w.site.records.sheetCount(), 2);
 
         QString information;
         pressButtonOfNextBox(QStringLiteral("はい"));
         QTimer::singleShot(50, [&information] { pressButtonOfNextBox(QStringLiteral("はい"), &information); });
         QTest::mouseClick(w.find<QPushButton>(QStringLiteral("Button9")), Qt::LeftButton);
         QTRY_COMPARE(information, QStringLiteral("情報:削除して並び替えしました。"));
-        QCOMPARE(w.site.nipoCount, 1);
+        QCOMPARE(w.site.records.sheetCount(), 1);
         QCOMPARE(w.find<QLineEdit>(QStringLiteral("Edit169"))->text(), QStringLiteral("1"));
     }
 
@@ -178,13 +181,14 @@ private slots:
         {
             Window w;
             QVERIFY(QTest::qWaitForWindowExposed(&w.main));
-            SheetEditor &editor = w.main.editor();
+            SheetCommands &commands = w.main.commands();
+            SheetEditor &editor = commands.editor();
             editor.setField(kInstructionDateColumn, QStringLiteral("2021/06/04"));
             editor.setField(kWorkDateColumn, QStringLiteral("2021/06/04"));
             editor.setField(kSiteNameColumn, QStringLiteral("駅前ビル新築工事"));
             editor.setField(workRowColumn(1, WorkField::Trade), QStringLiteral("A電気"));
             editor.setField(workRowColumn(1, WorkField::Actual), QStringLiteral("3"));
-            editor.saveChain();
+            commands.saveChain();
             QString proposed;
             whenModalShows([&chosen, &proposed](QWidget *modal) {
                 auto *dialog = qobject_cast<QFileDialog *>(modal);
@@ -195,8 +199,11 @@ private slots:
             });
             w.main.findChild<QAction *>(QStringLiteral("N4"))->trigger();
             QVERIFY(proposed.endsWith(QStringLiteral("作 業 指 示 書【駅前ビル新築工事】")));
+            // Written on a thread of its own while the window goes on.
+            QTRY_VERIFY(!commands.files().isSaving());
             QVERIFY(QFile::exists(chosen + QStringLiteral(".poo")));
             QVERIFY(QFile::exists(chosen + QStringLiteral(".bak")));
+            QVERIFY(!w.site.isModified());
             // Saved: closing asks nothing.
             QVERIFY(w.main.close());
         }
@@ -221,6 +228,16 @@ private slots:
     {
         Window w;
         QVERIFY(QTest::qWaitForWindowExposed(&w.main));
+        SheetCommands &commands = w.main.commands();
+        SheetEditor &editor = commands.editor();
+        editor.setCurrentNo(QStringLiteral("1"));
+        editor.setField(kInstructionDateColumn, QStringLiteral("2021/06/04"));
+        editor.setField(kWorkDateColumn, QStringLiteral("2021/06/04"));
+        editor.setField(workRowColumn(1, WorkField::Content1), QStringLiteral("作業"));
+        commands.saveChain();
+        w.site.markSaved();
+        QVERIFY(!w.site.isModified());
+        // Typing not yet stored is a change too.
         typeInto(w.find<QLineEdit>(QStringLiteral("Edit8")), QStringLiteral("足元注意"));
         QString question;
         pressButtonOfNextBox(QStringLiteral("キャンセル"), &question);
@@ -235,12 +252,13 @@ private slots:
     {
         Window w;
         QVERIFY(QTest::qWaitForWindowExposed(&w.main));
-        SheetEditor &editor = w.main.editor();
+        SheetCommands &commands = w.main.commands();
+        SheetEditor &editor = commands.editor();
         editor.setField(kInstructionDateColumn, QStringLiteral("2021/06/04"));
         editor.setField(kWorkDateColumn, QStringLiteral("2021/06/04"));
         editor.setField(workRowColumn(1, WorkField::Trade), QStringLiteral("A電気"));
         editor.setField(workRowColumn(1, WorkField::Actual), QStringLiteral("1234.5"));
-        editor.saveChain();
+        commands.saveChain();
         auto *totals = w.find<QTableView>(QStringLiteral("StringGrid1"));
         QCOMPARE(totals->model()->index(0, 0).data().toString(), QStringLiteral("A電気"));
         QCOMPARE(totals->model()->index(0, 1).data().toString(), QStringLiteral("1,234.5"));

@@ -146,8 +146,12 @@ private slots:
         QTest::newRow("the captions only") << 4 << false;
         QTest::newRow("rows in another order") << 5 << true;
         QTest::newRow("rows in their own order") << 6 << false;
-        QTest::newRow("a row added") << 7 << true;
+        QTest::newRow("an empty row added") << 7 << false;
         QTest::newRow("an empty row cleared") << 8 << false;
+        QTest::newRow("a sheet removed from the end") << 9 << true;
+        QTest::newRow("an empty row removed from the end") << 10 << false;
+        QTest::newRow("the sheet count") << 11 << true;
+        QTest::newRow("the sheet count changed and put back") << 12 << false;
     }
     void changedSheetsLooksAtTheOutcome()
     {
@@ -184,6 +188,19 @@ private slots:
             break;
         case 8:
             list.clearRow(3);
+            break;
+        case 9:
+            list.resizeRows(2);
+            break;
+        case 10:
+            list.removeEmptyLastRow();
+            break;
+        case 11:
+            list.setSheetCount(2);
+            break;
+        case 12:
+            list.setSheetCount(2);
+            list.setSheetCount(1);
             break;
         }
         list.setJournal(nullptr);

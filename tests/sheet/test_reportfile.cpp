@@ -8,6 +8,7 @@
 #include "support/files.h"
 #include "support/sheetfixture.h"
 #include "support/testregistry.h"
+#include "support/siterows.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,8 +27,9 @@ const QStringList kPickLists[PickLists::Count] = {
 // The site that report_written.poo was written from.
 void fillFixtureSite(Site &site)
 {
-    site.nipoCount = 2;
-    RecordList &list = site.records;
+    SiteRows rows(site);
+    RecordList &list = *rows;
+    list.setSheetCount(2);
     list.resizeRows(3);
     const auto set = [&](int row, int column, const char *text) { list.setCell(row, column, QString::fromUtf8(text)); };
     set(1, 0, "1");
@@ -98,7 +100,7 @@ void compareAsRead(const TextTable &written, const TextTable &read)
 
 void compareAsRead(const Site &written, const Site &read)
 {
-    QCOMPARE(read.nipoCount, written.nipoCount);
+    QCOMPARE(read.records.sheetCount(), written.records.sheetCount());
     QCOMPARE(read.records.rows(), std::max(written.records.rows(), kInitialListRows));
     for (int r = 0; r < read.records.rows(); ++r) {
         for (int c = 0; c < kColumnCount; ++c) {
@@ -127,28 +129,29 @@ void compareAsRead(const Site &written, const Site &read)
 
 QByteArray savedBytes(const Site &site)
 {
-    return encodeLines(ReportFile::buildLines(site, false));
+    return encodeLines(ReportFile::buildLines(site));
 }
 
 bool readBytes(const QByteArray &bytes, Site &site, ReportFile *file = nullptr)
 {
     ReportFile local;
     ReportFile &reader = file ? *file : local;
-    return reader.readLines(splitLines(decodeText(bytes)), site, false, QStringLiteral("test.poo"));
+    return reader.readLines(splitLines(decodeText(bytes)), site, QStringLiteral("test.poo"));
 }
 
 using Editor = SheetFixture;
 
 // Writes sheet `no` through the editor as a user would.
-void writeSheet(SheetEditor &editor, int no, const QString &date)
+void writeSheet(SheetCommands &commands, int no, const QString &date)
 {
+    SheetEditor &editor = commands.editor();
     startSheet(editor, no, date, date);
     editor.setField(kSiteNameColumn, QStringLiteral("〇〇新築工事"));
     editor.setField(workRowColumn(1, WorkField::Trade), QStringLiteral("鳶工"));
     editor.setField(workRowColumn(1, WorkField::Responsible), QStringLiteral("佐藤"));
     editor.setField(workRowColumn(1, WorkField::Content1), QStringLiteral("掘削, 床付け \"北側\""));
     editor.setField(workRowColumn(1, WorkField::Planned), QStringLiteral("3"));
-    editor.writeSheet();
+    commands.writeSheet();
 }
 
 } // namespace
@@ -228,9 +231,9 @@ private slots:
         QFETCH(QString, cell);
         QFETCH(QString, field);
         Site site;
-        site.records.setCell(1, 0, QStringLiteral("1"));
-        site.records.setCell(1, 13, cell);
-        const QStringList lines = ReportFile::buildLines(site, false);
+        setSiteCell(site, 1, 0, QStringLiteral("1"));
+        setSiteCell(site, 1, 13, cell);
+        const QStringList lines = ReportFile::buildLines(site);
         QCOMPARE(lines.at(3), QStringLiteral("1") + QString(12, QLatin1Char(',')) + QLatin1Char(',') + field
                                   + QString(kColumnCount - 14, QLatin1Char(',')));
         Site read;
@@ -243,7 +246,7 @@ private slots:
         Site site;
         fillOtherSite(site);
         QVERIFY(readBytes(bytesOf(dataFile(QStringLiteral("report_shortrows.poo"))), site));
-        QCOMPARE(site.nipoCount, 3);
+        QCOMPARE(site.records.sheetCount(), 3);
         QCOMPARE(site.records.rows(), kInitialListRows);
         Row first = RecordList::emptyRow();
         first[0] = QStringLiteral("1");
@@ -293,7 +296,7 @@ private slots:
         Editor e;
         fillOtherSite(e.site);
         e.site.fileName = dataFile(QStringLiteral("report_truncated.poo"));
-        QVERIFY(!e.editor.files().readDataFile());
+        QVERIFY(!e.commands.files().readDataFile());
         QCOMPARE(e.dialogs.shown.size(), 1);
         const QString warning = e.dialogs.shown.first();
         QVERIFY2(warning.startsWith(QStringLiteral("警告:")), qPrintable(warning));
@@ -328,9 +331,9 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         Editor a;
-        writeSheet(a.editor, 1, QStringLiteral("2021/08/01"));
-        writeSheet(a.editor, 2, QStringLiteral("2021/08/02"));
-        QStringList lines = ReportFile::buildLines(a.site, false);
+        writeSheet(a.commands, 1, QStringLiteral("2021/08/01"));
+        writeSheet(a.commands, 2, QStringLiteral("2021/08/02"));
+        QStringList lines = ReportFile::buildLines(a.site);
         lines[0] = firstLine;
         if (cutAfterLine >= 0)
             lines = lines.mid(0, cutAfterLine);
@@ -339,15 +342,15 @@ private slots:
 
         Editor b;
         b.site.fileName = path;
-        QCOMPARE(b.editor.files().readDataFile(), readsWhole);
+        QCOMPARE(b.commands.files().readDataFile(), readsWhole);
         QVERIFY(b.site.records.rows() >= kInitialListRows);
-        QVERIFY(b.site.nipoCount >= 0 && b.site.nipoCount < b.site.records.rows());
+        QVERIFY(b.site.records.sheetCount() >= 0 && b.site.records.sheetCount() < b.site.records.rows());
         QVERIFY(b.site.contentList.rows() >= 2);
         QCOMPARE(b.editor.currentNo(), currentNo);
         b.dialogs.shown.clear();
         startSheet(b.editor, 3, QStringLiteral("2021/08/03"), QStringLiteral("2021/08/03"));
         b.editor.setField(kSiteNameColumn, QStringLiteral("新しい日"));
-        b.editor.saveChain();
+        b.commands.saveChain();
         QCOMPARE(b.dialogs.shown, QStringList());
         bool found = false;
         for (int r = 1; r < b.site.records.rows(); ++r)
@@ -362,19 +365,19 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         Editor a;
-        writeSheet(a.editor, 1, QStringLiteral("2021/08/01"));
+        writeSheet(a.commands, 1, QStringLiteral("2021/08/01"));
         a.editor.setField(notesColumn(1), QStringLiteral("一行目\r\n二行目"));
-        a.editor.writeSheet();
-        writeSheet(a.editor, 2, QStringLiteral("2021/08/02"));
+        a.commands.writeSheet();
+        writeSheet(a.commands, 2, QStringLiteral("2021/08/02"));
         a.site.pickLists.lists[PickLists::Inspection] = QStringList{QStringLiteral("点検\n済")};
         a.site.basic.company = QStringLiteral("株式会社\n髙木組");
         a.dialogs.files << dir.filePath(QStringLiteral("改行.poo"));
-        QVERIFY(a.editor.files().saveFile());
+        QVERIFY(a.commands.saveFile() && a.commands.finishSaving());
 
         Editor b;
         b.site.fileName = dir.filePath(QStringLiteral("改行.poo"));
-        QVERIFY(b.editor.files().readDataFile());
-        QCOMPARE(b.site.nipoCount, 2);
+        QVERIFY(b.commands.files().readDataFile());
+        QCOMPARE(b.site.records.sheetCount(), 2);
         QCOMPARE(b.site.records.cell(1, notesColumn(1)), QStringLiteral("一行目  二行目"));
         QCOMPARE(b.site.records.cell(2, kInstructionDateColumn), QStringLiteral("2021/08/02"));
         QCOMPARE(b.site.pickLists.lists[PickLists::Inspection], QStringList{QStringLiteral("点検 済")});
@@ -387,7 +390,7 @@ private slots:
         Editor e;
         QTemporaryDir dir;
         e.site.fileName = dir.filePath(QStringLiteral("なし.poo"));
-        QVERIFY(!e.editor.files().readDataFile());
+        QVERIFY(!e.commands.files().readDataFile());
         QCOMPARE(e.dialogs.shown.size(), 1);
         QVERIFY(e.dialogs.shown.first().contains(e.site.fileName));
         QCOMPARE(e.site.records.rows(), kInitialListRows);
@@ -407,7 +410,7 @@ private slots:
         QFETCH(bool, utf8);
         Site site;
         fillFixtureSite(site);
-        site.records.setCell(2, 13, cell);
+        setSiteCell(site, 2, 13, cell);
         site.basic.company = cell;
         const QByteArray bytes = savedBytes(site);
         QCOMPARE(bytes.startsWith("\xEF\xBB\xBF"), utf8);
@@ -475,9 +478,10 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         Editor e;
-        writeSheet(e.editor, 1, QStringLiteral("2021/08/02"));
+        writeSheet(e.commands, 1, QStringLiteral("2021/08/02"));
         e.dialogs.files << dir.filePath(chosen);
-        QVERIFY(e.editor.files().saveFile());
+        QVERIFY(e.commands.saveFile());
+        QVERIFY(e.commands.finishSaving());
         // Beside them only the lock of the open file.
         QCOMPARE(QDir(dir.path()).entryList({"*.poo", "*.bak"}, QDir::Files, QDir::Name), files);
         QCOMPARE(QDir(dir.path()).entryList({"*.lock"}, QDir::Files | QDir::Hidden),
@@ -486,7 +490,7 @@ private slots:
         QVERIFY(!data.isEmpty());
         QCOMPARE(bytesOf(dir.filePath(files.at(0))), data);
         QCOMPARE(e.site.fileName, dir.filePath(fileName));
-        QCOMPARE(e.site.modified, false);
+        QVERIFY(!e.site.isModified());
         // Writing the sheet added a spare row to the 28.
         QVERIFY(data.startsWith("1\r\n29\r\n"));
         Site read;
@@ -507,8 +511,8 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         Editor a;
-        writeSheet(a.editor, 1, QStringLiteral("2021/08/01"));
-        writeSheet(a.editor, 2, QStringLiteral("2021/08/02"));
+        writeSheet(a.commands, 1, QStringLiteral("2021/08/01"));
+        writeSheet(a.commands, 2, QStringLiteral("2021/08/02"));
         for (int i = 0; i < PickLists::Count; ++i)
             a.site.pickLists.lists[i] = kPickLists[i];
         a.site.printOptions = PrintOptions{true, true, false, false, true, false};
@@ -524,29 +528,24 @@ private slots:
         a.site.basic.useSealImage = true;
         a.site.basic.keepOwnContents = keepOwnContents;
         a.dialogs.files << dir.filePath(QStringLiteral("現場A"));
-        QVERIFY(a.editor.files().saveFile());
+        QVERIFY(a.commands.saveFile());
+        QVERIFY(a.commands.finishSaving());
         // The empty site agent field took the default name.
         QCOMPARE(a.editor.field(kSiteAgentColumn), QStringLiteral("高橋次郎"));
         a.site.fileGuard.release();  // the first window closed the site
 
         Editor b;
         b.dialogs.files << dir.filePath(QStringLiteral("現場A.poo"));
-        b.editor.files().openFile();
+        b.commands.openFile();
         QCOMPARE(b.dialogs.shown.size(), 1);  // the open dialog, no message
         QCOMPARE(b.site.fileName, dir.filePath(QStringLiteral("現場A.poo")));
-        QCOMPARE(b.site.nipoCount, 2);
+        QCOMPARE(b.site.records.sheetCount(), 2);
         QCOMPARE(b.editor.currentNo(), QStringLiteral("2"));
         QCOMPARE(b.editor.field(kInstructionDateColumn), QStringLiteral("2021/08/02"));
         QCOMPARE(b.editor.field(workRowColumn(1, WorkField::Content1)), QStringLiteral("掘削, 床付け \"北側\""));
         QCOMPARE(b.site.records.rows(), a.site.records.rows());
         for (int r = 0; r < a.site.records.rows(); ++r) {
             for (int c = 0; c < kColumnCount; ++c) {
-                // The site agent was filled after the lines were built.
-                if (c == kSiteAgentColumn && r >= 1 && r <= 2)
-                    continue;
-                // The save chain totals sheet 1 only after the file was written.
-                if (r == 1 && c >= kFirstTotalsColumn && c <= kLastTotalsColumn)
-                    continue;
                 const QString &cell = a.site.records.cell(r, c);
                 // Sorting after the read empties the spare rows again.
                 QCOMPARE(b.site.records.cell(r, c), r <= 2 ? blankIfEmpty(cell) : cell);
@@ -578,8 +577,8 @@ private slots:
         QCOMPARE(QList<bool>({s.carryTradesForward, s.noAutoSiteAgent, s.noAutoInspector, s.useSealImage,
                               s.keepOwnContents}),
                  QList<bool>({true, false, true, true, keepOwnContents}));
-        QCOMPARE(b.editor.files().windowCaption(), QStringLiteral("newすいすい工事日報 【 〇〇新築工事 】"));
-        QCOMPARE(b.site.modified, false);
+        QCOMPARE(b.commands.files().windowCaption(), QStringLiteral("newすいすい工事日報 【 〇〇新築工事 】"));
+        QVERIFY(!b.site.isModified());
     }
 
     void saveFillsSiteAgent_data()
@@ -600,9 +599,9 @@ private slots:
         Editor e;
         e.site.basic.noAutoSiteAgent = noAutoSiteAgent;
         e.editor.setField(kSiteAgentColumn, before);
-        writeSheet(e.editor, 1, QStringLiteral("2021/08/02"));
+        writeSheet(e.commands, 1, QStringLiteral("2021/08/02"));
         e.dialogs.files << dir.filePath(QStringLiteral("a"));
-        QVERIFY(e.editor.files().saveFile());
+        QVERIFY(e.commands.saveFile() && e.commands.finishSaving());
         QCOMPARE(e.editor.field(kSiteAgentColumn), after);
     }
 
@@ -622,11 +621,11 @@ private slots:
         Editor e;
         e.site.basic.noAutoSiteAgent = noAutoSiteAgent;
         e.site.fileName = dataFile(QStringLiteral("report_written.poo"));
-        QVERIFY(e.editor.files().readDataFile());
+        QVERIFY(e.commands.files().readDataFile());
         QCOMPARE(e.editor.field(kSiteAgentColumn), after);
         QCOMPARE(e.site.basic.noAutoSiteAgent, false);
         QCOMPARE(e.editor.currentNo(), QStringLiteral("2"));
-        QCOMPARE(e.editor.files().windowCaption(), QStringLiteral("newすいすい工事日報 【 〇〇新築工事 】"));
+        QCOMPARE(e.commands.files().windowCaption(), QStringLiteral("newすいすい工事日報 【 〇〇新築工事 】"));
         QVERIFY(e.dialogs.shown.isEmpty());
         // The list is sorted by date after reading.
         QCOMPARE(e.site.records.cell(1, kInstructionDateColumn), QStringLiteral("2021/08/01"));
@@ -638,13 +637,13 @@ private slots:
     {
         Editor bad;
         bad.site.fileName = dataFile(QStringLiteral("report_badbytes.poo"));
-        QVERIFY(bad.editor.files().readDataFile());
+        QVERIFY(bad.commands.files().readDataFile());
         QCOMPARE(bad.dialogs.shown,
                  QStringList{QStringLiteral("情報:") + QDir::toNativeSeparators(bad.site.fileName)
                              + QStringLiteral(" の 4 行目に読み取れない文字があり、〓 に置き換えました。（ほかに 1 行）")});
         Editor good;
         good.site.fileName = dataFile(QStringLiteral("report_written.poo"));
-        QVERIFY(good.editor.files().readDataFile());
+        QVERIFY(good.commands.files().readDataFile());
         // Sorted by date: the fixture's row 1 is list row 2.
         const QList<std::tuple<int, int, QString>> marked = {
             {2, kWeatherColumn, QStringLiteral("晴〓")},
@@ -679,13 +678,13 @@ private slots:
         QVERIFY(writeBytes(path, decodeText(bytesOf(dataFile(QStringLiteral("report_written.poo")))).toUtf8()));
         Editor e;
         e.site.fileName = path;
-        QVERIFY(e.editor.files().readDataFile());
+        QVERIFY(e.commands.files().readDataFile());
         QCOMPARE(e.dialogs.shown, QStringList{QStringLiteral("情報:") + QDir::toNativeSeparators(path)
                                               + QStringLiteral(" を UTF-8 の文字として読み込みました。")});
         QCOMPARE(e.site.records.cell(1, kSiteNameColumn), QStringLiteral("〇〇新築工事"));
         Editor cp932;
         cp932.site.fileName = dataFile(QStringLiteral("report_written.poo"));
-        QVERIFY(cp932.editor.files().readDataFile());
+        QVERIFY(cp932.commands.files().readDataFile());
         QCOMPARE(savedBytes(e.site), savedBytes(cp932.site));
         QVERIFY(!savedBytes(e.site).startsWith("\xEF\xBB\xBF"));
     }
@@ -710,7 +709,7 @@ private slots:
         QVERIFY(writeBytes(path, lines.join('\n')));
         Editor e;
         e.site.fileName = path;
-        QVERIFY(!e.editor.files().readDataFile());
+        QVERIFY(!e.commands.files().readDataFile());
         QCOMPARE(e.dialogs.shown.size(), 1);
         const QString warning = e.dialogs.shown.first();
         QVERIFY2(warning.contains(QLatin1Char('\'') + QString(80, QLatin1Char('x')) + QStringLiteral("…'")),
@@ -762,7 +761,7 @@ private slots:
         QVERIFY(writeBytes(path, bytes));
         Editor e;
         e.site.fileName = path;
-        QVERIFY(e.editor.files().readDataFile());
+        QVERIFY(e.commands.files().readDataFile());
         QCOMPARE(e.site.records.cell(1, kWorkDateColumn), QStringLiteral("2021/08/09"));
         QCOMPARE(e.site.records.cell(2, kWorkDateColumn), QStringLiteral("2021/08/12"));
 
@@ -770,7 +769,7 @@ private slots:
         QVERIFY(writeBytes(path, bytes));
         Editor f;
         f.dialogs.files << path;
-        f.editor.files().openFile();
+        f.commands.openFile();
         QVERIFY2(f.dialogs.shown.join(QLatin1Char('\n')).contains(QStringLiteral("21/8/12")),
                  qPrintable(f.dialogs.shown.join(QLatin1Char('\n'))));
     }
@@ -790,8 +789,8 @@ private slots:
         QFETCH(QString, caption);
         Editor e;
         e.site.fileName = dataFile(file);
-        QVERIFY(e.editor.files().readDataFile());
-        QCOMPARE(e.editor.files().windowCaption(), caption);
+        QVERIFY(e.commands.files().readDataFile());
+        QCOMPARE(e.commands.files().windowCaption(), caption);
     }
 
     void proposedNames_data()
@@ -824,14 +823,14 @@ private slots:
         Editor e;
         e.site.basic.title = title;
         e.site.fileName = fileName;
-        writeSheet(e.editor, 1, QStringLiteral("2021/08/02"));
+        writeSheet(e.commands, 1, QStringLiteral("2021/08/02"));
         e.editor.setField(kSiteNameColumn, siteName);
-        QVERIFY(!e.editor.files().saveFile());  // cancelled
+        QVERIFY(!e.commands.saveFile());  // cancelled
         // A cancelled save leaves the site agent as it was.
         QVERIFY(!e.site.basic.defaultSiteAgent.isEmpty());
         QCOMPARE(e.editor.field(kSiteAgentColumn), QString());
-        e.site.modified = false;
-        e.editor.files().openFile();            // cancelled
+        e.site.markSaved();
+        e.commands.openFile();            // cancelled
         QCOMPARE(e.dialogs.shown, QStringList({saveProposal, openProposal}));
         QCOMPARE(e.site.fileName, fileName);
     }
@@ -848,15 +847,15 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, opened);
         Editor e;
-        writeSheet(e.editor, 1, QStringLiteral("2021/08/02"));
-        QVERIFY(e.site.modified);
+        writeSheet(e.commands, 1, QStringLiteral("2021/08/02"));
+        QVERIFY(e.site.isModified());
         e.dialogs.saveAnswers << Dialogs::SaveAnswer(answer);
         e.dialogs.files << dataFile(QStringLiteral("report_written.poo"));
-        e.editor.files().openFile();
+        e.commands.openFile();
         QCOMPARE(e.dialogs.shown.first(), QStringLiteral("変更内容を保存しますか？"));
         QCOMPARE(e.dialogs.shown.size(), opened ? 2 : 1);
         QCOMPARE(e.site.fileName, opened ? dataFile(QStringLiteral("report_written.poo")) : QString());
-        QCOMPARE(e.site.modified, !opened);
+        QCOMPARE(e.site.isModified(), !opened);
     }
 
     void unreadableFileKeepsUnsavedChanges_data()
@@ -875,17 +874,17 @@ private slots:
         if (exists)
             QVERIFY(writeBytes(path, bytes));
         Editor e;
-        writeSheet(e.editor, 1, QStringLiteral("2021/08/02"));
-        writeSheet(e.editor, 2, QStringLiteral("2021/08/03"));
+        writeSheet(e.commands, 1, QStringLiteral("2021/08/02"));
+        writeSheet(e.commands, 2, QStringLiteral("2021/08/03"));
         e.dialogs.saveAnswers << Dialogs::SaveAnswer::Discard;
         e.dialogs.files << path;
-        e.editor.files().openFile();
+        e.commands.openFile();
         QVERIFY2(e.dialogs.shown.last().startsWith(QStringLiteral("警告:")), qPrintable(e.dialogs.shown.last()));
         // The sheets on screen are still those edited, and still unsaved.
-        QCOMPARE(e.site.nipoCount, 2);
+        QCOMPARE(e.site.records.sheetCount(), 2);
         QCOMPARE(e.editor.currentNo(), QStringLiteral("2"));
         QCOMPARE(e.site.records.cell(2, kInstructionDateColumn), QStringLiteral("2021/08/03"));
-        QVERIFY(e.site.modified);
+        QVERIFY(e.site.isModified());
     }
 
     void confirmUnsavedChanges_data()
@@ -918,16 +917,17 @@ private slots:
         QFETCH(bool, saved);
         QTemporaryDir dir;
         Editor e;
-        writeSheet(e.editor, 1, QStringLiteral("2021/08/02"));
-        e.site.modified = modified;
+        writeSheet(e.commands, 1, QStringLiteral("2021/08/02"));
+        if (!modified)
+            e.site.markSaved();
         e.dialogs.saveAnswers << Dialogs::SaveAnswer(answer);
         e.dialogs.files << (chooseFile ? dir.filePath(QStringLiteral("現場A")) : QString());
-        QCOMPARE(e.editor.files().confirmUnsavedChanges(), closes);
+        QCOMPARE(e.commands.confirmUnsavedChanges(), closes);
         QCOMPARE(e.dialogs.shown.size(), shown.size());
         for (int i = 0; i < shown.size(); ++i)
             QVERIFY2(e.dialogs.shown.at(i).startsWith(shown.at(i)), qPrintable(e.dialogs.shown.at(i)));
         QCOMPARE(QFileInfo::exists(dir.filePath(QStringLiteral("現場A.poo"))), saved);
-        QCOMPARE(e.site.modified, modified && !saved);
+        QCOMPARE(e.site.isModified(), modified && !saved);
     }
 
     // A save that cannot write warns and leaves earlier files as they were.
@@ -944,17 +944,18 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         Editor e;
-        writeSheet(e.editor, 1, QStringLiteral("2021/08/02"));
+        writeSheet(e.commands, 1, QStringLiteral("2021/08/02"));
         const QString oldData = dir.filePath(QStringLiteral("old.poo"));
         const QString oldBackup = dir.filePath(QStringLiteral("現場C.bak"));
         QVERIFY(writeBytes(oldData, "1\r\n"));
         QVERIFY(writeBytes(oldBackup, "前\r\n"));
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("現場C.poo")));
-        e.site.modified = true;
+        QVERIFY(e.site.isModified());
 
         e.dialogs.files << dir.filePath(chosen);
         e.dialogs.answers << true;  // replace what is there
-        QVERIFY(!e.editor.files().saveFile());
+        QVERIFY(e.commands.saveFile());
+        QVERIFY(!e.commands.finishSaving());
         const QString warning = e.dialogs.shown.last();
         QVERIFY2(warning.startsWith(QStringLiteral("警告:")), qPrintable(warning));
         QVERIFY2(warning.contains(saveNamesFor(dir.filePath(chosen)).dataFile), qPrintable(warning));
@@ -962,7 +963,7 @@ private slots:
         QCOMPARE(bytesOf(oldBackup), QByteArray("前\r\n"));
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("現場C.poo"))).isDir());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), QStringList({"old.poo", "現場C.bak"}));
-        QCOMPARE(e.site.modified, true);
+        QVERIFY(e.site.isModified());
     }
 };
 

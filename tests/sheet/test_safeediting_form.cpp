@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "crew/ui/inputdialog.h"
 #include "sheet/recordlayout.h"
+#include "sheet/sheetcommands.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/sheetorder.h"
 #include "sheet/site.h"
@@ -38,7 +39,8 @@ struct Window : MainForms {
     // Sheets 1..count on consecutive days, each with a work line, saved.
     void addSheets(int count)
     {
-        SheetEditor &editor = main.editor();
+        SheetCommands &commands = main.commands();
+        SheetEditor &editor = commands.editor();
         for (int no = 1; no <= count; ++no) {
             const QString day = QStringLiteral("2021/06/%1").arg(no, 2, 10, QLatin1Char('0'));
             editor.setCurrentNo(QString::number(no));
@@ -48,7 +50,7 @@ struct Window : MainForms {
             editor.setField(workRowColumn(1, WorkField::Trade), QStringLiteral("A電気"));
             editor.setField(workRowColumn(1, WorkField::Content1), QStringLiteral("配線%1").arg(no));
             editor.setField(workRowColumn(1, WorkField::Actual), QString::number(no));
-            editor.saveChain();
+            commands.saveChain();
         }
     }
     template<typename T>
@@ -118,14 +120,14 @@ private slots:
         QCOMPARE(w.cell(2, kWeatherColumn), weather->itemText(1));
         QCOMPARE(w.cell(2, kWorkDateColumn), QStringLiteral("2021/06/02"));
         QCOMPARE(w.cell(2, workRowColumn(1, WorkField::Content1)), QStringLiteral("配線2"));
-        QCOMPARE(w.site.nipoCount, 2);
+        QCOMPARE(w.site.records.sheetCount(), 2);
     }
 
     void rangeDeletionHighlightsAndAsks()
     {
         Window w;
         w.addSheets(8);
-        w.main.editor().setView(SheetEditor::View::List);
+        w.main.commands().showListView();
         auto *list = w.find<QTableView>(QStringLiteral("StringGrid2"));
         QVERIFY(list && list->isVisible());
         // A drag over rows 4-5, then a right click on row 7.
@@ -156,13 +158,13 @@ private slots:
             QVERIFY2(script.done(), qPrintable(script.report()));
         }
         QCOMPARE(question, QStringLiteral("No.4～No.7 の 4 枚を削除しますか？"));
-        QCOMPARE(w.site.nipoCount, 8);
+        QCOMPARE(w.site.records.sheetCount(), 8);
 
         ModalScript script;
         script.box(QStringLiteral("はい")).box(QStringLiteral("はい"));
         popup->findChild<QAction *>(QStringLiteral("N1"))->trigger();
         QVERIFY2(script.done(), qPrintable(script.report()));
-        QCOMPARE(w.site.nipoCount, 4);
+        QCOMPARE(w.site.records.sheetCount(), 4);
         QCOMPARE(w.cell(4, workRowColumn(1, WorkField::Content1)), QStringLiteral("配線8"));
         // The totals of the sheets that stay were computed again: 1+2+3+8.
         QCOMPARE(w.cell(4, totalsColumn(3, 0)), QStringLiteral("14"));
@@ -186,7 +188,8 @@ private slots:
     {
         Window w;
         w.addSheets(2);
-        SheetEditor &editor = w.main.editor();
+        SheetCommands &commands = w.main.commands();
+        SheetEditor &editor = commands.editor();
         // The calendar offered for the missing date is closed without a pick.
         ModalScript script;
         const auto close = [](QWidget *calendar) { static_cast<QDialog *>(calendar)->reject(); };
@@ -200,7 +203,7 @@ private slots:
         QApplication::sendEvent(weather, &commit);
         QTest::mouseClick(w.find<QPushButton>(QStringLiteral("Button3")), Qt::LeftButton);  // ◀
         QCOMPARE(editor.currentNo(), QStringLiteral("2"));
-        QCOMPARE(w.site.nipoCount, 3);
+        QCOMPARE(w.site.records.sheetCount(), 3);
         QCOMPARE(w.cell(3, kWeatherColumn), QStringLiteral("曇り"));
         QVERIFY(isUndatedSheet(w.site.records, 3));
         QTest::mouseClick(w.find<QPushButton>(QStringLiteral("Button4")), Qt::LeftButton);  // ▶
@@ -286,7 +289,7 @@ private slots:
             QTest::mouseClick(w.find<QPushButton>(QStringLiteral("Button9")), Qt::LeftButton);  // 削除
             QVERIFY2(script.done(), qPrintable(script.report()));
         }
-        QCOMPARE(w.site.nipoCount, 2);
+        QCOMPARE(w.site.records.sheetCount(), 2);
         QCOMPARE(w.cell(2, totalsColumn(3, 0)), QStringLiteral("4"));
 
         auto *undo = w.main.findChild<QAction *>(QStringLiteral("Undo"));
@@ -294,14 +297,14 @@ private slots:
         QCOMPARE(undo->shortcut(), QKeySequence(QKeySequence::Undo));
         QCOMPARE(redo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
         undo->trigger();  // 元に戻す
-        QCOMPARE(w.site.nipoCount, 3);
+        QCOMPARE(w.site.records.sheetCount(), 3);
         for (int r = 1; r <= 3; ++r)
             QCOMPARE(w.site.records.row(r), before[r - 1]);
         QCOMPARE(w.main.editor().currentNo(), QStringLiteral("2"));
         QCOMPARE(w.find<QLineEdit>(fieldName(workRowColumn(1, WorkField::Content1)))->text(), QStringLiteral("配線2"));
 
         redo->trigger();  // やり直し
-        QCOMPARE(w.site.nipoCount, 2);
+        QCOMPARE(w.site.records.sheetCount(), 2);
         QCOMPARE(w.cell(2, workRowColumn(1, WorkField::Content1)), QStringLiteral("配線3"));
     }
 };

@@ -3,10 +3,12 @@
 #include "crew/crewtotals.h"
 #include "sheet/dates.h"
 #include "sheet/recordlayout.h"
+#include "sheet/sheetcommands.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
 #include "app/mainwindow.h"
 #include "support/testregistry.h"
+#include "support/siterows.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
@@ -22,6 +24,7 @@
 #include <QTest>
 
 using namespace nippo;
+using namespace nippo::test;
 
 namespace {
 
@@ -70,7 +73,8 @@ int lineEditTextWidth(const QLineEdit *edit)
 // A site whose last sheet has `trades` trades, saved so that its totals are stored.
 void fillTrades(Site &site, int trades)
 {
-    RecordList &list = site.records;
+    SiteRows listRows(site);
+    RecordList &list = *listRows;
     const int sheets = (trades + kWorkRowCount - 1) / kWorkRowCount;
     list.resizeRows(sheets + kInitialListRows);
     for (int t = 0; t < trades; ++t) {
@@ -83,7 +87,7 @@ void fillTrades(Site &site, int trades)
         list.setCell(row, kInstructionDateColumn, QStringLiteral("2021/06/%1").arg(row, 2, 10, QLatin1Char('0')));
         list.setCell(row, kWorkDateColumn, QStringLiteral("2021/06/%1").arg(row + 1, 2, 10, QLatin1Char('0')));
     }
-    site.nipoCount = sheets;
+    list.setSheetCount(sheets);
     TotalsTable table;
     recalculateAllTotals(list, table);
 }
@@ -146,8 +150,9 @@ private slots:
         QFETCH(int, trades);
         Window w;
         fillTrades(w.site, trades);
-        SheetEditor &editor = w.main.editor();
-        editor.setCurrentNo(QString::number(w.site.nipoCount));
+        SheetCommands &commands = w.main.commands();
+        SheetEditor &editor = commands.editor();
+        editor.setCurrentNo(QString::number(w.site.records.sheetCount()));
         editor.loadSheet();
         QApplication::processEvents();
         auto *totals = w.find<QTableView>(QStringLiteral("StringGrid1"));

@@ -1,9 +1,12 @@
 // Seeded random sequences of user operations on a small site, checked after
-// every step against a plain model: the multiset of sheets the user made.
+// every step against a plain model: the multiset of sheets the user made,
+// the history of the commands that changed them, and what was last saved.
 #include "common/text.h"
+#include "common/textfile.h"
 #include "crew/crewtotals.h"
 #include "crew/worklineinput.h"
 #include "sheet/dates.h"
+#include "sheet/reportfile.h"
 #include "support/sheetfixture.h"
 #include "support/testregistry.h"
 
@@ -15,7 +18,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <map>
 #include <memory>
 
 using namespace nippo;
@@ -27,8 +29,9 @@ namespace {
 // any subsequence replays the same way.
 struct Operation {
     enum Kind {
-        NewSheet, WriteField, PickDate, Previous, Next, DeleteSheet, DeleteRange, CopyPrevious,
-        CopyTrades, CopyStaff, PastePatrol, Register, Undo, Redo, SaveAndOpen, KindCount
+        NewSheet, WriteField, PickDate, Previous, Next, DeleteSheet, DeleteRange, CopyPrevious, CopyTrades,
+        CopyStaff, PastePatrol, Register, ClearLine, TypeThenUndo, Undo, Redo, Save, SaveAndOpen, CarryOption,
+        KindCount
     };
     Kind kind;
     int a;  // small numbers whose meaning depends on the kind
@@ -40,7 +43,8 @@ struct Operation {
     {
         static const char *const names[] = {"new sheet", "write field", "pick date", "◀", "▶", "削除", "範囲削除",
                                             "昨日と同じ", "職種のみ複製", "担当者の複写", "Paste", "登録",
-                                            "元に戻す", "やり直し", "保存して開く"};
+                                            "行のクリア", "入力して元に戻す", "元に戻す", "やり直し", "保存",
+                                            "保存して開く", "職種の引き継ぎ"};
         return QStringLiteral("%1(%2,%3,%4,%5)")
             .arg(QString::fromUtf8(names[kind])).arg(a).arg(b).arg(c).arg(yes ? "はい" : "いいえ");
     }
@@ -91,12 +95,12 @@ bool sameSheets(const Sheets &a, const Sheets &b)
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
 }
 
-Sheets sheetsOf(const Site &site)
+Sheets sheetsOf(const RecordList &list)
 {
     Sheets sheets;
-    for (int r = 1; r < site.records.rows(); ++r) {
-        if (!isBlank(site.records.cell(r, kNoColumn)))
-            sheets << signature(site.records.row(r));
+    for (int r = 1; r < list.rows(); ++r) {
+        if (!isBlank(list.cell(r, kNoColumn)))
+            sheets << signature(list.row(r));
     }
     std::sort(sheets.begin(), sheets.end());
     return sheets;
@@ -110,6 +114,61 @@ Sheets without(Sheets sheets, const Sheets &removed)
             sheets.removeAt(at);
     }
     return sheets;
+}
+
+// Every row after the caption row as it is stored, cell for cell, up to the
+// last row with anything in it: what the history must put back exactly.
+QList<Row> storedRows(const RecordList &list)
+{
+    int last = list.rows() - 1;
+    while (last > 0 && list.rowIsEmpty(last))
+        --last;
+    QList<Row> rows;
+    for (int r = 1; r <= last; ++r)
+        rows << list.row(r);
+    return rows;
+}
+
+bool sameRows(const QList<Row> &a, const QList<Row> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype r = 0; r < a.size(); ++r) {
+        if (!std::equal(a[r].begin(), a[r].end(), b[r].begin(), b[r].end()))
+            return false;
+    }
+    return true;
+}
+
+// Whether a site holds what a data file read back holds: its sheets, where a
+// cell saved empty reads back as one space, and its settings.
+bool sameAsFile(const Site &open, const Site &read)
+{
+    if (!(open.basic == read.basic) || !(open.printOptions == read.printOptions))
+        return false;
+    for (int r = 0; r < std::max(open.contentList.rows(), read.contentList.rows()); ++r) {
+        for (int c = 0; c < kContentListColumns; ++c) {
+            const QString a = r < open.contentList.rows() ? open.contentList.cell(r, c) : QString();
+            const QString b = r < read.contentList.rows() ? read.contentList.cell(r, c) : QString();
+            if (a != b && !(isBlank(a) && isBlank(b)))
+                return false;
+        }
+    }
+    const RecordList &site = open.records;
+    const RecordList &file = read.records;
+    if (std::max(1, site.sheetCount()) != std::max(1, file.sheetCount()))
+        return false;
+    // Rows after the sheets are empty (checked on their own).
+    const int rows = std::min(std::max(site.rows(), file.rows()), std::max(site.sheetCount(), file.sheetCount()) + 2);
+    for (int r = 1; r < rows; ++r) {
+        for (int c = 0; c < kColumnCount; ++c) {
+            const QString &a = r < site.rows() ? site.cell(r, c) : RecordList::emptyRow()[c];
+            const QString &b = r < file.rows() ? file.cell(r, c) : RecordList::emptyRow()[c];
+            if (a != b && !(isBlank(a) && isBlank(b)))
+                return false;
+        }
+    }
+    return true;
 }
 
 const int kWritableColumns[] = {kWeatherColumn, kSiteNameColumn, kSiteAgentColumn, kChiefEngineerColumn,
@@ -132,6 +191,12 @@ public:
     {
         for (int i = 0; i < operations.size() && failure.isEmpty(); ++i) {
             step(operations[i]);
+            if (qEnvironmentVariableIsSet("SEQDEBUG")) {
+                QStringList steps;
+                for (int h = 0; h < commands().history().count(); ++h)
+                    steps << commands().history().text(h);
+                qDebug() << operations[i].text() << "history" << steps << commands().history().index() << "model" << m_undo.size() << m_redo.size() << "rows" << storedRows(site().records).size() << "No" << editor().currentNo() << "typed" << editor().hasUnwrittenEdits();
+            }
             if (failure.isEmpty())
                 checkInvariants();
             if (!failure.isEmpty())
@@ -145,12 +210,15 @@ private:
     {
         m_fixture = std::make_unique<SheetFixture>();
         m_fixture->site.settingsFolder = m_folder;
-        m_input = std::make_unique<WorkLineInput>(m_fixture->site, editor(), dialogs());
+        m_input = std::make_unique<WorkLineInput>(m_fixture->site, commands(), dialogs());
         m_fixture->editor.setCurrentNo(QStringLiteral("1"));
-        m_states.clear();
-        m_states[0] = sheetsOf(site());
+        m_undo.clear();
+        m_redo.clear();
+        m_redoUnknown = false;
+        m_savedFile = std::make_unique<Site>();
     }
     SheetEditor &editor() { return m_fixture->editor; }
+    SheetCommands &commands() { return m_fixture->commands; }
     Site &site() { return m_fixture->site; }
     FakeDialogs &dialogs() { return m_fixture->dialogs; }
 
@@ -166,13 +234,13 @@ private:
     }
     void expectSheets(const Sheets &expected, const QString &what)
     {
-        const Sheets actual = sheetsOf(site());
+        const Sheets actual = sheetsOf(site().records);
         if (!sameSheets(actual, expected))
             fail(QStringLiteral("%1: %2 sheets, expected %3").arg(what).arg(actual.size()).arg(expected.size()));
     }
 
     int current() const { return m_fixture->editor.currentNo().toInt(); }
-    bool onStoredSheet() const { return current() >= 1 && current() <= m_fixture->site.nipoCount; }
+    bool onStoredSheet() const { return current() >= 1 && current() <= m_fixture->site.records.sheetCount(); }
     quint64 currentSignature() const { return signature(m_fixture->site.records.row(current())); }
     // The sheet as loading shows it: blank focus lines and site name come from the sheet before.
     quint64 shownSignature() const
@@ -191,18 +259,48 @@ private:
         dialogs().answers = {yes};
     }
 
+    // One command of the program: when it changed the stored sheets, the
+    // model's history gets the sheets before it, and nothing is left to redo.
+    // Typing not yet stored is stored first, as a step of its own, except by
+    // the commands that store the sheet on screen themselves.
+    void command(const std::function<void()> &run)
+    {
+        const QList<Row> before = storedRows(site().records);
+        run();
+        if (!sameRows(storedRows(site().records), before)) {
+            m_undo << before;
+            m_redo.clear();
+            m_redoUnknown = false;
+        }
+    }
+
+    // The commands that leave the sheet or act on the list store typing not
+    // yet stored first, as a step of its own; the others store it with theirs.
+    static bool storesTypingFirst(Operation::Kind kind)
+    {
+        switch (kind) {
+        case Operation::Previous: case Operation::Next: case Operation::DeleteSheet: case Operation::DeleteRange:
+        case Operation::CopyPrevious: case Operation::CopyTrades: case Operation::CopyStaff:
+        case Operation::PastePatrol: case Operation::Save: case Operation::SaveAndOpen:
+            return true;
+        default:
+            return false;
+        }
+    }
+
     void step(const Operation &op)
     {
         dialogs().shown.clear();
         dialogs().answers.clear();
-        const int historyBefore = editor().history().index();
-        const Sheets before = sheetsOf(site());
+        if (storesTypingFirst(op.kind) && editor().hasUnwrittenEdits())
+            command([this] { commands().storeTyping(); });
+        const Sheets before = sheetsOf(site().records);
         const bool storedBefore = onStoredSheet();
         const quint64 currentBefore = storedBefore ? currentSignature() : 0;
         // Operations that change the sheet on screen only: every other sheet stays.
         const auto othersUnchanged = [&](const QString &what) {
             Sheets expected = before;
-            Sheets actual = sheetsOf(site());
+            Sheets actual = sheetsOf(site().records);
             if (storedBefore)
                 expected = without(expected, {currentBefore});
             if (onStoredSheet())
@@ -212,14 +310,14 @@ private:
         };
         switch (op.kind) {
         case Operation::NewSheet: {
-            editor().setCurrentNo(QString::number(site().nipoCount + 1));
+            editor().setCurrentNo(QString::number(site().records.sheetCount() + 1));
             editor().loadSheet();
             dialogs().dates = {FakeDialogs::picked(dayText(op.a))};
-            editor().pickInstructionDate();
+            command([this] { commands().pickInstructionDate(); });
             editor().setField(notesColumn(15), QStringLiteral("sheet %1-%2").arg(op.b).arg(op.c));
-            editor().fieldLeft(notesColumn(15));
-            expect(sheetsOf(site()).size() == before.size() + 1, QStringLiteral("no sheet was added"));
-            expect(without(sheetsOf(site()), before).size() == 1, QStringLiteral("a sheet changed"));
+            command([this] { commands().fieldLeft(notesColumn(15)); });
+            expect(sheetsOf(site().records).size() == before.size() + 1, QStringLiteral("no sheet was added"));
+            expect(without(sheetsOf(site().records), before).size() == 1, QStringLiteral("a sheet changed"));
             break;
         }
         case Operation::WriteField: {
@@ -227,7 +325,7 @@ private:
             const QString text = QStringLiteral("t%1").arg(op.b);
             const bool dated = editor().bothEraLabelsSet();
             editor().setField(column, text);
-            editor().fieldLeft(column);
+            command([this, column] { commands().fieldLeft(column); });
             othersUnchanged(QStringLiteral("a field write"));
             if (dated && onStoredSheet())
                 expect(site().records.cell(current(), column) == text, QStringLiteral("the field was not written"));
@@ -238,10 +336,12 @@ private:
             dialogs().dates = {FakeDialogs::picked(dayText(op.a))};
             const QString otherBefore = editor().field(instruction ? kWorkDateColumn : kInstructionDateColumn);
             const bool hadDates = editor().bothEraLabelsSet();
-            if (instruction)
-                editor().pickInstructionDate();
-            else
-                editor().pickWorkDate();
+            command([this, instruction] {
+                if (instruction)
+                    commands().pickInstructionDate();
+                else
+                    commands().pickWorkDate();
+            });
             othersUnchanged(QStringLiteral("a date pick"));
             const QString inst = editor().field(kInstructionDateColumn);
             const QString work = editor().field(kWorkDateColumn);
@@ -257,26 +357,27 @@ private:
         }
         case Operation::Previous:
         case Operation::Next: {
-            // Edits not yet written are written when the sheet is left.
-            const bool unwritten = editor().hasUnwrittenEdits();
-            if (op.kind == Operation::Previous)
-                editor().previousSheet();
-            else
-                editor().nextSheet();
-            if (!unwritten)
-                expectSheets(before, QStringLiteral("a move"));
+            // A move stores nothing, also not the trades a new sheet shows.
+            answer(op.yes);
+            command([this, &op] {
+                if (op.kind == Operation::Previous)
+                    commands().previousSheet();
+                else
+                    commands().nextSheet();
+            });
+            expectSheets(before, QStringLiteral("a move"));
             break;
         }
         case Operation::DeleteSheet: {
             const bool stored = onStoredSheet();
             answer(op.yes);
-            editor().deleteSheet();
+            command([this] { commands().deleteSheet(); });
             expectSheets(op.yes && stored ? without(before, {currentBefore}) : before, QStringLiteral("削除"));
             break;
         }
         case Operation::DeleteRange: {
-            ListOperations &list = editor().list();
-            const int rows = site().nipoCount + 2;
+            ListOperations &list = commands().list();
+            const int rows = site().records.sheetCount() + 2;
             list.listPressed(op.a % rows, 0, true);
             list.listReleased(op.b % rows, 0, false);
             list.listReleased(op.c % rows, 0, true);
@@ -288,7 +389,7 @@ private:
             const bool asked = list.pressedRow() > 0 && list.releasedRow() > 0 && list.rightReleasedRow() > 0
                 && first <= last;
             answer(op.yes);
-            list.deleteRange();
+            command([this] { commands().deleteRange(); });
             expect(asked == !dialogs().shown.isEmpty(), QStringLiteral("the question was not asked"));
             if (asked) {
                 expect(dialogs().shown.first().contains(QStringLiteral("%1 枚").arg(last - first + 1)),
@@ -298,98 +399,192 @@ private:
             break;
         }
         case Operation::CopyPrevious:
-        case Operation::CopyTrades:
+        case Operation::CopyTrades: {
             answer(op.yes);
-            if (op.kind == Operation::CopyPrevious)
-                editor().carryForward().copyPreviousSheet();
-            else
-                editor().carryForward().copyTradesOnly();
+            const int previousRow = editor().previousSheetRow();
+            const bool replaces = previousRow > 0 && (!editor().hasWorkLineContent() || op.yes);
+            const bool datable = previousRow > 0 && !isBlank(site().records.cell(previousRow, kInstructionDateColumn));
+            command([this, &op] {
+                if (op.kind == Operation::CopyPrevious)
+                    commands().copyPreviousSheet();
+                else
+                    commands().copyTradesOnly();
+            });
             othersUnchanged(QStringLiteral("a carry-forward"));
+            // The carried lines are stored at once, as the command's own step.
+            if (replaces && datable && op.kind == Operation::CopyTrades && onStoredSheet()) {
+                for (int k = 1; k <= kWorkRowCount; ++k) {
+                    const int trade = workRowColumn(k, WorkField::Trade);
+                    expect(isBlank(site().records.cell(current(), trade)) == isBlank(site().records.cell(previousRow, trade)),
+                           QStringLiteral("the trades were not stored"));
+                }
+            }
             break;
+        }
         case Operation::CopyStaff:
-            editor().carryForward().copyStaffFromPreviousSheet();
+            command([this] { commands().copyStaff(); });
             othersUnchanged(QStringLiteral("the staff copy"));
             break;
         case Operation::PastePatrol:
             if (op.yes)
-                editor().carryForward().copyPatrolLines();
-            editor().carryForward().pastePatrolLines();
+                commands().carryForward().copyPatrolLines();
+            command([this] { commands().pastePatrolLines(); });
             othersUnchanged(QStringLiteral("Paste"));
             break;
-        case Operation::Register: {
+        case Operation::Register:
+        case Operation::ClearLine: {
             const int k = 1 + op.a % kWorkRowCount;
             m_input->openForLine(k);
             m_input->activate();
-            m_input->setText(WorkLineInput::Trade, QStringLiteral("職%1").arg(op.b % 5));
-            m_input->setText(WorkLineInput::Responsible, QStringLiteral("田中"));
-            m_input->setText(WorkLineInput::Confirmation, QStringLiteral("鈴木"));
-            m_input->setText(WorkLineInput::Content1, QStringLiteral("作業%1").arg(op.c));
-            m_input->setText(WorkLineInput::Planned, QString::number(op.c % 4));
-            m_input->setText(WorkLineInput::Actual, op.c == 7 ? QStringLiteral("3人") : QString::number(op.b % 3 * 0.5));
-            m_input->setText(WorkLineInput::Weather, QStringLiteral("晴れ"));
+            if (op.kind == Operation::Register) {
+                m_input->setText(WorkLineInput::Trade, QStringLiteral("職%1").arg(op.b % 5));
+                m_input->setText(WorkLineInput::Responsible, QStringLiteral("田中"));
+                m_input->setText(WorkLineInput::Confirmation, QStringLiteral("鈴木"));
+                m_input->setText(WorkLineInput::Content1, QStringLiteral("作業%1").arg(op.c));
+                m_input->setText(WorkLineInput::Planned, QString::number(op.c % 4));
+                m_input->setText(WorkLineInput::Actual, op.c == 7 ? QStringLiteral("3人") : QString::number(op.b % 3 * 0.5));
+                m_input->setText(WorkLineInput::Weather, QStringLiteral("晴れ"));
+            } else {
+                m_input->clear();
+            }
             const bool accepted = m_input->registerLine() == WorkLineInput::Outcome::Accepted;
             if (!accepted)
                 m_input->closeWithoutApplying();
-            m_input->applyToSheet();
+            command([this] { m_input->applyToSheet(); });
             othersUnchanged(QStringLiteral("登録"));
-            if (accepted && onStoredSheet()) {
+            if (accepted && onStoredSheet() && op.kind == Operation::Register) {
                 expect(site().records.cell(current(), workRowColumn(k, WorkField::Content1))
                            == QStringLiteral("作業%1").arg(op.c),
                        QStringLiteral("the line was not registered"));
             }
-            expect(op.c != 7 || !accepted, QStringLiteral("a personnel text the totals cannot count was accepted"));
+            if (op.kind == Operation::ClearLine) {
+                expect(accepted, QStringLiteral("a cleared line was refused"));
+                for (int f = 0; f < kWorkFieldsPerRow && onStoredSheet(); ++f) {
+                    expect(isBlank(site().records.cell(current(), workRowColumn(k, WorkField(f)))),
+                           QStringLiteral("the line was not cleared"));
+                }
+            }
+            expect(op.c != 7 || !accepted || op.kind == Operation::ClearLine,
+                   QStringLiteral("a personnel text the totals cannot count was accepted"));
+            break;
+        }
+        case Operation::TypeThenUndo: {
+            // Ctrl+Z in a field takes back what was typed there, as a step
+            // of its own that やり直し brings back; nothing before it.
+            const int column = kWritableColumns[op.a % std::size(kWritableColumns)];
+            const QString text = QStringLiteral("typed%1").arg(op.b);
+            if (!onStoredSheet() || !editor().bothEraLabelsSet() || editor().hasUnwrittenEdits()
+                || editor().field(column) == text)
+                break;
+            const QList<Row> rowsBefore = storedRows(site().records);
+            const QString shownBefore = editor().field(column);
+            editor().setField(column, text);
+            commands().undo();
+            expect(sameRows(storedRows(site().records), rowsBefore), QStringLiteral("元に戻す undid more than the typing"));
+            expect(editor().field(column) == shownBefore, QStringLiteral("the typing is still on screen"));
+            commands().redo();
+            expect(editor().field(column) == text, QStringLiteral("やり直し did not bring the typing back"));
+            expect(site().records.cell(current(), column) == text, QStringLiteral("the typing was not stored again"));
+            if (!sameRows(storedRows(site().records), rowsBefore)) {
+                m_undo << rowsBefore;
+                m_redo.clear();
+            }
             break;
         }
         case Operation::Undo:
         case Operation::Redo: {
-            QUndoStack &history = editor().history();
+            QList<QList<Row>> &from = op.kind == Operation::Undo ? m_undo : m_redo;
+            QList<QList<Row>> &to = op.kind == Operation::Undo ? m_redo : m_undo;
+            const QList<Row> now = storedRows(site().records);
+            if (editor().hasUnwrittenEdits()) {
+                // Typing not yet stored is a step of its own: 元に戻す takes
+                // it back and nothing else; やり直し stores it, leaving
+                // nothing to make again.
+                if (op.kind == Operation::Undo) {
+                    commands().undo();
+                    expect(sameRows(storedRows(site().records), now), QStringLiteral("元に戻す of typing changed the sheets"));
+                    expect(!editor().hasUnwrittenEdits(), QStringLiteral("the typing is still on screen"));
+                    m_redo.clear();
+                    m_redoUnknown = true;
+                } else {
+                    command([this] { commands().redo(); });
+                    m_redoUnknown = false;
+                }
+                break;
+            }
+            if (op.kind == Operation::Redo && m_redoUnknown) {
+                // The typing taken back above is made again; what it stores is the program's.
+                command([this] { commands().redo(); });
+                m_redoUnknown = false;
+                break;
+            }
             if (op.kind == Operation::Undo)
-                history.undo();
+                commands().undo();
             else
-                history.redo();
-            const auto state = m_states.find(history.index());
-            if (state != m_states.end())
-                expectSheets(state->second, QStringLiteral("the history step"));
+                commands().redo();
+            if (from.isEmpty()) {
+                expect(sameRows(storedRows(site().records), now), QStringLiteral("nothing to take back, yet the sheets changed"));
+                break;
+            }
+            const QList<Row> expected = from.takeLast();
+            to << now;
+            expect(sameRows(storedRows(site().records), expected),
+                   op.kind == Operation::Undo ? QStringLiteral("元に戻す did not give the sheets before the last command")
+                                              : QStringLiteral("やり直し did not give the sheets after the command"));
             break;
         }
+        case Operation::Save:
         case Operation::SaveAndOpen: {
             const QString path = m_folder + QStringLiteral("/site%1.poo").arg(op.a % 2);
             dialogs().files = {path};
             dialogs().answers = {true};
-            if (!editor().files().saveFile()) {
+            bool saved = false;
+            command([this, &saved] { saved = commands().saveFile() && commands().finishSaving(); });
+            if (!saved) {
                 fail(QStringLiteral("the save failed: ") + dialogs().shown.join(QLatin1Char('|')));
                 break;
             }
-            const Sheets saved = sheetsOf(site());
+            expect(!site().isModified(), QStringLiteral("modified right after 保存"));
+            readSavedFile(path);
+            if (op.kind == Operation::Save)
+                break;
+            const Sheets saved2 = sheetsOf(site().records);
             reset();
             site().fileName = path;
-            editor().files().readDataFile();
+            commands().files().readDataFile();
             editor().loadSheet();
-            expectSheets(saved, QStringLiteral("save and open"));
+            site().markSaved();
+            readSavedFile(path);
+            expectSheets(saved2, QStringLiteral("save and open"));
             break;
         }
+        case Operation::CarryOption:
+            site().basic.carryTradesForward = op.yes;
+            break;
         case Operation::KindCount:
             break;
         }
-        if (op.kind != Operation::Undo && op.kind != Operation::Redo) {
-            // What the site looks like at this step of the history.
-            // A new step replaces every step after the one it was made on.
-            const int index = editor().history().index();
-            if (index != historyBefore) {
-                for (auto it = m_states.begin(); it != m_states.end();)
-                    it = it->first > historyBefore ? m_states.erase(it) : std::next(it);
-            }
-            m_states[index] = sheetsOf(site());
-        }
+    }
+
+    // What the data file holds now, read back as a site of its own.
+    void readSavedFile(const QString &path)
+    {
+        m_savedFile = std::make_unique<Site>();
+        QByteArray bytes;
+        QFile file(path);
+        expect(file.open(QIODevice::ReadOnly), QStringLiteral("the saved file cannot be read"));
+        ReportFile reader;
+        expect(reader.readLines(splitLines(decodeText(file.readAll())), *m_savedFile, path),
+               QStringLiteral("the saved file is not whole"));
     }
 
     void checkInvariants()
     {
         const RecordList &list = site().records;
-        const int count = int(sheetsOf(site()).size());
+        const int count = int(sheetsOf(list).size());
         // A site without sheets counts one: the new sheet of an empty list is No. 1.
-        expect(site().nipoCount == count || (count == 0 && site().nipoCount <= 1),
-               QStringLiteral("%1 sheets counted as %2").arg(count).arg(site().nipoCount));
+        expect(list.sheetCount() == count || (count == 0 && list.sheetCount() <= 1),
+               QStringLiteral("%1 sheets counted as %2").arg(count).arg(list.sheetCount()));
         // Rows 1..count are the sheets: numbered, dated ones first in date
         // order, then the undated ones; every later row is empty.
         bool undatedSeen = false;
@@ -413,14 +608,17 @@ private:
         }
         // The No. on screen names the row the next write goes to.
         const int n = current();
-        expect(n >= 1 && n <= std::max(count, site().nipoCount) + 1, QStringLiteral("No. %1 on screen of %2 sheets").arg(n).arg(count));
-        if (n >= 1 && n <= count && !editor().hasUnwrittenEdits())
+        expect(n >= 1 && n <= std::max(count, list.sheetCount()) + 1, QStringLiteral("No. %1 on screen of %2 sheets").arg(n).arg(count));
+        if (n >= 1 && n <= count && !editor().hasUnwrittenEdits() && !editor().showsCarriedTrades())
             expect(signature(editor().sheet()) == shownSignature(), QStringLiteral("the screen is not sheet %1").arg(n));
+        // "Modified" is exactly: the site differs from its last saved file.
+        const bool differs = !sameAsFile(site(), *m_savedFile);
+        expect(site().isModified() == differs,
+               QStringLiteral("modified is %1, but the site %2 the saved file")
+                   .arg(site().isModified()).arg(differs ? "differs from" : "equals"));
         // Stored totals equal a fresh computation.
         RecordList fresh;
-        fresh.resizeRows(list.rows());
-        for (int r = 0; r < list.rows(); ++r)
-            fresh.setRow(r, list.row(r));
+        fresh.assign(list.allRows(), list.sheetCount());
         TotalsTable table;
         try {
             recalculateAllTotals(fresh, table);
@@ -438,7 +636,12 @@ private:
     QString m_folder;
     std::unique_ptr<SheetFixture> m_fixture;
     std::unique_ptr<WorkLineInput> m_input;
-    std::map<int, Sheets> m_states;  // history index -> sheets
+    // The user's commands that changed the sheets: the sheets before each
+    // one to take back, and after each one taken back to make again.
+    QList<QList<Row>> m_undo;
+    QList<QList<Row>> m_redo;
+    bool m_redoUnknown = false;  // typing taken back: what its やり直し stores is not modelled
+    std::unique_ptr<Site> m_savedFile;  // the last saved file as read back; a new site before any
 };
 
 // The shortest subsequence that still fails, one operation left out at a time.

@@ -1,10 +1,12 @@
 #include "common/text.h"
 #include "sheet/recordlayout.h"
+#include "sheet/sheetcommands.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/sheetorder.h"
 #include "sheet/site.h"
 #include "support/sheetfixture.h"
 #include "support/testregistry.h"
+#include "support/siterows.h"
 
 #include <QColor>
 #include <QTest>
@@ -19,14 +21,15 @@ namespace {
 using Fixture = SheetFixture;
 
 // Fills the current sheet as a user would and writes it as sheet `no`.
-void writeSheet(SheetEditor &editor, int no, const QString &date, const QString &content = QStringLiteral("掘削"),
+void writeSheet(SheetCommands &commands, int no, const QString &date, const QString &content = QStringLiteral("掘削"),
                 int contentRow = 1)
 {
+    SheetEditor &editor = commands.editor();
     startSheet(editor, no, date, date);
     for (int k = 1; k <= kWorkRowCount; ++k)
         editor.setField(workRowColumn(k, WorkField::Content1), QString());
     editor.setField(workRowColumn(contentRow, WorkField::Content1), content);
-    editor.writeSheet();
+    commands.writeSheet();
 }
 
 // A site with `count` sheets dated 2021/08/01, 08/02, … written through the editor.
@@ -34,7 +37,7 @@ std::unique_ptr<Fixture> siteWithSheets(int count)
 {
     auto fixture = std::make_unique<Fixture>();
     for (int i = 1; i <= count; ++i)
-        writeSheet(fixture->editor, i, QStringLiteral("2021/08/%1").arg(i, 2, 10, QLatin1Char('0')),
+        writeSheet(fixture->commands, i, QStringLiteral("2021/08/%1").arg(i, 2, 10, QLatin1Char('0')),
                    QStringLiteral("作業%1").arg(i));
     return fixture;
 }
@@ -55,15 +58,14 @@ private slots:
         Fixture f;
         const int columns[] = {1, 2, 3, 4, 5, 6, 10, 11, 12, 13, 14, 20};
         for (int column : columns)
-            f.site.records.setCell(2, column, QString::number(column));
-        f.site.records.setCell(2, 15, QStringLiteral("not in the key"));
+            setSiteCell(f.site, 2, column, QString::number(column));
+        setSiteCell(f.site, 2, 15, QStringLiteral("not in the key"));
         QCOMPARE(recordKey(f.site.records, 2), QStringLiteral("123456101112131420"));
     }
 
     void cleanUpPasses()
     {
-        Fixture f;
-        RecordList &list = f.site.records;
+        RecordList list;
         list.setCell(1, kNoColumn, QStringLiteral("1"));
         list.setCell(1, kInstructionDateColumn, QStringLiteral("2021/06/04"));
         list.setCell(2, kNoColumn, QStringLiteral("2"));  // no date: an orphan number
@@ -96,9 +98,9 @@ private slots:
         f.editor.setField(kFocusLine1Column, QStringLiteral("墜落・転落災害防止の徹底"));
         f.editor.setField(kSiteNameColumn, QStringLiteral("〇〇〇〇新築工事"));
         f.editor.setField(workRowColumn(1, WorkField::Content1), QStringLiteral("墨出し"));
-        f.editor.writeSheet();
+        f.commands.writeSheet();
         QCOMPARE(f.site.records.cell(1, kNoColumn), QStringLiteral("1"));
-        QCOMPARE(f.site.nipoCount, 1);
+        QCOMPARE(f.site.records.sheetCount(), 1);
         QCOMPARE(f.editor.currentNo(), QStringLiteral("1"));
         QCOMPARE(f.editor.instructionEraText(), QStringLiteral("令和3年6月4日"));
         QCOMPARE(f.editor.instructionWeekday(), QStringLiteral("金"));
@@ -108,7 +110,7 @@ private slots:
         QCOMPARE(f.site.records.cell(1, 278), QString());
 
         // ▶ opens a new sheet 2 that inherits the focus lines and the site name.
-        f.editor.nextSheet();
+        f.commands.nextSheet();
         QCOMPARE(f.editor.currentNo(), QStringLiteral("2"));
         QCOMPARE(f.editor.field(kInstructionDateColumn), QString());
         QCOMPARE(f.editor.instructionEraText(), QString());
@@ -124,12 +126,15 @@ private slots:
         f->editor.setField(kInstructionDateColumn, QString());
         f->editor.setField(kWorkDateColumn, QString());
         f->editor.setField(kWeatherColumn, QStringLiteral("曇り"));
-        f->editor.writeSheet();
+        f->commands.writeSheet();
         QCOMPARE(f->site.records.cell(3, kNoColumn), QStringLiteral("3"));
-        QCOMPARE(f->site.nipoCount, 3);
+        QCOMPARE(f->site.records.sheetCount(), 3);
         QCOMPARE(f->editor.currentNo(), QStringLiteral("3"));
         // The sort keeps the undated sheet after the dated ones.
-        sortSheets(f->site.records);
+        {
+            SiteRows rows(f->site);
+            sortSheets(*rows);
+        }
         QCOMPARE(f->site.records.cell(3, kWeatherColumn), QStringLiteral("曇り"));
         QVERIFY(isUndatedSheet(f->site.records, 3));
         // The list marks it, the dated sheets keep their dates, the sheet asks for one.
@@ -152,11 +157,14 @@ private slots:
         auto f = siteWithSheets(2);
         f->editor.setCurrentNo(QStringLiteral("3"));
         f->editor.loadSheet();
-        f->editor.writeSheet();
+        f->commands.writeSheet();
         QCOMPARE(f->site.records.cell(3, kNoColumn), QString());
-        QCOMPARE(f->site.nipoCount, 2);
+        QCOMPARE(f->site.records.sheetCount(), 2);
         QCOMPARE(f->editor.currentNo(), QStringLiteral("3"));
-        sortSheets(f->site.records);
+        {
+            SiteRows rows(f->site);
+            sortSheets(*rows);
+        }
         QVERIFY(f->site.records.rowIsEmpty(3));
     }
 
@@ -165,16 +173,17 @@ private slots:
         // A new sheet saved before it has dates (the staff copy, Paste) must
         // not take the last sheet's No.: its next save would overwrite it.
         auto f = siteWithSheets(2);
-        f->editor.nextSheet();
+        f->commands.nextSheet();
         QCOMPARE(f->editor.currentNo(), QStringLiteral("3"));
-        QVERIFY(f->editor.carryForward().copyStaffFromPreviousSheet());
+        f->commands.copyStaff();
+        QVERIFY(f->dialogs.shown.isEmpty());
         QCOMPARE(f->editor.currentNo(), QStringLiteral("3"));
-        QCOMPARE(f->site.nipoCount, 2);
+        QCOMPARE(f->site.records.sheetCount(), 2);
         f->editor.setField(workRowColumn(1, WorkField::Content1), QStringLiteral("新しい作業"));
         f->editor.setField(kInstructionDateColumn, QStringLiteral("2021/08/03"));
         f->editor.setField(kWorkDateColumn, QStringLiteral("2021/08/03"));
-        f->editor.saveChain();
-        QCOMPARE(f->site.nipoCount, 3);
+        f->commands.saveChain();
+        QCOMPARE(f->site.records.sheetCount(), 3);
         QCOMPARE(f->site.records.cell(2, workRowColumn(1, WorkField::Content1)), QStringLiteral("作業2"));
         QCOMPARE(f->site.records.cell(3, workRowColumn(1, WorkField::Content1)), QStringLiteral("新しい作業"));
         QCOMPARE(f->editor.currentNo(), QStringLiteral("3"));
@@ -183,11 +192,11 @@ private slots:
     void identicalKeysTakeTheLaterRow()
     {
         Fixture f;
-        writeSheet(f.editor, 1, QStringLiteral("2021/06/04"));
-        writeSheet(f.editor, 2, QStringLiteral("2021/06/04"));
+        writeSheet(f.commands, 1, QStringLiteral("2021/06/04"));
+        writeSheet(f.commands, 2, QStringLiteral("2021/06/04"));
         QCOMPARE(f.editor.currentNo(), QStringLiteral("2"));
         f.editor.setCurrentNo(QStringLiteral("1"));
-        f.editor.writeSheet();
+        f.commands.writeSheet();
         QCOMPARE(f.editor.currentNo(), QStringLiteral("2"));
     }
 
@@ -201,7 +210,7 @@ private slots:
         }
         f.editor.setField(kInstructionDateColumn, QStringLiteral("2021/06/04"));
         f.editor.setField(kWorkDateColumn, QStringLiteral("2021/06/04"));
-        f.editor.writeSheet();
+        f.commands.writeSheet();
         for (int column = 3; column < kColumnCount; ++column) {
             if (isSheetFieldColumn(column)) {
                 QCOMPARE(f.site.records.cell(1, column), QStringLiteral("c%1").arg(column));
@@ -215,14 +224,17 @@ private slots:
     void loadHandlesLoadedBlanks()
     {
         Fixture f;
-        RecordList &list = f.site.records;
-        for (int column = 0; column < kColumnCount; ++column)
-            list.setCell(1, column, blankCell());
-        list.setCell(1, kNoColumn, QStringLiteral("1"));
-        list.setCell(1, kInstructionDateColumn, QStringLiteral("2021/06/04"));
-        list.setCell(1, kWorkDateColumn, QStringLiteral("2021/06/04"));
-        list.setCell(1, sealColumn(0), QStringLiteral("鈴木"));
-        f.site.nipoCount = 1;
+        {
+            SiteRows list(f.site);
+            for (int column = 0; column < kColumnCount; ++column)
+                list->setCell(1, column, blankCell());
+            list->setCell(1, kNoColumn, QStringLiteral("1"));
+            list->setCell(1, kInstructionDateColumn, QStringLiteral("2021/06/04"));
+            list->setCell(1, kWorkDateColumn, QStringLiteral("2021/06/04"));
+            list->setCell(1, sealColumn(0), QStringLiteral("鈴木"));
+            list->setSheetCount(1);
+        }
+        const RecordList &list = f.site.records;
         f.editor.setCurrentNo(QStringLiteral("1"));
         f.editor.loadSheet();
         // Every field shows a loaded blank as empty, so typed text has no leading space.
@@ -230,8 +242,14 @@ private slots:
         QCOMPARE(f.editor.field(notesColumn(15)), QString());
         QCOMPARE(f.editor.field(workRowColumn(3, WorkField::Trade)), QString());
         QCOMPARE(f.editor.field(kSiteAgentColumn), QString());
-        // A non-blank seal column becomes the current seal setting; blank ones are filled in.
+        // A non-blank seal column becomes the current seal setting; loading
+        // stores nothing, the blank ones take the settings when the sheet is written.
         QCOMPARE(f.site.seal.name, QStringLiteral("鈴木"));
+        QCOMPARE(list.cell(1, sealColumn(1)), blankCell());
+        QCOMPARE(f.commands.history().count(), 0);
+        f.editor.setField(kWeatherColumn, QStringLiteral("晴れ"));
+        f.commands.writeSheet();
+        QCOMPARE(list.cell(1, sealColumn(0)), QStringLiteral("鈴木"));
         QCOMPARE(list.cell(1, sealColumn(1)), QStringLiteral("16"));
         QCOMPARE(list.cell(1, sealColumn(7)), QStringLiteral("ＭＳ 明朝"));
         QCOMPARE(f.editor.rangeFirst(), QStringLiteral("1"));
@@ -242,11 +260,11 @@ private slots:
     {
         Fixture f;
         f.site.seal.name = QStringLiteral("佐藤");
-        writeSheet(f.editor, 1, QStringLiteral("2021/06/04"));
+        writeSheet(f.commands, 1, QStringLiteral("2021/06/04"));
         f.site.seal.name = QStringLiteral("高橋");
-        writeSheet(f.editor, 2, QStringLiteral("2021/06/05"));
+        writeSheet(f.commands, 2, QStringLiteral("2021/06/05"));
         QCOMPARE(f.site.records.cell(1, sealColumn(0)), QStringLiteral("佐藤"));
-        f.editor.previousSheet();
+        f.commands.previousSheet();
         QCOMPARE(f.editor.currentNo(), QStringLiteral("1"));
         QCOMPARE(f.site.seal.name, QStringLiteral("佐藤"));
     }
@@ -256,26 +274,26 @@ private slots:
         auto f = siteWithSheets(3);
         f->editor.setCurrentNo(QStringLiteral("1"));
         f->editor.loadSheet();
-        f->editor.previousSheet();
+        f->commands.previousSheet();
         QCOMPARE(f->editor.currentNo(), QStringLiteral("1"));
 
         f->editor.setCurrentNo(QStringLiteral("3"));
         f->editor.loadSheet();
-        f->editor.nextSheet();
+        f->commands.nextSheet();
         QCOMPARE(f->editor.currentNo(), QStringLiteral("4"));
         // The new sheet has no work content: ▶ goes no further.
-        f->editor.nextSheet();
+        f->commands.nextSheet();
         QCOMPARE(f->editor.currentNo(), QStringLiteral("4"));
     }
 
     void nextNeedsContentInTheFirstTenRows()
     {
         Fixture f;
-        writeSheet(f.editor, 1, QStringLiteral("2021/06/04"), QStringLiteral("後片付け"), 12);
-        f.editor.nextSheet();
+        writeSheet(f.commands, 1, QStringLiteral("2021/06/04"), QStringLiteral("後片付け"), 12);
+        f.commands.nextSheet();
         QCOMPARE(f.editor.currentNo(), QStringLiteral("1"));
-        writeSheet(f.editor, 1, QStringLiteral("2021/06/04"), QStringLiteral("後片付け"), 10);
-        f.editor.nextSheet();
+        writeSheet(f.commands, 1, QStringLiteral("2021/06/04"), QStringLiteral("後片付け"), 10);
+        f.commands.nextSheet();
         QCOMPARE(f.editor.currentNo(), QStringLiteral("2"));
     }
 
@@ -285,9 +303,9 @@ private slots:
         f->editor.setCurrentNo(QStringLiteral("2"));
         f->editor.loadSheet();
         f->dialogs.answers = {false};
-        f->editor.deleteSheet();
+        f->commands.deleteSheet();
         QCOMPARE(f->dialogs.shown, QStringList{QStringLiteral("質問:No.2を削除しますか？")});
-        QCOMPARE(f->site.nipoCount, 3);
+        QCOMPARE(f->site.records.sheetCount(), 3);
         QCOMPARE(date(f->site, 2), QStringLiteral("2021/08/02"));
     }
 
@@ -304,13 +322,13 @@ private slots:
         QFETCH(QString, viewedNo);
         auto f = siteWithSheets(10);
         if (!nextHasContent)
-            f->site.records.setCell(6, workRowColumn(1, WorkField::Content1), QString());
+            setSiteCell(f->site, 6, workRowColumn(1, WorkField::Content1), QString());
         const int rowsBefore = f->site.records.rows();
         f->editor.setCurrentNo(QStringLiteral("5"));
         f->editor.loadSheet();
         f->dialogs.answers = {true};
-        f->editor.deleteSheet();
-        QCOMPARE(f->site.nipoCount, 9);
+        f->commands.deleteSheet();
+        QCOMPARE(f->site.records.sheetCount(), 9);
         QCOMPARE(f->site.records.rows(), rowsBefore - 1);
         QCOMPARE(date(f->site, 5), QStringLiteral("2021/08/06"));
         QCOMPARE(f->site.records.cell(9, kNoColumn), QStringLiteral("9"));
@@ -325,8 +343,8 @@ private slots:
         f->editor.setCurrentNo(QStringLiteral("4"));
         f->editor.loadSheet();
         f->dialogs.answers = {true};
-        f->editor.deleteSheet();
-        QCOMPARE(f->site.nipoCount, 3);
+        f->commands.deleteSheet();
+        QCOMPARE(f->site.records.sheetCount(), 3);
         QCOMPARE(f->editor.currentNo(), QStringLiteral("3"));
         QCOMPARE(f->editor.field(kInstructionDateColumn), QStringLiteral("2021/08/03"));
         QCOMPARE(f->dialogs.shown.last(), QStringLiteral("情報:削除して並び替えしました。"));
@@ -336,22 +354,24 @@ private slots:
     {
         // A list read from a file holds exactly its sheets, with no spare row.
         auto f = siteWithSheets(3);
-        f->site.records.resizeRows(4);
+        {
+            SiteRows rows(f->site);
+            rows->resizeRows(4);
+        }
         f->editor.setCurrentNo(QStringLiteral("3"));
         f->editor.loadSheet();
-        f->editor.nextSheet();
+        f->commands.nextSheet();
         QCOMPARE(f->editor.currentNo(), QStringLiteral("4"));
         f->dialogs.answers = {true};
-        f->editor.deleteSheet();
-        QCOMPARE(f->site.nipoCount, 3);
+        f->commands.deleteSheet();
+        QCOMPARE(f->site.records.sheetCount(), 3);
         for (int r = 1; r <= 3; ++r)
             QCOMPARE(date(f->site, r), QStringLiteral("2021/08/0%1").arg(r));
     }
 
     void sortWithUndatedSheets()
     {
-        Fixture f;
-        RecordList &list = f.site.records;
+        RecordList list;
         const QString dates[] = {QStringLiteral("2021/06/10"), QStringLiteral("2021/06/04"), QString()};
         for (int i = 0; i < 3; ++i) {
             list.setCell(i + 1, kNoColumn, QString::number(i + 1));
@@ -361,13 +381,13 @@ private slots:
         list.setCell(5, kNoColumn, QStringLiteral("5"));  // nothing but a number: no sheet
         sortSheets(list);
         QCOMPARE(list.cell(1, kNoColumn), QStringLiteral("1"));
-        QCOMPARE(date(f.site, 1), QStringLiteral("2021/06/04"));
+        QCOMPARE(list.cell(1, kInstructionDateColumn), QStringLiteral("2021/06/04"));
         QCOMPARE(list.cell(1, kWeatherColumn), QStringLiteral("w2"));
         QCOMPARE(list.cell(2, kNoColumn), QStringLiteral("2"));
-        QCOMPARE(date(f.site, 2), QStringLiteral("2021/06/10"));
+        QCOMPARE(list.cell(2, kInstructionDateColumn), QStringLiteral("2021/06/10"));
         // The undated sheet with content follows the dated ones.
         QCOMPARE(list.cell(3, kNoColumn), QStringLiteral("3"));
-        QCOMPARE(date(f.site, 3), QString());
+        QCOMPARE(list.cell(3, kInstructionDateColumn), QString());
         QCOMPARE(list.cell(3, kWeatherColumn), QStringLiteral("w3"));
         for (int r = 4; r < list.rows(); ++r)
             QVERIFY(list.rowIsEmpty(r));
@@ -383,9 +403,9 @@ private slots:
         f->editor.setField(kInstructionDateColumn, QStringLiteral("2021/07/31"));
         f->editor.setField(kWorkDateColumn, QStringLiteral("2021/07/31"));
         f->editor.setField(workRowColumn(1, WorkField::Content1), QStringLiteral("準備"));
-        f->editor.saveChain();
+        f->commands.saveChain();
         QCOMPARE(f->editor.currentNo(), QStringLiteral("1"));
-        QCOMPARE(f->site.nipoCount, 4);
+        QCOMPARE(f->site.records.sheetCount(), 4);
         QCOMPARE(f->editor.field(workRowColumn(1, WorkField::Content1)), QStringLiteral("準備"));
         for (int r = 1; r <= 4; ++r)
             QCOMPARE(f->site.records.cell(r, kNoColumn), QString::number(r));
@@ -397,7 +417,7 @@ private slots:
         Fixture f;
         f.editor.setCurrentNo(QStringLiteral("1"));
         f.dialogs.dates = {FakeDialogs::picked(QStringLiteral("2021/06/04"))};
-        f.editor.pickInstructionDate();
+        f.commands.pickInstructionDate();
         QCOMPARE(f.editor.field(kWorkDateColumn), QStringLiteral("2021/06/05"));
         QCOMPARE(f.editor.workEraText(), QStringLiteral("令和3年6月5日"));
         QCOMPARE(f.editor.workWeekday(), QStringLiteral("土"));
@@ -412,7 +432,7 @@ private slots:
         Fixture f;
         f.editor.setCurrentNo(QStringLiteral("1"));
         f.dialogs.dates = {FakeDialogs::picked(QStringLiteral("2021/06/01"))};
-        f.editor.pickWorkDate();
+        f.commands.pickWorkDate();
         QCOMPARE(f.editor.field(kInstructionDateColumn), QStringLiteral("2021/05/31"));
         QCOMPARE(f.editor.instructionWeekday(), QStringLiteral("月"));
         QCOMPARE(f.site.records.cell(1, kNoColumn), QStringLiteral("1"));
@@ -425,9 +445,9 @@ private slots:
         f.dialogs.dates = {FakeDialogs::picked(QStringLiteral("2021/06/04")),
                            FakeDialogs::picked(QStringLiteral("2021/06/01")),
                            FakeDialogs::picked(QStringLiteral("2021/06/09"))};
-        f.editor.pickInstructionDate();
+        f.commands.pickInstructionDate();
         f.dialogs.shown.clear();
-        f.editor.pickWorkDate();  // before the instruction date: the work date stays
+        f.commands.pickWorkDate();  // before the instruction date: the work date stays
         QCOMPARE(f.editor.field(kWorkDateColumn), QStringLiteral("2021/06/05"));
         QCOMPARE(f.editor.workEraText(), QStringLiteral("令和3年6月5日"));
         QCOMPARE(f.editor.workWeekday(), QStringLiteral("土"));
@@ -440,8 +460,8 @@ private slots:
         g.editor.setCurrentNo(QStringLiteral("1"));
         g.dialogs.dates = {FakeDialogs::picked(QStringLiteral("2021/06/04")),
                            FakeDialogs::picked(QStringLiteral("2021/06/09"))};
-        g.editor.pickInstructionDate();
-        g.editor.pickInstructionDate();  // after the work date 06/05: the sheet keeps 06/04
+        g.commands.pickInstructionDate();
+        g.commands.pickInstructionDate();  // after the work date 06/05: the sheet keeps 06/04
         QCOMPARE(g.editor.field(kInstructionDateColumn), QStringLiteral("2021/06/04"));
         QCOMPARE(g.editor.instructionEraText(), QStringLiteral("令和3年6月4日"));
         QCOMPARE(g.editor.field(kWorkDateColumn), QStringLiteral("2021/06/05"));
@@ -454,7 +474,7 @@ private slots:
         Fixture f;
         f.editor.setCurrentNo(QStringLiteral("1"));
         f.dialogs.dates = {DatePick{false, QStringLiteral("        年    月     日"), QStringLiteral("2021/06/04")}};
-        f.editor.pickInstructionDate();
+        f.commands.pickInstructionDate();
         QCOMPARE(f.editor.field(kInstructionDateColumn), QString());
         QCOMPARE(f.site.records.cell(1, kNoColumn), QString());
     }
@@ -464,7 +484,7 @@ private slots:
         Fixture f;
         f.editor.setCurrentNo(QStringLiteral("1"));
         f.dialogs.dates = {DatePick{true, QStringLiteral("?"), QStringLiteral("2021/13/45")}};
-        f.editor.pickInstructionDate();
+        f.commands.pickInstructionDate();
         QCOMPARE(f.editor.field(kInstructionDateColumn), QString());
         QCOMPARE(f.dialogs.shown.size(), 2);
         QVERIFY(f.dialogs.shown.last().startsWith(QStringLiteral("警告:")));
@@ -472,11 +492,11 @@ private slots:
 
         // A stored date that cannot be read keeps what was written.
         auto g = siteWithSheets(2);
-        g->site.records.setCell(2, kWorkDateColumn, QStringLiteral("2021/99/99"));
+        setSiteCell(g->site, 2, kWorkDateColumn, QStringLiteral("2021/99/99"));
         g->editor.setCurrentNo(QStringLiteral("1"));
         g->editor.loadSheet();
         g->editor.setField(kSiteNameColumn, QStringLiteral("現場"));
-        g->editor.writeSheet();
+        g->commands.writeSheet();
         QCOMPARE(g->site.records.cell(1, kSiteNameColumn), QStringLiteral("現場"));
     }
 
@@ -485,16 +505,16 @@ private slots:
     void unreadableStoredDateLoadsItsOwnSheet()
     {
         auto f = siteWithSheets(3);
-        f->site.records.setCell(2, kInstructionDateColumn, QStringLiteral("2021-08-02"));
+        setSiteCell(f->site, 2, kInstructionDateColumn, QStringLiteral("2021-08-02"));
         f->editor.setCurrentNo(QStringLiteral("1"));
         f->editor.loadSheet();
         f->dialogs.shown.clear();
-        f->editor.nextSheet();
+        f->commands.nextSheet();
         QCOMPARE(f->editor.currentNo(), QStringLiteral("2"));
         QCOMPARE(f->dialogs.shown.size(), 1);
         QVERIFY(f->dialogs.shown.first().contains(QStringLiteral("2021-08-02")));
         QCOMPARE(f->editor.field(workRowColumn(1, WorkField::Content1)), QStringLiteral("作業2"));
-        f->editor.fieldLeft(workRowColumn(1, WorkField::Content1));
+        f->commands.fieldLeft(workRowColumn(1, WorkField::Content1));
         QCOMPARE(f->site.records.cell(2, workRowColumn(1, WorkField::Content1)), QStringLiteral("作業2"));
         QCOMPARE(f->site.records.cell(1, workRowColumn(1, WorkField::Content1)), QStringLiteral("作業1"));
     }
@@ -505,9 +525,9 @@ private slots:
         f.dialogs.dates = {FakeDialogs::picked(QStringLiteral("2021/06/04"))};
         f.editor.setCurrentNo(QStringLiteral("1"));
         f.editor.setInputDialogShowing(true);
-        f.editor.pickInstructionDate();
+        f.commands.pickInstructionDate();
         f.editor.setField(kWorkDateColumn, QString());
-        f.editor.refreshEraLabels();
+        f.editor.showEraDates();
         QCOMPARE(f.editor.workEraText(), QString());
         QCOMPARE(f.editor.instructionEraText(), QStringLiteral("令和3年6月4日"));
         // While the input dialog shows, a pick does not save.
@@ -519,7 +539,7 @@ private slots:
         Fixture f;
         f.editor.setCurrentNo(QStringLiteral("1"));
         f.editor.setField(kSiteNameColumn, QStringLiteral("現場A"));
-        f.editor.fieldLeft(kSiteNameColumn);
+        f.commands.fieldLeft(kSiteNameColumn);
         QCOMPARE(f.site.records.cell(1, kSiteNameColumn), QString());  // no dates yet: nothing written
 
         f.editor.setField(kSiteAgentColumn, QStringLiteral("鈴木"));
@@ -537,30 +557,30 @@ private slots:
 
         // Typing a weather without an instruction date opens the date picker.
         f.dialogs.dates = {FakeDialogs::picked(QStringLiteral("2021/06/04"))};
-        f.editor.weatherEdited(QStringLiteral("晴"));
+        f.commands.weatherEdited(QStringLiteral("晴"));
         QCOMPARE(f.dialogs.shown, QStringList{QStringLiteral("カレンダー")});
         QCOMPARE(f.site.records.cell(1, kSiteNameColumn), QStringLiteral("〇〇〇〇新築工事"));
         QCOMPARE(f.site.records.cell(1, kWeatherColumn), QStringLiteral("晴"));
 
         // With both dates set, leaving a field writes the sheet.
         f.editor.setField(kSiteNameColumn, QStringLiteral("現場B"));
-        f.editor.fieldLeft(kSiteNameColumn);
+        f.commands.fieldLeft(kSiteNameColumn);
         QCOMPARE(f.site.records.cell(1, kSiteNameColumn), QStringLiteral("現場B"));
     }
 
     void staffFromThePreviousSheet()
     {
         auto f = siteWithSheets(1);
-        f->site.records.setCell(1, kSiteAgentColumn, QStringLiteral("山田"));
-        f->site.records.setCell(1, siteStaffColumn(4), QStringLiteral("伊藤"));
+        setSiteCell(f->site, 1, kSiteAgentColumn, QStringLiteral("山田"));
+        setSiteCell(f->site, 1, siteStaffColumn(4), QStringLiteral("伊藤"));
         f->editor.setCurrentNo(QStringLiteral("2"));
         f->editor.loadSheet();
         f->editor.setField(kInstructionDateColumn, QStringLiteral("2021/08/02"));
         f->editor.setField(kWorkDateColumn, QStringLiteral("2021/08/02"));
-        f->editor.carryForward().copyStaffFromPreviousSheet();
+        f->commands.copyStaff();
         QCOMPARE(f->editor.field(kSiteAgentColumn), QStringLiteral("山田"));
         QCOMPARE(f->site.records.cell(2, siteStaffColumn(4)), QStringLiteral("伊藤"));
-        QCOMPARE(f->site.nipoCount, 2);
+        QCOMPARE(f->site.records.sheetCount(), 2);
     }
 };
 

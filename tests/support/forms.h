@@ -31,8 +31,8 @@ struct MainForms {
     {
         site.settingsFolder = folder.path();
         if (withInput)
-            input = std::make_unique<InputDialog>(site, main.editor(), main.dialogs(), &main);
-        settings = std::make_unique<SettingsForm>(site, main.editor(), main.dialogs(), &main);
+            input = std::make_unique<InputDialog>(site, main.commands(), main.dialogs(), &main);
+        settings = std::make_unique<SettingsForm>(site, main.commands(), main.dialogs(), &main);
         main.attachForms(input.get(), nullptr, settings.get());
         if (input)
             input->setMasterListPicker(&settings->lists(), [form = settings.get()](MasterListEditor::Mode mode) { form->openForPick(mode); });

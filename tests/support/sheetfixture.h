@@ -4,6 +4,7 @@
 #include "sheet/carryforward.h"
 #include "sheet/fileoperations.h"
 #include "sheet/listoperations.h"
+#include "sheet/sheetcommands.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/sheetorder.h"
 #include "sheet/site.h"
@@ -13,11 +14,12 @@
 
 namespace nippo::test {
 
-// A site with its editor, the dialogs scripted.
+// A site with its commands and the sheet on screen, the dialogs scripted.
 struct SheetFixture {
     Site site;
     FakeDialogs dialogs;
-    SheetEditor editor{site, dialogs};
+    SheetCommands commands{site, dialogs};
+    SheetEditor &editor = commands.editor();
 };
 
 // Moves to sheet `no` and types its dates and a sunny weather as a user would.

@@ -2,6 +2,7 @@
 
 #include "sheet/recordlayout.h"
 #include "sheet/site.h"
+#include "support/siterows.h"
 
 #include <QDate>
 #include <QRandomGenerator>
@@ -20,7 +21,8 @@ struct TradeSheet {
 // Writes the sheets as list rows 1.. numbered from 1, with the site name.
 inline void fillTradeSite(Site &site, const QList<TradeSheet> &sheets)
 {
-    RecordList &list = site.records;
+    SiteRows listRows(site);
+    RecordList &list = *listRows;
     for (int i = 0; i < sheets.size(); ++i) {
         const int row = i + 1;
         list.ensureRow(row + 1);
@@ -36,7 +38,7 @@ inline void fillTradeSite(Site &site, const QList<TradeSheet> &sheets)
             list.setCell(row, overtimeColumn(k), fields.value(2));
         }
     }
-    site.nipoCount = int(sheets.size());
+    list.setSheetCount(int(sheets.size()));
 }
 
 // Sheets on consecutive days from `first`, each with up to fourteen lines of

@@ -34,8 +34,8 @@ QColor captionColour(WorkLineInput::Caption caption)
 
 } // namespace
 
-InputDialog::InputDialog(Site &site, SheetEditor &sheet, Dialogs &dialogs, QWidget *parent)
-    : QDialog(parent), m_input(site, sheet, dialogs)
+InputDialog::InputDialog(Site &site, SheetCommands &commands, Dialogs &dialogs, QWidget *parent)
+    : QDialog(parent), m_input(site, commands, dialogs)
 {
     setObjectName(QStringLiteral("nipoinput"));
     setWindowTitle(QStringLiteral("日報入力フォーム"));

@@ -15,7 +15,7 @@ class QPushButton;
 namespace nippo {
 
 class Dialogs;
-class SheetEditor;
+class SheetCommands;
 class Site;
 
 // The work-line input dialog Tnipoinput ("日報入力フォーム").
@@ -23,7 +23,7 @@ class InputDialog : public QDialog
 {
     Q_OBJECT
 public:
-    InputDialog(Site &site, SheetEditor &sheet, Dialogs &dialogs, QWidget *parent = nullptr);
+    InputDialog(Site &site, SheetCommands &commands, Dialogs &dialogs, QWidget *parent = nullptr);
 
     // The settings form, created after the dialog, for 設定呼出.
     // The master lists that 設定呼出 picks from, and how to open them for a pick.

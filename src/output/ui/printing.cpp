@@ -1,6 +1,7 @@
 #include "printing.h"
 
 #include "sheet/recordlayout.h"
+#include "sheet/sheetcommands.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
 
@@ -54,8 +55,9 @@ std::unique_ptr<PageDevice> deviceFor(QPrinter &printer)
 
 } // namespace
 
-Printing::Printing(Site &site, SheetEditor &editor, Dialogs &dialogs, QWidget *window)
-    : QObject(window), m_site(site), m_editor(editor), m_dialogs(dialogs), m_window(window)
+Printing::Printing(Site &site, SheetCommands &commands, Dialogs &dialogs, QWidget *window)
+    : QObject(window), m_site(site), m_commands(commands), m_editor(commands.editor()), m_dialogs(dialogs),
+      m_window(window)
 {
 }
 
@@ -93,7 +95,13 @@ void Printing::print()
         device = deviceFor(printer);
         return device.get();
     };
-    runPrint(m_site, request(), m_dialogs, choose);
+    QList<int> printedSheets;
+    if (runPrint(m_site, request(), m_dialogs, choose, &printedSheets) == PrintOutcome::Printed) {
+        // A sheet printed with the seal drawn directly keeps the seal it was printed with.
+        adoptPrintedSeal(m_site, printedSheets);
+        if (m_site.basic.useSealImage && !m_site.printSealAsImage)
+            m_commands.keepPrintedSeals(printedSheets);
+    }
     emit printed();
 }
 

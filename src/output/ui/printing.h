@@ -13,6 +13,7 @@ class QWidget;
 namespace nippo {
 
 class Dialogs;
+class SheetCommands;
 class SheetEditor;
 class Site;
 
@@ -22,7 +23,7 @@ class Printing : public QObject
 {
     Q_OBJECT
 public:
-    Printing(Site &site, SheetEditor &editor, Dialogs &dialogs, QWidget *window);
+    Printing(Site &site, SheetCommands &commands, Dialogs &dialogs, QWidget *window);
     ~Printing() override;
 
     // 印刷 / 連続印刷, by the view that is showing.
@@ -31,7 +32,8 @@ public:
     void preview();
 
 signals:
-    // Printing may change the seal settings and write seal columns back.
+    // Printing may change the seal settings and keep seal values with the
+    // sheets printed.
     void printed();
 
 private:
@@ -40,6 +42,7 @@ private:
     QPrinter &printer();
 
     Site &m_site;
+    SheetCommands &m_commands;
     SheetEditor &m_editor;
     Dialogs &m_dialogs;
     QWidget *m_window;

@@ -2,6 +2,7 @@
 
 #include "common/dialogs.h"
 #include "sheet/fileoperations.h"
+#include "sheet/sheetcommands.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
 #include "common/ui/widgets.h"
@@ -65,8 +66,9 @@ private:
 
 } // namespace
 
-SettingsForm::SettingsForm(Site &site, SheetEditor &sheet, Dialogs &dialogs, QWidget *parent)
-    : QDialog(parent), m_site(site), m_sheet(sheet), m_dialogs(dialogs), m_lists(site, sheet, dialogs), m_seal(site.seal)
+SettingsForm::SettingsForm(Site &site, SheetCommands &commands, Dialogs &dialogs, QWidget *parent)
+    : QDialog(parent), m_site(site), m_commands(commands), m_sheet(commands.editor()), m_dialogs(dialogs),
+      m_lists(site, commands, dialogs), m_seal(site.seal)
 {
     setObjectName(QStringLiteral("set1"));
     setWindowTitle(QStringLiteral("設定フォーム"));
@@ -86,7 +88,7 @@ SettingsForm::SettingsForm(Site &site, SheetEditor &sheet, Dialogs &dialogs, QWi
     connect(&m_sheet, &SheetEditor::dataFileOpened, this, &SettingsForm::showLoadedWorkers);
 
     // Creation: the settings files, then the entry fields from the first rows.
-    m_sheet.files().loadSettings();
+    m_commands.files().loadSettings();
     m_lists.create();
     showPage(Page::Workers);
     redraw();
@@ -289,7 +291,6 @@ QWidget *SettingsForm::buildBasicPage()
         QString *value = setting.value;
         connect(edit, &QLineEdit::textEdited, this, [this, value](const QString &text) {
             *value = text;
-            m_site.modified = true;
         });
         connect(edit, &SheetLineEdit::doubleClicked, this, [edit, value] {
             edit->clear();
@@ -322,7 +323,6 @@ QWidget *SettingsForm::buildBasicPage()
         bool *value = setting.value;
         connect(box, &QCheckBox::toggled, this, [this, value](bool on) {
             *value = on;
-            m_site.modified = true;
         });
     }
     connect(makeButton(page, QStringLiteral("Button5"), QStringLiteral("保存"), QRect(20, 420, 140, 36)),
@@ -430,7 +430,6 @@ void SettingsForm::buildSealSection(QWidget *page)
     use->setStyleSheet(QStringLiteral("QCheckBox { font-size: 11px; }"));
     connect(use, &QCheckBox::clicked, this, [this](bool on) {
         m_site.setSealUse(on);
-        m_site.modified = true;
         m_sheet.refreshView();
     });
 

@@ -16,6 +16,7 @@ class QWidget;
 namespace nippo {
 
 class Dialogs;
+class SheetCommands;
 class SheetEditor;
 class Site;
 
@@ -25,7 +26,7 @@ class SettingsForm : public QDialog
 {
     Q_OBJECT
 public:
-    SettingsForm(Site &site, SheetEditor &sheet, Dialogs &dialogs, QWidget *parent = nullptr);
+    SettingsForm(Site &site, SheetCommands &commands, Dialogs &dialogs, QWidget *parent = nullptr);
 
     MasterListEditor &lists() { return m_lists; }
     SealMaker &sealMaker() { return m_seal; }
@@ -63,6 +64,7 @@ private:
     void setPickLayout(bool picking);
 
     Site &m_site;
+    SheetCommands &m_commands;
     SheetEditor &m_sheet;
     Dialogs &m_dialogs;
     MasterListEditor m_lists;

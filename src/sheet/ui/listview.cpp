@@ -5,6 +5,7 @@
 #include <QItemSelectionModel>
 
 #include "sheet/recordlayout.h"
+#include "sheet/sheetcommands.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/site.h"
 #include "sheet/workpreviewmodel.h"
@@ -69,7 +70,8 @@ QLabel *addLabel(QWidget *parent, const QString &name, const QString &text, cons
 
 } // namespace
 
-ListView::ListView(SheetEditor &editor, QWidget *parent) : QWidget(parent), m_editor(editor)
+ListView::ListView(SheetCommands &commands, QWidget *parent)
+    : QWidget(parent), m_commands(commands), m_editor(commands.editor())
 {
     setObjectName(QStringLiteral("Panel1"));
     setFixedSize(1240, 708);
@@ -81,11 +83,11 @@ ListView::ListView(SheetEditor &editor, QWidget *parent) : QWidget(parent), m_ed
     titleFont.setBold(true);
     title->setFont(titleFont);
     connect(makeButton(this, QStringLiteral("Button2"), QStringLiteral("戻る"), QRect(289, 7, 46, 30)),
-            &QPushButton::clicked, this, [this] { m_editor.setView(SheetEditor::View::Sheet); });
+            &QPushButton::clicked, this, [this] { m_commands.showSheetView(); });
     addLabel(this, QStringLiteral("Label12"), QStringLiteral("日付検索 : "), QRect(393, 8, 80, 30));
     m_searched = addLabel(this, QStringLiteral("Label13"), {}, QRect(473, 8, 110, 30));
     connect(makeButton(this, QStringLiteral("Button16"), QStringLiteral("Click"), QRect(585, 8, 60, 30)),
-            &QPushButton::clicked, this, [this] { m_editor.list().searchDate(); });
+            &QPushButton::clicked, this, [this] { m_commands.list().searchDate(); });
 
     buildList();
     buildPreview();
@@ -99,7 +101,7 @@ void ListView::buildList()
     m_list = new QTableView(this);
     m_list->setObjectName(QStringLiteral("StringGrid2"));
     m_list->setGeometry(15, 43, 320, 590);
-    m_list->setModel(&m_editor.site().records);
+    m_list->setModel(m_editor.site().listModel());
     m_list->setItemDelegate(new ListDelegate(m_list));
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -129,12 +131,12 @@ void ListView::buildList()
     m_popup->setObjectName(QStringLiteral("PopupMenu1"));
     QAction *remove = m_popup->addAction(QStringLiteral("削除"));
     remove->setObjectName(QStringLiteral("N1"));
-    connect(remove, &QAction::triggered, this, [this] { m_editor.list().deleteRange(); });
+    connect(remove, &QAction::triggered, this, [this] { m_commands.deleteRange(); });
 }
 
 void ListView::buildPreview()
 {
-    m_previewModel = new WorkPreviewModel(m_editor, this);
+    m_previewModel = new WorkPreviewModel(m_commands, this);
     m_preview = new QTableView(this);
     m_preview->setObjectName(QStringLiteral("StringGrid3"));
     m_preview->setGeometry(336, 64, 523, 569);
@@ -177,11 +179,7 @@ void ListView::buildOptions()
     const auto flags = m_editor.site().printOptions.flags();
     for (int i = 0; i < m_options.size(); ++i) {
         bool *flag = flags[i];
-        connect(m_options[i], &QCheckBox::toggled, this, [this, flag](bool on) {
-            if (*flag != on)
-                m_editor.site().modified = true;
-            *flag = on;
-        });
+        connect(m_options[i], &QCheckBox::toggled, this, [flag](bool on) { *flag = on; });
     }
 
     addLabel(panel, QStringLiteral("Label14"), QStringLiteral("No."), QRect(14, 176, 30, 28));
@@ -208,7 +206,7 @@ void ListView::buildOptions()
     connect(m_rangeFirst, &QLineEdit::textEdited, &m_editor, &SheetEditor::setRangeFirst);
     connect(m_rangeLast, &QLineEdit::textEdited, &m_editor, &SheetEditor::setRangeLast);
     connect(makeButton(panel, QStringLiteral("Button15"), QStringLiteral("全て"), QRect(236, 176, 60, 28)),
-            &QPushButton::clicked, this, [this] { m_editor.list().selectAllSheets(); });
+            &QPushButton::clicked, this, [this] { m_commands.list().selectAllSheets(); });
     QPushButton *trades = makeButton(panel, QStringLiteral("ButtonTrades"), QStringLiteral("出面集計"), QRect(298, 176, 54, 28));
     connect(trades, &QPushButton::clicked, this, [this] { emit tradeReportRequested(m_rangeFirst->text(), m_rangeLast->text()); });
     QLabel *hint = addLabel(panel, QStringLiteral("Label17"),
@@ -261,10 +259,10 @@ bool ListView::eventFilter(QObject *watched, QEvent *event)
             const int row = onHeader ? 0 : listRowAt(pos);
             const int column = onHeader ? m_list->horizontalHeader()->logicalIndexAt(pos) : m_list->columnAt(pos.x());
             if (event->type() == QEvent::MouseButtonPress) {
-                m_editor.list().listPressed(row, column, mouse->button() == Qt::LeftButton);
+                m_commands.list().listPressed(row, column, mouse->button() == Qt::LeftButton);
             } else if (event->type() == QEvent::MouseButtonRelease) {
                 const bool right = mouse->button() == Qt::RightButton;
-                m_editor.list().listReleased(row, column, right);
+                m_commands.list().listReleased(row, column, right);
                 if (right) {
                     highlightDeletionRange();
                     // Window position, plus the grid's place, plus the pointer
@@ -273,7 +271,7 @@ bool ListView::eventFilter(QObject *watched, QEvent *event)
                     m_popup->popup(window()->frameGeometry().topLeft() + m_list->pos() + inGrid + QPoint(20, 40));
                 }
             } else {
-                m_editor.list().openListRow();
+                m_commands.list().openListRow();
                 return true;
             }
         }
@@ -290,7 +288,7 @@ bool ListView::eventFilter(QObject *watched, QEvent *event)
 // The rows the popup's 削除 removes are the rows shown selected.
 void ListView::highlightDeletionRange()
 {
-    const ListOperations &list = m_editor.list();
+    const ListOperations &list = m_commands.list();
     QItemSelectionModel *selection = m_list->selectionModel();
     selection->clearSelection();
     if (list.deletionFirst() > list.deletionLast())
@@ -315,12 +313,12 @@ void ListView::redraw()
         m_rangeFirst->setText(m_editor.rangeFirst());
     if (m_rangeLast->text() != m_editor.rangeLast())
         m_rangeLast->setText(m_editor.rangeLast());
-    m_periodTotal->setText(m_editor.list().periodTotalText());
-    m_periodOvertime->setText(m_editor.list().periodOvertimeText());
-    m_periodSum->setText(m_editor.list().periodSumText());
-    m_searched->setText(m_editor.list().searchedDate());
+    m_periodTotal->setText(m_commands.list().periodTotalText());
+    m_periodOvertime->setText(m_commands.list().periodOvertimeText());
+    m_periodSum->setText(m_commands.list().periodSumText());
+    m_searched->setText(m_commands.list().searchedDate());
     QPalette palette = m_searched->palette();
-    palette.setColor(QPalette::WindowText, m_editor.list().searchFailed() ? Qt::red : QColor(0, 128, 0));
+    palette.setColor(QPalette::WindowText, m_commands.list().searchFailed() ? Qt::red : QColor(0, 128, 0));
     m_searched->setPalette(palette);
     const auto flags = m_editor.site().printOptions.values();
     for (int i = 0; i < m_options.size(); ++i) {

@@ -11,6 +11,7 @@ class QTableView;
 
 namespace nippo {
 
+class SheetCommands;
 class SheetEditor;
 class WorkPreviewModel;
 
@@ -20,7 +21,7 @@ class ListView : public QWidget
 {
     Q_OBJECT
 public:
-    ListView(SheetEditor &editor, QWidget *parent = nullptr);
+    ListView(SheetCommands &commands, QWidget *parent = nullptr);
 
     QTableView *listGrid() const { return m_list; }      // StringGrid2
     QTableView *previewGrid() const { return m_preview; } // StringGrid3
@@ -44,6 +45,7 @@ private:
     void showRow(int row);
     void highlightDeletionRange();
 
+    SheetCommands &m_commands;
     SheetEditor &m_editor;
     QTableView *m_list = nullptr;
     QTableView *m_preview = nullptr;
