@@ -363,14 +363,11 @@ bool SheetCommands::saveFile()
     const QString chosen = m_dialogs.chooseSaveFile(m_files->proposedSaveName(), m_files->dataFileFolder());
     if (chosen.isEmpty() || !m_files->mayReplace(chosen))
         return false;
-    // The default site agent goes in with the sheet, so that the file holds
-    // the sheet as the window shows it after the save.
+    // An empty site agent takes the default name as if typed, and is stored
+    // with the sheet, so that the file holds the sheet as the window shows it.
     if (!m_site.basic.noAutoSiteAgent && m_editor->field(kSiteAgentColumn).isEmpty()) {
-        m_editor->fillEmptySiteAgent();
-        if (m_editor->isStoredSheet())
-            run(QStringLiteral("現場代理人の入力"), [this](RecordList &rows) { m_editor->writeSheet(rows); });
-        else
-            m_editor->refreshView();
+        m_editor->setField(kSiteAgentColumn, m_site.basic.defaultSiteAgent);
+        storeTyping();
     }
     m_history.setClean();
     m_files->startSaving(chosen, m_site.content());

@@ -1,10 +1,12 @@
 // The paths on which a sheet used to be lost or changed unasked, driven
 // through the real window and its dialogs.
 #include "aids/ui/calendarform.h"
+#include "common/text.h"
 #include "app/mainwindow.h"
 #include "crew/ui/inputdialog.h"
 #include "sheet/recordlayout.h"
 #include "sheet/sheetcommands.h"
+#include "sheet/fileoperations.h"
 #include "sheet/sheeteditor.h"
 #include "sheet/sheetorder.h"
 #include "sheet/site.h"
@@ -16,6 +18,7 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
@@ -50,6 +53,7 @@ struct Window : MainForms {
             editor.setField(workRowColumn(1, WorkField::Trade), QStringLiteral("A電気"));
             editor.setField(workRowColumn(1, WorkField::Content1), QStringLiteral("配線%1").arg(no));
             editor.setField(workRowColumn(1, WorkField::Actual), QString::number(no));
+            editor.setField(kSiteAgentColumn, QStringLiteral("山田太郎"));
             commands.saveChain();
         }
     }
@@ -309,5 +313,117 @@ private slots:
     }
 };
 
+// The history through the window: what the keys and the menu take back.
+class UndoForm : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Ctrl+Z in the field typed into takes the typing back, and only that;
+    // Ctrl+Y brings it back. The field's own undo does not get the keys.
+    void undoKeysInAField()
+    {
+        Window w;
+        w.addSheets(2);
+        QLineEdit *notes = w.find<QLineEdit>(fieldName(notesColumn(1)));
+        QLineEdit *patrol = w.find<QLineEdit>(fieldName(patrolColumn(1)));
+        clickAndType(patrol, QStringLiteral("巡回"));
+        QTest::keyClick(patrol, Qt::Key_Tab);
+        QCOMPARE(w.cell(2, patrolColumn(1)), QStringLiteral("巡回"));
+        clickAndType(notes, QStringLiteral("搬入"));
+        QVERIFY(notes->hasFocus());
+        auto *undo = w.main.findChild<QAction *>(QStringLiteral("Undo"));
+        QCOMPARE(undo->text(), QStringLiteral("元に戻す 記事の入力"));
+
+        QTest::keyClick(notes, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(notes->text(), QString());
+        QCOMPARE(w.cell(2, notesColumn(1)), QString());
+        // The patrol line typed before stays.
+        QCOMPARE(patrol->text(), QStringLiteral("巡回"));
+        QCOMPARE(w.cell(2, patrolColumn(1)), QStringLiteral("巡回"));
+        QTest::keyClick(notes, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(notes->text(), QStringLiteral("搬入"));
+        QCOMPARE(w.cell(2, notesColumn(1)), QStringLiteral("搬入"));
+        // The next Ctrl+Z takes back the typing, the one after it the patrol line.
+        QTest::keyClick(notes, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(notes, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.cell(2, patrolColumn(1)), QString());
+        QCOMPARE(patrol->text(), QString());
+    }
+
+    // 保存 is no step: 元に戻す right after it takes back the last change,
+    // and closing then asks about the change it took back, not before.
+    void undoAfterSaveTakesBackTheLastChange()
+    {
+        Window w;
+        w.addSheets(2);
+        QLineEdit *staff = w.find<QLineEdit>(fieldName(siteStaffColumn(2)));
+        clickAndType(staff, QStringLiteral("中村"));
+        QTest::keyClick(staff, Qt::Key_Tab);
+        QTemporaryDir folder;
+        const QString chosen = folder.filePath(QStringLiteral("現場"));
+        ModalScript script;
+        script.then([](QWidget *modal) { return qobject_cast<QFileDialog *>(modal) != nullptr; },
+                    [&chosen](QWidget *modal) {
+                        auto *dialog = static_cast<QFileDialog *>(modal);
+                        dialog->selectFile(chosen);
+                        QMetaObject::invokeMethod(dialog, "accept");
+                    });
+        w.main.findChild<QAction *>(QStringLiteral("N4"))->trigger();
+        QVERIFY2(script.done(), qPrintable(script.report()));
+        QVERIFY(w.main.commands().finishSaving());
+        QVERIFY(!w.site.isModified());
+        auto *undo = w.main.findChild<QAction *>(QStringLiteral("Undo"));
+        QCOMPARE(undo->text(), QStringLiteral("元に戻す 現場担当者の入力"));
+        undo->trigger();
+        QCOMPARE(w.cell(2, siteStaffColumn(2)), QString());
+        QCOMPARE(staff->text(), QString());
+        QVERIFY(w.site.isModified());
+        w.main.findChild<QAction *>(QStringLiteral("Redo"))->trigger();
+        QCOMPARE(w.cell(2, siteStaffColumn(2)), QStringLiteral("中村"));
+        QVERIFY(!w.site.isModified());
+        QVERIFY(w.main.close());  // nothing differs from the file: no question
+    }
+
+    // With the trades carried to the next day, ▶ and ◀ leave no sheet behind.
+    void stepsWithCarriedTradesStoreNothing()
+    {
+        Window w;
+        w.addSheets(2);
+        w.site.basic.carryTradesForward = true;
+        const QList<Row> before = w.site.records.allRows().mid(1, 3);
+        ModalScript script;  // the notice that the new sheet still needs its work content
+        script.box(QStringLiteral("はい"));
+        QTest::mouseClick(w.find<QPushButton>(QStringLiteral("Button4")), Qt::LeftButton);  // ▶
+        QVERIFY2(script.done(), qPrintable(script.report()));
+        QCOMPARE(w.main.editor().currentNo(), QStringLiteral("3"));
+        QCOMPARE(w.find<QLineEdit>(fieldName(workRowColumn(1, WorkField::Trade)))->text(), QStringLiteral("A電気"));
+        QTest::mouseClick(w.find<QPushButton>(QStringLiteral("Button3")), Qt::LeftButton);  // ◀
+        QCOMPARE(w.main.editor().currentNo(), QStringLiteral("2"));
+        QCOMPARE(w.site.records.sheetCount(), 2);
+        QCOMPARE(w.site.records.allRows().mid(1, 3), before);
+        QVERIFY(!w.main.commands().canUndo() || w.main.commands().undoText() != QStringLiteral("職種のみ複製"));
+    }
+
+    // Clear, then 登録, clears the work line on the sheet and in the list.
+    void clearThenRegisterClearsTheLine()
+    {
+        Window w;
+        w.addSheets(2);
+        ModalScript script;
+        script.window(w.input.get(), [](QWidget *dialog) {
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("Button2")), Qt::LeftButton);  // Clear
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);  // 登録
+        });
+        QTest::mouseClick(w.find<QLineEdit>(fieldName(workRowColumn(1, WorkField::Content1))), Qt::LeftButton);
+        QVERIFY2(script.done(), qPrintable(script.report()));
+        for (int f = 0; f < kWorkFieldsPerRow; ++f)
+            QVERIFY(isBlank(w.cell(2, workRowColumn(1, WorkField(f)))));
+        QCOMPARE(w.find<QLineEdit>(fieldName(workRowColumn(1, WorkField::Content1)))->text(), QString());
+        QCOMPARE(w.cell(2, kWeatherColumn), QStringLiteral("晴れ"));
+        QCOMPARE(w.main.findChild<QAction *>(QStringLiteral("Undo"))->text(), QStringLiteral("元に戻す 作業行 1 のクリア"));
+    }
+};
+
 NIPPO_TEST(SafeEditingForm)
+NIPPO_TEST(UndoForm)
 #include "test_safeediting_form.moc"
