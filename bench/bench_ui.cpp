@@ -3,6 +3,7 @@
 // take until the window is idle again. Each figure is the median of its runs.
 
 #include "app/mainwindow.h"
+#include "sheet/ui/sheetview.h"
 #include "crew/ui/inputdialog.h"
 #include "settings/ui/settingsform.h"
 #include "sheet/recordlayout.h"
@@ -14,6 +15,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -139,6 +142,12 @@ public:
 
     // Milliseconds from an answer until a box with this text showed.
     std::vector<double> untilBox(const QString &text) const { return m_untilBox.value(text); }
+    // Times from now, as from an answer.
+    void startClock()
+    {
+        m_answered.start();
+        m_pending = true;
+    }
     // Milliseconds since the last answer, when one is pending.
     void takeAnswerToIdle(std::vector<double> &times)
     {
@@ -174,6 +183,33 @@ private:
     QHash<QString, std::vector<double>> m_untilBox;
 };
 
+// Accepts the save dialog with `path` as soon as it shows and times from
+// that answer until the window is idle again.
+class SaveDialogAnswerer : public QObject
+{
+public:
+    explicit SaveDialogAnswerer(QString path) : m_path(std::move(path)) { qApp->installEventFilter(this); }
+    ~SaveDialogAnswerer() override { qApp->removeEventFilter(this); }
+    QElapsedTimer answered;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = event->type() == QEvent::Show ? qobject_cast<QFileDialog *>(watched) : nullptr;
+        if (dialog) {
+            QTimer::singleShot(0, dialog, [this, dialog] {
+                dialog->selectFile(m_path);
+                answered.start();
+                QMetaObject::invokeMethod(dialog, "accept");
+            });
+        }
+        return false;
+    }
+
+private:
+    QString m_path;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -185,6 +221,8 @@ int main(int argc, char **argv)
         std::cerr << "the ten-year site did not open\n";
         return 1;
     }
+    Window::settle();
+    const long rssOpened = bench::currentRssKib();
     SheetCommands &commands = w.main->commands();
     SheetEditor &editor = commands.editor();
 
@@ -216,22 +254,89 @@ int main(int argc, char **argv)
     }
     const int sheetsAfterUndoing = w.site.records.sheetCount();
 
-    editor.setCurrentNo(QString::number(w.site.records.sheetCount() + 1));
-    editor.loadSheet();
-    Window::settle();
+    // 昨日と同じ, once on the new sheet after the last one and then again on
+    // it, and 職種のみ複製 on a new sheet each time.
+    const auto onNewSheet = [&editor, &w] {
+        editor.setCurrentNo(QString::number(w.site.records.sheetCount() + 1));
+        editor.loadSheet();
+        Window::settle();
+    };
     QPushButton *sameAsYesterday = w.button(w.main.get(), "Button26");
     std::vector<double> carrying;
+    onNewSheet();
     const std::vector<double> carryingWithBoxes = timeRuns([&yes, &carrying, sameAsYesterday](int) {
         sameAsYesterday->click();
         Window::settle();
         yes.takeAnswerToIdle(carrying);
     });
+    // 職種のみ複製 stores the new sheet and tells what it still lacks: from
+    // the click until that notice shows.
+    QPushButton *tradesOnly = w.button(w.main.get(), "Button25");
+    for (int run = 0; run < kRuns; ++run) {
+        onNewSheet();
+        yes.startClock();
+        tradesOnly->click();
+        Window::settle();
+    }
+    const std::vector<double> tradesRuns = yes.untilBox(QStringLiteral("作業内容を入力してください。"));
+    const int sheetsAfterCarrying = w.site.records.sheetCount();
+
+    // ファイル → 保存: from the answer in the save dialog until the window is
+    // idle; the file is written on a thread of its own meanwhile.
+    std::vector<double> saving;
+    {
+        SaveDialogAnswerer answer(w.folder.filePath(QStringLiteral("saved")));
+        QAction *save = w.main->findChild<QAction *>(QStringLiteral("N4"));
+        for (int run = 0; run < kRuns; ++run) {
+            commands.finishSaving();
+            save->trigger();
+            Window::settle();
+            saving.push_back(double(answer.answered.nsecsElapsed()) / 1e6);
+        }
+        commands.finishSaving();
+    }
+    const bool saved = QFileInfo(w.folder.filePath(QStringLiteral("saved.poo"))).size() > 0 && !w.site.isModified();
+
+    // The history filled to its 200 steps with commands of every kind: a
+    // field typed, a line registered, a sheet deleted in the middle, a day
+    // carried forward; its memory above the site as opened.
+    QLineEdit *notes = w.main->sheetView()->findChild<QLineEdit *>(QStringLiteral("Edit154"));
+    int kind = 0;
+    while (commands.history().count() < 200) {
+        switch (kind++ % 4) {
+        case 0:
+            editor.setCurrentNo(QString::number(1 + (kind * 37) % w.site.records.sheetCount()));
+            editor.loadSheet();
+            editor.setField(notesColumn(1), QStringLiteral("記事 %1").arg(kind));
+            commands.fieldLeft(notesColumn(1));
+            break;
+        case 1:
+            editor.setCurrentNo(QString::number(w.site.records.sheetCount()));
+            editor.loadSheet();
+            editor.setField(workRowColumn(2, WorkField::Actual), QString::number(kind % 9 + 1));
+            commands.saveChain();
+            break;
+        case 2:
+            editor.setCurrentNo(QString::number(w.site.records.sheetCount() / 2));
+            editor.loadSheet();
+            remove->click();
+            break;
+        case 3:
+            onNewSheet();
+            sameAsYesterday->click();
+            break;
+        }
+        Window::settle();
+    }
+    Q_UNUSED(notes);
+    const double historyMb = double(bench::currentRssKib() - rssOpened) / 1024;
 
     if (registered != QString::number((kRuns - 1) % 7 + 1) || deleting.size() != kRuns || carrying.size() < kRuns - 1
         || sheetsAfterDeleting != bench::kSheets - kRuns || sheetsAfterUndoing != bench::kSheets
-        || w.site.records.sheetCount() != bench::kSheets + 1 || undoing.size() < kRuns) {
+        || sheetsAfterCarrying != bench::kSheets + 1 + kRuns || tradesRuns.size() != kRuns || undoing.size() < kRuns || !saved) {
         std::cerr << "an action did not do what it should: " << registering.size() << " registrations, "
-                  << w.site.records.sheetCount() << " sheets, actual " << qPrintable(registered) << "\n";
+                  << w.site.records.sheetCount() << " sheets, actual " << qPrintable(registered) << ", saved " << saved
+                  << "\n";
         return 1;
     }
     printRuns("register", registering);
@@ -240,12 +345,17 @@ int main(int argc, char **argv)
     printRuns("delete (click to idle, boxes answered at once)", deletingWithBoxes);
     printRuns("same-as-yesterday (answer to idle)", carrying);
     printRuns("same-as-yesterday (click to idle)", carryingWithBoxes);
+    printRuns("trades-only (click to idle)", tradesRuns);
     printRuns("undo of delete", undoing);
+    printRuns("save (answer to idle)", saving);
     bench::printFigure(bench::figureName("ui-register"), median(registering), 1, " ms");
     bench::printFigure(bench::figureName("ui-next-sheet"), median(stepping), 1, " ms");
     bench::printFigure(bench::figureName("ui-delete"), median(deleting), 1, " ms");
     bench::printFigure(bench::figureName("ui-same-as-yesterday"), median(carrying), 1, " ms");
+    bench::printFigure(bench::figureName("ui-trades-only"), median(tradesRuns), 1, " ms");
     bench::printFigure(bench::figureName("ui-undo-delete"), median(undoing), 1, " ms");
+    bench::printFigure(bench::figureName("ui-save"), median(saving), 1, " ms");
+    bench::printFigure(bench::figureName("ui-history-200", "-rss"), historyMb, 0, " MB");
     // The window with every step above in its history.
     bench::printFigure(bench::figureName("ui-session", "-peak-rss"), double(bench::peakRssKib()) / 1024, 0, " MB");
     return 0;

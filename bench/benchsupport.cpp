@@ -206,6 +206,18 @@ long peakRssKib()
     return usage.ru_maxrss;
 }
 
+long currentRssKib()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    }
+    return 0;
+}
+
 int reportPeakRss(bool ok)
 {
     if (!ok)

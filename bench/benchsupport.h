@@ -66,6 +66,9 @@ private:
 // The peak RSS of this process's own memory in KiB.
 long peakRssKib();
 
+// The RSS of this process now in KiB.
+long currentRssKib();
+
 // In a child process: prints this process's peak RSS in KiB when `ok`; the exit code.
 int reportPeakRss(bool ok);
 

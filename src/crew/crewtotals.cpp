@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <span>
 #include <vector>
@@ -342,17 +343,50 @@ void computeCrewTotals(const RecordList &list, int j, TotalsTable &table)
     finishTable(lines, table);
 }
 
+namespace {
+
+constexpr int kCheckpointSpacing = 32;
+
+} // namespace
+
+// The running lines after the computed sheet in each kept row.
+struct TotalsCheckpoints::States {
+    std::map<int, Lines> afterRow;
+};
+
+TotalsCheckpoints::TotalsCheckpoints() : m_states(std::make_unique<States>())
+{
+}
+
+TotalsCheckpoints::~TotalsCheckpoints() = default;
+
+void TotalsCheckpoints::forgetFrom(int row)
+{
+    auto &states = m_states->afterRow;
+    states.erase(states.lower_bound(row), states.end());
+}
+
+bool TotalsCheckpoints::isEmpty() const
+{
+    return m_states->afterRow.empty();
+}
+
+namespace {
+
 // One pass that carries the running names and 累計 from sheet to sheet: the
 // table of sheet p is the running state of rows 1..p-1 plus sheet p's own
-// figures, which is what computing each sheet from the first one gives.
-int recalculateAllTotals(RecordList &list, TotalsTable &table)
+// figures, which is what computing each sheet from the first one gives. The
+// pass starts after row `start` with `running` as counted up to there, and
+// keeps the running state every few sheets in `keep`.
+int recalculateFrom(RecordList &list, TotalsTable &table, Lines running, int start,
+                    std::map<int, Lines> *keep)
 {
-    Lines running;
     QList<int> spaceNumberedRows;  // emptied once a later sheet is computed
     std::optional<ConversionError> pendingError;
     int pendingErrorRow = 0;
-    int lastSheet = 0;
-    for (int p = 1; p < list.rows(); ++p) {
+    int lastSheet = start;
+    int lastKept = start;
+    for (int p = start + 1; p < list.rows(); ++p) {
         const QString &no = list.cell(p, kNoColumn);
         if (isOneSpace(no)) {
             spaceNumberedRows.append(p);
@@ -388,6 +422,10 @@ int recalculateAllTotals(RecordList &list, TotalsTable &table)
         storeLines(list, p, running);
         lastSheet = p;
         running.clearSheetFigures();
+        if (keep && p - lastKept >= kCheckpointSpacing) {
+            keep->insert_or_assign(p, running);
+            lastKept = p;
+        }
     }
     // The stored block of the last sheet is its table.
     if (lastSheet > 0) {
@@ -397,6 +435,30 @@ int recalculateAllTotals(RecordList &list, TotalsTable &table)
         }
     }
     return lastSheet;
+}
+
+} // namespace
+
+int recalculateAllTotals(RecordList &list, TotalsTable &table)
+{
+    return recalculateFrom(list, table, Lines(), 0, nullptr);
+}
+
+int recalculateAllTotals(RecordList &list, TotalsTable &table, TotalsCheckpoints &checkpoints)
+{
+    auto &states = checkpoints.m_states->afterRow;
+    checkpoints.forgetFrom(list.takeChangedFrom());
+    const auto resume = states.empty() ? states.end() : std::prev(states.end());
+    const int start = resume == states.end() ? 0 : resume->first;
+    try {
+        const int last = recalculateFrom(list, table, resume == states.end() ? Lines() : resume->second, start, &states);
+        // What the pass wrote (totals, an emptied one-space No.) changes no count.
+        list.takeChangedFrom();
+        return last;
+    } catch (const ConversionError &) {
+        states.clear();
+        throw;
+    }
 }
 
 } // namespace nippo

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 
 namespace nippo {
 
@@ -50,5 +51,31 @@ void computeCrewTotals(const RecordList &list, int j, TotalsTable &table);
 // the list. Returns the No. of the last sheet processed (0 when none) and
 // leaves its table in `table`.
 int recalculateAllTotals(RecordList &list, TotalsTable &table);
+
+// The running totals after some of the sheets, kept between recalculations
+// so that the next one starts at the first row that changed instead of at
+// sheet 1; what it writes is what the whole pass would write.
+class TotalsCheckpoints
+{
+public:
+    TotalsCheckpoints();
+    ~TotalsCheckpoints();
+    TotalsCheckpoints(const TotalsCheckpoints &) = delete;
+    TotalsCheckpoints &operator=(const TotalsCheckpoints &) = delete;
+
+    // The rows from `row` on changed: what was counted from there is stale.
+    void forgetFrom(int row);
+    bool isEmpty() const;
+
+private:
+    friend int recalculateAllTotals(RecordList &list, TotalsTable &table, TotalsCheckpoints &checkpoints);
+    struct States;
+    std::unique_ptr<States> m_states;
+};
+
+// 集計の再計算 as above, starting at the last checkpoint before the first row
+// the list changed since it was last counted (RecordList::takeChangedFrom),
+// and keeping new checkpoints.
+int recalculateAllTotals(RecordList &list, TotalsTable &table, TotalsCheckpoints &checkpoints);
 
 } // namespace nippo

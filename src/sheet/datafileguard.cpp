@@ -63,17 +63,23 @@ bool DataFileGuard::read(const QString &path, QStringList &lines, QString &error
     return true;
 }
 
-bool DataFileGuard::mayReplace(const QString &path, Dialogs &dialogs) const
+bool DataFileGuard::isOpenFile(const QString &path) const
 {
-    if (m_path.isEmpty() || absolute(path) != m_path || !QFileInfo::exists(path))
-        return true;
+    return !m_path.isEmpty() && absolute(path) == m_path;
+}
+
+bool DataFileGuard::changedOnDisk(const DiskState &state)
+{
+    if (state.path.isEmpty() || !QFileInfo::exists(state.path))
+        return false;
     // The size tells most changes at once; the hash the rest, also where the
     // file system keeps times too coarsely to tell two saves apart.
-    const bool changed = QFileInfo(path).size() != m_size || hashOfFile(path) != m_hash;
-    if (!changed)
-        return true;
-    return dialogs.ask(QStringLiteral("%1 は読み込んだ後に他で変更されています。上書きしますか？")
-                           .arg(QDir::toNativeSeparators(path)));
+    return QFileInfo(state.path).size() != state.size || hashOfFile(state.path) != state.hash;
+}
+
+QString DataFileGuard::changedOnDiskQuestion(const QString &path)
+{
+    return QStringLiteral("%1 は読み込んだ後に他で変更されています。上書きしますか？").arg(QDir::toNativeSeparators(path));
 }
 
 void DataFileGuard::written(const QString &path, const QByteArray &bytes)

@@ -29,9 +29,20 @@ public:
     // Returns false with `error` set when the file cannot be read.
     bool read(const QString &path, QStringList &lines, QString &error, Dialogs &dialogs);
 
-    // Before the data file `path` is written: false when it changed on disk
-    // since it was read here and the user does not want it replaced.
-    bool mayReplace(const QString &path, Dialogs &dialogs) const;
+    // What this copy last read or wrote of the open data file.
+    struct DiskState {
+        QString path;  // absolute; empty before a file was opened or saved
+        qint64 size = -1;
+        QByteArray hash;
+    };
+    DiskState diskState() const { return {m_path, m_size, m_hash}; }
+    // Whether `path` is the open data file.
+    bool isOpenFile(const QString &path) const;
+    // Whether the file no longer holds what `state` remembers: another
+    // program wrote it since. Reads the file; safe on any thread.
+    static bool changedOnDisk(const DiskState &state);
+    // The question before a file another program changed is written over.
+    static QString changedOnDiskQuestion(const QString &path);
 
     // After `bytes` were written to `path`: that file is the open one now.
     void written(const QString &path, const QByteArray &bytes);

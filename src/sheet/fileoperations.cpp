@@ -37,6 +37,9 @@ bool isSameFile(const QString &a, const QString &b)
 struct FileOperations::Saving {
     SaveNames names;
     SiteContent content;
+    DataFileGuard::DiskState expected;  // what the open file holds, when it is the one written
+    bool changedOnDisk = false;  // another program wrote it: nothing was written
+    SavedState saved;  // what the file holds once written
     QByteArray bytes;
     QString error;
     bool ok = false;
@@ -79,11 +82,10 @@ bool FileOperations::mayReplace(const QString &chosen)
     const QString dataFile = saveNamesFor(chosen).dataFile;
     Site &site = m_editor.site();
     const QString &open = site.fileName;
-    const bool openFile = !open.isEmpty() && isSameFile(dataFile, saveNamesFor(open).dataFile);
-    if (!openFile && QFileInfo::exists(dataFile)
-        && !m_editor.dialogs().ask(QStringLiteral("%1 は既にあります。上書きしますか？").arg(QFileInfo(dataFile).fileName())))
-        return false;
-    return site.fileGuard.mayReplace(dataFile, m_editor.dialogs());
+    const bool openFile = (!open.isEmpty() && isSameFile(dataFile, saveNamesFor(open).dataFile))
+        || site.fileGuard.isOpenFile(dataFile);
+    return openFile || !QFileInfo::exists(dataFile)
+        || m_editor.dialogs().ask(QStringLiteral("%1 は既にあります。上書きしますか？").arg(QFileInfo(dataFile).fileName()));
 }
 
 void FileOperations::startSaving(const QString &chosen, SiteContent content)
@@ -92,8 +94,26 @@ void FileOperations::startSaving(const QString &chosen, SiteContent content)
     auto saving = std::make_unique<Saving>();
     saving->names = saveNamesFor(chosen);
     saving->content = std::move(content);
+    const DataFileGuard &guard = m_editor.site().fileGuard;
+    if (guard.isOpenFile(saving->names.dataFile))
+        saving->expected = guard.diskState();
+    startSaving(std::move(saving));
+}
+
+void FileOperations::startSaving(std::unique_ptr<Saving> saving)
+{
     Saving *job = saving.get();
-    job->thread.reset(QThread::create([job] { job->ok = writeDataFile(job->content, job->names, &job->bytes, &job->error); }));
+    job->thread.reset(QThread::create([job] {
+        // Whether another program wrote the file is asked before it is written over.
+        if (DataFileGuard::changedOnDisk(job->expected)) {
+            job->changedOnDisk = true;
+            return;
+        }
+        job->ok = writeDataFile(job->content, job->names, &job->bytes, &job->error);
+        if (job->ok)
+            job->saved = SavedState::of(job->content);
+        job->content = SiteContent();
+    }));
     connect(job->thread.get(), &QThread::finished, this, [this, job] {
         if (m_saving.get() == job)
             takeSavingOutcome();
@@ -104,7 +124,7 @@ void FileOperations::startSaving(const QString &chosen, SiteContent content)
 
 bool FileOperations::finishSaving()
 {
-    if (m_saving)
+    while (m_saving)
         takeSavingOutcome();
     return m_lastSaveOk;
 }
@@ -113,12 +133,23 @@ void FileOperations::takeSavingOutcome()
 {
     std::unique_ptr<Saving> saving = std::move(m_saving);
     saving->thread->wait();
+    if (saving->changedOnDisk) {
+        if (m_editor.dialogs().ask(DataFileGuard::changedOnDiskQuestion(saving->names.dataFile))) {
+            saving->changedOnDisk = false;
+            saving->expected = {};
+            startSaving(std::move(saving));
+            return;
+        }
+        m_lastSaveOk = false;
+        emit saveFinished(false);
+        return;
+    }
     m_lastSaveOk = saving->ok;
     Site &site = m_editor.site();
     if (saving->ok) {
         site.fileName = saving->names.fileName;
         site.fileGuard.written(saving->names.dataFile, saving->bytes);
-        site.markSaved(std::move(saving->content));
+        site.markSaved(std::move(saving->saved));
     } else {
         m_editor.dialogs().warn(saving->error);
     }

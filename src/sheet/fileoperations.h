@@ -36,12 +36,13 @@ public:
     QString proposedOpenName() const;
     QString dataFileFolder() const;
     // Whether `chosen` may be written: it is the open file, new, or the user
-    // agrees, and no other program changed it since it was read.
+    // agrees to replace it.
     bool mayReplace(const QString &chosen);
 
     // Starts writing `content` to the data file `chosen` and its backup on a
     // thread of its own; the outcome arrives as saveFinished() in the event
-    // loop, or at finishSaving().
+    // loop, or at finishSaving(). When the open file changed on disk since
+    // it was read, nothing is written until the user agrees.
     void startSaving(const QString &chosen, SiteContent content);
     // Waits for a save under way and takes its outcome; returns whether the
     // last save succeeded.
@@ -59,6 +60,7 @@ signals:
 
 private:
     struct Saving;
+    void startSaving(std::unique_ptr<Saving> saving);
     void takeSavingOutcome();
     void reportUndatedSheets();
 

@@ -65,6 +65,8 @@ constexpr int kFirstTotalsColumn = 180;
 constexpr int totalsColumn(int c, int r) { return kFirstTotalsColumn + 9 * c + r; }
 constexpr int kLastTotalsColumn = totalsColumn(kTotalsColumns - 1, kTotalsLines - 1);
 static_assert(kLastTotalsColumn == 251);
+// The totals block is counted from the sheets, never typed.
+constexpr bool isTotalsColumn(int column) { return column >= kFirstTotalsColumn && column <= kLastTotalsColumn; }
 
 // Seal settings written with each sheet.
 constexpr int kSealValueCount = 8;

@@ -3,6 +3,7 @@
 #include "sheetorder.h"
 
 #include <QColor>
+#include <QHash>
 
 #include <algorithm>
 #include <optional>
@@ -21,15 +22,6 @@ const Row &RecordList::emptyRow()
 {
     static const Row row(kColumnCount);
     return row;
-}
-
-void RecordList::setJournal(ListJournal *journal)
-{
-    m_journal = journal;
-    if (journal) {
-        journal->m_rowsAtStart = m_rows;
-        journal->m_countAtStart = m_sheetCount;
-    }
 }
 
 void RecordList::requireCommand() const
@@ -51,7 +43,9 @@ void RecordList::setCell(int row, int column, const QString &text)
     const QString &current = std::as_const(m_rows)[row][column];
     if (current == text)
         return;
-    record(ListJournal::CellChange{row, column, current});
+    if (!isTotalsColumn(column))
+        record(ListJournal::CellChange{row, column, current});
+    changed(row);
     m_rows[row][column] = text;
 }
 
@@ -61,6 +55,7 @@ void RecordList::setRow(int row, Row cells)
     cells.resize(kColumnCount);
     std::swap(m_rows[row], cells);
     record(ListJournal::RowChange{row, std::move(cells)});
+    changed(row);
 }
 
 void RecordList::clearRow(int row)
@@ -100,6 +95,7 @@ void RecordList::assign(QList<Row> rows, int sheetCount)
     }
     m_rows = std::move(rows);
     m_sheetCount = sheetCount;
+    changed(0);
     endResetModel();
     emit replaced();
 }
@@ -117,6 +113,7 @@ void RecordList::resizeRows(int count)
     }
     while (rows() < count)
         m_rows.append(emptyRow());
+    changed(tail.from);
     record(std::move(tail));
 }
 
@@ -174,6 +171,16 @@ QList<int> inverse(const QList<int> &oldRowOfNewRow)
     return back;
 }
 
+// The first row a reordering moves.
+int firstMoved(const QList<int> &oldRowOfNewRow)
+{
+    for (int i = 0; i < oldRowOfNewRow.size(); ++i) {
+        if (oldRowOfNewRow[i] != i + 1)
+            return i + 1;
+    }
+    return std::numeric_limits<int>::max();
+}
+
 bool isIdentity(const QList<int> &oldRowOfNewRow)
 {
     for (int i = 0; i < oldRowOfNewRow.size(); ++i) {
@@ -190,6 +197,7 @@ void RecordList::permuteSheetRows(const QList<int> &oldRowOfNewRow)
     requireCommand();
     if (isIdentity(oldRowOfNewRow))
         return;
+    changed(firstMoved(oldRowOfNewRow));
     reorder(m_rows, oldRowOfNewRow);
     record(ListJournal::Reorder{inverse(oldRowOfNewRow)});
 }
@@ -198,14 +206,18 @@ void RecordList::swapIn(ListJournal::Entry &entry)
 {
     if (auto *cell = std::get_if<ListJournal::CellChange>(&entry)) {
         std::swap(m_rows[cell->row][cell->column], cell->text);
+        changed(cell->row);
     } else if (auto *row = std::get_if<ListJournal::RowChange>(&entry)) {
         std::swap(m_rows[row->row], row->cells);
+        changed(row->row);
     } else if (auto *tail = std::get_if<ListJournal::TailChange>(&entry)) {
+        changed(tail->from);
         QList<Row> current = m_rows.mid(tail->from);
         m_rows.resize(tail->from);
         m_rows.append(std::move(tail->rows));
         tail->rows = std::move(current);
     } else if (auto *order = std::get_if<ListJournal::Reorder>(&entry)) {
+        changed(firstMoved(order->oldRowOfNewRow));
         reorder(m_rows, order->oldRowOfNewRow);
         order->oldRowOfNewRow = inverse(order->oldRowOfNewRow);
     } else if (auto *count = std::get_if<ListJournal::CountChange>(&entry)) {
@@ -242,17 +254,32 @@ void RecordList::discard(ListJournal &journal)
 
 bool ListJournal::changedSheets(const RecordList &list) const
 {
-    if (m_entries.empty())
-        return false;
-    // A list without sheets counts 0 or 1 alike.
-    if (std::max(1, m_countAtStart) != std::max(1, list.sheetCount()))
+    QHash<std::pair<int, int>, QString> firstText;
+    std::optional<int> firstCount;
+    for (const Entry &entry : m_entries) {
+        if (const auto *count = std::get_if<CountChange>(&entry)) {
+            if (!firstCount)
+                firstCount = count->count;
+        } else if (const auto *cell = std::get_if<CellChange>(&entry)) {
+            const std::pair<int, int> key{cell->row, cell->column};
+            if (cell->row > 0 && !firstText.contains(key))
+                firstText.insert(key, cell->text);
+        } else if (const auto *tail = std::get_if<TailChange>(&entry)) {
+            const bool onlyEmpty = std::all_of(tail->rows.cbegin(), tail->rows.cend(), [](const Row &row) {
+                return std::all_of(row.cbegin(), row.cend(), [](const QString &cell) { return cell.isEmpty(); });
+            });
+            if (!onlyEmpty)
+                return true;
+        } else {
+            return true;
+        }
+    }
+    if (firstCount && std::max(1, *firstCount) != std::max(1, list.sheetCount()))
         return true;
-    const QList<Row> &now = list.allRows();
-    const qsizetype rows = std::max(m_rowsAtStart.size(), now.size());
-    for (qsizetype r = 1; r < rows; ++r) {
-        const Row &before = r < m_rowsAtStart.size() ? m_rowsAtStart[r] : RecordList::emptyRow();
-        const Row &after = r < now.size() ? now[r] : RecordList::emptyRow();
-        if (before.constData() != after.constData() && before != after)
+    for (auto it = firstText.cbegin(); it != firstText.cend(); ++it) {
+        const int row = it.key().first;
+        const QString &now = row < list.rows() ? list.cell(row, it.key().second) : QString();
+        if (now != it.value())
             return true;
     }
     return false;

@@ -6,6 +6,9 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
+#include <limits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -18,18 +21,19 @@ class RecordList;
 // The changes made to a list while the journal was attached to it, each with
 // what it replaced, so that the list can be put back and forth between the
 // states before and after them. Holds only what changed: a step of the
-// history costs the cells it wrote, not a copy of the site.
+// history costs the cells it wrote, not a copy of the site. The totals
+// blocks are no part of it: they are counted from the sheets again after
+// every undo and redo.
 class ListJournal
 {
 public:
     bool isEmpty() const { return m_entries.empty(); }
-    // Whether the sheet rows (the captions in row 0 aside, rows past the end
-    // counting as empty) or the sheet count now differ from what they were
-    // when the journal was attached.
+    // Whether the changes changed a sheet: rows moved, replaced or removed,
+    // the sheet count (a list without sheets counts 0 or 1 alike), or a cell
+    // of a sheet row that now holds another text than before the first
+    // change. Empty rows added or removed at the end and the captions in row
+    // 0 change no sheet.
     bool changedSheets(const RecordList &list) const;
-    // Lets go of the rows as they were when attached, once changedSheets()
-    // was asked: a step of the history keeps only what changed.
-    void forgetStart() { m_rowsAtStart = {}; }
 
 private:
     friend class RecordList;
@@ -57,10 +61,6 @@ private:
     };
     using Entry = std::variant<CellChange, RowChange, TailChange, Reorder, CountChange>;
     std::vector<Entry> m_entries;
-    // The list when the journal was attached: its rows share their cells, so
-    // keeping them costs one pointer a row until the list is written.
-    QList<Row> m_rowsAtStart;
-    int m_countAtStart = 0;
 };
 
 // All sheets of the site: row 0 the header row, rows 1..sheetCount() the
@@ -92,6 +92,11 @@ public:
     // Replaces every row and the sheet count, as reading a file does.
     void assign(QList<Row> rows, int sheetCount);
 
+    // The first row changed since the last call (any change, undo and redo
+    // included); INT_MAX when none. What counts from the rows up to one, as
+    // the totals do, stays valid before it.
+    int takeChangedFrom() { return std::exchange(m_changedFrom, kNothingChanged); }
+
     void setCell(int row, int column, const QString &text);
     void setRow(int row, Row cells);
     void clearRow(int row);
@@ -114,7 +119,7 @@ public:
     void permuteSheetRows(const QList<int> &oldRowOfNewRow);
 
     // Every change from now on is recorded in `journal` (none: no longer recorded).
-    void setJournal(ListJournal *journal);
+    void setJournal(ListJournal *journal) { m_journal = journal; }
     ListJournal *journal() const { return m_journal; }
     // Puts the list back as it was before the journal's changes, and forth again.
     void undo(ListJournal &journal);
@@ -161,11 +166,14 @@ private:
     void holdForCommand(bool held) { m_commandDepth += held ? 1 : -1; }
     void requireCommand() const;
     void record(ListJournal::Entry entry);
+    void changed(int fromRow) { m_changedFrom = std::min(m_changedFrom, fromRow); }
     // Undo and redo both swap an entry's contents with the list's.
     void swapIn(ListJournal::Entry &entry);
 
+    static constexpr int kNothingChanged = std::numeric_limits<int>::max();
     QList<Row> m_rows;
     int m_sheetCount = 1;
+    int m_changedFrom = 0;
     bool m_guarded = false;
     int m_commandDepth = 0;
     int m_changeDepth = 0;

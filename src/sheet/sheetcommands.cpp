@@ -46,7 +46,6 @@ public:
         // What changed no sheet leaves the rows exactly as the history knows them.
         if (!m_journal.changedSheets(rows))
             rows.discard(m_journal);
-        m_journal.forgetStart();
         rows.holdForCommand(false);
         m_reset.reset();
         m_commands.push(m_name, std::move(m_journal), m_noBefore);
@@ -128,6 +127,8 @@ void SheetCommands::restore(const std::function<void()> &replay, const QString &
         auto reset = rows.change();
         rows.holdForCommand(true);
         replay();
+        // The history keeps no totals: they are counted again from the sheets put back.
+        m_editor->recomputeAllTotals(rows);
         rows.holdForCommand(false);
     }
     m_editor->guarded([this, &no] { m_editor->restoreSheet(no); });

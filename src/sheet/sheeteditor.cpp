@@ -21,11 +21,6 @@ QString calculationFailedText()
     return QStringLiteral("情報不足で計算出来ませんでした。");
 }
 
-bool isTotalsColumn(int column)
-{
-    return column >= kFirstTotalsColumn && column <= kLastTotalsColumn;
-}
-
 // What the history calls the typing of a field.
 QString fieldCaption(int column)
 {
@@ -218,18 +213,32 @@ void SheetEditor::writeSheet(RecordList &rows)
     const int n = currentNumber();
     if (n < 1)
         throw ConversionError(ConversionError::Kind::Integer, m_currentNo);
+    // A new sheet with neither a date nor content would be no sheet: nothing
+    // is stored, and the sheet on screen stays the new one.
+    if (!isStoredSheet() && isBlank(m_sheet[kInstructionDateColumn]) && !hasContent(m_sheet)) {
+        setTyped(false);
+        return;
+    }
     rows.ensureRow(n);
-    rows.setCell(n, kNoColumn, m_currentNo);
+    Row written = rows.row(n);
+    written[kNoColumn] = m_currentNo;
     for (int column = 1; column < kColumnCount; ++column) {
         if (!isSheetFieldColumn(column) && !isTotalsColumn(column))
             continue;
         // A field shown empty over a loaded blank cell keeps the file's blank.
-        if (m_sheet[column].isEmpty() && rows.cell(n, column) == blankCell())
-            continue;
-        rows.setCell(n, column, m_sheet[column]);
+        if (!(m_sheet[column].isEmpty() && written[column] == blankCell()))
+            written[column] = m_sheet[column];
     }
     for (int i = 0; i < kSealValueCount; ++i)
-        rows.setCell(n, sealColumn(i), m_site.seal.value(i));
+        written[sealColumn(i)] = m_site.seal.value(i);
+    // A sheet new in its row is written whole, so that the history puts the
+    // empty row back whole too (its totals among it).
+    if (rows.rowIsEmpty(n)) {
+        rows.setRow(n, written);
+    } else {
+        for (int column = 0; column < kColumnCount; ++column)
+            rows.setCell(n, column, written[column]);
+    }
     const QString key = recordKey(rows, n);
     setTyped(false);
     if (rows.sheetCount() < n)
@@ -379,7 +388,7 @@ int SheetEditor::recomputeAllTotals(RecordList &rows)
 {
     TotalsTable table;
     try {
-        return recalculateAllTotals(rows, table);
+        return recalculateAllTotals(rows, table, m_totalsCheckpoints);
     } catch (const ConversionError &error) {
         const QString named = unreadableNumberMessage(rows, rows.rows() - 1);
         m_deferredWarnings << (named.isEmpty() ? error.message() : named);

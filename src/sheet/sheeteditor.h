@@ -1,5 +1,6 @@
 #pragma once
 
+#include "crew/crewtotals.h"
 #include "recordlist.h"
 
 #include <QDate>
@@ -188,6 +189,7 @@ private:
     bool m_carriedTrades = false;  // trades shown from the sheet before, not stored
     QList<int> m_typedColumns;  // which ones, in the order they were first typed
     QStringList m_deferredWarnings;  // shown once the list's views are consistent again
+    TotalsCheckpoints m_totalsCheckpoints;  // where the next 集計の再計算 may start
 };
 
 } // namespace nippo

@@ -3,6 +3,7 @@
 #include "common/text.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace nippo {
 
@@ -20,13 +21,18 @@ bool isFilledByProgram(int column)
 
 } // namespace
 
-bool rowHasContent(const RecordList &list, int row)
+bool hasContent(const Row &row)
 {
     for (int column = kWeatherColumn; column < kColumnCount; ++column) {
-        if (isSheetFieldColumn(column) && !isFilledByProgram(column) && !isBlank(list.cell(row, column)))
+        if (isSheetFieldColumn(column) && !isFilledByProgram(column) && !isBlank(row[column]))
             return true;
     }
     return false;
+}
+
+bool rowHasContent(const RecordList &list, int row)
+{
+    return hasContent(list.row(row));
 }
 
 bool isUndatedSheet(const RecordList &list, int row)
@@ -50,12 +56,11 @@ QList<int> sortSheets(RecordList &list)
             key = rowHasContent(list, r) ? undated : empty;
         if (key.size() == 1 && key[0] >= QLatin1Char('1') && key[0] <= QLatin1Char('9'))
             key.prepend(QLatin1Char('0'));
-        keys[r] = key;
+        // Folded once, the keys compare as the case-insensitive order does.
+        keys[r] = key.toCaseFolded();
         order.append(r);
     }
-    const auto before = [&keys](int a, int b) {
-        return QString::compare(keys[a], keys[b], Qt::CaseInsensitive) < 0;
-    };
+    const auto before = [&keys](int a, int b) { return keys[a] < keys[b]; };
     // After a save the list is usually in order already, and a stable sort
     // of an ordered list leaves it as it is.
     if (!std::is_sorted(order.begin(), order.end(), before))
@@ -63,7 +68,7 @@ QList<int> sortSheets(RecordList &list)
     list.permuteSheetRows(order);
     for (int r = 1; r <= last; ++r) {
         if (keys[order[r - 1]] != empty) {
-            const QString no = QString::number(r);
+            const QString no = sheetNumberText(r);
             if (list.cell(r, kNoColumn) != no)
                 list.setCell(r, kNoColumn, no);
         } else if (!list.rowIsEmpty(r)) {
@@ -72,6 +77,16 @@ QList<int> sortSheets(RecordList &list)
     }
     order.prepend(0);
     return order;
+}
+
+QString sheetNumberText(int no)
+{
+    static std::vector<QString> texts;
+    if (no < 0)
+        no = 0;
+    while (int(texts.size()) <= no)
+        texts.push_back(QString::number(int(texts.size())));
+    return texts[no];
 }
 
 void clearOrphanNumbers(RecordList &list)

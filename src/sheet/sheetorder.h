@@ -11,6 +11,7 @@ namespace nippo {
 // than the dates and the lines the program fills in (focus lines, site name,
 // site agent).
 bool rowHasContent(const RecordList &list, int row);
+bool hasContent(const Row &row);
 
 // Whether a row is a sheet that still waits for its instruction date.
 bool isUndatedSheet(const RecordList &list, int row);
@@ -23,6 +24,10 @@ QList<int> sortSheets(RecordList &list);
 
 // Empties the No. of rows that are no sheet: no instruction date and no content.
 void clearOrphanNumbers(RecordList &list);
+
+// The text of sheet number `no`, one shared instance per number, so that the
+// numbers a sort writes and those the history keeps cost no memory of their own.
+QString sheetNumberText(int no);
 
 // The largest row with a No.; when no row has one, `current` but at most 1.
 int countSheets(const RecordList &list, int current);

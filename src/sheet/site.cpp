@@ -50,31 +50,25 @@ Site::Site()
 
 namespace {
 
-// Whether two sheet rows show the same: a blank cell equals an empty one.
-bool sameSheet(const Row &a, const Row &b)
+// A sheet row as the user sees it, folded into a 64-bit FNV-1a hash: a blank
+// cell as an empty one, the totals block left out.
+quint64 sheetHash(const Row &row)
 {
-    if (a.constData() == b.constData())
-        return true;
+    quint64 hash = 14695981039346656037ull;
     for (int column = 0; column < kColumnCount; ++column) {
-        const QString &x = a[column];
-        const QString &y = b[column];
-        if (x != y && !(isBlank(x) && isBlank(y)))
-            return false;
+        if (isTotalsColumn(column))
+            continue;
+        const QString &cell = row[column];
+        if (!isBlank(cell)) {
+            for (const QChar c : cell) {
+                hash ^= c.unicode();
+                hash *= 1099511628211ull;
+            }
+        }
+        hash ^= 0x1f;
+        hash *= 1099511628211ull;
     }
-    return true;
-}
-
-bool sameSheets(const QList<Row> &a, const QList<Row> &b)
-{
-    // Row 0 holds the list's captions, and rows past the end count as empty.
-    const qsizetype rows = std::max(a.size(), b.size());
-    for (qsizetype r = 1; r < rows; ++r) {
-        const Row &x = r < a.size() ? a[r] : RecordList::emptyRow();
-        const Row &y = r < b.size() ? b[r] : RecordList::emptyRow();
-        if (!sameSheet(x, y))
-            return false;
-    }
-    return true;
+    return hash;
 }
 
 QList<QList<QString>> rowsOf(const TextTable &table)
@@ -93,23 +87,40 @@ void Site::replaceRecords(QList<Row> rows, int sheetCount)
     m_records.assign(std::move(rows), sheetCount);
 }
 
+SavedState SavedState::of(const SiteContent &content)
+{
+    SavedState state{{}, content.sheetCount, content.printOptions, content.contentList, content.basic};
+    state.rowHashes.reserve(content.rows.size());
+    for (qsizetype r = 1; r < content.rows.size(); ++r)
+        state.rowHashes.append(sheetHash(content.rows[r]));
+    return state;
+}
+
+bool SavedState::operator==(const SavedState &other) const
+{
+    // A site without sheets counts 0 or 1 alike; rows past the end count as empty.
+    if (std::max(1, sheetCount) != std::max(1, other.sheetCount) || !(printOptions == other.printOptions)
+        || !(basic == other.basic) || contentList != other.contentList)
+        return false;
+    static const quint64 emptyRow = sheetHash(RecordList::emptyRow());
+    const qsizetype rows = std::max(rowHashes.size(), other.rowHashes.size());
+    for (qsizetype r = 0; r < rows; ++r) {
+        const quint64 a = r < rowHashes.size() ? rowHashes[r] : emptyRow;
+        const quint64 b = r < other.rowHashes.size() ? other.rowHashes[r] : emptyRow;
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+
 bool Site::isModified() const
 {
-    // A site without sheets counts 0 or 1 alike.
-    return std::max(1, m_records.sheetCount()) != std::max(1, m_saved.sheetCount)
-        || !(printOptions == m_saved.printOptions)
-        || !(basic == m_saved.basic) || rowsOf(contentList) != m_saved.contentList
-        || !sameSheets(m_records.allRows(), m_saved.rows);
+    return !(SavedState::of(content()) == m_saved);
 }
 
 SiteContent Site::content() const
 {
     return SiteContent{m_records.allRows(), m_records.sheetCount(), pickLists, printOptions, rowsOf(contentList), basic};
-}
-
-void Site::markSaved(SiteContent saved)
-{
-    m_saved = std::move(saved);
 }
 
 void Site::setSealUse(bool on)

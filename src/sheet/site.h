@@ -97,6 +97,23 @@ struct SiteContent {
     BasicSettings basic;
 };
 
+// A fingerprint of what a data file holds of a site, to tell later whether
+// the site still holds the same: a hash per sheet row, as the user sees it
+// (a blank cell equals an empty one; the totals, counted from the sheets,
+// left out), and the settings the file carries. Holds no rows, so that the
+// site's rows stay unshared and cheap to change.
+struct SavedState {
+    QList<quint64> rowHashes;  // rows 1.. (row 0, the captions, not counted)
+    int sheetCount = 1;
+    PrintOptions printOptions;
+    QList<QList<QString>> contentList;
+    BasicSettings basic;
+
+    // Taken from a content; safe on any thread.
+    static SavedState of(const SiteContent &content);
+    bool operator==(const SavedState &other) const;
+};
+
 // Everything the data file and the settings files carry for one open site.
 // Its sheets are read-only here: they change through the command layer
 // (SheetCommands), or all at once when a file is read (replaceRecords).
@@ -116,14 +133,15 @@ public:
     void replaceRecords(QList<Row> rows, int sheetCount);
 
     // Whether the site differs from what it was when last saved or opened:
-    // its sheets as the user sees them (a blank cell equals an empty one),
-    // the print options, the work-content list and the basic settings. The
-    // pick lists, which only remember entries, do not count.
+    // its sheets as the user sees them (a blank cell equals an empty one, the
+    // totals counted from them left out), the print options, the
+    // work-content list and the basic settings. The pick lists, which only
+    // remember entries, do not count.
     bool isModified() const;
     // The site as it is now is what its data file holds.
-    void markSaved() { markSaved(content()); }
+    void markSaved() { markSaved(SavedState::of(content())); }
     // `saved` is what the data file holds now.
-    void markSaved(SiteContent saved);
+    void markSaved(SavedState saved) { m_saved = std::move(saved); }
     // What the data file holds of the site as it is now.
     SiteContent content() const;
 
@@ -148,7 +166,7 @@ private:
     friend class SheetCommands;
 
     RecordList m_records;
-    SiteContent m_saved;  // what the data file held when last saved or opened
+    SavedState m_saved;  // what the data file held when last saved or opened
 };
 
 } // namespace nippo

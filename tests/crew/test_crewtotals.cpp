@@ -14,6 +14,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <numeric>
+
 using namespace nippo;
 
 namespace {
@@ -663,6 +665,79 @@ private slots:
             fillRows(untouched, rows);
             const QString diff = listDifference(fastList, untouched);
             QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("j = %1: ").arg(j) + diff));
+        }
+    }
+
+    // A recalculation that starts at its last checkpoint before the first
+    // changed row writes what the whole pass writes: random changes of every
+    // kind, each followed by both, on sites longer than many checkpoints.
+    void resumedRecalculationMatchesTheWholePass_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed = 301; seed <= 316; ++seed)
+            QTest::addRow("seed %u", seed) << seed;
+    }
+    void resumedRecalculationMatchesTheWholePass()
+    {
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        RecordList list;
+        fillRows(list, generatedRows(seed, 300, 12 + int(seed % 20)));
+        TotalsCheckpoints checkpoints;
+        TotalsTable table;
+        const QStringList figures = {"", "1", "2.5", "0.1", "7", "0"};
+        for (int change = 0; change < 25; ++change) {
+            const int rows = list.rows();
+            const int row = 1 + int(random.bounded(quint32(rows - 1)));
+            const int k = 1 + int(random.bounded(kWorkRowCount));
+            ListJournal journal;
+            const bool takenBack = random.bounded(4) == 0;
+            if (takenBack)
+                list.setJournal(&journal);
+            switch (random.bounded(7)) {
+            case 0:
+                list.setCell(row, workRowColumn(k, WorkField::Actual), figures[random.bounded(figures.size())]);
+                break;
+            case 1:
+                list.setCell(row, workRowColumn(k, WorkField::Trade), QStringLiteral("業者%1").arg(random.bounded(40)));
+                break;
+            case 2:
+                list.setCell(row, overtimeColumn(k), figures[random.bounded(figures.size())]);
+                break;
+            case 3:
+                list.setCell(row, kNoColumn, random.bounded(3) == 0 ? QStringLiteral("0") : QString::number(row));
+                break;
+            case 4:
+                list.clearRow(row);
+                break;
+            case 5: {
+                QList<int> order(rows - 1);
+                std::iota(order.begin(), order.end(), 1);
+                const int from = 1 + int(random.bounded(quint32(rows - 1)));
+                std::reverse(order.begin() + from - 1, order.end());
+                list.permuteSheetRows(order);
+                break;
+            }
+            case 6:
+                list.resizeRows(rows - 1 - int(random.bounded(3)) + int(random.bounded(4)));
+                break;
+            }
+            // A change counted, then taken back by the history.
+            if (takenBack) {
+                list.setJournal(nullptr);
+                recalculateAllTotals(list, table, checkpoints);
+                list.undo(journal);
+            }
+            RecordList whole;
+            whole.assign(list.allRows(), list.sheetCount());
+            TotalsTable wholeTable;
+            const int wholeLast = recalculateAllTotals(whole, wholeTable);
+            const int last = recalculateAllTotals(list, table, checkpoints);
+            QCOMPARE(last, wholeLast);
+            QCOMPARE(table, wholeTable);
+            const QString diff = listDifference(list, whole);
+            QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("change %1: ").arg(change) + diff));
+            QVERIFY(change == 0 || !checkpoints.isEmpty() || list.rows() < 64);
         }
     }
 };

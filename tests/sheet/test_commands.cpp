@@ -101,7 +101,7 @@ private slots:
         const char *const names[] = {
             "天候の入力", "主任技術者の入力", "指示日の変更", "作業日の変更", "削除", "範囲削除", "昨日と同じ",
             "職種のみ複製", "担当者の複写", "巡視記録の貼り付け", "記事の貼り付け", "作業行 2 の登録",
-            "作業行 1 のクリア", "印鑑の記録", "集計の再計算", "現場代理人の入力",
+            "作業行 1 のクリア", "印鑑の記録", "現場代理人の入力",
         };
         for (int i = 0; i < int(std::size(names)); ++i)
             QTest::newRow(names[i]) << i << QString::fromUtf8(names[i]);
@@ -184,10 +184,6 @@ private slots:
             act = [&c] { c.commands.keepPrintedSeals({2}); };
             break;
         case 14:
-            setSiteCell(c.site, 2, totalsColumn(1, 0), QStringLiteral("99"));
-            act = [&c] { c.commands.recalculateAllTotals(); };
-            break;
-        case 15:
             c.site.basic.defaultSiteAgent = QStringLiteral("高橋");
             c.dialogs.files = {c.folder.filePath(QStringLiteral("現場"))};
             act = [&c] { QVERIFY(c.commands.saveFile() && c.commands.finishSaving()); };
@@ -227,6 +223,11 @@ private slots:
         c.dialogs.answers = {false};
         c.commands.deleteSheet();       // いいえ
         QCOMPARE(c.commands.history().count(), steps);
+        // Totals counted again are no change of the sheets either.
+        setSiteCell(c.site, 2, totalsColumn(1, 0), QStringLiteral("99"));
+        QVERIFY(c.commands.recalculateAllTotals());
+        QCOMPARE(c.site.records.cell(2, totalsColumn(1, 0)), QStringLiteral("2"));
+        QCOMPARE(c.commands.history().count(), 0);
     }
 
     // 保存 marks the saved state and is no step: 元に戻す after it takes back

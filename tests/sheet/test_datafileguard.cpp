@@ -112,7 +112,7 @@ private slots:
     {
         QFETCH(QByteArray, onDisk);
         QFETCH(bool, asked);
-        for (bool answer : {true, false}) {
+        {
             DataFolder folder;
             DataFileGuard guard;
             FakeDialogs dialogs;
@@ -129,14 +129,12 @@ private slots:
                 QVERIFY(file.open(QIODevice::ReadWrite));
                 QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
             }
-            dialogs.answers << answer;
-            QCOMPARE(guard.mayReplace(folder.path, dialogs), !asked || answer);
-            QCOMPARE(dialogs.shown.size(), asked ? 1 : 0);
-            if (asked)
-                QCOMPARE(dialogs.shown.first(), QStringLiteral("質問:") + folder.path
-                                                     + QStringLiteral(" は読み込んだ後に他で変更されています。上書きしますか？"));
-            // Another file is never asked about.
-            QVERIFY(guard.mayReplace(folder.dir.filePath(QStringLiteral("別.poo")), dialogs));
+            QCOMPARE(DataFileGuard::changedOnDisk(guard.diskState()), asked);
+            QCOMPARE(DataFileGuard::changedOnDiskQuestion(folder.path),
+                     folder.path + QStringLiteral(" は読み込んだ後に他で変更されています。上書きしますか？"));
+            // Another file is not the open one.
+            QVERIFY(guard.isOpenFile(folder.path));
+            QVERIFY(!guard.isOpenFile(folder.dir.filePath(QStringLiteral("別.poo"))));
         }
     }
 
@@ -152,8 +150,7 @@ private slots:
         const QByteArray saved = kContent + "more\r\n";
         QVERIFY(writeBytes(folder.path, saved));
         guard.written(folder.path, saved);
-        QVERIFY(guard.mayReplace(folder.path, dialogs));
-        QVERIFY(dialogs.shown.isEmpty());
+        QVERIFY(!DataFileGuard::changedOnDisk(guard.diskState()));
         // Saving under another name moves the lock there.
         const QString other = folder.dir.filePath(QStringLiteral("別.poo"));
         QVERIFY(writeBytes(other, saved));
@@ -189,7 +186,8 @@ private slots:
         a.dialogs.shown.clear();
         a.dialogs.files << path;
         a.dialogs.answers << false;
-        QVERIFY(!a.commands.saveFile());
+        QVERIFY(a.commands.saveFile());
+        QVERIFY(!a.commands.finishSaving());
         QCOMPARE(a.dialogs.shown.size(), 2);
         QVERIFY(a.dialogs.shown.at(1).startsWith(QStringLiteral("質問:") + path));
         QCOMPARE(bytesOf(path), bSaved);

@@ -36,6 +36,13 @@ bool sameRows(const RecordList &list, const QList<Row> &rows)
     return true;
 }
 
+// A column outside the totals block, which the journal leaves to be counted again.
+int journaledColumn(QRandomGenerator &random)
+{
+    const int column = int(random.bounded(kColumnCount - (kLastTotalsColumn - kFirstTotalsColumn + 1)));
+    return column < kFirstTotalsColumn ? column : column + (kLastTotalsColumn - kFirstTotalsColumn + 1);
+}
+
 // One change of any kind the list offers, chosen by `random`.
 void randomChange(RecordList &list, QRandomGenerator &random)
 {
@@ -49,7 +56,7 @@ void randomChange(RecordList &list, QRandomGenerator &random)
     case 0:
     case 1:
     case 2:
-        list.setCell(anyRow(), int(random.bounded(kColumnCount)), QString::number(random.bounded(4)));
+        list.setCell(anyRow(), journaledColumn(random), QString::number(random.bounded(4)));
         break;
     case 3: {
         Row cells(kColumnCount);
@@ -152,6 +159,7 @@ private slots:
         QTest::newRow("an empty row removed from the end") << 10 << false;
         QTest::newRow("the sheet count") << 11 << true;
         QTest::newRow("the sheet count changed and put back") << 12 << false;
+        QTest::newRow("a totals cell") << 13 << false;
     }
     void changedSheetsLooksAtTheOutcome()
     {
@@ -201,6 +209,10 @@ private slots:
         case 12:
             list.setSheetCount(2);
             list.setSheetCount(1);
+            break;
+        case 13:
+            list.setCell(1, totalsColumn(1, 0), QStringLiteral("3"));
+            QVERIFY(journal.isEmpty());
             break;
         }
         list.setJournal(nullptr);

@@ -117,15 +117,21 @@ Sheets without(Sheets sheets, const Sheets &removed)
 }
 
 // Every row after the caption row as it is stored, cell for cell, up to the
-// last row with anything in it: what the history must put back exactly.
+// last row with anything in it: what the history must put back exactly. The
+// totals are left out: they are counted from the rows (and checked so on
+// their own after every step).
 QList<Row> storedRows(const RecordList &list)
 {
     int last = list.rows() - 1;
     while (last > 0 && list.rowIsEmpty(last))
         --last;
     QList<Row> rows;
-    for (int r = 1; r <= last; ++r)
-        rows << list.row(r);
+    for (int r = 1; r <= last; ++r) {
+        Row row = list.row(r);
+        for (int column = kFirstTotalsColumn; column <= kLastTotalsColumn; ++column)
+            row[column].clear();
+        rows << row;
+    }
     return rows;
 }
 
@@ -141,7 +147,8 @@ bool sameRows(const QList<Row> &a, const QList<Row> &b)
 }
 
 // Whether a site holds what a data file read back holds: its sheets, where a
-// cell saved empty reads back as one space, and its settings.
+// cell saved empty reads back as one space and the totals (counted from the
+// sheets) do not count, and its settings.
 bool sameAsFile(const Site &open, const Site &read)
 {
     if (!(open.basic == read.basic) || !(open.printOptions == read.printOptions))
@@ -162,6 +169,8 @@ bool sameAsFile(const Site &open, const Site &read)
     const int rows = std::min(std::max(site.rows(), file.rows()), std::max(site.sheetCount(), file.sheetCount()) + 2);
     for (int r = 1; r < rows; ++r) {
         for (int c = 0; c < kColumnCount; ++c) {
+            if (isTotalsColumn(c))
+                continue;
             const QString &a = r < site.rows() ? site.cell(r, c) : RecordList::emptyRow()[c];
             const QString &b = r < file.rows() ? file.cell(r, c) : RecordList::emptyRow()[c];
             if (a != b && !(isBlank(a) && isBlank(b)))
