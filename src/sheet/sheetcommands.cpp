@@ -364,11 +364,17 @@ bool SheetCommands::saveFile()
     const QString chosen = m_dialogs.chooseSaveFile(m_files->proposedSaveName(), m_files->dataFileFolder());
     if (chosen.isEmpty() || !m_files->mayReplace(chosen))
         return false;
-    // An empty site agent takes the default name as if typed, and is stored
-    // with the sheet, so that the file holds the sheet as the window shows it.
+    // An empty site agent of a stored sheet takes the default name as if
+    // typed, and is stored, so that the file holds the sheet as the window
+    // shows it; the new sheet only shows it, as it is not stored either.
     if (!m_site.basic.noAutoSiteAgent && m_editor->field(kSiteAgentColumn).isEmpty()) {
-        m_editor->setField(kSiteAgentColumn, m_site.basic.defaultSiteAgent);
-        storeTyping();
+        if (m_editor->isStoredSheet()) {
+            m_editor->setField(kSiteAgentColumn, m_site.basic.defaultSiteAgent);
+            storeTyping();
+        } else {
+            m_editor->fillEmptySiteAgent();
+            m_editor->refreshView();
+        }
     }
     m_history.setClean();
     m_files->startSaving(chosen, m_site.content());

@@ -321,7 +321,14 @@ private slots:
         QCOMPARE(c.commands.history().count(), steps);
         QVERIFY(!c.commands.canUndo() || c.commands.undoText() != QStringLiteral("職種のみ複製"));
 
+        // Nor does a save, which shows the default site agent there too.
         c.commands.nextSheet();
+        c.dialogs.files = {c.folder.filePath(QStringLiteral("現場"))};
+        QVERIFY(c.commands.saveFile() && c.commands.finishSaving());
+        QCOMPARE(c.site.records.sheetCount(), 3);
+        QCOMPARE(c.editor.field(kSiteAgentColumn), c.site.basic.defaultSiteAgent);
+        QCOMPARE(c.commands.history().count(), steps);
+
         c.editor.setField(kSiteNameColumn, QStringLiteral("駅前ビル"));
         c.commands.fieldLeft(kSiteNameColumn);
         QCOMPARE(c.site.records.sheetCount(), 4);
