@@ -190,17 +190,29 @@ void printFigure(const std::string &name, double value, int decimals, const char
     std::printf("%s: %.*f%s\n", name.c_str(), decimals, value, unit);
 }
 
-// The kernel's VmHWM belongs to the program started; ru_maxrss would also
-// hold the RSS of the parent process it was forked from.
-long peakRssKib()
+namespace {
+
+// A memory figure of /proc/self/status in KiB ("VmHWM:", "VmRSS:"); 0 when missing.
+long statusKib(const QByteArray &key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (status.open(QIODevice::ReadOnly)) {
         for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("VmHWM:"))
-                return line.mid(6).trimmed().split(' ').value(0).toLong();
+            if (line.startsWith(key))
+                return line.mid(key.size()).trimmed().split(' ').value(0).toLong();
         }
     }
+    return 0;
+}
+
+} // namespace
+
+// The kernel's VmHWM belongs to the program started; ru_maxrss would also
+// hold the RSS of the parent process it was forked from.
+long peakRssKib()
+{
+    if (const long peak = statusKib("VmHWM:"))
+        return peak;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
@@ -208,14 +220,7 @@ long peakRssKib()
 
 long currentRssKib()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("VmRSS:"))
-                return line.mid(6).trimmed().split(' ').value(0).toLong();
-        }
-    }
-    return 0;
+    return statusKib("VmRSS:");
 }
 
 int reportPeakRss(bool ok)

@@ -267,27 +267,28 @@ void SheetCommands::registerLine(int line, const WorkLineEntry &entry)
 
 void SheetCommands::copyPreviousSheet()
 {
-    storeTyping();
-    const int previousRow = m_editor->previousSheetRow();
-    if (previousRow == 0 || !m_carryForward->mayReplaceWorkLines())
-        return;
-    const bool copied = run(QStringLiteral("昨日と同じ"), [this, previousRow](RecordList &rows) {
+    carryPreviousDay(QStringLiteral("昨日と同じ"), [this](int previousRow) {
         m_carryForward->copyPreviousSheet(previousRow);
         m_carryForward->copyStaff(previousRow);
-        m_editor->saveChain(rows);
     });
-    if (copied)
-        m_carryForward->checkCarriedContent();
 }
 
 void SheetCommands::copyTradesOnly()
+{
+    carryPreviousDay(QStringLiteral("職種のみ複製"),
+                     [this](int previousRow) { m_carryForward->copyTradesOnly(previousRow); });
+}
+
+// A new day from the sheet before: its lines replace the work lines on
+// screen when they are empty or the user agrees, and the sheet is stored.
+void SheetCommands::carryPreviousDay(const QString &name, const std::function<void(int previousRow)> &copy)
 {
     storeTyping();
     const int previousRow = m_editor->previousSheetRow();
     if (previousRow == 0 || !m_carryForward->mayReplaceWorkLines())
         return;
-    const bool copied = run(QStringLiteral("職種のみ複製"), [this, previousRow](RecordList &rows) {
-        m_carryForward->copyTradesOnly(previousRow);
+    const bool copied = run(name, [this, &copy, previousRow](RecordList &rows) {
+        copy(previousRow);
         m_editor->saveChain(rows);
     });
     if (copied)

@@ -128,6 +128,7 @@ private:
     void push(const QString &name, ListJournal journal, const QString &noBefore);
     void restore(const std::function<void()> &replay, const QString &no);
     void pickDate(bool instruction);
+    void carryPreviousDay(const QString &name, const std::function<void(int previousRow)> &copy);
     void showCarriedTrades();
     void openReadFile();
 
