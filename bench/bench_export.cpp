@@ -3,7 +3,7 @@
 
 #include "common/fonts.h"
 #include "output/exportrun.h"
-#include "sheet/site.h"
+#include "document/site.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -2,14 +2,14 @@
 // opening does, and the peak memory of a process that only reads it.
 
 #include "common/textfile.h"
-#include "crew/crewtotals.h"
-#include "sheet/recordlayout.h"
-#include "sheet/recordlist.h"
-#include "sheet/reportfile.h"
-#include "sheet/fileoperations.h"
-#include "sheet/fileoperations.h"
-#include "sheet/sheetcommands.h"
-#include "sheet/site.h"
+#include "rules/crewtotals.h"
+#include "document/recordlayout.h"
+#include "document/recordlist.h"
+#include "document/reportfile.h"
+#include "editing/fileoperations.h"
+#include "editing/fileoperations.h"
+#include "editing/sheetcommands.h"
+#include "document/site.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

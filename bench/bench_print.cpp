@@ -3,7 +3,7 @@
 
 #include "common/fonts.h"
 #include "output/printrun.h"
-#include "sheet/site.h"
+#include "document/site.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

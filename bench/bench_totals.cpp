@@ -5,12 +5,12 @@
 #include "creworacle.h"
 
 #include "common/dialogs.h"
-#include "crew/crewtotals.h"
-#include "sheet/recordlayout.h"
-#include "sheet/recordlist.h"
-#include "sheet/sheetcommands.h"
-#include "sheet/sheeteditor.h"
-#include "sheet/site.h"
+#include "rules/crewtotals.h"
+#include "document/recordlayout.h"
+#include "document/recordlist.h"
+#include "editing/sheetcommands.h"
+#include "editing/sheeteditor.h"
+#include "document/site.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>

@@ -1,9 +1,9 @@
 // 出面集計 of a whole ten-year site: the table, the matrix and the totals of
 // every sheet, as the window computes them when it opens.
 
-#include "crew/tradereport.h"
-#include "sheet/recordlayout.h"
-#include "sheet/recordlist.h"
+#include "rules/tradereport.h"
+#include "document/recordlayout.h"
+#include "document/recordlist.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>

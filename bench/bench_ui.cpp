@@ -3,13 +3,13 @@
 // take until the window is idle again. Each figure is the median of its runs.
 
 #include "app/mainwindow.h"
-#include "sheet/ui/sheetview.h"
-#include "crew/ui/inputdialog.h"
-#include "settings/ui/settingsform.h"
-#include "sheet/recordlayout.h"
-#include "sheet/sheetcommands.h"
-#include "sheet/sheeteditor.h"
-#include "sheet/site.h"
+#include "ui/sheetview.h"
+#include "ui/inputdialog.h"
+#include "ui/settingsform.h"
+#include "document/recordlayout.h"
+#include "editing/sheetcommands.h"
+#include "editing/sheeteditor.h"
+#include "document/site.h"
 
 #include <QAction>
 #include <QApplication>

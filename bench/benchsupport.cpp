@@ -1,10 +1,10 @@
 #include "benchsupport.h"
 
 #include "common/textfile.h"
-#include "crew/crewtotals.h"
-#include "sheet/recordlayout.h"
-#include "sheet/reportfile.h"
-#include "sheet/site.h"
+#include "rules/crewtotals.h"
+#include "document/recordlayout.h"
+#include "document/reportfile.h"
+#include "document/site.h"
 
 #include <QCoreApplication>
 #include <QDate>

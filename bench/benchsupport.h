@@ -3,7 +3,7 @@
 // What the benchmark programs share: the ten-year site's sheets and the run
 // that turns the benchmark tables into figure lines.
 
-#include "sheet/recordlist.h"
+#include "document/recordlist.h"
 
 #include <QRandomGenerator>
 #include <QStringList>

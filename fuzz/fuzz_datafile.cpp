@@ -1,9 +1,9 @@
 // The data file reader: file bytes decoded and split as on opening, read into
 // a fresh site and, when read whole, sorted as opening does.
 #include "common/textfile.h"
-#include "sheet/reportfile.h"
-#include "sheet/sheetorder.h"
-#include "sheet/site.h"
+#include "document/reportfile.h"
+#include "document/sheetorder.h"
+#include "document/site.h"
 
 
 #include <QByteArray>

@@ -2,11 +2,11 @@
 //   fuzz_seeds DIR  ->  DIR/csvrow/*, DIR/datafile/*.poo, DIR/settings/*.inn
 #include "common/csvrow.h"
 #include "common/textfile.h"
-#include "crew/crewtotals.h"
-#include "sheet/recordlayout.h"
-#include "sheet/reportfile.h"
-#include "settings/settingsfiles.h"
-#include "sheet/site.h"
+#include "rules/crewtotals.h"
+#include "document/recordlayout.h"
+#include "document/reportfile.h"
+#include "document/settingsfiles.h"
+#include "document/site.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,8 +1,8 @@
 // The settings file readers: the same lines read as setutei.inn and as
 // setutei2.inn into a fresh site, then the pick lists rebuilt as loading does.
 #include "common/textfile.h"
-#include "settings/settingsfiles.h"
-#include "sheet/site.h"
+#include "document/settingsfiles.h"
+#include "document/site.h"
 
 #include <QByteArray>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "aids/ui/calendarform.h"
-#include "crew/ui/inputdialog.h"
-#include "settings/settingsfiles.h"
-#include "settings/ui/settingsform.h"
-#include "sheet/site.h"
+#include "ui/calendarform.h"
+#include "ui/inputdialog.h"
+#include "document/settingsfiles.h"
+#include "ui/settingsform.h"
+#include "document/site.h"
 #include "app/mainwindow.h"
 
 namespace nippo {

@@ -1,7 +1,7 @@
 #include "common/fonts.h"
 #include "common/qttranslations.h"
-#include "forms.h"
-#include "settings/settingsfiles.h"
+#include "app/forms.h"
+#include "document/settingsfiles.h"
 
 #include <QApplication>
 

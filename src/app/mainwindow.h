@@ -1,6 +1,6 @@
 #pragma once
 
-#include "messagedialogs.h"
+#include "app/messagedialogs.h"
 
 #include <QMainWindow>
 

@@ -1,6 +1,6 @@
 #include "messagedialogs.h"
 
-#include "aids/ui/calendarform.h"
+#include "ui/calendarform.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,14 +1,14 @@
 // Saves pictures of the real forms on a small sample site, for the user guide.
 // Usage: nippo-screenshots OUTPUT_FOLDER
 #include "common/fonts.h"
-#include "forms.h"
-#include "sheet/recordlayout.h"
-#include "sheet/listoperations.h"
-#include "sheet/sheetcommands.h"
-#include "sheet/sheeteditor.h"
+#include "app/forms.h"
+#include "document/recordlayout.h"
+#include "editing/listoperations.h"
+#include "editing/sheetcommands.h"
+#include "editing/sheeteditor.h"
 #include "output/printrun.h"
-#include "sheet/ui/listview.h"
-#include "crew/ui/tradereportwindow.h"
+#include "ui/listview.h"
+#include "ui/tradereportwindow.h"
 
 #include <QApplication>
 #include <QDir>

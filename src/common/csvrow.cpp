@@ -1,8 +1,8 @@
 #include "csvrow.h"
 
-#include "linereader.h"
-#include "text.h"
-#include "texttable.h"
+#include "common/linereader.h"
+#include "common/text.h"
+#include "common/texttable.h"
 
 namespace nippo {
 

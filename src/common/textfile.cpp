@@ -1,6 +1,6 @@
 #include "textfile.h"
 
-#include "errortext.h"
+#include "common/errortext.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 #include "exportlayout.h"
 
 #include "common/text.h"
-#include "crew/crewtotals.h"
+#include "rules/crewtotals.h"
 #include "output/workbook.h"
-#include "settings/sealmaker.h"
-#include "sheet/dates.h"
-#include "sheet/recordlayout.h"
-#include "sheet/site.h"
+#include "rules/sealmaker.h"
+#include "document/dates.h"
+#include "document/recordlayout.h"
+#include "document/site.h"
 
 #include <QBuffer>
 #include <QStringList>

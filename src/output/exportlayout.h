@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheet/recordlist.h"
+#include "document/recordlist.h"
 
 #include <QByteArray>
 #include <QDate>

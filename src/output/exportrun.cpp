@@ -4,8 +4,8 @@
 #include "common/text.h"
 #include "output/exportlayout.h"
 #include "output/xlsxfile.h"
-#include "sheet/recordlayout.h"
-#include "sheet/site.h"
+#include "document/recordlayout.h"
+#include "document/site.h"
 
 #include <QLocale>
 

@@ -1,13 +1,13 @@
 #include "printedsheet.h"
 
 #include "common/text.h"
-#include "crew/totalsmodel.h"
+#include "rules/totalslayout.h"
 #include "output/pagecanvas.h"
 #include "output/textfit.h"
-#include "settings/sealmaker.h"
-#include "sheet/dates.h"
-#include "sheet/recordlayout.h"
-#include "sheet/site.h"
+#include "rules/sealmaker.h"
+#include "document/dates.h"
+#include "document/recordlayout.h"
+#include "document/site.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

@@ -5,8 +5,8 @@
 #include "common/textfile.h"
 #include "output/pagecanvas.h"
 #include "output/printedsheet.h"
-#include "sheet/recordlayout.h"
-#include "sheet/site.h"
+#include "document/recordlayout.h"
+#include "document/site.h"
 
 #include <QBuffer>
 #include <QDir>

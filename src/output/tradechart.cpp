@@ -1,6 +1,6 @@
 #include "tradechart.h"
 
-#include "crew/tradereport.h"
+#include "rules/tradereport.h"
 
 #include <QPainter>
 

@@ -1,10 +1,10 @@
 #include "tradepages.h"
 
-#include "crew/tradereport.h"
+#include "rules/tradereport.h"
 #include "output/pagecanvas.h"
 #include "output/printrun.h"
 #include "output/tradechart.h"
-#include "sheet/dates.h"
+#include "document/dates.h"
 
 #include <algorithm>
 #include <numeric>

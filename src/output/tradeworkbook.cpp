@@ -1,7 +1,7 @@
 #include "tradeworkbook.h"
 
 #include "common/textfile.h"
-#include "crew/tradereport.h"
+#include "rules/tradereport.h"
 #include "output/tradechart.h"
 #include "output/tradepages.h"
 

@@ -1,8 +1,8 @@
 #include "xlsxfile.h"
 
 #include "common/errortext.h"
-#include "packageedit.h"
-#include "workbook.h"
+#include "output/packageedit.h"
+#include "output/workbook.h"
 
 #include <QDir>
 #include <QFile>

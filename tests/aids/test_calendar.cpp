@@ -1,5 +1,5 @@
-#include "aids/calendarstate.h"
-#include "aids/ui/calendarform.h"
+#include "rules/calendarstate.h"
+#include "ui/calendarform.h"
 #include "support/testregistry.h"
 
 #include <QCalendarWidget>

@@ -1,7 +1,7 @@
 #include "common/textfile.h"
-#include "sheet/recordlayout.h"
-#include "sheet/reportfile.h"
-#include "sheet/site.h"
+#include "document/recordlayout.h"
+#include "document/reportfile.h"
+#include "document/site.h"
 #include "support/testregistry.h"
 #include "support/tradesite.h"
 

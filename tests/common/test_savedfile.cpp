@@ -1,4 +1,4 @@
-#include "common/savedfile.h"
+#include "output/savedfile.h"
 #include "support/fakedialogs.h"
 #include "support/testregistry.h"
 

@@ -1,8 +1,8 @@
 #include "creworacle.h"
 
 #include "common/text.h"
-#include "sheet/recordlayout.h"
-#include "sheet/recordlist.h"
+#include "document/recordlayout.h"
+#include "document/recordlist.h"
 
 namespace nippo::oracle {
 

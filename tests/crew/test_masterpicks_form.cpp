@@ -1,5 +1,5 @@
-#include "crew/ui/inputdialog.h"
-#include "settings/ui/settingsform.h"
+#include "ui/inputdialog.h"
+#include "ui/settingsform.h"
 #include "support/forms.h"
 #include "support/testregistry.h"
 

@@ -1,5 +1,5 @@
-#include "output/ui/printing.h"
-#include "sheet/recordlayout.h"
+#include "ui/printing.h"
+#include "document/recordlayout.h"
 #include "support/forms.h"
 #include "support/pdfpages.h"
 #include "support/sheetfixture.h"

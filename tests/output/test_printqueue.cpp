@@ -1,7 +1,7 @@
 // Printing through a real print queue. scripts/print-check sets up CUPS with a
 // PDF queue and runs this; elsewhere it is skipped.
-#include "output/ui/printing.h"
-#include "sheet/recordlayout.h"
+#include "ui/printing.h"
+#include "document/recordlayout.h"
 #include "support/forms.h"
 #include "support/overlongsheet.h"
 #include "support/sheetfixture.h"

@@ -1,6 +1,6 @@
-#include "settings/sealmaker.h"
-#include "settings/ui/settingsform.h"
-#include "sheet/site.h"
+#include "rules/sealmaker.h"
+#include "ui/settingsform.h"
+#include "document/site.h"
 #include "support/forms.h"
 #include "support/testregistry.h"
 

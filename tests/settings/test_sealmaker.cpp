@@ -1,5 +1,5 @@
-#include "settings/sealmaker.h"
-#include "sheet/site.h"
+#include "rules/sealmaker.h"
+#include "document/site.h"
 #include "support/testregistry.h"
 
 #include <QFontDatabase>

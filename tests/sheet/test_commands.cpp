@@ -2,12 +2,12 @@
 // of the history per command that changed them, and "modified" as what
 // differs from the saved file.
 #include "common/text.h"
-#include "crew/worklineinput.h"
-#include "sheet/fileoperations.h"
-#include "sheet/recordlayout.h"
-#include "sheet/sheetcommands.h"
-#include "sheet/sheeteditor.h"
-#include "sheet/site.h"
+#include "editing/worklineinput.h"
+#include "editing/fileoperations.h"
+#include "document/recordlayout.h"
+#include "editing/sheetcommands.h"
+#include "editing/sheeteditor.h"
+#include "document/site.h"
 #include "support/sheetfixture.h"
 #include "support/siterows.h"
 #include "support/testregistry.h"

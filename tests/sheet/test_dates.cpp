@@ -1,5 +1,5 @@
 #include "common/text.h"
-#include "sheet/dates.h"
+#include "document/dates.h"
 #include "support/testregistry.h"
 
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "sheet/recordlayout.h"
-#include "sheet/recordlist.h"
+#include "document/recordlayout.h"
+#include "document/recordlist.h"
 #include "support/testregistry.h"
 
 #include <QRandomGenerator>

@@ -3,10 +3,10 @@
 // the history of the commands that changed them, and what was last saved.
 #include "common/text.h"
 #include "common/textfile.h"
-#include "crew/crewtotals.h"
-#include "crew/worklineinput.h"
-#include "sheet/dates.h"
-#include "sheet/reportfile.h"
+#include "rules/crewtotals.h"
+#include "editing/worklineinput.h"
+#include "document/dates.h"
+#include "document/reportfile.h"
 #include "support/sheetfixture.h"
 #include "support/testregistry.h"
 

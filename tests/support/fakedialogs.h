@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/dialogs.h"
-#include "sheet/dates.h"
+#include "document/dates.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "crew/ui/inputdialog.h"
-#include "settings/ui/settingsform.h"
-#include "sheet/site.h"
+#include "ui/inputdialog.h"
+#include "ui/settingsform.h"
+#include "document/site.h"
 #include "app/mainwindow.h"
 
 #include <QApplication>

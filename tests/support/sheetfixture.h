@@ -1,13 +1,13 @@
 #pragma once
 
-#include "sheet/recordlayout.h"
-#include "sheet/carryforward.h"
-#include "sheet/fileoperations.h"
-#include "sheet/listoperations.h"
-#include "sheet/sheetcommands.h"
-#include "sheet/sheeteditor.h"
-#include "sheet/sheetorder.h"
-#include "sheet/site.h"
+#include "document/recordlayout.h"
+#include "editing/carryforward.h"
+#include "editing/fileoperations.h"
+#include "editing/listoperations.h"
+#include "editing/sheetcommands.h"
+#include "editing/sheeteditor.h"
+#include "document/sheetorder.h"
+#include "document/site.h"
 #include "support/fakedialogs.h"
 
 #include <QString>

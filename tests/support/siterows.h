@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sheet/recordlist.h"
-#include "sheet/site.h"
+#include "document/recordlist.h"
+#include "document/site.h"
 
 namespace nippo::test {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sheet/recordlayout.h"
-#include "sheet/site.h"
+#include "document/recordlayout.h"
+#include "document/site.h"
 #include "support/siterows.h"
 
 #include <QDate>

@@ -1,0 +1,160 @@
+#include "reportfile.h"
+
+#include "common/csvrow.h"
+#include "common/linereader.h"
+#include "common/textfile.h"
+#include "common/text.h"
+#include "document/dates.h"
+#include "document/recordlayout.h"
+#include "document/site.h"
+
+#include <QFileInfo>
+
+namespace nippo {
+
+namespace {
+
+QString *settingsTexts(BasicSettings &basic, int i)
+{
+    QString *texts[] = {&basic.inspector, &basic.company, &basic.title, &basic.subtitle, &basic.defaultSiteAgent};
+    return texts[i];
+}
+
+// A date written by hand without leading zeros (2021/6/9) is kept in the
+// stored form, so that the sheets sort by date; anything else stays as it is.
+void padDate(QString &cell)
+{
+    constexpr qsizetype kStoredLength = 10;  // YYYY/MM/DD
+    if (cell.size() >= kStoredLength || cell.size() < 8)
+        return;
+    try {
+        cell = dateText(readDate(cell));
+    } catch (const ConversionError &) {
+    }
+}
+
+} // namespace
+
+SaveNames saveNamesFor(const QString &chosen)
+{
+    // Only a real ".poo" extension of the file's own name counts, in any
+    // letter case; "shampoo" or a file "poo" in a folder keep their names
+    // whole, so the backup always lands beside the data file.
+    static const QString extension = QStringLiteral(".poo");
+    const QString name = QFileInfo(chosen).fileName();
+    const bool hasExtension = name.size() > extension.size() && name.endsWith(extension, Qt::CaseInsensitive);
+    SaveNames names;
+    names.fileName = hasExtension ? chosen.chopped(extension.size()) : chosen;
+    names.dataFile = hasExtension ? chosen : chosen + extension;
+    names.backupFile = names.fileName + QStringLiteral(".bak");
+    return names;
+}
+
+bool writeDataFile(const SiteContent &content, const SaveNames &names, QByteArray *bytes, QString *error)
+{
+    QByteArray encoded = encodeLines(ReportFile::buildLines(content));
+    const bool written = writeFileAtomically(names.dataFile, encoded, error)
+        && writeFileAtomically(names.backupFile, encoded, error);
+    if (bytes)
+        *bytes = std::move(encoded);
+    return written;
+}
+
+QStringList ReportFile::buildLines(const SiteContent &content)
+{
+    QStringList lines;
+    lines.reserve(content.rows.size() + 1000);
+    lines << QString::number(content.sheetCount) << QString::number(content.rows.size());
+    for (const Row &row : content.rows)
+        lines << writeCsvRow(row);
+    for (const QStringList &pickList : content.pickLists.lists) {
+        lines << QString::number(pickList.size());
+        lines << pickList;
+    }
+    for (bool on : content.printOptions.values())
+        lines << flagText(on);
+    lines << QString::number(content.contentList.size());
+    for (const QList<QString> &row : content.contentList)
+        lines << writeCsvRow(row);
+    BasicSettings basic = content.basic;
+    for (int i = 0; i < 5; ++i)
+        lines << *settingsTexts(basic, i);
+    lines << flagText(basic.carryTradesForward) << flagText(basic.noAutoSiteAgent) << flagText(basic.noAutoInspector)
+          << flagText(basic.useSealImage) << flagText(basic.keepOwnContents);
+    return lines;
+}
+
+QStringList ReportFile::buildLines(const Site &site)
+{
+    return buildLines(site.content());
+}
+
+bool ReportFile::readLines(const QStringList &lines, Site &site, const QString &fileName)
+{
+    m_error.clear();
+    m_errorLine = 0;
+    m_listReplaced = false;
+    LineReader reader(lines);
+    try {
+        m_firstLine = reader.next();
+        bool ok = false;
+        const int count = m_firstLine.trimmed().toInt(&ok);
+        if (!ok)
+            throw LineReader::Stop{QStringLiteral("'%1' は整数ではありません").arg(lineExcerpt(m_firstLine)), 1};
+        const int rowCount = reader.nextCount();
+        {
+            RecordList list;
+            list.resizeRows(0);
+            m_listReplaced = true;
+            // Also when the file ends inside the rows, the site keeps the rows a
+            // new site starts with (header and spare rows).
+            struct HandOver {
+                RecordList &list;
+                Site &site;
+                int count;
+                ~HandOver()
+                {
+                    if (list.rows() < kInitialListRows)
+                        list.resizeRows(kInitialListRows);
+                    site.replaceRecords(list.allRows(), count);
+                }
+            } handOver{list, site, count};
+            Row cells(kColumnCount);
+            SharedTexts shared;
+            for (int r = 0; r < rowCount; ++r) {
+                readCsvRow(reader.next(), cells, &shared);
+                if (r > 0) {
+                    padDate(cells[kInstructionDateColumn]);
+                    padDate(cells[kWorkDateColumn]);
+                }
+                list.appendEmptyRow();
+                list.setRow(r, cells);
+            }
+        }
+        for (QStringList &pickList : site.pickLists.lists) {
+            pickList.clear();
+            const int count = reader.nextCount();
+            for (int i = 0; i < count; ++i)
+                pickList.append(reader.next());
+        }
+        for (bool *option : site.printOptions.flags())
+            reader.nextFlag(*option);
+        readCsvTable(reader, site.contentList);
+        for (int i = 0; i < 5; ++i)
+            *settingsTexts(site.basic, i) = reader.next();
+        reader.nextFlag(site.basic.carryTradesForward);
+        reader.nextFlag(site.basic.noAutoSiteAgent);
+        reader.nextFlag(site.basic.noAutoInspector);
+        bool sealUse = site.basic.useSealImage;
+        reader.nextFlag(sealUse);
+        site.setSealUse(sealUse);
+        reader.nextFlag(site.basic.keepOwnContents);
+    } catch (const LineReader::Stop &stop) {
+        m_errorLine = stop.line;
+        m_error = stop.message(fileName.isEmpty() ? QStringLiteral("ファイル") : fileName);
+        return false;
+    }
+    return true;
+}
+
+} // namespace nippo

@@ -1,0 +1,198 @@
+#include "settingsfiles.h"
+
+#include "common/csvrow.h"
+#include "common/linereader.h"
+#include "common/text.h"
+#include "common/textfile.h"
+#include "document/site.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace nippo {
+
+namespace {
+
+QString withSeparator(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// The folder of the settings files; the default one until a site names its own.
+QString settingsFolderOf(const Site &site)
+{
+    return withSeparator(site.settingsFolder.isEmpty() ? SettingsFiles::defaultFolder() : site.settingsFolder);
+}
+
+// Appends every non-blank value of column 1 that differs from the row above.
+void appendColumnOne(const TextTable &table, QStringList &list)
+{
+    for (int r = 1; r < table.rows(); ++r) {
+        const QString &value = table.cell(r, 1);
+        if (!isBlank(value) && value != table.cell(r - 1, 1))
+            list.append(value);
+    }
+}
+
+// Appends the values of column 1 that `list` does not hold yet.
+void appendMissing(const TextTable &table, QStringList &list)
+{
+    QStringList values;
+    appendColumnOne(table, values);
+    for (const QString &value : std::as_const(values)) {
+        if (!list.contains(value))
+            list.append(value);
+    }
+}
+
+} // namespace
+
+SettingsLocation chooseSettingsLocation(const SettingsPlace &place)
+{
+    const QString program = withSeparator(place.programFolder);
+    const QString config = withSeparator(place.configFolder);
+    if (!place.installed && place.copyBesideProgram && place.programFolderWritable)
+        return {program, program};
+    const bool readBesideProgram = place.copyBesideProgram && !place.copyInConfigFolder;
+    return {readBesideProgram ? program : config, config};
+}
+
+SettingsLocation SettingsFiles::defaultLocation()
+{
+    SettingsPlace place;
+    place.programFolder = QCoreApplication::applicationDirPath();
+    place.configFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    const QString canonical = QFileInfo(place.programFolder).canonicalFilePath();
+    place.installed = canonical == QStringLiteral(NIPPO_INSTALLED_BINDIR) || canonical.startsWith(QStringLiteral("/usr/"));
+    place.copyBesideProgram = QFileInfo::exists(withSeparator(place.programFolder) + contentFileName());
+    place.programFolderWritable = QFileInfo(place.programFolder).isWritable();
+    place.copyInConfigFolder = QFileInfo::exists(withSeparator(place.configFolder) + contentFileName());
+    const SettingsLocation location = chooseSettingsLocation(place);
+    QDir().mkpath(location.writeFolder);
+    return location;
+}
+
+QStringList SettingsFiles::buildContentLines(const Site &site, bool siteAgentEmpty, bool *fillSiteAgent)
+{
+    const BasicSettings &basic = site.basic;
+    QStringList lines = csvTableLines(site.contentList);
+    lines << basic.inspector << basic.company << flagText(basic.carryTradesForward) << basic.title
+          << basic.subtitle << basic.defaultSiteAgent;
+    if (fillSiteAgent)
+        *fillSiteAgent = !basic.noAutoSiteAgent && siteAgentEmpty;
+    lines << flagText(basic.noAutoSiteAgent) << flagText(basic.noAutoInspector) << flagText(basic.useSealImage)
+          << flagText(basic.keepOwnContents) << basic.spareText << QString();
+    for (int i = 0; i < 7; ++i)
+        lines << site.seal.value(i);
+    return lines;
+}
+
+QStringList SettingsFiles::buildWorkerLines(const Site &site)
+{
+    return csvTableLines(site.basicWorkers);
+}
+
+bool SettingsFiles::readContentLines(const QStringList &lines, Site &site, bool siteAgentEmpty)
+{
+    LineReader reader(lines);
+    BasicSettings &basic = site.basic;
+    m_fillSiteAgent = false;
+    try {
+        readCsvTable(reader, site.contentList);
+        basic.inspector = reader.next();
+        basic.company = reader.next();
+        reader.nextFlag(basic.carryTradesForward);
+        basic.title = reader.next();
+        basic.subtitle = reader.next();
+        basic.defaultSiteAgent = reader.next();
+        m_fillSiteAgent = siteAgentEmpty;
+        reader.nextFlag(basic.noAutoSiteAgent);
+        reader.nextFlag(basic.noAutoInspector);
+        bool sealUse = site.basic.useSealImage;
+        reader.nextFlag(sealUse);
+        site.setSealUse(sealUse);
+        reader.nextFlag(basic.keepOwnContents);
+        basic.spareText = reader.next();
+        reader.next();
+        for (int i = 0; i < 7; ++i)
+            site.seal.setValue(i, reader.next());
+    } catch (const LineReader::Stop &stop) {
+        m_error = stop.message(contentFileName());
+        return false;
+    }
+    return true;
+}
+
+bool SettingsFiles::readWorkerLines(const QStringList &lines, Site &site)
+{
+    LineReader reader(lines);
+    try {
+        readCsvTable(reader, site.basicWorkers);
+    } catch (const LineReader::Stop &stop) {
+        m_error = stop.message(workerFileName());
+        return false;
+    }
+    return true;
+}
+
+bool SettingsFiles::load(Site &site, bool siteAgentEmpty)
+{
+    const QString folder = site.settingsReadFolder.isEmpty() ? settingsFolderOf(site) : withSeparator(site.settingsReadFolder);
+    site.filePath = settingsFolderOf(site);
+    QStringList lines;
+    const bool contentsRead = readTextLines(folder + contentFileName(), lines, &m_error)
+        && readContentLines(lines, site, siteAgentEmpty);
+    const QString contentError = m_error;
+    // The workers are read also when setutei.inn could not be: the next save
+    // writes both files and would otherwise empty the worker file.
+    const bool workersRead = readTextLines(folder + workerFileName(), lines, &m_error)
+        && readWorkerLines(lines, site);
+    if (!contentsRead) {
+        m_error = contentError;
+        return false;
+    }
+    if (!workersRead)
+        return false;
+    refreshPickLists(site);
+    return true;
+}
+
+bool SettingsFiles::save(const Site &site, bool siteAgentEmpty)
+{
+    const QString folder = settingsFolderOf(site);
+    m_contentFileWritten = false;
+    const QStringList contentLines = buildContentLines(site, siteAgentEmpty, &m_fillSiteAgent);
+    if (!writeTextLines(folder + contentFileName(), contentLines, &m_error))
+        return false;
+    m_contentFileWritten = true;
+    return writeTextLines(folder + workerFileName(), buildWorkerLines(site), &m_error);
+}
+
+void refreshPickLists(Site &site, bool contents)
+{
+    QStringList &trades = site.pickLists.lists[PickLists::Trade];
+    trades.clear();
+    appendColumnOne(site.loadedWorkers, trades);
+    appendColumnOne(site.basicWorkers, trades);
+    if (!contents)
+        return;
+    QStringList &upper = site.pickLists.lists[PickLists::Content1];
+    QStringList &lower = site.pickLists.lists[PickLists::Content2];
+    upper.clear();
+    lower.clear();
+    appendColumnOne(site.contentList, upper);
+    lower = upper;
+}
+
+void offerMasterEntries(Site &site)
+{
+    QStringList &trades = site.pickLists.lists[PickLists::Trade];
+    appendMissing(site.loadedWorkers, trades);
+    appendMissing(site.basicWorkers, trades);
+    for (PickLists::List contents : {PickLists::Content1, PickLists::Content2})
+        appendMissing(site.contentList, site.pickLists.lists[contents]);
+}
+
+} // namespace nippo

@@ -1,0 +1,172 @@
+#pragma once
+
+#include "common/texttable.h"
+#include "document/datafileguard.h"
+#include "document/recordlist.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace nippo {
+
+// The eight seal parameters, in record column order 270..277.
+struct SealSettings {
+    QString name = QStringLiteral("山田");
+    QString size = QStringLiteral("16");
+    QString x = QStringLiteral("19");
+    QString y = QStringLiteral("6");
+    QString spacing = QStringLiteral("11");  // the two-character rule's spacing for "山田" at 16
+    QString circleSize = QStringLiteral("26");  // a whole ring in the 60-pixel preview
+    QString circleWidth = QStringLiteral("0");
+    QString fontName = QStringLiteral("ＭＳ 明朝");
+
+    QString value(int index) const;
+    void setValue(int index, const QString &text);
+};
+
+// The basic settings of the settings form.
+struct BasicSettings {
+    QString inspector = QStringLiteral("山田");
+    QString company = QStringLiteral("〇〇電気株式会社");
+    QString title = QStringLiteral("作 業 指 示 書");
+    QString subtitle = QStringLiteral("（安全衛生日誌）");
+    QString defaultSiteAgent = QStringLiteral("山田太郎");
+    bool carryTradesForward = false;
+    bool noAutoSiteAgent = false;
+    bool noAutoInspector = false;
+    bool useSealImage = false;
+    bool keepOwnContents = false;
+    QString spareText = QStringLiteral("Label10 ※今は使っていない");
+
+    bool operator==(const BasicSettings &) const = default;
+};
+
+// The six print and export options of the list view.
+struct PrintOptions {
+    bool hideConfirmation = false;
+    bool hideInspection = false;
+    bool hideSiteAgent = false;
+    bool hideChiefEngineer = false;
+    bool hideSiteStaff = false;
+    bool oldestAtBottom = true;
+
+    bool operator==(const PrintOptions &) const = default;
+
+    // The six flags in the order of CheckBox1 .. CheckBox6 (and of the data file).
+    std::array<bool *, 6> flags()
+    {
+        return {&hideConfirmation, &hideInspection, &hideSiteAgent, &hideChiefEngineer, &hideSiteStaff, &oldestAtBottom};
+    }
+    std::array<bool, 6> values() const
+    {
+        return {hideConfirmation, hideInspection, hideSiteAgent, hideChiefEngineer, hideSiteStaff, oldestAtBottom};
+    }
+};
+
+// The ordered lists of earlier entries of the input dialog's eleven fields.
+struct PickLists {
+    enum List {
+        Trade, Responsible, Confirmation, Content1, Content2, Safety1, Safety2,
+        Planned, Actual, Overtime, Inspection, Count
+    };
+    std::array<QStringList, Count> lists;
+
+    PickLists();
+};
+
+// Columns and sizes of the master lists.
+constexpr int kWorkerListColumns = 5;
+constexpr int kWorkerListRows = 501;
+constexpr int kContentListColumns = 30;
+constexpr int kContentListRows = 101;
+constexpr int kInstructionSlots = 25;
+constexpr int instructionSlotColumn(int slot) { return slot + 4; }  // slot 1..25
+
+// What the data file holds of a site, taken at one moment. The rows share
+// their cells with the site's, so taking it costs next to nothing and it
+// stays as it was while the site goes on changing (a save on another thread
+// writes it).
+struct SiteContent {
+    QList<Row> rows;
+    int sheetCount = 1;
+    PickLists pickLists;
+    PrintOptions printOptions;
+    QList<QList<QString>> contentList;
+    BasicSettings basic;
+};
+
+// A fingerprint of what a data file holds of a site, to tell later whether
+// the site still holds the same: a hash per sheet row, as the user sees it
+// (a blank cell equals an empty one; the totals, counted from the sheets,
+// left out), and the settings the file carries. Holds no rows, so that the
+// site's rows stay unshared and cheap to change.
+struct SavedState {
+    QList<quint64> rowHashes;  // rows 1.. (row 0, the captions, not counted)
+    int sheetCount = 1;
+    PrintOptions printOptions;
+    QList<QList<QString>> contentList;
+    BasicSettings basic;
+
+    // Taken from a content; safe on any thread.
+    static SavedState of(const SiteContent &content);
+    bool operator==(const SavedState &other) const;
+};
+
+// Everything the data file and the settings files carry for one open site.
+// Its sheets are read-only here: they change through the command layer
+// (SheetCommands), or all at once when a file is read (replaceRecords).
+class Site
+{
+public:
+    Site();
+    Site(const Site &) = delete;
+    Site &operator=(const Site &) = delete;
+
+    // Switches the seal use of the settings; turning it on also hides the
+    // site agent's name on pages and in the workbook, where the seal goes.
+    void setSealUse(bool on);
+
+    // Replaces every sheet, as reading a data file does; what referred to
+    // the old rows (the history of changes) starts anew.
+    void replaceRecords(QList<Row> rows, int sheetCount);
+
+    // Whether the site differs from what it was when last saved or opened:
+    // its sheets as the user sees them (a blank cell equals an empty one, the
+    // totals counted from them left out), the print options, the
+    // work-content list and the basic settings. The pick lists, which only
+    // remember entries, do not count.
+    bool isModified() const;
+    // The site as it is now is what its data file holds.
+    void markSaved() { markSaved(SavedState::of(content())); }
+    // `saved` is what the data file holds now.
+    void markSaved(SavedState saved) { m_saved = std::move(saved); }
+    // What the data file holds of the site as it is now.
+    SiteContent content() const;
+
+    const RecordList &records = m_records;
+    // The sheets as a model for views; its interface offers no changes.
+    QAbstractItemModel *listModel() { return &m_records; }
+    PickLists pickLists;
+    PrintOptions printOptions;
+    TextTable contentList{kContentListColumns, kContentListRows};
+    TextTable basicWorkers{kWorkerListColumns, kWorkerListRows};
+    TextTable loadedWorkers{kWorkerListColumns, kWorkerListRows};
+    BasicSettings basic;
+    SealSettings seal;
+    QString fileName;   // the current data file, as chosen or given
+    QString filePath;   // working folder, ending in the separator
+    QString settingsFolder;  // where setutei.inn and setutei2.inn live
+    QString settingsReadFolder;  // where they are read from, when not settingsFolder
+    bool printSealAsImage = false;  // 画像印刷 instead of 直接印刷; not saved
+    DataFileGuard fileGuard;  // the lock and the read state of the open data file; not saved
+
+private:
+    friend class SheetCommands;
+
+    RecordList m_records;
+    SavedState m_saved;  // what the data file held when last saved or opened
+};
+
+} // namespace nippo

@@ -1,0 +1,264 @@
+// The data file and the settings files of the open site.
+#include "fileoperations.h"
+
+#include "common/dialogs.h"
+#include "common/text.h"
+#include "editing/listoperations.h"
+#include "document/settingsfiles.h"
+#include "rules/workerimport.h"
+#include "editing/sheeteditor.h"
+#include "document/sheetorder.h"
+
+#include <QFileInfo>
+#include <QThread>
+
+namespace nippo {
+
+namespace {
+
+QString folderOf(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    QString folder = QFileInfo(path).absolutePath();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+bool isSameFile(const QString &a, const QString &b)
+{
+    return !a.isEmpty() && !b.isEmpty() && QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+} // namespace
+
+// A save under way: what is written, by which thread, and how it ended.
+struct FileOperations::Saving {
+    SaveNames names;
+    SiteContent content;
+    DataFileGuard::DiskState expected;  // what the open file holds, when it is the one written
+    bool changedOnDisk = false;  // another program wrote it: nothing was written
+    SavedState saved;  // what the file holds once written
+    QByteArray bytes;
+    QString error;
+    bool ok = false;
+    std::unique_ptr<QThread> thread;
+};
+
+FileOperations::FileOperations(SheetEditor &editor, QObject *parent) : QObject(parent), m_editor(editor)
+{
+}
+
+FileOperations::~FileOperations()
+{
+    if (m_saving)
+        m_saving->thread->wait();
+}
+
+// The open file's own name; a new site's name from the title and the site name.
+QString FileOperations::proposedSaveName() const
+{
+    const Site &site = m_editor.site();
+    if (!site.fileName.isEmpty())
+        return QFileInfo(site.fileName).fileName();
+    return QFileInfo(site.basic.title + QStringLiteral("【") + m_editor.field(kSiteNameColumn) + QStringLiteral("】"))
+        .fileName();
+}
+
+QString FileOperations::proposedOpenName() const
+{
+    const QString &siteName = m_editor.field(kSiteNameColumn);
+    return isBlank(siteName) ? QString() : siteName;
+}
+
+QString FileOperations::dataFileFolder() const
+{
+    return folderOf(m_editor.site().fileName);
+}
+
+bool FileOperations::mayReplace(const QString &chosen)
+{
+    const QString dataFile = saveNamesFor(chosen).dataFile;
+    Site &site = m_editor.site();
+    const QString &open = site.fileName;
+    const bool openFile = (!open.isEmpty() && isSameFile(dataFile, saveNamesFor(open).dataFile))
+        || site.fileGuard.isOpenFile(dataFile);
+    return openFile || !QFileInfo::exists(dataFile)
+        || m_editor.dialogs().ask(QStringLiteral("%1 は既にあります。上書きしますか？").arg(QFileInfo(dataFile).fileName()));
+}
+
+void FileOperations::startSaving(const QString &chosen, SiteContent content)
+{
+    finishSaving();
+    auto saving = std::make_unique<Saving>();
+    saving->names = saveNamesFor(chosen);
+    saving->content = std::move(content);
+    const DataFileGuard &guard = m_editor.site().fileGuard;
+    if (guard.isOpenFile(saving->names.dataFile))
+        saving->expected = guard.diskState();
+    startSaving(std::move(saving));
+}
+
+void FileOperations::startSaving(std::unique_ptr<Saving> saving)
+{
+    Saving *job = saving.get();
+    job->thread.reset(QThread::create([job] {
+        // Whether another program wrote the file is asked before it is written over.
+        if (DataFileGuard::changedOnDisk(job->expected)) {
+            job->changedOnDisk = true;
+            return;
+        }
+        job->ok = writeDataFile(job->content, job->names, &job->bytes, &job->error);
+        if (job->ok)
+            job->saved = SavedState::of(job->content);
+        job->content = SiteContent();
+    }));
+    connect(job->thread.get(), &QThread::finished, this, [this, job] {
+        if (m_saving.get() == job)
+            takeSavingOutcome();
+    });
+    m_saving = std::move(saving);
+    job->thread->start();
+}
+
+bool FileOperations::finishSaving()
+{
+    while (m_saving)
+        takeSavingOutcome();
+    return m_lastSaveOk;
+}
+
+void FileOperations::takeSavingOutcome()
+{
+    std::unique_ptr<Saving> saving = std::move(m_saving);
+    saving->thread->wait();
+    if (saving->changedOnDisk) {
+        if (m_editor.dialogs().ask(DataFileGuard::changedOnDiskQuestion(saving->names.dataFile))) {
+            saving->changedOnDisk = false;
+            saving->expected = {};
+            startSaving(std::move(saving));
+            return;
+        }
+        m_lastSaveOk = false;
+        emit saveFinished(false);
+        return;
+    }
+    m_lastSaveOk = saving->ok;
+    Site &site = m_editor.site();
+    if (saving->ok) {
+        site.fileName = saving->names.fileName;
+        site.fileGuard.written(saving->names.dataFile, saving->bytes);
+        site.markSaved(std::move(saving->saved));
+    } else {
+        m_editor.dialogs().warn(saving->error);
+    }
+    emit saveFinished(saving->ok);
+}
+
+// ファイル読込
+bool FileOperations::readDataFile()
+{
+    Site &site = m_editor.site();
+    // The option as it stood before the file set it.
+    const bool fillSiteAgent = !site.basic.noAutoSiteAgent;
+    emit m_editor.progressChanged(0, 4, true);
+    site.filePath = folderOf(site.fileName);
+    QStringList lines;
+    QString error;
+    bool ok = site.fileGuard.read(site.fileName, lines, error, m_editor.dialogs());
+    emit m_editor.progressChanged(1, 4, true);
+    m_listReplaced = false;
+    if (ok) {
+        ReportFile file;
+        ok = file.readLines(lines, site, site.fileName);
+        error = file.errorString();
+        m_listReplaced = file.listReplaced();
+    }
+    lines.clear();
+    emit m_editor.progressChanged(2, 4, true);
+    if (m_listReplaced) {
+        // A count that does not fit the rows read is recounted from the rows;
+        // a file read whole is sorted.
+        RecordList list;
+        list.assign(site.records.allRows(), site.records.sheetCount());
+        if (list.sheetCount() < 0 || list.sheetCount() >= list.rows())
+            list.setSheetCount(countSheets(list, qBound(0, list.sheetCount(), list.rows() - 1)));
+        if (ok)
+            sortSheets(list);
+        site.replaceRecords(list.allRows(), list.sheetCount());
+        // The file's first line names the sheet shown after opening: the last
+        // one, or a first new sheet when the file holds none.
+        m_editor.setCurrentNo(QString::number(qMax(1, site.records.sheetCount())));
+    }
+    if (ok) {
+        if (fillSiteAgent)
+            m_editor.fillEmptySiteAgent();
+        m_caption = QStringLiteral("newすいすい工事日報 【 ") + site.records.cell(1, kSiteNameColumn)
+            + QStringLiteral(" 】");
+        emit m_editor.progressChanged(3, 4, true);
+    }
+    emit m_editor.progressChanged(0, 4, false);
+    m_editor.setView(SheetEditor::View::Sheet);
+    m_editor.refreshView();
+    if (!ok)
+        m_editor.dialogs().warn(error);
+    else
+        reportUndatedSheets();
+    return ok;
+}
+
+// Sheets a file holds without an instruction date stay, after the dated ones.
+void FileOperations::reportUndatedSheets()
+{
+    const RecordList &list = m_editor.site().records;
+    QStringList numbers;
+    for (int r = 1; r < list.rows(); ++r) {
+        if (isUndatedSheet(list, r))
+            numbers << QStringLiteral("No.") + list.cell(r, kNoColumn);
+    }
+    if (numbers.isEmpty())
+        return;
+    m_editor.dialogs().inform(QStringLiteral("指示日のないシートがあります（%1）。一覧の最後に並べました。指示日を選んでください。")
+                                  .arg(numbers.join(QStringLiteral("、"))));
+}
+
+// The settings form takes over the workers of the data that was read.
+void FileOperations::handOverMasterData(bool rebuildPickLists)
+{
+    Site &site = m_editor.site();
+    importWorkers(site.records, site.loadedWorkers);
+    emit m_editor.dataFileOpened();
+    if (rebuildPickLists)
+        refreshPickLists(site, !site.basic.keepOwnContents);
+}
+
+// 基本データー読込
+void FileOperations::loadSettings()
+{
+    SettingsFiles files;
+    const bool siteAgentEmpty = m_editor.field(kSiteAgentColumn).isEmpty();
+    files.load(m_editor.site(), siteAgentEmpty);
+    if (files.fillSiteAgent())
+        m_editor.fillEmptySiteAgent();
+    m_editor.refreshView();
+}
+
+// 基本データー保存
+bool FileOperations::saveSettings()
+{
+    Site &site = m_editor.site();
+    SettingsFiles files;
+    const bool saved = files.save(site, m_editor.field(kSiteAgentColumn).isEmpty());
+    site.filePath = site.settingsFolder;
+    if (files.fillSiteAgent())
+        m_editor.fillEmptySiteAgent();
+    if (files.contentFileWritten())
+        emit m_editor.settingsSaved();
+    m_editor.refreshView();
+    if (!saved)
+        m_editor.dialogs().warn(files.errorString());
+    return saved;
+}
+
+} // namespace nippo

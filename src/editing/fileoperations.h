@@ -1,0 +1,74 @@
+#pragma once
+
+#include "document/reportfile.h"
+#include "document/site.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace nippo {
+
+class SheetEditor;
+
+// The data file and the settings files of the site: reading a data file in,
+// writing one out on a thread of its own, the names the dialogs propose, and
+// the settings files. The commands that open and save are SheetCommands'.
+class FileOperations : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FileOperations(SheetEditor &editor, QObject *parent = nullptr);
+    ~FileOperations() override;
+
+    // ファイル読込: reads site().fileName into the site, replacing its sheets,
+    // sorted; the sheet on screen becomes the last one. A failure is shown.
+    bool readDataFile();
+    // Whether the last read got as far as replacing the site's sheets.
+    bool readReplacedSheets() const { return m_listReplaced; }
+    // After 開く: the settings form and the input dialog's lists take over
+    // what the file brought.
+    void handOverMasterData(bool rebuildPickLists);
+
+    // The name the save dialog proposes and the folder dialogs start in.
+    QString proposedSaveName() const;
+    QString proposedOpenName() const;
+    QString dataFileFolder() const;
+    // Whether `chosen` may be written: it is the open file, new, or the user
+    // agrees to replace it.
+    bool mayReplace(const QString &chosen);
+
+    // Starts writing `content` to the data file `chosen` and its backup on a
+    // thread of its own; the outcome arrives as saveFinished() in the event
+    // loop, or at finishSaving(). When the open file changed on disk since
+    // it was read, nothing is written until the user agrees.
+    void startSaving(const QString &chosen, SiteContent content);
+    // Waits for a save under way and takes its outcome; returns whether the
+    // last save succeeded.
+    bool finishSaving();
+    bool isSaving() const { return m_saving != nullptr; }
+
+    QString windowCaption() const { return m_caption; }
+
+    void loadSettings();      // 基本データー読込, at start-up
+    bool saveSettings();      // 基本データー保存
+
+signals:
+    // A save ended: the site was marked saved (ok), or the failure was shown.
+    void saveFinished(bool ok);
+
+private:
+    struct Saving;
+    void startSaving(std::unique_ptr<Saving> saving);
+    void takeSavingOutcome();
+    void reportUndatedSheets();
+
+    SheetEditor &m_editor;
+    QString m_caption;
+    std::unique_ptr<Saving> m_saving;
+    bool m_lastSaveOk = true;
+    bool m_listReplaced = false;
+};
+
+} // namespace nippo

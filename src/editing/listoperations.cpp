@@ -1,0 +1,133 @@
+#include "listoperations.h"
+
+#include "common/dialogs.h"
+#include "common/text.h"
+#include "rules/periodtotals.h"
+#include "editing/sheeteditor.h"
+#include "document/sheetorder.h"
+#include "document/site.h"
+
+#include <algorithm>
+
+namespace nippo {
+
+ListOperations::ListOperations(SheetEditor &editor)
+    : m_editor(editor), m_periodTotal(initialPeriodText()), m_periodOvertime(initialPeriodText()),
+      m_periodSum(initialPeriodText())
+{
+}
+
+bool ListOperations::isSheetRow(int row) const
+{
+    const RecordList &list = m_editor.site().records;
+    return row >= 0 && row < list.rows() && !isBlank(list.cell(row, kNoColumn));
+}
+
+void ListOperations::listPressed(int row, int column, bool leftButton)
+{
+    Q_UNUSED(column);
+    // Only the left button moves the range's start; any press shows it again.
+    if (leftButton)
+        m_pressedRow = row;
+    if (isSheetRow(m_pressedRow))
+        m_editor.setRangeFirst(QString::number(m_pressedRow));
+    m_editor.refreshView();
+}
+
+void ListOperations::listReleased(int row, int column, bool rightButton)
+{
+    Q_UNUSED(column);
+    m_releasedRow = row;
+    if (isSheetRow(row)) {
+        m_editor.setRangeLast(QString::number(row));
+        m_previewRow = row;
+    }
+    if (rightButton)
+        m_rightReleasedRow = row;
+    computePeriodTotals();
+}
+
+// 範囲の人員計算
+void ListOperations::computePeriodTotals()
+{
+    try {
+        const PeriodTotals totals = nippo::computePeriodTotals(m_editor.site().records, m_pressedRow, m_releasedRow);
+        m_periodTotal = totals.totalText();
+        m_periodOvertime = totals.overtimeText();
+        m_periodSum = totals.sumText();
+    } catch (const ConversionError &error) {
+        m_editor.dialogs().warn(error.message());
+    }
+    m_editor.refreshView();
+}
+
+void ListOperations::openListRow()
+{
+    const RecordList &list = m_editor.site().records;
+    if (!isSheetRow(m_releasedRow) || list.cell(m_releasedRow, kNoColumn) == QLatin1String("No."))
+        return;
+    m_editor.showListRow(m_releasedRow);
+}
+
+// 全て
+void ListOperations::selectAllSheets()
+{
+    m_editor.setRangeFirst(QStringLiteral("1"));
+    m_editor.setRangeLast(QString::number(m_editor.site().records.sheetCount()));
+    m_editor.refreshView();
+}
+
+// 日付検索
+void ListOperations::searchDate()
+{
+    // Closed with 閉じる, the calendar still names the date it showed.
+    const DatePick pick = m_editor.dialogs().pickDate();
+    if (pick.dateText.isEmpty())
+        return;
+    m_searchedDate = pick.dateText;
+    m_searchFailed = false;
+    const RecordList &list = m_editor.site().records;
+    int found = 0;
+    for (int r = 1; r < list.rows(); ++r) {
+        const QString &date = list.cell(r, kInstructionDateColumn);
+        if (!isBlank(date) && date == m_searchedDate)
+            found = r;
+    }
+    const int shown = found > 0 ? found : 1;
+    m_previewRow = shown;
+    emit m_editor.listRowShown(shown);
+    if (found == 0)
+        m_searchFailed = true;
+    m_editor.refreshView();
+    if (found == 0)
+        m_editor.dialogs().inform(QStringLiteral("検索した日付のデーターはありませんでした。"));
+}
+
+int ListOperations::deletionFirst() const
+{
+    return std::max(1, std::min(m_pressedRow, m_rightReleasedRow));
+}
+
+int ListOperations::deletionLast() const
+{
+    return std::min(m_editor.site().records.sheetCount(), std::max(m_pressedRow, m_rightReleasedRow));
+}
+
+bool ListOperations::hasDeletionRange() const
+{
+    return m_pressedRow > 0 && m_releasedRow > 0 && m_rightReleasedRow > 0 && deletionFirst() <= deletionLast();
+}
+
+void ListOperations::removeSheets(RecordList &rows, int first, int last)
+{
+    for (int r = first; r <= last; ++r)
+        rows.clearRow(r);
+    sortSheets(rows);
+    for (int r = first; r <= last; ++r)
+        rows.removeEmptyLastRow();
+    rows.setSheetCount(countSheets(rows, 0));
+    m_editor.recomputeAllTotals(rows);
+    m_editor.restoreSheet(QString::number(std::max(1, rows.sheetCount())));
+}
+
+} // namespace nippo

@@ -1,0 +1,504 @@
+#include "sheetcommands.h"
+
+#include "editing/carryforward.h"
+#include "common/dialogs.h"
+#include "common/text.h"
+#include "rules/crewtotals.h"
+#include "editing/fileoperations.h"
+#include "editing/listoperations.h"
+#include "editing/sheeteditor.h"
+#include "editing/sheethistory.h"
+#include "document/site.h"
+
+#include <optional>
+
+namespace nippo {
+
+namespace {
+
+constexpr int kHistorySteps = 200;
+
+} // namespace
+
+// While a command runs: the site's rows are open to it, every change is
+// recorded in the journal, and the views refresh once at the end, when the
+// step is pushed. Commands run inside a command belong to the outer one.
+class SheetCommands::Scope
+{
+public:
+    Scope(SheetCommands &commands, const QString &name) : m_commands(commands)
+    {
+        if (m_commands.m_depth++ > 0)
+            return;
+        m_name = name;
+        m_noBefore = m_commands.m_editor->currentNo();
+        RecordList &rows = this->rows();
+        m_reset.emplace(rows);
+        rows.setJournal(&m_journal);
+        rows.holdForCommand(true);
+    }
+    ~Scope()
+    {
+        if (--m_commands.m_depth > 0)
+            return;
+        RecordList &rows = this->rows();
+        rows.setJournal(nullptr);
+        // What changed no sheet leaves the rows exactly as the history knows them.
+        if (!m_journal.changedSheets(rows))
+            rows.discard(m_journal);
+        rows.holdForCommand(false);
+        m_reset.reset();
+        m_commands.push(m_name, std::move(m_journal), m_noBefore);
+    }
+    Scope(const Scope &) = delete;
+    Scope &operator=(const Scope &) = delete;
+
+    RecordList &rows() { return m_commands.m_site.m_records; }
+    bool isOuter() const { return m_commands.m_depth == 1; }
+
+private:
+    SheetCommands &m_commands;
+    QString m_name;
+    QString m_noBefore;
+    ListJournal m_journal;
+    std::optional<RecordList::ChangeGuard> m_reset;
+};
+
+SheetCommands::SheetCommands(Site &site, Dialogs &dialogs, QObject *parent)
+    : QObject(parent), m_site(site), m_dialogs(dialogs), m_editor(std::make_unique<SheetEditor>(site, dialogs)),
+      m_list(std::make_unique<ListOperations>(*m_editor)), m_files(std::make_unique<FileOperations>(*m_editor)),
+      m_carryForward(std::make_unique<CarryForward>(*m_editor))
+{
+    m_history.setUndoLimit(kHistorySteps);
+    // Sheets replaced whole (a file read) leave nothing to undo.
+    connect(&m_site.m_records, &RecordList::replaced, &m_history, &QUndoStack::clear);
+    connect(&m_history, &QUndoStack::indexChanged, this, &SheetCommands::historyChanged);
+    connect(m_editor.get(), &SheetEditor::typingChanged, this, &SheetCommands::historyChanged);
+    connect(m_files.get(), &FileOperations::saveFinished, this, [this](bool ok) {
+        if (!ok)
+            m_history.resetClean();
+    });
+}
+
+SheetCommands::~SheetCommands()
+{
+    m_files->finishSaving();
+    m_history.clear();
+}
+
+// --- running a command --------------------------------------------------------------
+
+bool SheetCommands::run(const QString &name, const std::function<void(RecordList &rows)> &work,
+                        const QString &failureMessage)
+{
+    QString message;
+    bool outer = false;
+    {
+        Scope scope(*this, name);
+        outer = scope.isOuter();
+        try {
+            work(scope.rows());
+        } catch (const ConversionError &error) {
+            message = failureMessage.isEmpty() ? error.message() : failureMessage;
+        }
+    }
+    // Messages wait until the outermost command has left the list consistent.
+    if (outer)
+        m_editor->reportAfterChange(message);
+    else if (!message.isEmpty())
+        m_editor->deferWarning(message);
+    return message.isEmpty();
+}
+
+void SheetCommands::push(const QString &name, ListJournal journal, const QString &noBefore)
+{
+    if (journal.isEmpty())
+        return;
+    m_history.push(new ChangeSheets(name, m_site.m_records, std::move(journal), noBefore, m_editor->currentNo(),
+                                    [this](const std::function<void()> &replay, const QString &no) {
+                                        restore(replay, no);
+                                    }));
+}
+
+void SheetCommands::restore(const std::function<void()> &replay, const QString &no)
+{
+    RecordList &rows = m_site.m_records;
+    {
+        auto reset = rows.change();
+        rows.holdForCommand(true);
+        replay();
+        // The history keeps no totals: they are counted again from the sheets put back.
+        m_editor->recomputeAllTotals(rows);
+        rows.holdForCommand(false);
+    }
+    m_editor->guarded([this, &no] { m_editor->restoreSheet(no); });
+}
+
+bool SheetCommands::storeTyping()
+{
+    if (!m_editor->hasUnwrittenEdits())
+        return false;
+    saveChain();
+    return true;
+}
+
+// --- the sheet on screen ----------------------------------------------------------------
+
+void SheetCommands::saveChain(const QString &name)
+{
+    run(name.isEmpty() ? m_editor->typedFieldCaption() : name, [this](RecordList &rows) { m_editor->saveChain(rows); });
+}
+
+void SheetCommands::writeSheet(const QString &name)
+{
+    run(name.isEmpty() ? m_editor->typedFieldCaption() : name, [this](RecordList &rows) { m_editor->storeSheet(rows); });
+}
+
+// A sheet in the list is stored also while it waits for its dates, so that
+// nothing typed into it is lost; a new sheet waits for its dates.
+void SheetCommands::fieldLeft(int column)
+{
+    if (!m_editor->hasUnwrittenEdits() || (!m_editor->bothEraLabelsSet() && !m_editor->isStoredSheet()))
+        return;
+    if (column == kChiefEngineerColumn)
+        saveChain();
+    else
+        writeSheet();
+}
+
+void SheetCommands::weatherChosen(const QString &text)
+{
+    m_editor->setField(kWeatherColumn, text);
+    writeSheet();
+    if (m_editor->instructionEraText().isEmpty())
+        pickInstructionDate();
+}
+
+void SheetCommands::weatherEdited(const QString &text)
+{
+    m_editor->setField(kWeatherColumn, text);
+    if (m_editor->instructionEraText().isEmpty())
+        pickInstructionDate();
+}
+
+// Leaving the weather box stores what was typed in it.
+void SheetCommands::weatherLeft()
+{
+    if (m_editor->instructionEraText().isEmpty())
+        pickInstructionDate();
+    m_editor->showEraDates();
+    storeTyping();
+}
+
+void SheetCommands::pickDate(bool instruction)
+{
+    const DatePick pick = m_dialogs.pickDate(m_editor->dateToPickFrom(instruction));
+    QString discarded;
+    run(instruction ? QStringLiteral("指示日の変更") : QStringLiteral("作業日の変更"),
+        [&](RecordList &rows) { discarded = m_editor->takeDatePick(instruction, pick, rows); });
+    if (!discarded.isEmpty())
+        m_dialogs.warn(discarded);
+}
+
+void SheetCommands::pickInstructionDate()
+{
+    pickDate(true);
+}
+
+void SheetCommands::pickWorkDate()
+{
+    pickDate(false);
+}
+
+void SheetCommands::previousSheet()
+{
+    storeTyping();
+    m_editor->showPreviousSheet();
+}
+
+void SheetCommands::nextSheet()
+{
+    storeTyping();
+    if (m_editor->showNextSheet())
+        showCarriedTrades();
+}
+
+// The new sheet shows the trades of the sheet before; they are stored only
+// once the user writes something on it.
+void SheetCommands::showCarriedTrades()
+{
+    const int previousRow = m_editor->previousSheetRow();
+    if (previousRow == 0 || !m_carryForward->mayReplaceWorkLines())
+        return;
+    if (m_editor->guarded([this, previousRow] { m_editor->showTradesOf(previousRow); }))
+        m_carryForward->checkCarriedContent();
+}
+
+void SheetCommands::deleteSheet()
+{
+    storeTyping();
+    const QString no = m_editor->currentNo();
+    if (!m_dialogs.ask(QStringLiteral("No.") + no + QStringLiteral("を削除しますか？")) || isBlank(no))
+        return;
+    // The new sheet after the last one is in no row: its fields are emptied.
+    if (!m_editor->isStoredSheet()) {
+        m_editor->loadSheet();
+        return;
+    }
+    if (!run(QStringLiteral("削除"), [this](RecordList &rows) { m_editor->deleteCurrentSheet(rows); }))
+        return;
+    emit m_editor->focusCarryForwardRequested();
+    m_dialogs.inform(QStringLiteral("削除して並び替えしました。"));
+}
+
+void SheetCommands::registerLine(int line, const WorkLineEntry &entry)
+{
+    if (line < 1 || line > kWorkRowCount)
+        return;
+    const QString name = entry.clearsLine ? QStringLiteral("作業行 %1 のクリア").arg(line)
+                                          : QStringLiteral("作業行 %1 の登録").arg(line);
+    run(name, [&](RecordList &rows) {
+        m_editor->setWorkLine(line, entry.fields);
+        m_editor->setEraLabels(entry.instructionEra, entry.workEra);
+        m_editor->setField(kWeatherColumn, entry.weather);
+        m_editor->saveChain(rows);
+    });
+}
+
+void SheetCommands::copyPreviousSheet()
+{
+    carryPreviousDay(QStringLiteral("昨日と同じ"), [this](int previousRow) {
+        m_carryForward->copyPreviousSheet(previousRow);
+        m_carryForward->copyStaff(previousRow);
+    });
+}
+
+void SheetCommands::copyTradesOnly()
+{
+    carryPreviousDay(QStringLiteral("職種のみ複製"),
+                     [this](int previousRow) { m_carryForward->copyTradesOnly(previousRow); });
+}
+
+// A new day from the sheet before: its lines replace the work lines on
+// screen when they are empty or the user agrees, and the sheet is stored.
+void SheetCommands::carryPreviousDay(const QString &name, const std::function<void(int previousRow)> &copy)
+{
+    storeTyping();
+    const int previousRow = m_editor->previousSheetRow();
+    if (previousRow == 0 || !m_carryForward->mayReplaceWorkLines())
+        return;
+    const bool copied = run(name, [this, &copy, previousRow](RecordList &rows) {
+        copy(previousRow);
+        m_editor->saveChain(rows);
+    });
+    if (copied)
+        m_carryForward->checkCarriedContent();
+}
+
+void SheetCommands::copyStaff()
+{
+    storeTyping();
+    const int previousRow = m_editor->previousSheetRow();
+    if (previousRow == 0)
+        return;
+    run(QStringLiteral("担当者の複写"), [this, previousRow](RecordList &rows) {
+        m_carryForward->copyStaff(previousRow);
+        m_editor->saveChain(rows);
+    });
+}
+
+void SheetCommands::pastePatrolLines()
+{
+    storeTyping();
+    run(QStringLiteral("巡視記録の貼り付け"), [this](RecordList &rows) {
+        if (m_carryForward->pastePatrolLines())
+            m_editor->saveChain(rows);
+    });
+}
+
+void SheetCommands::pasteNotesLines()
+{
+    storeTyping();
+    run(QStringLiteral("記事の貼り付け"), [this](RecordList &rows) {
+        if (m_carryForward->pasteNotesLines())
+            m_editor->saveChain(rows);
+    });
+}
+
+// --- the list ---------------------------------------------------------------------------
+
+void SheetCommands::showListView()
+{
+    storeTyping();
+    // The list shows its own captions; they are no change of the sheets.
+    run(QString(), [](RecordList &rows) { rows.setListViewHeader(); });
+    m_editor->setView(SheetEditor::View::List);
+}
+
+void SheetCommands::showSheetView()
+{
+    m_editor->setView(SheetEditor::View::Sheet);
+}
+
+void SheetCommands::deleteRange()
+{
+    storeTyping();
+    ListOperations &list = *m_list;
+    if (!list.hasDeletionRange())
+        return;
+    const int first = list.deletionFirst();
+    const int last = list.deletionLast();
+    const QString question = QStringLiteral("No.%1～No.%2 の %3 枚を削除しますか？").arg(first).arg(last).arg(last - first + 1);
+    if (!m_dialogs.ask(question))
+        return;
+    run(QStringLiteral("範囲削除"), [&list, first, last](RecordList &rows) { list.removeSheets(rows, first, last); });
+    if (m_editor->showNextSheet())
+        showCarriedTrades();
+    m_dialogs.inform(QStringLiteral("削除して並び替えしました。"));
+}
+
+// --- files ---------------------------------------------------------------------------------
+
+bool SheetCommands::saveFile()
+{
+    storeTyping();
+    const QString chosen = m_dialogs.chooseSaveFile(m_files->proposedSaveName(), m_files->dataFileFolder());
+    if (chosen.isEmpty() || !m_files->mayReplace(chosen))
+        return false;
+    // An empty site agent of a stored sheet takes the default name as if
+    // typed, and is stored, so that the file holds the sheet as the window
+    // shows it; the new sheet only shows it, as it is not stored either.
+    if (!m_site.basic.noAutoSiteAgent && m_editor->field(kSiteAgentColumn).isEmpty()) {
+        if (m_editor->isStoredSheet()) {
+            m_editor->setField(kSiteAgentColumn, m_site.basic.defaultSiteAgent);
+            storeTyping();
+        } else {
+            m_editor->fillEmptySiteAgent();
+            m_editor->refreshView();
+        }
+    }
+    m_history.setClean();
+    m_files->startSaving(chosen, m_site.content());
+    return true;
+}
+
+bool SheetCommands::finishSaving()
+{
+    return m_files->finishSaving();
+}
+
+void SheetCommands::openFile()
+{
+    if (!confirmUnsavedChanges())
+        return;
+    const QString chosen = m_dialogs.chooseOpenFile(m_files->proposedOpenName(), m_files->dataFileFolder());
+    if (chosen.isEmpty())
+        return;
+    m_site.fileName = chosen;
+    const bool read = m_files->readDataFile();
+    m_editor->loadSheet();
+    m_files->handOverMasterData(true);
+    if (read || m_files->readReplacedSheets()) {
+        m_site.markSaved();
+        m_history.setClean();
+    }
+    m_editor->refreshView();
+}
+
+void SheetCommands::openFileFromCommandLine(const QString &path)
+{
+    m_site.fileName = path;
+    m_files->readDataFile();
+    m_editor->loadSheet();
+    m_editor->showEraDates();
+    m_editor->setView(SheetEditor::View::Sheet);
+    m_files->handOverMasterData(false);
+    m_site.markSaved();
+    m_history.setClean();
+}
+
+bool SheetCommands::confirmUnsavedChanges()
+{
+    storeTyping();
+    m_files->finishSaving();
+    if (!m_site.isModified())
+        return true;
+    switch (m_dialogs.askSaveChanges()) {
+    case Dialogs::SaveAnswer::Save:
+        return saveFile() && finishSaving();
+    case Dialogs::SaveAnswer::Discard:
+        return true;
+    case Dialogs::SaveAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+// --- other commands ---------------------------------------------------------------------
+
+void SheetCommands::keepPrintedSeals(const QList<int> &printedRows)
+{
+    run(QStringLiteral("印鑑の記録"), [this, &printedRows](RecordList &rows) {
+        for (int row : printedRows) {
+            if (row < 1 || row >= rows.rows())
+                continue;
+            for (int i = 0; i < kSealValueCount; ++i) {
+                if (isBlank(rows.cell(row, sealColumn(i))))
+                    rows.setCell(row, sealColumn(i), m_site.seal.value(i));
+            }
+        }
+    });
+}
+
+bool SheetCommands::recalculateAllTotals()
+{
+    return run(QStringLiteral("集計の再計算"), [](RecordList &rows) {
+        TotalsTable table;
+        nippo::recalculateAllTotals(rows, table);
+    });
+}
+
+// --- history ----------------------------------------------------------------------------------
+
+void SheetCommands::undo()
+{
+    const bool typed = m_editor->hasUnwrittenEdits();
+    const int before = m_history.index();
+    storeTyping();
+    // Typing that stored nothing is taken back from the screen, and only that.
+    if (typed && m_history.index() == before) {
+        m_editor->loadSheet();
+        return;
+    }
+    if (m_history.canUndo())
+        m_history.undo();
+}
+
+void SheetCommands::redo()
+{
+    storeTyping();
+    if (m_history.canRedo())
+        m_history.redo();
+}
+
+bool SheetCommands::canUndo() const
+{
+    return m_editor->hasUnwrittenEdits() || m_history.canUndo();
+}
+
+bool SheetCommands::canRedo() const
+{
+    return !m_editor->hasUnwrittenEdits() && m_history.canRedo();
+}
+
+QString SheetCommands::undoText() const
+{
+    return m_editor->hasUnwrittenEdits() ? m_editor->typedFieldCaption() : m_history.undoText();
+}
+
+QString SheetCommands::redoText() const
+{
+    return canRedo() ? m_history.redoText() : QString();
+}
+
+} // namespace nippo

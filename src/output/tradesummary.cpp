@@ -1,0 +1,135 @@
+#include "tradesummary.h"
+
+#include "common/dialogs.h"
+#include "common/text.h"
+#include "output/tradepages.h"
+#include "output/tradeworkbook.h"
+#include "document/dates.h"
+#include "document/recordlayout.h"
+#include "document/site.h"
+
+#include <algorithm>
+
+namespace nippo {
+
+namespace {
+
+QString compactDate(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyyMMdd"));
+}
+
+} // namespace
+
+TradeSummary::TradeSummary(Site &site, Dialogs &dialogs, QObject *parent)
+    : QObject(parent), m_site(site), m_dialogs(dialogs), m_month(QDate::currentDate())
+{
+}
+
+QString TradeSummary::monthText() const
+{
+    return QStringLiteral("%1年%2月").arg(m_month.year()).arg(m_month.month());
+}
+
+QString TradeSummary::periodText() const
+{
+    return tradePeriodText(m_report);
+}
+
+QString TradeSummary::siteName() const
+{
+    const QString &name = m_site.records.cell(std::clamp(m_site.records.sheetCount(), 0, m_site.records.rows() - 1), kSiteNameColumn);
+    return isBlank(name) ? QString() : name;
+}
+
+void TradeSummary::showRange(const QString &first, const QString &last)
+{
+    m_first = first;
+    m_last = last;
+    m_byMonth = false;
+    bool firstOk = false;
+    bool lastOk = false;
+    const int a = first.trimmed().toInt(&firstOk);
+    const int b = last.trimmed().toInt(&lastOk);
+    compute(firstOk && lastOk ? rangeRows(m_site.records, a, b) : QList<int>());
+    if (m_report.firstDate().isValid())
+        m_month = m_report.firstDate();
+    emit changed();
+}
+
+void TradeSummary::showMonth(const QDate &month)
+{
+    if (!month.isValid())
+        return;
+    m_month = QDate(month.year(), month.month(), 1);
+    m_byMonth = true;
+    const QList<int> rows = monthRows(m_site.records, m_month);
+    m_first = rows.isEmpty() ? QString() : QString::number(rows.first());
+    m_last = rows.isEmpty() ? QString() : QString::number(rows.last());
+    compute(rows);
+    emit changed();
+}
+
+void TradeSummary::showMonthOfSheet(const QString &workDate)
+{
+    QDate date = QDate::currentDate();
+    try {
+        if (!isBlank(workDate))
+            date = readDate(workDate);
+    } catch (const ConversionError &) {
+    }
+    showMonth(date);
+}
+
+void TradeSummary::previousMonth()
+{
+    showMonth(m_month.addMonths(-1));
+}
+
+void TradeSummary::nextMonth()
+{
+    showMonth(m_month.addMonths(1));
+}
+
+void TradeSummary::refresh()
+{
+    if (m_byMonth)
+        showMonth(m_month);
+    else
+        showRange(m_first, m_last);
+}
+
+void TradeSummary::compute(const QList<int> &rows)
+{
+    try {
+        m_report = TradeReport::compute(m_site.records, rows);
+    } catch (const ConversionError &error) {
+        m_report = TradeReport();
+        m_dialogs.warn(error.message());
+    }
+}
+
+QString TradeSummary::proposedWorkbookPath() const
+{
+    return m_site.filePath + QStringLiteral("出面集計【%1～%2】.xlsx")
+                                 .arg(compactDate(m_report.firstDate()), compactDate(m_report.lastDate()));
+}
+
+bool TradeSummary::exportWorkbook(const QString &path)
+{
+    QString error;
+    if (writeTradeWorkbook(m_report, siteName(), path, &error))
+        return true;
+    m_dialogs.warn(error);
+    return false;
+}
+
+bool TradeSummary::printPages(PageDevice &device)
+{
+    if (printTradeReport(m_report, siteName(), device))
+        return true;
+    m_dialogs.warn(QStringLiteral("情報不足で印刷出来ませんでした。"));
+    return false;
+}
+
+} // namespace nippo

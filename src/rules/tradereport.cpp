@@ -1,0 +1,316 @@
+#include "tradereport.h"
+
+#include "common/text.h"
+#include "document/dates.h"
+#include "document/recordlayout.h"
+#include "document/recordlist.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace nippo {
+
+namespace {
+
+constexpr qint64 kUnit = 1'000'000'000;  // 10^kDecimals
+static_assert(ManDays::kDecimals == 9);
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Reads [+-]digits[.digits][e[+-]digits] exactly into billionths; false when
+// the text has another form, needs digits beyond the ninth decimal or is too
+// large.
+bool parseUnits(QStringView text, qint64 &units)
+{
+    text = text.trimmed();
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    bool negative = false;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+        negative = text[i++] == QLatin1Char('-');
+    quint64 mantissa = 0;
+    int significant = 0;
+    int decimals = 0;
+    bool point = false;
+    bool digits = false;
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (isDigit(c)) {
+            digits = true;
+            if (point)
+                ++decimals;
+            if (mantissa == 0 && c == QLatin1Char('0'))
+                continue;  // a leading zero
+            if (++significant > 18)
+                return false;
+            mantissa = mantissa * 10 + (c.unicode() - u'0');
+        } else if (c == QLatin1Char('.') && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits)
+        return false;
+    int exponent = 0;
+    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+        bool ok = false;
+        exponent = text.mid(i + 1).toInt(&ok);
+        if (!ok || exponent < -100 || exponent > 100)
+            return false;
+        i = n;
+    }
+    if (i != n)
+        return false;
+    // value = mantissa × 10^(exponent − decimals), in billionths.
+    int shift = ManDays::kDecimals + exponent - decimals;
+    while (shift < 0 && mantissa != 0 && mantissa % 10 == 0) {
+        mantissa /= 10;
+        ++shift;
+    }
+    if (shift < 0 && mantissa != 0)
+        return false;
+    for (; shift > 0 && mantissa != 0; --shift) {
+        if (mantissa > quint64(std::numeric_limits<qint64>::max()) / 10)
+            return false;
+        mantissa *= 10;
+    }
+    units = negative ? -qint64(mantissa) : qint64(mantissa);
+    return true;
+}
+
+QString shortDecimal(qint64 units)
+{
+    const bool negative = units < 0;
+    const quint64 magnitude = negative ? quint64(-(units + 1)) + 1 : quint64(units);
+    QString text = QString::number(magnitude / kUnit);
+    quint64 fraction = magnitude % kUnit;
+    if (fraction != 0) {
+        QString decimals = QStringLiteral("%1").arg(fraction, ManDays::kDecimals, 10, QLatin1Char('0'));
+        while (decimals.endsWith(QLatin1Char('0')))
+            decimals.chop(1);
+        text += QLatin1Char('.') + decimals;
+    }
+    return negative ? QLatin1Char('-') + text : text;
+}
+
+// Running sums of one line while the rows are read.
+struct Accumulator {
+    TradeLine line;
+    int lastCountedRow = -1;
+    std::vector<ManDays> perDay;
+
+    // `day` is the matrix column of the row, -1 for a line without figures.
+    void add(int row, int day, ManDays personnel, ManDays overtime)
+    {
+        line.personnel += personnel;
+        line.overtime += overtime;
+        if ((personnel.isPositive() || overtime.isPositive()) && lastCountedRow != row) {
+            ++line.days;
+            lastCountedRow = row;
+        }
+        if (day < 0)
+            return;
+        if (perDay.size() <= std::size_t(day))
+            perDay.resize(std::size_t(day) + 1);
+        perDay[std::size_t(day)] += personnel;
+    }
+};
+
+ReportDay reportDay(const QString &workDate)
+{
+    ReportDay day{isBlank(workDate) ? QString() : workDate, QDate()};
+    if (!day.workDate.isEmpty()) {
+        try {
+            day.date = readDate(workDate);
+        } catch (const ConversionError &) {
+        }
+    }
+    return day;
+}
+
+} // namespace
+
+ManDays ManDays::fromText(const QString &text)
+{
+    if (isBlank(text))
+        return {};
+    qint64 units = 0;
+    if (parseUnits(text, units))
+        return ManDays(units);
+    // Not representable exactly: the nearest billionth of the number read.
+    return ManDays(qint64(std::llround(readNumber(text) * double(kUnit))));
+}
+
+double ManDays::toDouble() const
+{
+    return double(m_units / kUnit) + double(m_units % kUnit) / double(kUnit);
+}
+
+QString ManDays::text() const
+{
+    return shortDecimal(m_units);
+}
+
+QString untradedLineName()
+{
+    return QStringLiteral("（職種なし）");
+}
+
+QString tradeTotalName()
+{
+    return QStringLiteral("合計");
+}
+
+TradeReport::TradeReport()
+{
+    m_total.name = tradeTotalName();
+}
+
+TradeReport TradeReport::compute(const RecordList &list, const QList<int> &rows)
+{
+    TradeReport report;
+    std::vector<Accumulator> trades;
+    QHash<QString, int> tradeIndex;
+    Accumulator untraded;
+    Accumulator total;
+    QHash<QString, int> dayIndex;
+    for (int row : rows) {
+        const QString &workDate = list.cell(row, kWorkDateColumn);
+        const QString dayKey = isBlank(workDate) ? QString() : workDate;
+        int day = dayIndex.value(dayKey, -1);
+        const auto dayOfRow = [&] {
+            if (day < 0) {
+                day = int(report.m_days.size());
+                dayIndex.insert(dayKey, day);
+                report.m_days.append(reportDay(workDate));
+            }
+            return day;
+        };
+        if (!isBlank(list.cell(row, kNoColumn)))
+            dayOfRow();
+        for (int k = 1; k <= kWorkRowCount; ++k) {
+            const ManDays personnel = ManDays::fromText(list.cell(row, workRowColumn(k, WorkField::Actual)));
+            const ManDays overtime = ManDays::fromText(list.cell(row, overtimeColumn(k)));
+            const QString &name = list.cell(row, workRowColumn(k, WorkField::Trade));
+            Accumulator *line = &untraded;
+            if (!isBlank(name)) {
+                auto found = tradeIndex.constFind(name);
+                if (found == tradeIndex.constEnd()) {
+                    found = tradeIndex.insert(name, int(trades.size()));
+                    trades.emplace_back();
+                    trades.back().line.name = name;
+                }
+                line = &trades[std::size_t(*found)];
+            } else if (personnel.isZero() && overtime.isZero()) {
+                continue;
+            }
+            const int column = (personnel.isZero() && overtime.isZero()) ? -1 : dayOfRow();
+            line->add(row, column, personnel, overtime);
+            total.add(row, column, personnel, overtime);
+        }
+    }
+    if (untraded.line.days > 0 || !untraded.line.personnel.isZero() || !untraded.line.overtime.isZero()) {
+        untraded.line.name = untradedLineName();
+        trades.push_back(std::move(untraded));
+    }
+    const std::size_t dayCount = std::size_t(report.m_days.size());
+    report.m_cells.resize(trades.size() * dayCount);
+    for (std::size_t t = 0; t < trades.size(); ++t) {
+        report.m_lines.append(trades[t].line);
+        std::copy(trades[t].perDay.begin(), trades[t].perDay.begin() + std::min(dayCount, trades[t].perDay.size()),
+                  report.m_cells.begin() + std::ptrdiff_t(t * dayCount));
+    }
+    total.perDay.resize(dayCount);
+    report.m_dayTotals = std::move(total.perDay);
+    report.m_total.days = total.line.days;
+    report.m_total.personnel = total.line.personnel;
+    report.m_total.overtime = total.line.overtime;
+    return report;
+}
+
+QDate TradeReport::firstDate() const
+{
+    for (const ReportDay &day : m_days) {
+        if (day.date.isValid())
+            return day.date;
+    }
+    return {};
+}
+
+QDate TradeReport::lastDate() const
+{
+    for (auto day = m_days.crbegin(); day != m_days.crend(); ++day) {
+        if (day->date.isValid())
+            return day->date;
+    }
+    return {};
+}
+
+QList<int> rangeRows(const RecordList &list, int first, int last)
+{
+    QList<int> rows;
+    if (first < 0 || last < 0 || first >= list.rows() || last >= list.rows())
+        return rows;
+    for (int r = std::max(1, std::min(first, last)); r <= std::max(first, last); ++r)
+        rows.append(r);
+    return rows;
+}
+
+QList<int> monthRows(const RecordList &list, const QDate &month)
+{
+    QList<int> rows;
+    for (int r = 1; r < list.rows(); ++r) {
+        const QDate date = reportDay(list.cell(r, kWorkDateColumn)).date;
+        if (date.isValid() && date.year() == month.year() && date.month() == month.month())
+            rows.append(r);
+    }
+    return rows;
+}
+
+QStringList tradeTableHeadings()
+{
+    return {QStringLiteral("職種"), QStringLiteral("日数"), QStringLiteral("人工"), QStringLiteral("残業"),
+            QStringLiteral("計")};
+}
+
+QStringList tradeTableRow(const TradeLine &line)
+{
+    return {line.name, QString::number(line.days), line.personnel.text(), line.overtime.text(), line.sum().text()};
+}
+
+ManDays matrixCell(const TradeReport &report, int row, int column)
+{
+    const int lines = int(report.lines().size());
+    const int days = int(report.days().size());
+    if (column < days)
+        return row < lines ? report.personnel(row, column) : report.dayTotal(column);
+    return row < lines ? report.lines()[row].personnel : report.total().personnel;
+}
+
+QString matrixTotalHeading()
+{
+    return QStringLiteral("計");
+}
+
+QString dayHeading(const ReportDay &day)
+{
+    if (!day.date.isValid())
+        return day.workDate;
+    return QStringLiteral("%1/%2(%3)").arg(day.date.month()).arg(day.date.day()).arg(weekdayName(day.date));
+}
+
+QString tradePeriodText(const TradeReport &report)
+{
+    if (!report.firstDate().isValid())
+        return {};
+    return dateText(report.firstDate()) + QStringLiteral("～") + dateText(report.lastDate());
+}
+
+} // namespace nippo

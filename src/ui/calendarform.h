@@ -1,0 +1,37 @@
+#pragma once
+
+#include "rules/calendarstate.h"
+
+#include <QDialog>
+
+class QCalendarWidget;
+class QLabel;
+
+namespace nippo {
+
+// The calendar form Tkarender1 ("カレンダー"): pick a day with the mouse.
+// After it closes the caller reads heading() (Label80) and dateLabel() (Label1).
+class CalendarForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit CalendarForm(QWidget *parent = nullptr);
+
+    QString heading() const { return m_state.heading(); }
+    QString dateLabel() const { return m_state.dateLabel(); }
+    CalendarState &state() { return m_state; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void showState();
+    void dayClicked(const QDate &date);
+
+    CalendarState m_state;
+    QCalendarWidget *m_calendar = nullptr;
+    QLabel *m_heading = nullptr;
+    QLabel *m_dateLabel = nullptr;
+};
+
+} // namespace nippo

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "editing/worklineinput.h"
+#include "editing/masterlisteditor.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace nippo {
+
+class Dialogs;
+class SheetCommands;
+class Site;
+
+// The work-line input dialog Tnipoinput ("日報入力フォーム").
+class InputDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    InputDialog(Site &site, SheetCommands &commands, Dialogs &dialogs, QWidget *parent = nullptr);
+
+    // The settings form, created after the dialog, for 設定呼出.
+    // The master lists that 設定呼出 picks from, and how to open them for a pick.
+    void setMasterListPicker(MasterListEditor *lists, std::function<void(MasterListEditor::Mode)> openForPick);
+    WorkLineInput &input() { return m_input; }
+    QComboBox *box(WorkLineInput::Box box) const;
+
+    // Opens the dialog for work line k and applies it to the sheet when accepted.
+    void editLine(int k);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildUpperPanel(QWidget *panel);
+    void buildLowerPanel(QWidget *panel);
+    QComboBox *addBox(QWidget *panel, WorkLineInput::Box box, const QRect &geometry);
+    QLabel *addCaption(QWidget *panel, WorkLineInput::Box box, const QString &name, const QString &text,
+                       const QRect &geometry);
+    void redraw();
+    void registerLine();
+    void openSettings(MasterListEditor::Mode mode);
+
+    WorkLineInput m_input;
+    MasterListEditor *m_lists = nullptr;
+    std::function<void(MasterListEditor::Mode)> m_openForPick;
+    QList<QComboBox *> m_boxes;
+    QLineEdit *m_dates[2] = {};
+    QLabel *m_weekdays[2] = {};
+    QHash<int, QLabel *> m_captions;
+    QLabel *m_line = nullptr;
+    QPushButton *m_copyRow = nullptr;
+    QWidget *m_rowChooser = nullptr;
+    QWidget *m_errorBar = nullptr;
+    bool m_redrawing = false;
+    // The box being left, while its focus-out is handled, and its text when it took the focus.
+    int m_leavingBox = -1;
+    QString m_textAtFocus;
+};
+
+} // namespace nippo

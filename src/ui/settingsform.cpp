@@ -1,0 +1,729 @@
+#include "settingsform.h"
+
+#include "common/dialogs.h"
+#include "editing/fileoperations.h"
+#include "editing/sheetcommands.h"
+#include "editing/sheeteditor.h"
+#include "document/site.h"
+#include "ui/widgets.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFontDialog>
+#include <QRadioButton>
+#include <QStyledItemDelegate>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+namespace nippo {
+
+namespace {
+
+using List = MasterListEditor::List;
+using Field = MasterListEditor::Field;
+using Mode = MasterListEditor::Mode;
+
+const QColor kTabBarGreen(0, 128, 64);
+
+// Header colours: green for the loaded-data list, light blue for the others.
+QString headerStyle(List list)
+{
+    const QString colour = list == List::LoadedWorkers ? QStringLiteral("rgb(0, 128, 64)")
+                                                       : QStringLiteral("rgb(140, 140, 220)");
+    return QStringLiteral("QHeaderView::section { background-color: %1; color: white; border: 1px solid gray; }")
+        .arg(colour);
+}
+
+// Cells on one line, vertically centred: every column of the worker lists
+// and the content list's No. centred, the rest left-aligned.
+class ListCellDelegate : public QStyledItemDelegate
+{
+public:
+    ListCellDelegate(List list, QObject *parent) : QStyledItemDelegate(parent), m_list(list) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const bool workers = m_list == List::BasicWorkers || m_list == List::LoadedWorkers;
+        const bool centred = workers || (m_list == List::Content && index.column() == 0);
+        option->displayAlignment = (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+    }
+
+private:
+    List m_list;
+};
+
+} // namespace
+
+SettingsForm::SettingsForm(Site &site, SheetCommands &commands, Dialogs &dialogs, QWidget *parent)
+    : QDialog(parent), m_site(site), m_commands(commands), m_sheet(commands.editor()), m_dialogs(dialogs),
+      m_lists(site, commands, dialogs), m_seal(site.seal)
+{
+    setObjectName(QStringLiteral("set1"));
+    setWindowTitle(QStringLiteral("設定フォーム"));
+    setFixedSize(720, 560);
+    setFont(formFont(13));
+
+    m_tabBar = buildTabBar();
+    m_workerPage = buildWorkerPage();
+    m_contentPage = buildContentPage();
+    m_basicPage = buildBasicPage();
+    for (QWidget *page : {m_workerPage, m_contentPage, m_basicPage})
+        page->setGeometry(0, 46, 720, 514);
+
+    connect(&m_lists, &MasterListEditor::changed, this, &SettingsForm::redraw);
+    connect(&m_lists, &MasterListEditor::closeRequested, this, &QDialog::accept);
+    connect(&m_sheet, &SheetEditor::settingsSaved, this, &SettingsForm::flashSaved);
+    connect(&m_sheet, &SheetEditor::dataFileOpened, this, &SettingsForm::showLoadedWorkers);
+
+    // Creation: the settings files, then the entry fields from the first rows.
+    m_commands.files().loadSettings();
+    m_lists.create();
+    showPage(Page::Workers);
+    redraw();
+    m_seal.update();
+}
+
+QWidget *SettingsForm::buildTabBar()
+{
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("Panel7"));
+    bar->setGeometry(0, 0, 720, 40);
+    paintBackground(bar, kTabBarGreen);
+    connect(makeButton(bar, QStringLiteral("Button1"), QStringLiteral("作業員情報"), QRect(10, 6, 140, 28)),
+            &QPushButton::clicked, this, [this] { showPage(Page::Workers); });
+    connect(makeButton(bar, QStringLiteral("Button2"), QStringLiteral("作業内容情報 / 安全衛生指示事項情報"),
+                      QRect(156, 6, 290, 28)),
+            &QPushButton::clicked, this, [this] { showPage(Page::Contents); });
+    connect(makeButton(bar, QStringLiteral("Button21"), QStringLiteral("基本情報"), QRect(452, 6, 110, 28)),
+            &QPushButton::clicked, this, [this] {
+                showPage(Page::Basic);
+                m_seal.update();
+            });
+    connect(makeButton(this, QStringLiteral("Button4"), QStringLiteral("閉じる"), QRect(620, 6, 90, 28)),
+            &QPushButton::clicked, this, &QDialog::reject);
+    m_sealHeader = new QWidget(this);
+    m_sealHeader->setObjectName(QStringLiteral("Panel12"));
+    m_sealHeader->setGeometry(0, 0, 720, 40);
+    paintBackground(m_sealHeader, QColor(160, 0, 0));
+    QLabel *sealTitle = makeLabel(m_sealHeader, QStringLiteral("Label20"), QStringLiteral("印鑑画像の変更設定"),
+                                 QRect(16, 6, 300, 28));
+    QPalette white = sealTitle->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    sealTitle->setPalette(white);
+    connect(makeButton(m_sealHeader, QStringLiteral("Button28"), QStringLiteral("閉じる"), QRect(620, 6, 90, 28)),
+            &QPushButton::clicked, this, [this] {
+                if (m_lists.saveBasicSettings())
+                    accept();
+            });
+    m_sealHeader->hide();
+    m_savedBar = new QWidget(this);
+    m_savedBar->setObjectName(QStringLiteral("Panel8"));
+    m_savedBar->setGeometry(0, 40, 720, 4);
+    paintBackground(m_savedBar, Qt::red);
+    m_savedBar->hide();
+    return bar;
+}
+
+QTableView *SettingsForm::addGrid(QWidget *page, List list, const QRect &geometry)
+{
+    static const char *const names[] = {"StringGrid1", "StringGrid2", "StringGrid3", "StringGrid4"};
+    auto *grid = new QTableView(page);
+    grid->setObjectName(QString::fromLatin1(names[int(list)]));
+    grid->setGeometry(geometry);
+    grid->setModel(&m_lists.table(list));
+    grid->setWordWrap(false);
+    grid->setItemDelegate(new ListCellDelegate(list, grid));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The marked rows are the editor's, never the view's own: what is marked
+    // is what the next menu item, copy or 選択決定 uses.
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::NoSelection);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(20);
+    grid->horizontalHeader()->setSectionsClickable(false);
+    grid->horizontalHeader()->setStretchLastSection(list == List::Instruction);
+    grid->horizontalHeader()->setStyleSheet(headerStyle(list));
+    grid->viewport()->installEventFilter(this);
+    grid->horizontalHeader()->viewport()->installEventFilter(this);
+    m_grids.insert(int(list), grid);
+    return grid;
+}
+
+QLineEdit *SettingsForm::addEntry(QWidget *page, const QString &name, const QString &caption, const QRect &geometry,
+                                  Field field)
+{
+    makeLabel(page, name + QStringLiteral("Caption"), caption, QRect(geometry.x(), geometry.y() - 18, 200, 18));
+    auto *edit = new SheetLineEdit(page);
+    edit->setObjectName(name);
+    edit->setGeometry(geometry);
+    edit->installEventFilter(this);
+    m_entries.insert(int(field), edit);
+    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) { m_lists.setField(field, text); });
+    connect(edit, &SheetLineEdit::doubleClicked, this, [this, edit, field] {
+        edit->clear();
+        m_lists.setField(field, QString());
+    });
+    return edit;
+}
+
+QWidget *SettingsForm::buildWorkerPage()
+{
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("Panel5"));
+    connect(makeButton(page, QStringLiteral("Button17"), QStringLiteral("基本DATA"), QRect(10, 6, 100, 26)),
+            &QPushButton::clicked, &m_lists, &MasterListEditor::showBasicWorkers);
+    QPushButton *loaded = makeButton(page, QStringLiteral("Button18"), QStringLiteral("読込DATA"), QRect(116, 6, 100, 26));
+    loaded->hide();
+    connect(loaded, &QPushButton::clicked, &m_lists, &MasterListEditor::showLoadedWorkers);
+    m_indicator = new QWidget(page);
+    m_indicator->setObjectName(QStringLiteral("Panel24"));
+    m_indicator->setGeometry(10, 32, 100, 4);
+    paintBackground(m_indicator, Qt::darkGreen);
+    m_indicator->hide();
+
+    const int widths[] = {30, 78, 70, 70, 0};
+    for (List list : {List::BasicWorkers, List::LoadedWorkers}) {
+        QTableView *grid = addGrid(page, list, QRect(10, 40, 300, 460));
+        for (int c = 0; c < kWorkerListColumns; ++c)
+            grid->setColumnWidth(c, widths[c]);
+        grid->setColumnHidden(4, true);
+    }
+    m_grids.value(int(List::LoadedWorkers))->hide();
+
+    auto *group = new QGroupBox(QStringLiteral("入力欄"), page);
+    group->setObjectName(QStringLiteral("GroupBox1"));
+    group->setGeometry(325, 36, 385, 124);
+    QLineEdit *no = addEntry(group, QStringLiteral("Edit186"), QStringLiteral("No."), QRect(10, 44, 50, 24), Field::WorkerNo);
+    no->setReadOnly(true);
+    addEntry(group, QStringLiteral("Edit187"), QStringLiteral("職種(社名)"), QRect(66, 44, 110, 24), Field::Trade);
+    addEntry(group, QStringLiteral("Edit188"), QStringLiteral("作業責任者"), QRect(182, 44, 90, 24), Field::Responsible);
+    addEntry(group, QStringLiteral("Edit189"), QStringLiteral("確認者"), QRect(278, 44, 90, 24), Field::Confirmer);
+    makeLabel(group, QStringLiteral("Label2"), QStringLiteral("※苗字"), QRect(182, 72, 90, 18));
+    connect(makeButton(group, QStringLiteral("Button20"), QStringLiteral("HELP"), QRect(10, 86, 60, 26)),
+            &QPushButton::clicked, this, [this] { m_dialogs.inform(MasterListEditor::helpText()); });
+
+    auto *decidePanel = new QWidget(page);
+    decidePanel->setObjectName(QStringLiteral("Panel19"));
+    decidePanel->setGeometry(325, 165, 385, 44);
+    connect(makeButton(page, QStringLiteral("Button23"), QStringLiteral("選択決定"), QRect(335, 170, 140, 34)),
+            &QPushButton::clicked, &m_lists, &MasterListEditor::decideWorker);
+    return page;
+}
+
+QWidget *SettingsForm::buildContentPage()
+{
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("Panel9"));
+    QTableView *contents = addGrid(page, List::Content, QRect(10, 6, 300, 440));
+    contents->setColumnWidth(0, 30);
+    contents->setColumnWidth(1, 250);
+    for (int c = 2; c < kContentListColumns; ++c)
+        contents->setColumnHidden(c, true);
+    makeLabel(page, QStringLiteral("Label6"), QStringLiteral("↑ ［ダブルClickで選択決定］［右Clickでメニュー表示］"),
+             QRect(10, 490, 320, 20));
+    m_floorStrip = new QWidget(page);
+    m_floorStrip->setObjectName(QStringLiteral("Panel11"));
+    m_floorStrip->setGeometry(10, 450, 300, 36);
+    static const char *const floors[] = {"１階", "２階", "３階", "４階", "５階", "６階", "７階"};
+    for (int i = 0; i < 7; ++i) {
+        QPushButton *floor = makeButton(m_floorStrip, QStringLiteral("Button%1").arg(6 + i), QString::fromUtf8(floors[i]),
+                                       QRect(42 * i, 4, 40, 28));
+        connect(floor, &QPushButton::clicked, this, [this, i] { m_lists.floorPrefix(i + 1); });
+    }
+
+    addEntry(page, QStringLiteral("Edit1"), QStringLiteral("No."), QRect(320, 24, 50, 24), Field::ContentNo);
+    addEntry(page, QStringLiteral("Edit2"), QStringLiteral("作業内容"), QRect(376, 24, 334, 24), Field::Content);
+    m_handedContent = makeLabel(page, QStringLiteral("Label5"), {}, QRect(320, 52, 390, 22));
+    m_handedContent->setFrameShape(QFrame::Panel);
+    QTableView *instructions = addGrid(page, List::Instruction, QRect(320, 78, 390, 300));
+    instructions->setColumnWidth(0, 250);
+    addEntry(page, QStringLiteral("Edit3"), QStringLiteral("安全衛生指示事項情報"), QRect(320, 402, 390, 24), Field::Instruction);
+    connect(makeButton(page, QStringLiteral("Button3"), QStringLiteral("選択決定"), QRect(320, 434, 140, 34)),
+            &QPushButton::clicked, &m_lists, &MasterListEditor::decideContent);
+    return page;
+}
+
+QWidget *SettingsForm::buildBasicPage()
+{
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("Panel10"));
+    BasicSettings &basic = m_site.basic;
+    auto *settingsGroup = new QGroupBox(QStringLiteral("設定関係"), page);
+    settingsGroup->setObjectName(QStringLiteral("GroupBox2"));
+    settingsGroup->setGeometry(10, 222, 420, 180);
+    m_settingsGroup = settingsGroup;
+    // Titles and options stand in the group "設定関係", the rest on the page.
+    struct TextSetting {
+        const char *name;
+        const char *caption;
+        QString *value;
+        QRect geometry;
+        bool grouped;
+    };
+    const TextSetting texts[] = {
+        {"Edit5", "会社名", &basic.company, QRect(20, 30, 260, 24), false},
+        {"Edit4", "点検[朱書]", &basic.inspector, QRect(20, 80, 120, 24), false},
+        {"Edit9", "現場代理人", &basic.defaultSiteAgent, QRect(20, 160, 160, 24), false},
+        {"Edit6", "表示名 1", &basic.title, QRect(10, 40, 200, 24), true},
+        {"Edit7", "表示名 2", &basic.subtitle, QRect(220, 40, 190, 24), true},
+    };
+    for (const TextSetting &setting : texts) {
+        QWidget *parent = setting.grouped ? settingsGroup : page;
+        makeLabel(parent, QString::fromLatin1(setting.name) + QStringLiteral("Caption"), QString::fromUtf8(setting.caption),
+                 QRect(setting.geometry.x(), setting.geometry.y() - 18, 200, 18));
+        auto *edit = new SheetLineEdit(parent);
+        edit->setObjectName(QString::fromLatin1(setting.name));
+        edit->setGeometry(setting.geometry);
+        edit->installEventFilter(this);
+        QString *value = setting.value;
+        connect(edit, &QLineEdit::textEdited, this, [this, value](const QString &text) {
+            *value = text;
+        });
+        connect(edit, &SheetLineEdit::doubleClicked, this, [edit, value] {
+            edit->clear();
+            value->clear();
+        });
+    }
+    makeLabel(page, QStringLiteral("Label3"), QStringLiteral("※自社の点検者名【苗字】"), QRect(146, 80, 200, 24));
+    buildSealSection(page);
+    struct FlagSetting {
+        const char *name;
+        const char *caption;
+        bool *value;
+        QRect geometry;
+        bool grouped;
+    };
+    const FlagSetting flags[] = {
+        {"CheckBox3", "点検者名を自動書き込みしない。", &basic.noAutoInspector, QRect(20, 108, 300, 22), false},
+        {"CheckBox2", "現場代理人名を自動書き込みしない。", &basic.noAutoSiteAgent, QRect(20, 188, 300, 22), false},
+        {"CheckBox1", "職種(社名)を自動的に次の日も引き継ぐ設定にする。", &basic.carryTradesForward,
+         QRect(10, 80, 400, 22), true},
+        {"CheckBox5", "自分で追記した作業内容も作業指示書と一緒に保存して次回に反映する。", &basic.keepOwnContents,
+         QRect(10, 108, 405, 22), true},
+    };
+    for (const FlagSetting &setting : flags) {
+        QWidget *parent = setting.grouped ? settingsGroup : page;
+        auto *box = new QCheckBox(QString::fromUtf8(setting.caption), parent);
+        box->setStyleSheet(QStringLiteral("QCheckBox { font-size: 12px; }"));
+        box->setObjectName(QString::fromLatin1(setting.name));
+        box->setGeometry(setting.geometry);
+        bool *value = setting.value;
+        connect(box, &QCheckBox::toggled, this, [this, value](bool on) {
+            *value = on;
+        });
+    }
+    connect(makeButton(page, QStringLiteral("Button5"), QStringLiteral("保存"), QRect(20, 420, 140, 36)),
+            &QPushButton::clicked, &m_lists, &MasterListEditor::saveBasicSettings);
+    return page;
+}
+
+void SettingsForm::buildSealSection(QWidget *page)
+{
+    auto *group = new QGroupBox(QStringLiteral("印鑑"), page);
+    group->setObjectName(QStringLiteral("GroupBox3"));
+    group->setGeometry(440, 10, 270, 400);
+    m_sealGroup = group;
+    // In seal mode the group lies over the basic settings: it hides them.
+    group->setAutoFillBackground(true);
+
+    makeLabel(group, QStringLiteral("Label7"), QStringLiteral("印鑑名"), QRect(10, 20, 90, 18));
+    auto *name = new SheetLineEdit(group);
+    name->setObjectName(QStringLiteral("Edit8"));
+    name->setGeometry(10, 38, 90, 24);
+    name->installEventFilter(this);
+    connect(name, &SheetLineEdit::left, this, [this, name] { m_seal.confirmName(name->text()); });
+    makeLabel(group, QStringLiteral("Label8"), QStringLiteral("文字サイズ"), QRect(106, 20, 70, 18));
+    auto *size = new QComboBox(group);
+    size->setObjectName(QStringLiteral("ComboBox1"));
+    size->setGeometry(106, 38, 64, 24);
+    size->setEditable(true);
+    size->setInsertPolicy(QComboBox::NoInsert);
+    for (int points = 12; points <= 30; points += 2)
+        size->addItem(QString::number(points));
+    size->installEventFilter(this);
+    connect(size, &QComboBox::activated, this, [this, size](int index) { chooseSealSize(size->itemText(index)); });
+
+    auto *preview = new QLabel(group);
+    preview->setObjectName(QStringLiteral("Image1"));
+    preview->setGeometry(190, 24, SealMaker::kPreviewSize, SealMaker::kPreviewSize);
+    auto *half = new QLabel(group);
+    half->setObjectName(QStringLiteral("Image2"));
+    half->setGeometry(205, 92, 30, 30);
+
+    struct Stepper {
+        const char *caption;
+        const char *valueName;
+        const char *up;
+        const char *upText;
+        const char *down;
+        const char *downText;
+        int row;
+        void (SealMaker::*step)(int);
+        int upDelta;
+    };
+    const Stepper steppers[] = {
+        {"円の大きさ", "Label9", "Button16", "▲", "Button19", "▼", 0, &SealMaker::stepCircleSize, 1},
+        {"円の幅", "Label17", "Button35", "◀", "Button36", "▶", 1, &SealMaker::stepCircleWidth, -1},
+        {"文字間隔", "Label14", "Button32", "+", "Button33", "-", 2, &SealMaker::stepSpacing, 1},
+    };
+    for (const Stepper &stepper : steppers) {
+        const int y = 74 + 30 * stepper.row;
+        makeLabel(group, QString::fromLatin1(stepper.valueName) + QStringLiteral("Caption"),
+                 QString::fromUtf8(stepper.caption), QRect(10, y, 70, 24));
+        makeLabel(group, QString::fromLatin1(stepper.valueName), {}, QRect(80, y, 40, 24));
+        const auto step = stepper.step;
+        const int delta = stepper.upDelta;
+        connect(makeButton(group, QString::fromLatin1(stepper.up), QString::fromUtf8(stepper.upText), QRect(120, y, 30, 24)),
+                &QPushButton::clicked, this, [this, step, delta] { (m_seal.*step)(delta); });
+        connect(makeButton(group, QString::fromLatin1(stepper.down), QString::fromUtf8(stepper.downText),
+                          QRect(152, y, 30, 24)),
+                &QPushButton::clicked, this, [this, step, delta] { (m_seal.*step)(-delta); });
+    }
+    // The text position rows are kept with the settings but not shown.
+    makeLabel(group, QStringLiteral("Label13"), {}, QRect(0, 0, 0, 0))->hide();
+    makeLabel(group, QStringLiteral("Label12"), {}, QRect(0, 0, 0, 0))->hide();
+
+    makeLabel(group, QStringLiteral("Label18"), {}, QRect(10, 170, 150, 24));
+    connect(makeButton(group, QStringLiteral("Button42"), QStringLiteral("フォント変更"), QRect(160, 170, 100, 24)),
+            &QPushButton::clicked, this, [this] {
+                bool ok = false;
+                const QString stored = m_site.seal.fontName;
+                QFont current(SealMaker::installedFace(stored));
+                current.setPointSize(qMax(1, m_site.seal.size.toInt()));
+                const QFont chosen = QFontDialog::getFont(&ok, current, this, QStringLiteral("フォント変更"),
+                                                          QFontDialog::DontUseNativeDialog);
+                if (ok)
+                    m_seal.setFont(SealMaker::nameToStore(stored, chosen.family()), chosen.pointSize());
+                else
+                    m_seal.update();
+            });
+    connect(makeButton(group, QStringLiteral("Button37"), QStringLiteral("画像更新"), QRect(10, 204, 120, 28)),
+            &QPushButton::clicked, &m_seal, &SealMaker::update);
+    connect(makeButton(group, QStringLiteral("Button40"), QStringLiteral("Clipboard へ コピー"), QRect(136, 204, 124, 28)),
+            &QPushButton::clicked, this, [this] { QApplication::clipboard()->setImage(m_seal.preview()); });
+
+    auto *asImage = new QRadioButton(QStringLiteral("画像印刷"), group);
+    asImage->setObjectName(QStringLiteral("RadioButton1"));
+    asImage->setGeometry(10, 242, 100, 22);
+    auto *direct = new QRadioButton(QStringLiteral("直接印刷"), group);
+    direct->setObjectName(QStringLiteral("RadioButton2"));
+    direct->setGeometry(120, 242, 100, 22);
+    direct->setChecked(true);
+    connect(asImage, &QRadioButton::toggled, this, [this](bool on) { m_site.printSealAsImage = on; });
+
+    auto *use = new QCheckBox(QStringLiteral("現場代理人用の印鑑画像を登録して利用する。"), group);
+    use->setObjectName(QStringLiteral("CheckBox4"));
+    use->setGeometry(10, 272, 255, 40);
+    use->setStyleSheet(QStringLiteral("QCheckBox { font-size: 11px; }"));
+    connect(use, &QCheckBox::clicked, this, [this](bool on) {
+        m_site.setSealUse(on);
+        m_sheet.refreshView();
+    });
+
+    connect(&m_seal, &SealMaker::previewChanged, this, &SettingsForm::redrawSeal);
+    connect(&m_seal, &SealMaker::sealUpdated, this, &SettingsForm::redrawSeal);
+    connect(&m_sheet, &SheetEditor::sealRefreshRequested, &m_seal, &SealMaker::update);
+}
+
+void SettingsForm::chooseSealSize(const QString &size)
+{
+    if (!m_seal.chooseSize(size))
+        m_dialogs.warn(m_seal.lastError());
+}
+
+void SettingsForm::redrawSeal()
+{
+    const SealSettings &seal = m_site.seal;
+    const auto setText = [this](const char *name, const QString &text) {
+        if (auto *label = m_sealGroup->findChild<QLabel *>(QString::fromLatin1(name)))
+            label->setText(text);
+    };
+    setText("Label9", seal.circleSize);
+    setText("Label17", seal.circleWidth);
+    setText("Label14", seal.spacing);
+    setText("Label13", seal.x);
+    setText("Label12", seal.y);
+    setText("Label18", seal.fontName);
+    m_sealGroup->findChild<QLabel *>(QStringLiteral("Image1"))->setPixmap(QPixmap::fromImage(m_seal.preview()));
+    m_sealGroup->findChild<QLabel *>(QStringLiteral("Image2"))->setPixmap(QPixmap::fromImage(m_seal.halfSize()));
+    auto *name = m_sealGroup->findChild<QLineEdit *>(QStringLiteral("Edit8"));
+    if (name->text() != seal.name)
+        name->setText(seal.name);
+    auto *size = m_sealGroup->findChild<QComboBox *>(QStringLiteral("ComboBox1"));
+    if (size->currentText() != seal.size)
+        size->setEditText(seal.size);
+    auto *use = m_sealGroup->findChild<QCheckBox *>(QStringLiteral("CheckBox4"));
+    if (use->isChecked() != m_site.basic.useSealImage)
+        use->setChecked(m_site.basic.useSealImage);
+}
+
+int SettingsForm::openSealEditor()
+{
+    m_tabBar->hide();
+    showPage(Page::Basic);
+    m_seal.update();
+    m_sealHeader->show();
+    m_sealHeader->raise();
+    const QPoint sealPlace = m_sealGroup->pos();
+    m_sealGroup->move(20, 10);
+    m_sealGroup->raise();
+    m_settingsGroup->hide();
+    m_basicPage->findChild<QLabel *>(QStringLiteral("Label3"))->hide();
+    const int result = exec();
+    m_sealHeader->hide();
+    m_tabBar->show();
+    m_sealGroup->move(sealPlace);
+    m_settingsGroup->show();
+    m_basicPage->findChild<QLabel *>(QStringLiteral("Label3"))->show();
+    return result;
+}
+
+void SettingsForm::showPage(Page page)
+{
+    m_workerPage->setVisible(page == Page::Workers);
+    m_contentPage->setVisible(page == Page::Contents);
+    m_basicPage->setVisible(page == Page::Basic);
+    findChild<QPushButton *>(QStringLiteral("Button1"))->setEnabled(page != Page::Workers);
+    findChild<QPushButton *>(QStringLiteral("Button2"))->setEnabled(page != Page::Contents);
+    findChild<QPushButton *>(QStringLiteral("Button21"))->setEnabled(page != Page::Basic);
+}
+
+void SettingsForm::setPickLayout(bool picking)
+{
+    for (const char *name : {"Button1", "Button2", "Button21"})
+        findChild<QPushButton *>(QString::fromLatin1(name))->setVisible(!picking);
+    paintBackground(m_tabBar, picking ? palette().color(QPalette::Highlight) : kTabBarGreen);
+}
+
+int SettingsForm::openForEditing()
+{
+    auto *decide = findChild<QPushButton *>(QStringLiteral("Button23"));
+    auto *decidePanel = findChild<QWidget *>(QStringLiteral("Panel19"));
+    auto *contentDecide = findChild<QPushButton *>(QStringLiteral("Button3"));
+    showPage(Page::Workers);
+    decide->move(decide->x(), 215);
+    decidePanel->move(decidePanel->x(), 210);
+    m_lists.setMode(Mode::Editing);
+    decide->setText(QStringLiteral("保存"));
+    contentDecide->setText(QStringLiteral("保存"));
+    m_handedContent->hide();
+    m_lists.showBasicWorkers();
+    const int result = exec();
+    m_handedContent->show();
+    decide->setText(QStringLiteral("選択決定"));
+    contentDecide->setText(QStringLiteral("選択決定"));
+    decide->move(decide->x(), 170);
+    decidePanel->move(decidePanel->x(), 165);
+    return result;
+}
+
+int SettingsForm::openForPick(Mode mode)
+{
+    m_lists.setMode(mode);
+    showPage(mode == Mode::PickWorker ? Page::Workers : Page::Contents);
+    setPickLayout(true);
+    const int result = exec();
+    m_lists.setMode(Mode::Editing);
+    setPickLayout(false);
+    return result;
+}
+
+void SettingsForm::showLoadedWorkers()
+{
+    findChild<QPushButton *>(QStringLiteral("Button18"))->show();
+    m_indicator->show();
+    m_lists.showLoadedWorkers();
+}
+
+void SettingsForm::showEvent(QShowEvent *event)
+{
+    const bool pickingContent = m_lists.mode() == Mode::PickUpperContent || m_lists.mode() == Mode::PickLowerContent;
+    if (m_lists.mode() != Mode::PickWorker) {
+        m_floorStrip->setVisible(pickingContent);
+        grid(List::Content)->resize(300, pickingContent ? 440 : 480);
+    }
+    m_lists.activate();
+    QDialog::showEvent(event);
+}
+
+void SettingsForm::markRows(List list)
+{
+    QTableView *view = grid(list);
+    QItemSelectionModel *selection = view->selectionModel();
+    const MasterListEditor::Rows rows = m_lists.markedRows(list);
+    QItemSelection marked;
+    if (!rows.isEmpty())
+        marked.select(view->model()->index(rows.first - 1, 0),
+                      view->model()->index(rows.last - 1, view->model()->columnCount() - 1));
+    if (selection->selection() != marked)
+        selection->select(marked, QItemSelectionModel::ClearAndSelect);
+    const int current = m_lists.currentRow(list);
+    const QModelIndex index = view->model()->index(current - 1, list == List::Instruction ? 0 : 1);
+    if (current >= 1 && selection->currentIndex() != index)
+        selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+}
+
+void SettingsForm::redraw()
+{
+    for (List list : {List::Content, List::Instruction, List::BasicWorkers, List::LoadedWorkers})
+        markRows(list);
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+        const QString text = m_lists.field(Field(it.key()));
+        if (it.value()->text() != text)
+            it.value()->setText(text);
+    }
+    m_handedContent->setText(m_lists.field(Field::HandedContent));
+    const bool loaded = m_lists.loadedWorkersShown();
+    grid(List::LoadedWorkers)->setVisible(loaded);
+    grid(List::BasicWorkers)->setVisible(!loaded);
+    auto *basicButton = findChild<QPushButton *>(QStringLiteral("Button17"));
+    auto *loadedButton = findChild<QPushButton *>(QStringLiteral("Button18"));
+    QPushButton *pressed = loaded ? loadedButton : basicButton;
+    m_indicator->move(pressed->x(), m_indicator->y());
+    const BasicSettings &basic = m_site.basic;
+    const std::pair<const char *, const QString *> texts[] = {
+        {"Edit5", &basic.company}, {"Edit4", &basic.inspector}, {"Edit9", &basic.defaultSiteAgent},
+        {"Edit6", &basic.title}, {"Edit7", &basic.subtitle}};
+    for (const auto &[name, value] : texts) {
+        auto *edit = m_basicPage->findChild<QLineEdit *>(QString::fromLatin1(name));
+        if (edit->text() != *value)
+            edit->setText(*value);
+    }
+    const std::pair<const char *, bool> flags[] = {{"CheckBox3", basic.noAutoInspector},
+                                                   {"CheckBox2", basic.noAutoSiteAgent},
+                                                   {"CheckBox1", basic.carryTradesForward},
+                                                   {"CheckBox5", basic.keepOwnContents}};
+    for (const auto &[name, on] : flags) {
+        auto *box = m_basicPage->findChild<QCheckBox *>(QString::fromLatin1(name));
+        if (box->isChecked() != on) {
+            const QSignalBlocker blocker(box);
+            box->setChecked(on);
+        }
+    }
+}
+
+void SettingsForm::flashSaved()
+{
+    m_savedBar->show();
+    m_savedBar->raise();
+    QTimer::singleShot(100, m_savedBar, &QWidget::hide);
+}
+
+void SettingsForm::showListMenu(List list, const QPoint &globalPos)
+{
+    QMenu menu(this);
+    const auto addItem = [&menu](const char *name, const char *text, auto slot) {
+        QAction *action = menu.addAction(QString::fromUtf8(text));
+        action->setObjectName(QString::fromLatin1(name));
+        QObject::connect(action, &QAction::triggered, slot);
+        return action;
+    };
+    const auto copy = [this, list] {
+        const MasterListEditor::Rows rows = m_lists.markedRows(list);
+        QApplication::clipboard()->setText(m_lists.copyRows(list, rows.first, rows.last));
+    };
+    const auto paste = [this, list] {
+        m_lists.pasteRows(list, QApplication::clipboard()->text(), m_lists.currentRow(list));
+    };
+    switch (list) {
+    case List::Content:
+        addItem("N1", "行追加", [this] { m_lists.insertContentRow(); });
+        addItem("N2", "行削除", [this] { m_lists.removeContentRows(); });
+        break;
+    case List::Instruction:
+        addItem("MenuItem1", "行追加 (割り込み)", [this] { m_lists.insertInstructionSlot(); });
+        addItem("MenuItem2", "行消去 (繰り上げ)", [this] { m_lists.removeInstructionSlots(); });
+        addItem("N4", "コピー", copy);
+        addItem("N5", "貼付", paste);
+        break;
+    case List::BasicWorkers:
+    case List::LoadedWorkers: {
+        addItem("MenuItem6", "コピー", copy);
+        const bool editable = list == List::BasicWorkers;
+        addItem("MenuItem7", "貼付", paste)->setEnabled(editable);
+        addItem("N6", "消去", [this] { m_lists.eraseWorkerRows(); })->setEnabled(editable);
+        break;
+    }
+    }
+    menu.exec(globalPos);
+}
+
+bool SettingsForm::eventFilter(QObject *watched, QEvent *event)
+{
+    for (auto it = m_grids.cbegin(); it != m_grids.cend(); ++it) {
+        QTableView *view = it.value();
+        const bool onCells = watched == view->viewport();
+        const bool onHeader = watched == view->horizontalHeader()->viewport();
+        if (!onCells && !onHeader)
+            continue;
+        const List list = List(it.key());
+        const auto type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+            return QDialog::eventFilter(watched, event);
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QPoint pos = mouse->position().toPoint();
+        const QModelIndex index = view->indexAt(pos);
+        const int row = onHeader ? 0 : (index.isValid() ? index.row() + 1 : -1);
+        const int column = onHeader ? view->horizontalHeader()->logicalIndexAt(pos) : index.column();
+        const bool right = mouse->button() == Qt::RightButton;
+        if (type == QEvent::MouseButtonPress) {
+            m_lists.pressed(list, row, column, mouse->button() == Qt::LeftButton);
+        } else if (type == QEvent::MouseButtonRelease && right) {
+            if (row >= 0) {
+                m_lists.rightClicked(list, row, column);
+                showListMenu(list, mouse->globalPosition().toPoint());
+            }
+        } else if (type == QEvent::MouseButtonRelease) {
+            m_lists.released(list, row, column);
+        } else {
+            m_lists.doubleClicked(list);
+        }
+        return QDialog::eventFilter(watched, event);
+    }
+    if (watched->objectName() == QLatin1String("ComboBox1") && event->type() == QEvent::FocusOut
+        && leavesField(static_cast<QFocusEvent *>(event))) {
+        chooseSealSize(static_cast<QComboBox *>(watched)->currentText());
+        return QDialog::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && watched->objectName() == QLatin1String("Edit8")) {
+            m_seal.confirmName(static_cast<QLineEdit *>(watched)->text());
+            if (m_settingsGroup->isVisible())
+                m_basicPage->findChild<QLineEdit *>(QStringLiteral("Edit6"))->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            static const QHash<QString, QString> chain = {
+                {QStringLiteral("Edit186"), QStringLiteral("Edit187")}, {QStringLiteral("Edit187"), QStringLiteral("Edit188")},
+                {QStringLiteral("Edit188"), QStringLiteral("Edit189")}, {QStringLiteral("Edit189"), QStringLiteral("Edit187")},
+                {QStringLiteral("Edit5"), QStringLiteral("Edit4")},     {QStringLiteral("Edit4"), QStringLiteral("Edit9")},
+                {QStringLiteral("Edit9"), QStringLiteral("Edit8")},
+                {QStringLiteral("Edit6"), QStringLiteral("Edit7")},     {QStringLiteral("Edit7"), QStringLiteral("Edit4")},
+            };
+            const QString next = chain.value(watched->objectName());
+            if (!next.isEmpty()) {
+                if (auto *target = findChild<QWidget *>(next))
+                    target->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace nippo

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "editing/masterlisteditor.h"
+#include "rules/sealmaker.h"
+
+#include <QDialog>
+#include <QHash>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QWidget;
+
+namespace nippo {
+
+class Dialogs;
+class SheetCommands;
+class SheetEditor;
+class Site;
+
+// The settings form Tset1 ("設定フォーム"): worker lists, work contents with
+// their instructions, and the basic settings.
+class SettingsForm : public QDialog
+{
+    Q_OBJECT
+public:
+    SettingsForm(Site &site, SheetCommands &commands, Dialogs &dialogs, QWidget *parent = nullptr);
+
+    MasterListEditor &lists() { return m_lists; }
+    SealMaker &sealMaker() { return m_seal; }
+    QTableView *grid(MasterListEditor::List list) const { return m_grids.value(int(list)); }
+
+    enum class Page { Workers, Contents, Basic };
+    void showPage(Page page);
+    // Shows the form modally in one of its modes.
+    int openForEditing();   // 基本設定 of the main menu
+    int openForPick(MasterListEditor::Mode mode);  // 設定呼出 of the input dialog
+    int openSealEditor();   // 印鑑 of the main sheet
+    // A data file was opened: its workers are shown.
+    void showLoadedWorkers();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildTabBar();
+    QWidget *buildWorkerPage();
+    QWidget *buildContentPage();
+    QWidget *buildBasicPage();
+    void buildSealSection(QWidget *page);
+    void redrawSeal();
+    void chooseSealSize(const QString &size);
+    QTableView *addGrid(QWidget *page, MasterListEditor::List list, const QRect &geometry);
+    QLineEdit *addEntry(QWidget *page, const QString &name, const QString &caption, const QRect &geometry,
+                        MasterListEditor::Field field);
+    void showListMenu(MasterListEditor::List list, const QPoint &globalPos);
+    void redraw();
+    // Marks the rows the editor names in the list's grid.
+    void markRows(MasterListEditor::List list);
+    void flashSaved();
+    void setPickLayout(bool picking);
+
+    Site &m_site;
+    SheetCommands &m_commands;
+    SheetEditor &m_sheet;
+    Dialogs &m_dialogs;
+    MasterListEditor m_lists;
+    SealMaker m_seal;
+    QWidget *m_sealGroup = nullptr;
+    QWidget *m_settingsGroup = nullptr;
+    QWidget *m_sealHeader = nullptr;
+    QHash<int, QTableView *> m_grids;
+    QHash<int, QLineEdit *> m_entries;
+    QWidget *m_tabBar = nullptr;
+    QWidget *m_savedBar = nullptr;
+    QWidget *m_workerPage = nullptr;
+    QWidget *m_contentPage = nullptr;
+    QWidget *m_basicPage = nullptr;
+    QWidget *m_floorStrip = nullptr;
+    QLabel *m_handedContent = nullptr;
+    QWidget *m_indicator = nullptr;
+};
+
+} // namespace nippo

@@ -1,0 +1,461 @@
+#include "sheetview.h"
+
+#include "document/recordlayout.h"
+#include "editing/sheeteditor.h"
+#include "ui/fitting.h"
+#include "ui/widgets.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
+
+namespace nippo {
+
+namespace {
+
+constexpr int kWorkLineHeight = 41;
+constexpr int kHalfLineHeight = 21;
+
+// Top of work line k: the first at 129, then 170, 210, … 650.
+int workLineTop(int k)
+{
+    return k == 1 ? 129 : 130 + 40 * (k - 1);
+}
+
+// Left edge and width of the fields of a work line, by field.
+struct WorkFieldPlace {
+    WorkField field;
+    int x;
+    int width;
+    bool lowerHalf;  // second of two stacked lines
+};
+
+const WorkFieldPlace kWorkFieldPlaces[] = {
+    {WorkField::Trade, 2, 74, false},
+    {WorkField::Responsible, 81, 42, false},
+    {WorkField::Confirmation, 128, 42, false},
+    {WorkField::Content1, 177, 240, false},
+    {WorkField::Content2, 177, 240, true},
+    {WorkField::Safety1, 425, 240, false},
+    {WorkField::Safety2, 425, 240, true},
+    {WorkField::Planned, 670, 35, false},
+    {WorkField::Actual, 709, 35, false},
+    {WorkField::Inspection, 787, 39, false},
+};
+constexpr int kOvertimeX = 748;
+constexpr int kOvertimeWidth = 35;
+
+// The crew totals table: its two blocks share the width of the box; a
+// table of more lines than the box shows scrolls, and its name columns give
+// up the scroll bar's width. Figures that would not fit are drawn smaller.
+class TotalsTableView : public QTableView
+{
+public:
+    using QTableView::QTableView;
+
+    // Widths of the four columns of a block: name, 本日, 内残業分, 累計.
+    static constexpr int kWidths[] = {66, 40, 46, 52};
+    static constexpr int kBlockWidth = kWidths[0] + kWidths[1] + kWidths[2] + kWidths[3];
+
+    void setModel(QAbstractItemModel *model) override
+    {
+        QTableView::setModel(model);
+        connect(model, &QAbstractItemModel::modelReset, this, &TotalsTableView::fitColumns);
+        fitColumns();
+    }
+
+private:
+    void fitColumns()
+    {
+        const bool scrolls = model()->rowCount() > kTotalsLines;
+        const int scrollBar = scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) : 0;
+        for (int block = 0; block < 2; ++block) {
+            for (int i = 0; i < 4; ++i)
+                setColumnWidth(4 * block + i, kWidths[i] - (i == 0 ? (scrollBar + 1) / 2 : 0));
+        }
+        setColumnHidden(kTotalsColumns, true);
+    }
+};
+
+QPixmap programIcon()
+{
+    QPixmap pixmap(30, 30);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(255, 204, 0));
+    painter.setPen(QPen(QColor(120, 80, 0), 1.5));
+    painter.drawPie(QRectF(2, 4, 26, 26), 0, 180 * 16);
+    painter.drawRect(QRectF(0, 16, 30, 4));
+    painter.setPen(QPen(Qt::darkBlue));
+    QFont font = formFont(10);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(QRectF(0, 20, 30, 10), Qt::AlignCenter, QStringLiteral("日報"));
+    return pixmap;
+}
+
+} // namespace
+
+int SheetView::editNumberForColumn(int column)
+{
+    switch (column) {
+    case kSiteNameColumn: return 1;
+    case kSiteAgentColumn: return 2;
+    case kChiefEngineerColumn: return 3;
+    case kFocusLine1Column: return 8;
+    case kFocusLine2Column: return 9;
+    default: break;
+    }
+    if (column >= kFirstSiteStaffColumn && column < kFirstSiteStaffColumn + kSiteStaffCount)
+        return 4 + column - kFirstSiteStaffColumn;
+    if (column >= kFirstOvertimeColumn && column < kFirstOvertimeColumn + kWorkRowCount)
+        return column - kFirstOvertimeColumn + 170;
+    return column;
+}
+
+SheetView::SheetView(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Panel2"));
+    setFixedSize(1240, 708);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(236, 233, 216));
+    setPalette(palette);
+    setFont(formFont(13));
+
+    buildHeader();
+    buildWorkLines();
+    buildTotals();
+    buildPatrolAndNotes();
+}
+
+SheetLineEdit *SheetView::addField(int column, const QRect &geometry)
+{
+    auto *field = new SheetLineEdit(this);
+    const QString name = QStringLiteral("Edit%1").arg(editNumberForColumn(column));
+    field->setObjectName(name);
+    field->setGeometry(geometry);
+    m_fields.insert(column, field);
+    m_byEditName.insert(name, field);
+    return field;
+}
+
+QPushButton *SheetView::addButton(const QString &name, const QString &text, const QRect &geometry)
+{
+    auto *button = new QPushButton(text, this);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    return button;
+}
+
+ClickLabel *SheetView::addText(const QString &name, const QString &text, const QRect &geometry, int pixelSize)
+{
+    auto *label = new ClickLabel(text, this);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setFont(formFont(pixelSize));
+    return label;
+}
+
+ClickLabel *SheetView::label(const QString &name) const
+{
+    return findChild<ClickLabel *>(name);
+}
+
+QPushButton *SheetView::button(const QString &name) const
+{
+    return findChild<QPushButton *>(name);
+}
+
+void SheetView::buildHeader()
+{
+    auto *icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("Image1"));
+    icon->setPixmap(programIcon());
+    icon->setGeometry(8, 12, 30, 30);
+    ClickLabel *title = addText(QStringLiteral("Label2"), QStringLiteral("作 業 指 示 書"), QRect(42, 5, 188, 32), 27);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    addText(QStringLiteral("Label9"), QStringLiteral("（安全衛生日誌）"), QRect(80, 36, 150, 15), 12);
+
+    // Toolbar.
+    addButton(QStringLiteral("Button9"), QStringLiteral("削除"), QRect(236, 4, 52, 42));
+    addButton(QStringLiteral("Button14"), QStringLiteral("一覧・連続印刷"), QRect(290, 4, 110, 42));
+    addButton(QStringLiteral("Button21"), QStringLiteral("印刷"), QRect(402, 4, 52, 42));
+    addButton(QStringLiteral("Button3"), QStringLiteral("◀"), QRect(456, 4, 46, 42));
+    addButton(QStringLiteral("Button4"), QStringLiteral("▶"), QRect(503, 4, 46, 42));
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("ProgressBar2"));
+    m_progress->setGeometry(236, 48, 313, 5);
+    m_progress->setTextVisible(false);
+    m_progress->hide();
+
+    // Dates: the era date in a size that holds 令和58年12月28日 before the bracket.
+    struct DateRow {
+        const char *caption, *captionName, *eraName, *openName, *weekdayName, *closeName;
+        int y;
+    };
+    const DateRow dateRows[] = {
+        {"指示日：", "Label3", "Label5", "Label47", "Label45", "Label48", 5},
+        {"作業日：", "Label4", "Label6", "Label49", "Label46", "Label50", 29},
+    };
+    for (const DateRow &row : dateRows) {
+        addText(QString::fromLatin1(row.captionName), QString::fromUtf8(row.caption), QRect(552, row.y, 52, 20));
+        addText(QString::fromLatin1(row.eraName), {}, QRect(604, row.y, 106, 20), 12);
+        addText(QString::fromLatin1(row.openName), QStringLiteral("（"), QRect(710, row.y, 8, 20));
+        addText(QString::fromLatin1(row.weekdayName), {}, QRect(718, row.y, 14, 20));
+        addText(QString::fromLatin1(row.closeName), QStringLiteral("）"), QRect(732, row.y, 9, 20));
+    }
+
+    // Weather, site agent, chief engineer, site staff.
+    makeCaption(this, QStringLiteral("Label18"), QStringLiteral("天　候"), QRect(742, 1, 87, 20));
+    m_weather = new QComboBox(this);
+    m_weather->setObjectName(QStringLiteral("ComboBox1"));
+    m_weather->setEditable(true);
+    m_weather->setInsertPolicy(QComboBox::NoInsert);
+    m_weather->addItems(SheetEditor::weatherChoices());
+    m_weather->setCurrentIndex(-1);
+    m_weather->setEditText(QString());
+    m_weather->setGeometry(744, 23, 83, 28);
+    fitPopupToEntries(m_weather);
+
+    makeCaption(this, QStringLiteral("Label19"), QStringLiteral("現場代理人"), QRect(828, 1, 72, 20));
+    addField(kSiteAgentColumn, QRect(830, 23, 68, 28))->setAlignment(Qt::AlignCenter);
+    // The seal image with its button takes the name field's place when seal use is on.
+    auto *sealImage = addText(QStringLiteral("Image3"), {}, QRect(833, 23, 30, 30));
+    sealImage->setAlignment(Qt::AlignCenter);
+    sealImage->hide();
+    addButton(QStringLiteral("Button44"), QStringLiteral("印鑑"), QRect(865, 23, 33, 28))->hide();
+    addButton(QStringLiteral("Button49"), QString(), QRect(830, 53, 68, 6));
+    makeCaption(this, QStringLiteral("Label20"), QStringLiteral("主任技術者"), QRect(899, 1, 71, 20));
+    addField(kChiefEngineerColumn, QRect(901, 23, 67, 28))->setAlignment(Qt::AlignCenter);
+    makeCaption(this, QStringLiteral("Label24"), QStringLiteral("現 場 担 当 者"), QRect(969, 1, 196, 20));
+    addButton(QStringLiteral("Button43"), QStringLiteral("昨日と同じ"), QRect(1166, 1, 72, 20));
+    for (int i = 1; i <= kSiteStaffCount; ++i)
+        addField(siteStaffColumn(i), QRect(971 + 67 * (i - 1), 23, 65, 28))->setAlignment(Qt::AlignCenter);
+
+    // No., focus items, site name, copy buttons.
+    // The No. field holds five digits.
+    makeCaption(this, QStringLiteral("Label17"), QStringLiteral("No."), QRect(1, 53, 26, 43));
+    m_numberField = new SheetLineEdit(this);
+    m_numberField->setObjectName(QStringLiteral("Edit169"));
+    m_numberField->setGeometry(28, 58, 47, 32);
+    m_numberField->setFont(formFont(12));
+    m_numberField->setAlignment(Qt::AlignCenter);
+    m_numberField->setEnabled(false);
+    m_numberField->setText(QStringLiteral("0"));
+    makeCaption(this, QStringLiteral("Label21"), QStringLiteral("安全衛生管理"), QRect(77, 53, 88, 21));
+    makeCaption(this, QStringLiteral("Label22"), QStringLiteral("重　点　対　策"), QRect(77, 75, 88, 21));
+    addField(kFocusLine1Column, QRect(167, 53, 252, 21));
+    addField(kFocusLine2Column, QRect(167, 75, 252, 21));
+    makeCaption(this, QStringLiteral("Label23"), QStringLiteral("現場名"), QRect(421, 53, 56, 43));
+    QFont siteFont = formFont(16);
+    addField(kSiteNameColumn, QRect(479, 56, 263, 37))->setFont(siteFont);
+    addButton(QStringLiteral("Button25"), QStringLiteral("職種のみ複製"), QRect(745, 53, 82, 20));
+    addButton(QStringLiteral("Button26"), QStringLiteral("昨日と同じ"), QRect(745, 74, 82, 20));
+}
+
+void SheetView::buildWorkLines()
+{
+    // Column headers over the work lines.
+    struct HeaderCaption {
+        const char *name;
+        const char *text;
+        QRect geometry;
+    };
+    const HeaderCaption headers[] = {
+        {"Label25", "職　種\n(社名)", QRect(1, 97, 77, 31)},
+        {"Label26", "作　業\n責任者", QRect(79, 97, 46, 31)},
+        {"Label27", "確　認\n(サイン)", QRect(126, 97, 46, 31)},
+        {"Label28", "作　　　業　　　内　　　容", QRect(174, 97, 246, 31)},
+        {"Label29", "安全衛生指示事項", QRect(422, 97, 246, 31)},
+        {"Label30", "予定\n人員", QRect(669, 97, 38, 31)},
+        {"Label31", "実施\n人員", QRect(708, 97, 38, 31)},
+        {"Label32", "内残\n業分", QRect(747, 97, 38, 31)},
+        {"Label33", "点検\n[朱書]", QRect(786, 97, 42, 31)},
+    };
+    for (const HeaderCaption &h : headers)
+        makeCaption(this, QString::fromLatin1(h.name), QString::fromUtf8(h.text), h.geometry, 11);
+
+    QPalette inspectionPalette = palette();
+    inspectionPalette.setColor(QPalette::Text, Qt::red);
+    QPalette overtimePalette = palette();
+    overtimePalette.setColor(QPalette::Text, QColor(0, 102, 204));
+    overtimePalette.setColor(QPalette::Base, Qt::white);
+
+    for (int k = 1; k <= kWorkRowCount; ++k) {
+        const int top = workLineTop(k);
+        for (const WorkFieldPlace &place : kWorkFieldPlaces) {
+            const bool stacked = place.field == WorkField::Content1 || place.field == WorkField::Content2
+                || place.field == WorkField::Safety1 || place.field == WorkField::Safety2;
+            const QRect geometry = stacked
+                ? QRect(place.x, top + (place.lowerHalf ? kHalfLineHeight - 1 : 0), place.width, kHalfLineHeight)
+                : QRect(place.x, top, place.width, kWorkLineHeight);
+            SheetLineEdit *field = addField(workRowColumn(k, place.field), geometry);
+            switch (place.field) {
+            case WorkField::Planned:
+            case WorkField::Actual:
+                field->makeDigitsOnly();
+                break;
+            case WorkField::Inspection:
+                field->setPalette(inspectionPalette);
+                field->setAlignment(Qt::AlignCenter);
+                break;
+            case WorkField::Trade:
+            case WorkField::Responsible:
+            case WorkField::Confirmation:
+                field->setAlignment(Qt::AlignCenter);
+                break;
+            default:
+                break;
+            }
+        }
+        SheetLineEdit *overtime = addField(overtimeColumn(k), QRect(kOvertimeX, top, kOvertimeWidth, kWorkLineHeight));
+        overtime->makeDigitsOnly();
+        overtime->setPalette(overtimePalette);
+    }
+    // Row numbers beside the work lines while the input dialog is open.
+    m_rowStrip = new QWidget(this);
+    m_rowStrip->setObjectName(QStringLiteral("Panel12"));
+    m_rowStrip->setGeometry(0, workLineTop(1), 14, workLineTop(kWorkRowCount) + kWorkLineHeight - workLineTop(1));
+    m_rowStrip->setAutoFillBackground(true);
+    QPalette stripPalette = m_rowStrip->palette();
+    stripPalette.setColor(QPalette::Window, QColor(255, 255, 180));
+    m_rowStrip->setPalette(stripPalette);
+    for (int k = 1; k <= kWorkRowCount; ++k) {
+        auto *number = new QLabel(QString::number(k), m_rowStrip);
+        number->setGeometry(0, workLineTop(k) - workLineTop(1), 14, kWorkLineHeight);
+        number->setAlignment(Qt::AlignCenter);
+        number->setFont(formFont(10));
+    }
+    m_rowStrip->hide();
+}
+
+int SheetView::workLineOfColumn(int column)
+{
+    if (column >= workRowColumn(1, WorkField::Trade) && column <= workRowColumn(kWorkRowCount, WorkField::Inspection))
+        return column / kWorkFieldsPerRow;
+    if (column >= kFirstOvertimeColumn && column < kFirstOvertimeColumn + kWorkRowCount)
+        return column - kFirstOvertimeColumn + 1;
+    return 0;
+}
+
+void SheetView::buildTotals()
+{
+    makeCaption(this, QStringLiteral("Label34"), QStringLiteral("稼　　動　　人　　員"), QRect(829, 53, 410, 21));
+    const char *const headings[] = {"職種(社名)", "本日", "内残業分", "累計"};
+    const auto &widths = TotalsTableView::kWidths;
+    int x = 830;
+    for (int block = 0; block < 2; ++block) {
+        for (int i = 0; i < 4; ++i) {
+            const bool last = block == 1 && i == 3;
+            makeCaption(this, QStringLiteral("Label%1").arg(35 + 4 * block + i), QString::fromUtf8(headings[i]),
+                        QRect(x, 75, widths[i] - (last ? 1 : 0), 18), 11);
+            x += widths[i];
+        }
+    }
+    m_totals = new TotalsTableView(this);
+    m_totals->setObjectName(QStringLiteral("StringGrid1"));
+    m_totals->setGeometry(829, 94, 2 * TotalsTableView::kBlockWidth + 2, 9 * 19 + 2);
+    m_totals->setItemDelegate(new FittingDelegate(m_totals));
+    m_totals->horizontalHeader()->hide();
+    m_totals->verticalHeader()->hide();
+    m_totals->verticalHeader()->setMinimumSectionSize(10);
+    m_totals->verticalHeader()->setDefaultSectionSize(19);
+    m_totals->setSelectionMode(QAbstractItemView::NoSelection);
+    m_totals->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_totals->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_totals->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_totals->setWordWrap(false);
+    m_totals->setTextElideMode(Qt::ElideNone);
+    m_totals->setFont(formFont(11));
+}
+
+void SheetView::buildPatrolAndNotes()
+{
+    // Patrol record: caption box on the left, four lines on the right.
+    makeCaption(this, QStringLiteral("Label51"), QStringLiteral("安全衛生責任者の"), QRect(829, 270, 118, 20), 11);
+    makeCaption(this, QStringLiteral("Label52"), QStringLiteral("巡　 査　 記　 録"), QRect(829, 290, 118, 20), 11);
+    auto *patrolBox = makeCaption(this, QStringLiteral("Label53"), {}, QRect(829, 310, 118, 35));
+    patrolBox->lower();
+    addButton(QStringLiteral("Button45"), QStringLiteral("Copy"), QRect(833, 314, 54, 26));
+    addButton(QStringLiteral("Button46"), QStringLiteral("Paste"), QRect(889, 314, 54, 26));
+    for (int line = 1; line <= kPatrolLineCount; ++line)
+        addField(patrolColumn(line), QRect(948, 270 + 19 * (line - 1), 291, 19));
+
+    // Notes: caption row, then fifteen lines 21 px apart.
+    auto *notesBox = makeCaption(this, QStringLiteral("Label54"), {}, QRect(829, 347, 410, 36));
+    notesBox->lower();
+    auto *open = makeCaption(this, QStringLiteral("Label55"), QStringLiteral("記事 【 "), QRect(833, 349, 48, 32), 12);
+    open->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    makeCaption(this, QStringLiteral("Label56"), QStringLiteral("作業所外部パトロール"), QRect(881, 349, 112, 16), 11);
+    makeCaption(this, QStringLiteral("Label57"), QStringLiteral("指 示 事 項 補 足 等"), QRect(881, 365, 112, 16), 11);
+    auto *close = makeCaption(this, QStringLiteral("Label58"), QStringLiteral(" 】及び安全指示書貼付欄"),
+                              QRect(993, 349, 136, 32), 12);
+    close->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    addButton(QStringLiteral("Button47"), QStringLiteral("Copy"), QRect(1131, 352, 52, 26));
+    addButton(QStringLiteral("Button48"), QStringLiteral("Paste"), QRect(1185, 352, 52, 26));
+    for (int line = 1; line <= kNotesLineCount; ++line)
+        addField(notesColumn(line), QRect(829, 385 + 21 * (line - 1), 410, 21));
+
+    auto *credits = addText(QStringLiteral("Label88"),
+                            QStringLiteral("Var  2.01    newすいすい工事日報 — 現場の毎日の作業指示書と安全衛生日誌"),
+                            QRect(300, 692, 526, 15), 10);
+    credits->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QPalette creditsPalette = credits->palette();
+    creditsPalette.setColor(QPalette::WindowText, QColor(160, 160, 160));
+    credits->setPalette(creditsPalette);
+    QFont creditsFont = credits->font();
+    creditsFont.setItalic(true);
+    credits->setFont(creditsFont);
+}
+
+namespace {
+
+// The field after EditN in the Enter chain, by number; 0 ends the chain.
+int nextEditNumber(int n)
+{
+    if (n == 7)
+        return 10;
+    if (n == 8)
+        return 9;
+    if (n == 9)
+        return 1;
+    if ((n >= 1 && n <= 6) || (n >= 10 && n <= 167))
+        return n + 1;
+    if (n == 168)
+        return 8;
+    if (n >= 170 && n <= 183)
+        return 10 * (n - 169) + 9;
+    return 0;
+}
+
+} // namespace
+
+QWidget *SheetView::nextInEnterChain(QWidget *field) const
+{
+    const QString name = field->objectName();
+    if (!name.startsWith(QLatin1String("Edit")))
+        return nullptr;
+    bool ok = false;
+    int n = name.mid(4).toInt(&ok);
+    if (!ok)
+        return nullptr;
+    // A hidden field (the site agent's name under the seal) is passed over.
+    for (int step = 0; step < 4; ++step) {
+        n = nextEditNumber(n);
+        QWidget *next = m_byEditName.value(QStringLiteral("Edit%1").arg(n));
+        if (!next || !next->isHidden())
+            return next;
+    }
+    return nullptr;
+}
+
+} // namespace nippo

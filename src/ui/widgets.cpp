@@ -1,0 +1,120 @@
+#include "widgets.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+namespace nippo {
+
+void onShownText(QComboBox *box, QObject *context, const std::function<void(const QString &)> &take)
+{
+    QLineEdit *line = box->lineEdit();
+    QObject::connect(line, &QLineEdit::textChanged, context, [line, take](const QString &text) {
+        if (line->hasFocus())
+            take(text);
+    });
+}
+
+SheetLineEdit::SheetLineEdit(QWidget *parent) : QLineEdit(parent)
+{
+}
+
+void SheetLineEdit::makeDigitsOnly()
+{
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+    setAlignment(Qt::AlignCenter);
+}
+
+void SheetLineEdit::mousePressEvent(QMouseEvent *event)
+{
+    QLineEdit::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit clicked();
+}
+
+void SheetLineEdit::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseDoubleClickEvent(event);
+    emit doubleClicked();
+}
+
+bool leavesField(const QFocusEvent *event)
+{
+    return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
+}
+
+void SheetLineEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (leavesField(event))
+        emit left();
+}
+
+ClickLabel::ClickLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
+{
+}
+
+void ClickLabel::mousePressEvent(QMouseEvent *event)
+{
+    QLabel::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit clicked();
+}
+
+void ClickLabel::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QLabel::mouseDoubleClickEvent(event);
+    emit doubleClicked();
+}
+
+QFont formFont(int pixelSize)
+{
+    QFont font(QStringLiteral("ＭＳ Ｐ明朝"));
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    return label;
+}
+
+QPushButton *makeButton(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void paintBackground(QWidget *widget, const QColor &colour)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+}
+
+ClickLabel *makeCaption(QWidget *parent, const QString &objectName, const QString &text, const QRect &geometry,
+                        int pixelSize)
+{
+    auto *label = new ClickLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignCenter);
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(palette);
+    label->setFont(formFont(pixelSize));
+    return label;
+}
+
+} // namespace nippo
