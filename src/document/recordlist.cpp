@@ -95,7 +95,9 @@ void RecordList::assign(QList<Row> rows, int sheetCount)
     }
     m_rows = std::move(rows);
     m_sheetCount = sheetCount;
-    changed(0);
+    m_changedFrom = 0;
+    m_touchedFirst = kNothingChanged;
+    m_touchedLast = -1;
     endResetModel();
     emit replaced();
 }
@@ -107,14 +109,57 @@ void RecordList::resizeRows(int count)
     if (count == rows())
         return;
     ListJournal::TailChange tail{qMin(count, rows()), {}};
-    if (count < rows()) {
+    if (count < rows())
         tail.rows = m_rows.mid(count);
+    resizeTail(count);
+    m_changedFrom = std::min(m_changedFrom, tail.from);
+    record(std::move(tail));
+}
+
+// View row v is list row v + 1: the caption row is the model's header.
+void RecordList::resizeTail(int count)
+{
+    const int viewRowsBefore = qMax(0, rows() - 1);
+    const int viewRowsAfter = qMax(0, count - 1);
+    if (viewRowsAfter > viewRowsBefore)
+        beginInsertRows({}, viewRowsBefore, viewRowsAfter - 1);
+    else if (viewRowsAfter < viewRowsBefore)
+        beginRemoveRows({}, viewRowsAfter, viewRowsBefore - 1);
+    if (count < rows())
         m_rows.resize(count);
-    }
     while (rows() < count)
         m_rows.append(emptyRow());
-    changed(tail.from);
-    record(std::move(tail));
+    if (viewRowsAfter > viewRowsBefore)
+        endInsertRows();
+    else if (viewRowsAfter < viewRowsBefore)
+        endRemoveRows();
+    if (count > 0 && m_touchedLast >= count)
+        m_touchedLast = count - 1;
+    if (count == 0)
+        m_touchedFirst = kNothingChanged, m_touchedLast = -1;
+}
+
+void RecordList::changed(int first, int last)
+{
+    m_changedFrom = std::min(m_changedFrom, first);
+    m_touchedFirst = std::min(m_touchedFirst, first);
+    m_touchedLast = std::max(m_touchedLast, last);
+    if (m_changeDepth == 0)
+        announceChanges();
+}
+
+void RecordList::announceChanges()
+{
+    if (m_touchedFirst > m_touchedLast)
+        return;
+    const int first = m_touchedFirst;
+    const int last = std::min(m_touchedLast, rows() - 1);
+    m_touchedFirst = kNothingChanged;
+    m_touchedLast = -1;
+    if (first == 0)
+        emit headerDataChanged(Qt::Horizontal, 0, kColumnCount - 1);
+    if (last >= 1)
+        emit dataChanged(index(std::max(first, 1) - 1, 0), index(last - 1, kColumnCount - 1));
 }
 
 void RecordList::ensureRow(int row)
@@ -171,7 +216,7 @@ QList<int> inverse(const QList<int> &oldRowOfNewRow)
     return back;
 }
 
-// The first row a reordering moves.
+// The first and the last row a reordering moves.
 int firstMoved(const QList<int> &oldRowOfNewRow)
 {
     for (int i = 0; i < oldRowOfNewRow.size(); ++i) {
@@ -179,6 +224,15 @@ int firstMoved(const QList<int> &oldRowOfNewRow)
             return i + 1;
     }
     return std::numeric_limits<int>::max();
+}
+
+int lastMoved(const QList<int> &oldRowOfNewRow)
+{
+    for (int i = int(oldRowOfNewRow.size()) - 1; i >= 0; --i) {
+        if (oldRowOfNewRow[i] != i + 1)
+            return i + 1;
+    }
+    return -1;
 }
 
 bool isIdentity(const QList<int> &oldRowOfNewRow)
@@ -197,7 +251,7 @@ void RecordList::permuteSheetRows(const QList<int> &oldRowOfNewRow)
     requireCommand();
     if (isIdentity(oldRowOfNewRow))
         return;
-    changed(firstMoved(oldRowOfNewRow));
+    changed(firstMoved(oldRowOfNewRow), lastMoved(oldRowOfNewRow));
     reorder(m_rows, oldRowOfNewRow);
     record(ListJournal::Reorder{inverse(oldRowOfNewRow)});
 }
@@ -211,13 +265,15 @@ void RecordList::swapIn(ListJournal::Entry &entry)
         std::swap(m_rows[row->row], row->cells);
         changed(row->row);
     } else if (auto *tail = std::get_if<ListJournal::TailChange>(&entry)) {
-        changed(tail->from);
         QList<Row> current = m_rows.mid(tail->from);
-        m_rows.resize(tail->from);
-        m_rows.append(std::move(tail->rows));
+        QList<Row> back = std::move(tail->rows);
+        resizeTail(tail->from + int(back.size()));
+        for (qsizetype i = 0; i < back.size(); ++i)
+            std::swap(m_rows[tail->from + i], back[i]);
+        changed(tail->from, tail->from + int(back.size()) - 1);
         tail->rows = std::move(current);
     } else if (auto *order = std::get_if<ListJournal::Reorder>(&entry)) {
-        changed(firstMoved(order->oldRowOfNewRow));
+        changed(firstMoved(order->oldRowOfNewRow), lastMoved(order->oldRowOfNewRow));
         reorder(m_rows, order->oldRowOfNewRow);
         order->oldRowOfNewRow = inverse(order->oldRowOfNewRow);
     } else if (auto *count = std::get_if<ListJournal::CountChange>(&entry)) {
@@ -287,14 +343,13 @@ bool ListJournal::changedSheets(const RecordList &list) const
 
 RecordList::ChangeGuard::ChangeGuard(RecordList &list) : m_list(list)
 {
-    if (m_list.m_changeDepth++ == 0)
-        m_list.beginResetModel();
+    ++m_list.m_changeDepth;
 }
 
 RecordList::ChangeGuard::~ChangeGuard()
 {
     if (--m_list.m_changeDepth == 0)
-        m_list.endResetModel();
+        m_list.announceChanges();
 }
 
 int RecordList::rowCount(const QModelIndex &parent) const

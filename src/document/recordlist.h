@@ -130,7 +130,9 @@ public:
     // as they left them.
     void discard(ListJournal &journal);
 
-    // Groups changes so that views refresh once when the outermost group ends.
+    // Groups changes so that views hear once, when the outermost group ends,
+    // which rows' cells changed (rows added or removed at the end they hear
+    // as the list grows or shrinks).
     class ChangeGuard
     {
     public:
@@ -166,7 +168,13 @@ private:
     void holdForCommand(bool held) { m_commandDepth += held ? 1 : -1; }
     void requireCommand() const;
     void record(ListJournal::Entry entry);
-    void changed(int fromRow) { m_changedFrom = std::min(m_changedFrom, fromRow); }
+    // A row's cells changed: views hear of it, and counting starts there next time.
+    void changed(int fromRow) { changed(fromRow, fromRow); }
+    void changed(int first, int last);
+    // Tells the views about the rows touched since they last heard.
+    void announceChanges();
+    // Resizes the rows, telling the views the rows added or removed at the end.
+    void resizeTail(int count);
     // Undo and redo both swap an entry's contents with the list's.
     void swapIn(ListJournal::Entry &entry);
 
@@ -174,6 +182,8 @@ private:
     QList<Row> m_rows;
     int m_sheetCount = 1;
     int m_changedFrom = 0;
+    int m_touchedFirst = kNothingChanged;  // list rows whose cells changed, not yet announced
+    int m_touchedLast = -1;
     bool m_guarded = false;
     int m_commandDepth = 0;
     int m_changeDepth = 0;

@@ -12,6 +12,8 @@
 #include "support/siterows.h"
 #include "support/testregistry.h"
 
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -371,6 +373,43 @@ private slots:
         QCOMPARE(c.site.records.cell(2, workRowColumn(1, WorkField::Content1)), QStringLiteral("配線2"));
     }
 
+
+    // The list's views hear which rows changed, never a reset while the
+    // site is edited; a model tester checks every signal on the way.
+    void viewsHearWhatChanged()
+    {
+        Commands c;
+        QAbstractItemModel *model = c.site.listModel();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+        QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
+        QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+
+        c.show(2);
+        c.editor.setField(patrolColumn(2), QStringLiteral("巡回"));
+        c.commands.fieldLeft(patrolColumn(2));
+        QCOMPARE(changes.size(), 1);
+        // View row 1 is list row 2, the only row written.
+        QCOMPARE(changes.first().at(0).toModelIndex().row(), 1);
+        QCOMPARE(changes.first().at(1).toModelIndex().row(), 1);
+
+        changes.clear();
+        c.dialogs.answers = {true};
+        c.commands.deleteSheet();
+        QVERIFY(!changes.isEmpty());
+        // Sheet 3 moved up into row 2: the rows from there on changed.
+        QCOMPARE(changes.last().at(0).toModelIndex().row(), 1);
+        // The emptied row left the list at its end.
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(model->rowCount(), c.site.records.rows() - 1);
+
+        c.commands.undo();
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(model->rowCount(), c.site.records.rows() - 1);
+        QCOMPARE(model->index(1, kWorkDateColumn).data().toString(), QStringLiteral("2021/06/02"));
+        QCOMPARE(resets.size(), 0);
+    }
 };
 
 NIPPO_TEST(CommandLayer)

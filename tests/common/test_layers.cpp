@@ -1,0 +1,93 @@
+// The program's folders are layers that build on one another one way only:
+// every file includes from its own folder and the folders before it.
+#include "support/testregistry.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <map>
+
+namespace {
+
+// The layers in their order; cli stands beside ui on editing and output.
+const std::map<QString, int> kRank = {
+    {QStringLiteral("common"), 0}, {QStringLiteral("document"), 1}, {QStringLiteral("rules"), 2},
+    {QStringLiteral("editing"), 3}, {QStringLiteral("output"), 4}, {QStringLiteral("ui"), 5},
+    {QStringLiteral("cli"), 5}, {QStringLiteral("app"), 6},
+};
+
+struct Include {
+    QString file;  // below src/
+    QString folder;
+    QString target;  // the included folder
+};
+
+QList<Include> includesBelow(const QString &src)
+{
+    static const QRegularExpression line(QStringLiteral("^#include \"([^\"]+)\"$"),
+                                         QRegularExpression::MultilineOption);
+    QList<Include> includes;
+    QDirIterator files(src, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QString file = path.mid(src.size() + 1);
+        const QString folder = file.section(QLatin1Char('/'), 0, 0);
+        QFile text(path);
+        if (!text.open(QIODevice::ReadOnly))
+            continue;
+        auto found = line.globalMatch(QString::fromUtf8(text.readAll()));
+        while (found.hasNext()) {
+            const QString included = found.next().captured(1);
+            const QString target = included.contains(QLatin1Char('/')) ? included.section(QLatin1Char('/'), 0, 0) : folder;
+            includes.append({file, folder, target});
+        }
+    }
+    return includes;
+}
+
+} // namespace
+
+class Layers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everyFolderIsALayer()
+    {
+        const QDir src(QStringLiteral(NIPPO_SOURCE_DIR "/src"));
+        const QStringList folders = src.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QVERIFY(!folders.isEmpty());
+        for (const QString &folder : folders)
+            QVERIFY2(kRank.count(folder) == 1, qPrintable(QStringLiteral("src/%1 is no layer").arg(folder)));
+        // Files stand in the layers' own folders, none deeper.
+        QDirIterator deeper(src.path(), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (deeper.hasNext()) {
+            const QString path = deeper.next().mid(src.path().size() + 1);
+            QVERIFY2(!path.contains(QLatin1Char('/')), qPrintable(QStringLiteral("src/%1 is below a layer").arg(path)));
+        }
+    }
+
+    void includesRunOneWay()
+    {
+        const QList<Include> includes = includesBelow(QStringLiteral(NIPPO_SOURCE_DIR "/src"));
+        QVERIFY(includes.size() > 300);
+        QStringList against;
+        for (const Include &include : includes) {
+            const auto from = kRank.find(include.folder);
+            const auto to = kRank.find(include.target);
+            if (from == kRank.end() || to == kRank.end()) {
+                against << include.file + QStringLiteral(" -> ") + include.target;
+                continue;
+            }
+            const bool sideways = include.folder != include.target && from->second == to->second;
+            if (to->second > from->second || sideways)
+                against << include.file + QStringLiteral(" -> ") + include.target;
+        }
+        QVERIFY2(against.isEmpty(), qPrintable(against.join(QLatin1Char('\n'))));
+    }
+};
+
+NIPPO_TEST(Layers)
+#include "test_layers.moc"
