@@ -77,7 +77,7 @@ int main(int argc, char **argv)
     Site plain;
     fillSite(plain, 3, QStringLiteral("〇〇ビル新築工事"));
     ok &= write(dir + "/datafile/three-sheets.poo", encodeLines(ReportFile::buildLines(plain)));
-    ok &= write(dir + "/settings/setutei.inn", encodeLines(SettingsFiles::buildContentLines(plain, true)));
+    ok &= write(dir + "/settings/setutei.inn", encodeLines(SettingsFiles::buildContentLines(plain)));
     ok &= write(dir + "/settings/setutei2.inn", encodeLines(SettingsFiles::buildWorkerLines(plain)));
     ok &= write(dir + "/csvrow/sheet-row.txt", encodeLines({writeCsvRow(plain.records.row(1))}));
 
@@ -87,7 +87,7 @@ int main(int argc, char **argv)
     ok &= write(dir + "/datafile/utf8.poo", encodeLines(ReportFile::buildLines(wide)));
 
     // UTF-16 with a mark and lone CR line ends, as other editors may leave it.
-    QString text = SettingsFiles::buildContentLines(plain, false).join(QLatin1Char('\r'));
+    QString text = SettingsFiles::buildContentLines(plain).join(QLatin1Char('\r'));
     QByteArray utf16("\xFF\xFE", 2);
     utf16 += QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
     ok &= write(dir + "/settings/utf16.inn", utf16);

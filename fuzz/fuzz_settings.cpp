@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QStringList lines = splitLines(decodeText(bytes));
     Site site;
     SettingsFiles files;
-    const bool content = files.readContentLines(lines, site, size % 2 == 0);
+    const bool content = files.readContentLines(lines, site);
     const bool workers = files.readWorkerLines(lines, site);
     if (content || workers)
         refreshPickLists(site);

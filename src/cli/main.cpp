@@ -155,7 +155,7 @@ struct OpenSite {
         const SettingsLocation settings = SettingsFiles::defaultLocation();
         site.settingsFolder = settings.writeFolder;
         site.settingsReadFolder = settings.readFolder;
-        SettingsFiles().load(site, false);
+        SettingsFiles().load(site);
         site.fileName = path;
         if (!commands.files().readDataFile()) {
             error = dialogs.warnings.value(0, QStringLiteral("%1 を読めませんでした。").arg(path));

@@ -74,14 +74,12 @@ SettingsLocation SettingsFiles::defaultLocation()
     return location;
 }
 
-QStringList SettingsFiles::buildContentLines(const Site &site, bool siteAgentEmpty, bool *fillSiteAgent)
+QStringList SettingsFiles::buildContentLines(const Site &site)
 {
     const BasicSettings &basic = site.basic;
     QStringList lines = csvTableLines(site.contentList);
     lines << basic.inspector << basic.company << flagText(basic.carryTradesForward) << basic.title
           << basic.subtitle << basic.defaultSiteAgent;
-    if (fillSiteAgent)
-        *fillSiteAgent = !basic.noAutoSiteAgent && siteAgentEmpty;
     lines << flagText(basic.noAutoSiteAgent) << flagText(basic.noAutoInspector) << flagText(basic.useSealImage)
           << flagText(basic.keepOwnContents) << basic.spareText << QString();
     for (int i = 0; i < 7; ++i)
@@ -94,11 +92,11 @@ QStringList SettingsFiles::buildWorkerLines(const Site &site)
     return csvTableLines(site.basicWorkers);
 }
 
-bool SettingsFiles::readContentLines(const QStringList &lines, Site &site, bool siteAgentEmpty)
+bool SettingsFiles::readContentLines(const QStringList &lines, Site &site)
 {
     LineReader reader(lines);
     BasicSettings &basic = site.basic;
-    m_fillSiteAgent = false;
+    m_defaultSiteAgentRead = false;
     try {
         readCsvTable(reader, site.contentList);
         basic.inspector = reader.next();
@@ -107,7 +105,7 @@ bool SettingsFiles::readContentLines(const QStringList &lines, Site &site, bool 
         basic.title = reader.next();
         basic.subtitle = reader.next();
         basic.defaultSiteAgent = reader.next();
-        m_fillSiteAgent = siteAgentEmpty;
+        m_defaultSiteAgentRead = true;
         reader.nextFlag(basic.noAutoSiteAgent);
         reader.nextFlag(basic.noAutoInspector);
         bool sealUse = site.basic.useSealImage;
@@ -137,13 +135,13 @@ bool SettingsFiles::readWorkerLines(const QStringList &lines, Site &site)
     return true;
 }
 
-bool SettingsFiles::load(Site &site, bool siteAgentEmpty)
+bool SettingsFiles::load(Site &site)
 {
     const QString folder = site.settingsReadFolder.isEmpty() ? settingsFolderOf(site) : withSeparator(site.settingsReadFolder);
     site.filePath = settingsFolderOf(site);
     QStringList lines;
     const bool contentsRead = readTextLines(folder + contentFileName(), lines, &m_error)
-        && readContentLines(lines, site, siteAgentEmpty);
+        && readContentLines(lines, site);
     const QString contentError = m_error;
     // The workers are read also when setutei.inn could not be: the next save
     // writes both files and would otherwise empty the worker file.
@@ -159,11 +157,11 @@ bool SettingsFiles::load(Site &site, bool siteAgentEmpty)
     return true;
 }
 
-bool SettingsFiles::save(const Site &site, bool siteAgentEmpty)
+bool SettingsFiles::save(const Site &site)
 {
     const QString folder = settingsFolderOf(site);
     m_contentFileWritten = false;
-    const QStringList contentLines = buildContentLines(site, siteAgentEmpty, &m_fillSiteAgent);
+    const QStringList contentLines = buildContentLines(site);
     if (!writeTextLines(folder + contentFileName(), contentLines, &m_error))
         return false;
     m_contentFileWritten = true;

@@ -43,30 +43,30 @@ public:
     // The folder the settings are written to.
     static QString defaultFolder() { return defaultLocation().writeFolder; }
 
-    // Lines of setutei.inn. `fillSiteAgent` reports whether the sheet's empty
-    // site agent field takes the default name (given `siteAgentEmpty`).
-    static QStringList buildContentLines(const Site &site, bool siteAgentEmpty, bool *fillSiteAgent = nullptr);
+    // Lines of setutei.inn.
+    static QStringList buildContentLines(const Site &site);
     static QStringList buildWorkerLines(const Site &site);
 
     // Applies the lines of setutei.inn / setutei2.inn to the site, stopping at
     // the first failure and keeping what was applied.
-    bool readContentLines(const QStringList &lines, Site &site, bool siteAgentEmpty);
+    bool readContentLines(const QStringList &lines, Site &site);
     bool readWorkerLines(const QStringList &lines, Site &site);
 
     // Reads both files from site.settingsReadFolder, or site.settingsFolder
     // when that is empty: setutei2.inn only when
     // setutei.inn was read whole. Returns true when both were read.
-    bool load(Site &site, bool siteAgentEmpty);
+    bool load(Site &site);
     // Writes both files into site.settingsFolder: setutei2.inn only when
     // setutei.inn was written.
-    bool save(const Site &site, bool siteAgentEmpty);
+    bool save(const Site &site);
 
-    bool fillSiteAgent() const { return m_fillSiteAgent; }
+    // Whether the last read got as far as the default site agent's name.
+    bool defaultSiteAgentRead() const { return m_defaultSiteAgentRead; }
     bool contentFileWritten() const { return m_contentFileWritten; }
     QString errorString() const { return m_error; }
 
 private:
-    bool m_fillSiteAgent = false;
+    bool m_defaultSiteAgentRead = false;
     bool m_contentFileWritten = false;
     QString m_error;
 };

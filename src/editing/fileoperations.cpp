@@ -237,9 +237,10 @@ void FileOperations::handOverMasterData(bool rebuildPickLists)
 void FileOperations::loadSettings()
 {
     SettingsFiles files;
-    const bool siteAgentEmpty = m_editor.field(kSiteAgentColumn).isEmpty();
-    files.load(m_editor.site(), siteAgentEmpty);
-    if (files.fillSiteAgent())
+    files.load(m_editor.site());
+    // An empty site agent takes the default the files named, whatever the
+    // option (it is read after the name).
+    if (files.defaultSiteAgentRead())
         m_editor.fillEmptySiteAgent();
     m_editor.refreshView();
 }
@@ -249,9 +250,9 @@ bool FileOperations::saveSettings()
 {
     Site &site = m_editor.site();
     SettingsFiles files;
-    const bool saved = files.save(site, m_editor.field(kSiteAgentColumn).isEmpty());
+    const bool saved = files.save(site);
     site.filePath = site.settingsFolder;
-    if (files.fillSiteAgent())
+    if (!site.basic.noAutoSiteAgent)
         m_editor.fillEmptySiteAgent();
     if (files.contentFileWritten())
         emit m_editor.settingsSaved();

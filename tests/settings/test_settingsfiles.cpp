@@ -167,7 +167,7 @@ private slots:
         Site loaded;
         loaded.settingsFolder = e.dir.path();
         SettingsFiles files;
-        QVERIFY(files.load(loaded, true));
+        QVERIFY(files.load(loaded));
         QCOMPARE(loaded.contentList.cell(5, 1), read);
         QCOMPARE(loaded.basicWorkers.cell(7, 3), read);
     }
@@ -180,7 +180,7 @@ private slots:
         QVERIFY(e.replaceContentLine(2, QStringLiteral("1,掘削 床付け,,,指示1")));
         Site loaded;
         loaded.settingsFolder = e.dir.path();
-        QVERIFY(SettingsFiles().load(loaded, true));
+        QVERIFY(SettingsFiles().load(loaded));
         QCOMPARE(loaded.contentList.row(1).mid(0, 6),
                  QList<QString>({"1", "掘削", "床付け", " ", " ", "指示1"}));
     }
@@ -202,9 +202,9 @@ private slots:
         loaded.pickLists.lists[PickLists::Trade] = QStringList{QStringLiteral("前")};
         loaded.pickLists.lists[PickLists::Content1] = QStringList{QStringLiteral("前")};
         SettingsFiles files;
-        QVERIFY(!files.load(loaded, true));
+        QVERIFY(!files.load(loaded));
         QVERIFY(files.errorString().contains(SettingsFiles::contentFileName()));
-        QVERIFY(!files.fillSiteAgent());
+        QVERIFY(!files.defaultSiteAgentRead());
         QCOMPARE(loaded.contentList.rows(), 120);
         QCOMPARE(loaded.contentList.cell(2, 1), QStringLiteral("型枠\"A\", 組立"));
         QCOMPARE(loaded.contentList.cell(101, 0), QStringLiteral("高橋"));
@@ -238,7 +238,7 @@ private slots:
         QVERIFY(writeTextLines(e.contentFile(), lines));
         Site loaded;
         loaded.settingsFolder = e.dir.path();
-        QVERIFY(SettingsFiles().load(loaded, true));
+        QVERIFY(SettingsFiles().load(loaded));
         QCOMPARE(loaded.contentList.rows(), 2);
         QCOMPARE(loaded.basic.inspector, QStringLiteral("高橋"));
     }
@@ -266,7 +266,7 @@ private slots:
         loaded.settingsFolder = e.dir.path();
         loaded.basic.useSealImage = wasOn;
         loaded.printOptions.hideSiteAgent = hiddenBefore;
-        QVERIFY(SettingsFiles().load(loaded, true));
+        QVERIFY(SettingsFiles().load(loaded));
         QVERIFY(loaded.basic.useSealImage);
         QCOMPARE(loaded.printOptions.hideSiteAgent, hiddenAfter);
     }
@@ -290,14 +290,14 @@ private slots:
         QVERIFY(e.replaceContentLine(101 + 12, text));
         Site loaded;
         loaded.settingsFolder = e.dir.path();
-        QVERIFY(SettingsFiles().load(loaded, true));
+        QVERIFY(SettingsFiles().load(loaded));
         // What was loaded saves to the same lines as before the edit, but for
         // the empty cells that now hold a space.
         Site expected;
         expected.settingsFolder = e.dir.path();
         QVERIFY(writeTextLines(e.contentFile(), reference));
-        QVERIFY(SettingsFiles().load(expected, true));
-        QCOMPARE(SettingsFiles::buildContentLines(loaded, false), SettingsFiles::buildContentLines(expected, false));
+        QVERIFY(SettingsFiles().load(expected));
+        QCOMPARE(SettingsFiles::buildContentLines(loaded), SettingsFiles::buildContentLines(expected));
         QCOMPARE(loaded.basic.spareText, QStringLiteral("予備"));
         QCOMPARE(loaded.seal.name, QStringLiteral("高橋"));
         QCOMPARE(loaded.seal.size, QStringLiteral("18"));
@@ -688,13 +688,13 @@ private slots:
         Site original;
         original.settingsFolder = beside.path();
         original.basic.company = QStringLiteral("持ち運び建設");
-        QVERIFY(SettingsFiles().save(original, false));
+        QVERIFY(SettingsFiles().save(original));
         Site site;
         site.settingsReadFolder = beside.path();
         site.settingsFolder = config.path();
-        QVERIFY(SettingsFiles().load(site, false));
+        QVERIFY(SettingsFiles().load(site));
         QCOMPARE(site.basic.company, QStringLiteral("持ち運び建設"));
-        QVERIFY(SettingsFiles().save(site, false));
+        QVERIFY(SettingsFiles().save(site));
         QVERIFY(QFile::exists(config.filePath(QStringLiteral("setutei.inn"))));
         QVERIFY(QFile::exists(config.filePath(QStringLiteral("setutei2.inn"))));
     }

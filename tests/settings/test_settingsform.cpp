@@ -274,7 +274,7 @@ private slots:
         f.settings->findChild<QPushButton *>(contents ? QStringLiteral("Button3") : QStringLiteral("Button23"))->click();
         Site readBack;
         readBack.settingsFolder = f.folder.path();
-        QVERIFY2(SettingsFiles().load(readBack, false), "settings files written");
+        QVERIFY2(SettingsFiles().load(readBack), "settings files written");
         QCOMPARE(rowTexts(contents ? readBack.contentList : readBack.basicWorkers, contents, kComparedRows), expected);
         // The other list is untouched.
         if (contents)
@@ -319,7 +319,7 @@ private slots:
         f.settings->findChild<QPushButton *>(QStringLiteral("Button3"))->click();
         Site readBack;
         readBack.settingsFolder = f.folder.path();
-        QVERIFY(SettingsFiles().load(readBack, false));
+        QVERIFY(SettingsFiles().load(readBack));
         QStringList slotTexts;
         for (int s = 1; s <= 4; ++s)
             slotTexts << (isBlank(readBack.contentList.cell(1, instructionSlotColumn(s))) ? QString()
@@ -344,7 +344,7 @@ private slots:
         QCOMPARE(shownNo, QStringLiteral("1"));
         Site readBack;
         readBack.settingsFolder = f.folder.path();
-        QVERIFY(SettingsFiles().load(readBack, false));
+        QVERIFY(SettingsFiles().load(readBack));
         QCOMPARE(rowTexts(readBack.basicWorkers, false, 2), (QStringList{QStringLiteral("A電気|田中|"), QStringLiteral("||")}));
     }
 
