@@ -3,7 +3,6 @@
 // take until the window is idle again. Each figure is the median of its runs.
 
 #include "app/mainwindow.h"
-#include "ui/sheetview.h"
 #include "ui/inputdialog.h"
 #include "ui/settingsform.h"
 #include "document/recordlayout.h"
@@ -300,7 +299,6 @@ int main(int argc, char **argv)
     // The history filled to its 200 steps with commands of every kind: a
     // field typed, a line registered, a sheet deleted in the middle, a day
     // carried forward; its memory above the site as opened.
-    QLineEdit *notes = w.main->sheetView()->findChild<QLineEdit *>(QStringLiteral("Edit154"));
     int kind = 0;
     while (commands.history().count() < 200) {
         switch (kind++ % 4) {
@@ -328,7 +326,6 @@ int main(int argc, char **argv)
         }
         Window::settle();
     }
-    Q_UNUSED(notes);
     const double historyMb = double(bench::currentRssKib() - rssOpened) / 1024;
 
     if (registered != QString::number((kRuns - 1) % 7 + 1) || deleting.size() != kRuns || carrying.size() < kRuns - 1

@@ -96,7 +96,7 @@ MainWindow::MainWindow(Site &site, QWidget *parent)
             bar->repaint();
     });
     connect(m_editor, &SheetEditor::focusCarryForwardRequested, this,
-            [this] { m_sheetView->button(QStringLiteral("Button26"))->setFocus(); });
+            [this] { m_sheetView->controls().sameAsYesterday->setFocus(); });
 
     showView();
     redrawSheet();
@@ -127,19 +127,16 @@ void MainWindow::attachForms(InputDialog *input, CalendarForm *calendar, Setting
     m_dialogs->setCalendar(calendar);
     if (m_settings) {
         SealMaker *seal = &m_settings->sealMaker();
-        const auto showSeal = [this, seal] {
-            m_sheetView->label(QStringLiteral("Image3"))->setPixmap(QPixmap::fromImage(seal->halfSize()));
-        };
+        const SheetControls &controls = m_sheetView->controls();
+        const auto showSeal = [seal, &controls] { controls.sealImage->setPixmap(QPixmap::fromImage(seal->halfSize())); };
         connect(seal, &SealMaker::sealUpdated, this, showSeal);
         // Printing the seal as a picture takes the printed sheet's seal settings.
         connect(m_printing, &Printing::printed, seal, &SealMaker::update);
         showSeal();
-        connect(m_sheetView->label(QStringLiteral("Image3")), &ClickLabel::doubleClicked, this,
+        connect(controls.sealImage, &ClickLabel::doubleClicked, this,
                 [seal] { QApplication::clipboard()->setImage(seal->preview()); });
-        for (const char *name : {"Button44", "Button49"}) {
-            connect(m_sheetView->button(QString::fromLatin1(name)), &QPushButton::clicked, this,
-                    [this] { m_settings->openSealEditor(); });
-        }
+        for (QPushButton *button : {controls.sealEditor, controls.sealEditorStrip})
+            connect(button, &QPushButton::clicked, this, [this] { m_settings->openSealEditor(); });
     }
 }
 
@@ -250,50 +247,39 @@ void MainWindow::bindSheetFields()
     // The sheet keeps what the box shows, also what it completes.
     onShownText(weather, this, [this](const QString &text) { m_editor->setField(kWeatherColumn, text); });
 
-    const auto onClick = [this](const char *name, auto slot) {
-        connect(m_sheetView->label(QString::fromLatin1(name)), &ClickLabel::clicked, m_commands.get(), slot);
-    };
-    const auto onDoubleClick = [this](const char *name, auto slot) {
-        connect(m_sheetView->label(QString::fromLatin1(name)), &ClickLabel::doubleClicked, m_editor, slot);
-    };
-    onClick("Label3", &SheetCommands::pickInstructionDate);
-    onClick("Label5", &SheetCommands::pickInstructionDate);
-    onClick("Label4", &SheetCommands::pickWorkDate);
-    onClick("Label6", &SheetCommands::pickWorkDate);
-    onDoubleClick("Label19", &SheetEditor::siteAgentCaptionDoubleClicked);
-    onDoubleClick("Label21", &SheetEditor::focusCaptionDoubleClicked);
-    onDoubleClick("Label22", &SheetEditor::focusCaptionDoubleClicked);
-    onDoubleClick("Label23", &SheetEditor::siteNameCaptionDoubleClicked);
-    for (const char *name : {"Label20", "Label24"}) {
-        connect(m_sheetView->label(QString::fromLatin1(name)), &ClickLabel::doubleClicked, m_commands.get(),
-                &SheetCommands::copyStaff);
-    }
+    const SheetControls &c = m_sheetView->controls();
+    for (ClickLabel *label : {c.instructionCaption, c.instructionEra})
+        connect(label, &ClickLabel::clicked, m_commands.get(), &SheetCommands::pickInstructionDate);
+    for (ClickLabel *label : {c.workCaption, c.workEra})
+        connect(label, &ClickLabel::clicked, m_commands.get(), &SheetCommands::pickWorkDate);
+    connect(c.siteAgentCaption, &ClickLabel::doubleClicked, m_editor, &SheetEditor::siteAgentCaptionDoubleClicked);
+    for (ClickLabel *label : {c.focusCaption, c.focusSubCaption})
+        connect(label, &ClickLabel::doubleClicked, m_editor, &SheetEditor::focusCaptionDoubleClicked);
+    connect(c.siteNameCaption, &ClickLabel::doubleClicked, m_editor, &SheetEditor::siteNameCaptionDoubleClicked);
+    for (ClickLabel *label : {c.chiefEngineerCaption, c.staffCaption})
+        connect(label, &ClickLabel::doubleClicked, m_commands.get(), &SheetCommands::copyStaff);
 }
 
 void MainWindow::bindSheetButtons()
 {
-    const std::pair<const char *, void (SheetCommands::*)()> commandButtons[] = {
-        {"Button9", &SheetCommands::deleteSheet},        {"Button3", &SheetCommands::previousSheet},
-        {"Button4", &SheetCommands::nextSheet},          {"Button26", &SheetCommands::copyPreviousSheet},
-        {"Button25", &SheetCommands::copyTradesOnly},    {"Button46", &SheetCommands::pastePatrolLines},
-        {"Button48", &SheetCommands::pasteNotesLines},   {"Button43", &SheetCommands::copyStaff},
-        {"Button14", &SheetCommands::showListView},
+    const SheetControls &c = m_sheetView->controls();
+    const std::pair<QPushButton *, void (SheetCommands::*)()> commandButtons[] = {
+        {c.deleteSheet, &SheetCommands::deleteSheet},          {c.previous, &SheetCommands::previousSheet},
+        {c.next, &SheetCommands::nextSheet},                   {c.sameAsYesterday, &SheetCommands::copyPreviousSheet},
+        {c.tradesOnly, &SheetCommands::copyTradesOnly},        {c.pastePatrol, &SheetCommands::pastePatrolLines},
+        {c.pasteNotes, &SheetCommands::pasteNotesLines},       {c.staffFromYesterday, &SheetCommands::copyStaff},
+        {c.listView, &SheetCommands::showListView},
     };
-    for (const auto &[name, command] : commandButtons)
-        connect(m_sheetView->button(QString::fromLatin1(name)), &QPushButton::clicked, m_commands.get(), command);
+    for (const auto &[button, command] : commandButtons)
+        connect(button, &QPushButton::clicked, m_commands.get(), command);
     CarryForward *carry = &m_commands->carryForward();
-    connect(m_sheetView->button(QStringLiteral("Button45")), &QPushButton::clicked, this,
-            [carry] { carry->copyPatrolLines(); });
-    connect(m_sheetView->button(QStringLiteral("Button47")), &QPushButton::clicked, this,
-            [carry] { carry->copyNotesLines(); });
-    connect(m_sheetView->button(QStringLiteral("Button21")), &QPushButton::clicked, m_printing, &Printing::print);
-    connect(m_listView->findChild<QPushButton *>(QStringLiteral("Button27")), &QPushButton::clicked, m_printing,
-            &Printing::print);
-    connect(m_listView->findChild<QPushButton *>(QStringLiteral("Button29")), &QPushButton::clicked, m_printing,
-            &Printing::preview);
+    connect(c.copyPatrol, &QPushButton::clicked, this, [carry] { carry->copyPatrolLines(); });
+    connect(c.copyNotes, &QPushButton::clicked, this, [carry] { carry->copyNotesLines(); });
+    connect(c.print, &QPushButton::clicked, m_printing, &Printing::print);
+    connect(m_listView, &ListView::printRequested, m_printing, &Printing::print);
+    connect(m_listView, &ListView::previewRequested, m_printing, &Printing::preview);
     auto *exporting = new Exporting(m_site, *m_editor, *m_dialogs, m_listView->exportProgress(), this);
-    connect(m_listView->findChild<QPushButton *>(QStringLiteral("Button1")), &QPushButton::clicked, exporting,
-            &Exporting::exportRange);
+    connect(m_listView, &ListView::exportRequested, exporting, &Exporting::exportRange);
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
@@ -387,7 +373,7 @@ void MainWindow::activate()
     m_editor->setCurrentNo(QString::number(m_site.records.sheetCount()));
     totals->setCurrentIndex(m_totalsModel->index(0, kTotalsColumns));
     totals->scrollToTop();
-    m_sheetView->button(QStringLiteral("Button26"))->setFocus();
+    m_sheetView->controls().sameAsYesterday->setFocus();
 }
 
 void MainWindow::showView()
@@ -399,7 +385,7 @@ void MainWindow::showView()
 
 void MainWindow::showInstructionDate()
 {
-    QLabel *era = m_sheetView->label(QStringLiteral("Label5"));
+    QLabel *era = m_sheetView->controls().instructionEra;
     const bool undated = m_editor->currentSheetIsUndated();
     era->setText(undated ? RecordList::undatedText() : m_editor->instructionEraText());
     era->setStyleSheet(undated ? QStringLiteral("color: red;") : QString());
@@ -418,16 +404,17 @@ void MainWindow::redrawSheet()
     if (weather->currentText() != m_editor->field(kWeatherColumn))
         weather->setEditText(m_editor->field(kWeatherColumn));
     showInstructionDate();
-    m_sheetView->label(QStringLiteral("Label6"))->setText(m_editor->workEraText());
-    m_sheetView->label(QStringLiteral("Label45"))->setText(m_editor->instructionWeekday());
-    m_sheetView->label(QStringLiteral("Label46"))->setText(m_editor->workWeekday());
+    const SheetControls &c = m_sheetView->controls();
+    c.workEra->setText(m_editor->workEraText());
+    c.instructionWeekday->setText(m_editor->instructionWeekday());
+    c.workWeekday->setText(m_editor->workWeekday());
     const bool sealInUse = m_site.basic.useSealImage;
     m_sheetView->fieldForColumn(kSiteAgentColumn)->setVisible(!sealInUse);
-    m_sheetView->label(QStringLiteral("Image3"))->setVisible(sealInUse);
-    m_sheetView->button(QStringLiteral("Button44"))->setVisible(sealInUse);
-    m_sheetView->button(QStringLiteral("Button49"))->setVisible(!sealInUse);
-    m_sheetView->label(QStringLiteral("Label2"))->setText(m_site.basic.title);
-    m_sheetView->label(QStringLiteral("Label9"))->setText(m_site.basic.subtitle);
+    c.sealImage->setVisible(sealInUse);
+    c.sealEditor->setVisible(sealInUse);
+    c.sealEditorStrip->setVisible(!sealInUse);
+    c.title->setText(m_site.basic.title);
+    c.subtitle->setText(m_site.basic.subtitle);
     m_listView->redraw();
     const QString caption = m_commands->files().windowCaption();
     setWindowTitle(caption.isEmpty() ? QStringLiteral("newすいすい工事日報  / ") + versionText() : caption);

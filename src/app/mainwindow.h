@@ -38,7 +38,6 @@ public:
     SheetCommands &commands() { return *m_commands; }
     SheetEditor &editor();
     Dialogs &dialogs();
-    SheetView *sheetView() const { return m_sheetView; }
     ListView *listView() const { return m_listView; }
 
     static QString versionText();

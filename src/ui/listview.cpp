@@ -231,9 +231,12 @@ void ListView::buildOptions()
     sumPalette.setColor(QPalette::WindowText, Qt::blue);
     m_periodSum->setPalette(sumPalette);
 
-    makeButton(panel, QStringLiteral("Button29"), QStringLiteral("印刷プレビュー"), QRect(14, 470, 150, 36));
-    makeButton(panel, QStringLiteral("Button27"), QStringLiteral("連続印刷"), QRect(14, 520, 150, 50));
-    makeButton(panel, QStringLiteral("Button1"), QStringLiteral("エクセル変換"), QRect(190, 520, 150, 50));
+    connect(makeButton(panel, QStringLiteral("Button29"), QStringLiteral("印刷プレビュー"), QRect(14, 470, 150, 36)),
+            &QPushButton::clicked, this, &ListView::previewRequested);
+    connect(makeButton(panel, QStringLiteral("Button27"), QStringLiteral("連続印刷"), QRect(14, 520, 150, 50)),
+            &QPushButton::clicked, this, &ListView::printRequested);
+    connect(makeButton(panel, QStringLiteral("Button1"), QStringLiteral("エクセル変換"), QRect(190, 520, 150, 50)),
+            &QPushButton::clicked, this, &ListView::exportRequested);
     m_exportProgress = new QProgressBar(panel);
     m_exportProgress->setObjectName(QStringLiteral("ProgressBar1"));
     m_exportProgress->setGeometry(14, 576, 326, 8);

@@ -24,8 +24,6 @@ public:
     ListView(SheetCommands &commands, QWidget *parent = nullptr);
 
     QTableView *listGrid() const { return m_list; }      // StringGrid2
-    QTableView *previewGrid() const { return m_preview; } // StringGrid3
-    QMenu *popupMenu() const { return m_popup; }          // PopupMenu1
     QProgressBar *exportProgress() const { return m_exportProgress; }  // ProgressBar1
     // List row at a point of the list grid's viewport (-1 outside the cells).
     int listRowAt(const QPoint &viewportPos) const;
@@ -34,6 +32,9 @@ public:
 signals:
     // 出面集計 beside 全て: the No. range of the two range fields.
     void tradeReportRequested(const QString &first, const QString &last);
+    void printRequested();    // 連続印刷
+    void previewRequested();  // 印刷プレビュー
+    void exportRequested();   // エクセル変換
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -163,34 +163,25 @@ ClickLabel *SheetView::addText(const QString &name, const QString &text, const Q
     return label;
 }
 
-ClickLabel *SheetView::label(const QString &name) const
-{
-    return findChild<ClickLabel *>(name);
-}
-
-QPushButton *SheetView::button(const QString &name) const
-{
-    return findChild<QPushButton *>(name);
-}
-
 void SheetView::buildHeader()
 {
     auto *icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("Image1"));
     icon->setPixmap(programIcon());
     icon->setGeometry(8, 12, 30, 30);
-    ClickLabel *title = addText(QStringLiteral("Label2"), QStringLiteral("作 業 指 示 書"), QRect(42, 5, 188, 32), 27);
-    QFont titleFont = title->font();
+    SheetControls &c = m_controls;
+    c.title = addText(QStringLiteral("Label2"), QStringLiteral("作 業 指 示 書"), QRect(42, 5, 188, 32), 27);
+    QFont titleFont = c.title->font();
     titleFont.setBold(true);
-    title->setFont(titleFont);
-    addText(QStringLiteral("Label9"), QStringLiteral("（安全衛生日誌）"), QRect(80, 36, 150, 15), 12);
+    c.title->setFont(titleFont);
+    c.subtitle = addText(QStringLiteral("Label9"), QStringLiteral("（安全衛生日誌）"), QRect(80, 36, 150, 15), 12);
 
     // Toolbar.
-    addButton(QStringLiteral("Button9"), QStringLiteral("削除"), QRect(236, 4, 52, 42));
-    addButton(QStringLiteral("Button14"), QStringLiteral("一覧・連続印刷"), QRect(290, 4, 110, 42));
-    addButton(QStringLiteral("Button21"), QStringLiteral("印刷"), QRect(402, 4, 52, 42));
-    addButton(QStringLiteral("Button3"), QStringLiteral("◀"), QRect(456, 4, 46, 42));
-    addButton(QStringLiteral("Button4"), QStringLiteral("▶"), QRect(503, 4, 46, 42));
+    c.deleteSheet = addButton(QStringLiteral("Button9"), QStringLiteral("削除"), QRect(236, 4, 52, 42));
+    c.listView = addButton(QStringLiteral("Button14"), QStringLiteral("一覧・連続印刷"), QRect(290, 4, 110, 42));
+    c.print = addButton(QStringLiteral("Button21"), QStringLiteral("印刷"), QRect(402, 4, 52, 42));
+    c.previous = addButton(QStringLiteral("Button3"), QStringLiteral("◀"), QRect(456, 4, 46, 42));
+    c.next = addButton(QStringLiteral("Button4"), QStringLiteral("▶"), QRect(503, 4, 46, 42));
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("ProgressBar2"));
     m_progress->setGeometry(236, 48, 313, 5);
@@ -201,16 +192,18 @@ void SheetView::buildHeader()
     struct DateRow {
         const char *caption, *captionName, *eraName, *openName, *weekdayName, *closeName;
         int y;
+        ClickLabel **captionLabel, **eraLabel, **weekdayLabel;
     };
     const DateRow dateRows[] = {
-        {"指示日：", "Label3", "Label5", "Label47", "Label45", "Label48", 5},
-        {"作業日：", "Label4", "Label6", "Label49", "Label46", "Label50", 29},
+        {"指示日：", "Label3", "Label5", "Label47", "Label45", "Label48", 5, &c.instructionCaption, &c.instructionEra,
+         &c.instructionWeekday},
+        {"作業日：", "Label4", "Label6", "Label49", "Label46", "Label50", 29, &c.workCaption, &c.workEra, &c.workWeekday},
     };
     for (const DateRow &row : dateRows) {
-        addText(QString::fromLatin1(row.captionName), QString::fromUtf8(row.caption), QRect(552, row.y, 52, 20));
-        addText(QString::fromLatin1(row.eraName), {}, QRect(604, row.y, 106, 20), 12);
+        *row.captionLabel = addText(QString::fromLatin1(row.captionName), QString::fromUtf8(row.caption), QRect(552, row.y, 52, 20));
+        *row.eraLabel = addText(QString::fromLatin1(row.eraName), {}, QRect(604, row.y, 106, 20), 12);
         addText(QString::fromLatin1(row.openName), QStringLiteral("（"), QRect(710, row.y, 8, 20));
-        addText(QString::fromLatin1(row.weekdayName), {}, QRect(718, row.y, 14, 20));
+        *row.weekdayLabel = addText(QString::fromLatin1(row.weekdayName), {}, QRect(718, row.y, 14, 20));
         addText(QString::fromLatin1(row.closeName), QStringLiteral("）"), QRect(732, row.y, 9, 20));
     }
 
@@ -226,18 +219,20 @@ void SheetView::buildHeader()
     m_weather->setGeometry(744, 23, 83, 28);
     fitPopupToEntries(m_weather);
 
-    makeCaption(this, QStringLiteral("Label19"), QStringLiteral("現場代理人"), QRect(828, 1, 72, 20));
+    c.siteAgentCaption = makeCaption(this, QStringLiteral("Label19"), QStringLiteral("現場代理人"), QRect(828, 1, 72, 20));
     addField(kSiteAgentColumn, QRect(830, 23, 68, 28))->setAlignment(Qt::AlignCenter);
     // The seal image with its button takes the name field's place when seal use is on.
-    auto *sealImage = addText(QStringLiteral("Image3"), {}, QRect(833, 23, 30, 30));
-    sealImage->setAlignment(Qt::AlignCenter);
-    sealImage->hide();
-    addButton(QStringLiteral("Button44"), QStringLiteral("印鑑"), QRect(865, 23, 33, 28))->hide();
-    addButton(QStringLiteral("Button49"), QString(), QRect(830, 53, 68, 6));
-    makeCaption(this, QStringLiteral("Label20"), QStringLiteral("主任技術者"), QRect(899, 1, 71, 20));
+    c.sealImage = addText(QStringLiteral("Image3"), {}, QRect(833, 23, 30, 30));
+    c.sealImage->setAlignment(Qt::AlignCenter);
+    c.sealImage->hide();
+    c.sealEditor = addButton(QStringLiteral("Button44"), QStringLiteral("印鑑"), QRect(865, 23, 33, 28));
+    c.sealEditor->hide();
+    c.sealEditorStrip = addButton(QStringLiteral("Button49"), QString(), QRect(830, 53, 68, 6));
+    c.chiefEngineerCaption =
+        makeCaption(this, QStringLiteral("Label20"), QStringLiteral("主任技術者"), QRect(899, 1, 71, 20));
     addField(kChiefEngineerColumn, QRect(901, 23, 67, 28))->setAlignment(Qt::AlignCenter);
-    makeCaption(this, QStringLiteral("Label24"), QStringLiteral("現 場 担 当 者"), QRect(969, 1, 196, 20));
-    addButton(QStringLiteral("Button43"), QStringLiteral("昨日と同じ"), QRect(1166, 1, 72, 20));
+    c.staffCaption = makeCaption(this, QStringLiteral("Label24"), QStringLiteral("現 場 担 当 者"), QRect(969, 1, 196, 20));
+    c.staffFromYesterday = addButton(QStringLiteral("Button43"), QStringLiteral("昨日と同じ"), QRect(1166, 1, 72, 20));
     for (int i = 1; i <= kSiteStaffCount; ++i)
         addField(siteStaffColumn(i), QRect(971 + 67 * (i - 1), 23, 65, 28))->setAlignment(Qt::AlignCenter);
 
@@ -251,15 +246,15 @@ void SheetView::buildHeader()
     m_numberField->setAlignment(Qt::AlignCenter);
     m_numberField->setEnabled(false);
     m_numberField->setText(QStringLiteral("0"));
-    makeCaption(this, QStringLiteral("Label21"), QStringLiteral("安全衛生管理"), QRect(77, 53, 88, 21));
-    makeCaption(this, QStringLiteral("Label22"), QStringLiteral("重　点　対　策"), QRect(77, 75, 88, 21));
+    c.focusCaption = makeCaption(this, QStringLiteral("Label21"), QStringLiteral("安全衛生管理"), QRect(77, 53, 88, 21));
+    c.focusSubCaption = makeCaption(this, QStringLiteral("Label22"), QStringLiteral("重　点　対　策"), QRect(77, 75, 88, 21));
     addField(kFocusLine1Column, QRect(167, 53, 252, 21));
     addField(kFocusLine2Column, QRect(167, 75, 252, 21));
-    makeCaption(this, QStringLiteral("Label23"), QStringLiteral("現場名"), QRect(421, 53, 56, 43));
+    c.siteNameCaption = makeCaption(this, QStringLiteral("Label23"), QStringLiteral("現場名"), QRect(421, 53, 56, 43));
     QFont siteFont = formFont(16);
     addField(kSiteNameColumn, QRect(479, 56, 263, 37))->setFont(siteFont);
-    addButton(QStringLiteral("Button25"), QStringLiteral("職種のみ複製"), QRect(745, 53, 82, 20));
-    addButton(QStringLiteral("Button26"), QStringLiteral("昨日と同じ"), QRect(745, 74, 82, 20));
+    c.tradesOnly = addButton(QStringLiteral("Button25"), QStringLiteral("職種のみ複製"), QRect(745, 53, 82, 20));
+    c.sameAsYesterday = addButton(QStringLiteral("Button26"), QStringLiteral("昨日と同じ"), QRect(745, 74, 82, 20));
 }
 
 void SheetView::buildWorkLines()
@@ -385,8 +380,8 @@ void SheetView::buildPatrolAndNotes()
     makeCaption(this, QStringLiteral("Label52"), QStringLiteral("巡　 査　 記　 録"), QRect(829, 290, 118, 20), 11);
     auto *patrolBox = makeCaption(this, QStringLiteral("Label53"), {}, QRect(829, 310, 118, 35));
     patrolBox->lower();
-    addButton(QStringLiteral("Button45"), QStringLiteral("Copy"), QRect(833, 314, 54, 26));
-    addButton(QStringLiteral("Button46"), QStringLiteral("Paste"), QRect(889, 314, 54, 26));
+    m_controls.copyPatrol = addButton(QStringLiteral("Button45"), QStringLiteral("Copy"), QRect(833, 314, 54, 26));
+    m_controls.pastePatrol = addButton(QStringLiteral("Button46"), QStringLiteral("Paste"), QRect(889, 314, 54, 26));
     for (int line = 1; line <= kPatrolLineCount; ++line)
         addField(patrolColumn(line), QRect(948, 270 + 19 * (line - 1), 291, 19));
 
@@ -400,8 +395,8 @@ void SheetView::buildPatrolAndNotes()
     auto *close = makeCaption(this, QStringLiteral("Label58"), QStringLiteral(" 】及び安全指示書貼付欄"),
                               QRect(993, 349, 136, 32), 12);
     close->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    addButton(QStringLiteral("Button47"), QStringLiteral("Copy"), QRect(1131, 352, 52, 26));
-    addButton(QStringLiteral("Button48"), QStringLiteral("Paste"), QRect(1185, 352, 52, 26));
+    m_controls.copyNotes = addButton(QStringLiteral("Button47"), QStringLiteral("Copy"), QRect(1131, 352, 52, 26));
+    m_controls.pasteNotes = addButton(QStringLiteral("Button48"), QStringLiteral("Paste"), QRect(1185, 352, 52, 26));
     for (int line = 1; line <= kNotesLineCount; ++line)
         addField(notesColumn(line), QRect(829, 385 + 21 * (line - 1), 410, 21));
 
