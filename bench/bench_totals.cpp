@@ -79,7 +79,7 @@ void BM_SaveChain(benchmark::State &state)
     SheetCommands commands(site, dialogs);
     SheetEditor &editor = commands.editor();
     editor.setCurrentNo(QString::number(kSheets));
-    editor.loadSheet();
+    commands.loadSheet();
     const int actualColumn = workRowColumn(1, WorkField::Actual);
     bool flip = false;
     for (auto _ : state) {

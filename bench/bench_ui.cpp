@@ -234,7 +234,7 @@ int main(int argc, char **argv)
     // window waits for the user again (the notice after 削除, idle after 昨日と同じ).
     YesAnswerer yes;
     editor.setCurrentNo(QString::number(bench::kSheets / 2));
-    editor.loadSheet();
+    commands.loadSheet();
     QPushButton *remove = w.button(w.main.get(), "Button9");
     const int historyBeforeDeleting = commands.history().index();
     const std::vector<double> deletingWithBoxes = timeRuns([remove](int) { remove->click(); });
@@ -255,9 +255,9 @@ int main(int argc, char **argv)
 
     // 昨日と同じ, once on the new sheet after the last one and then again on
     // it, and 職種のみ複製 on a new sheet each time.
-    const auto onNewSheet = [&editor, &w] {
+    const auto onNewSheet = [&editor, &commands, &w] {
         editor.setCurrentNo(QString::number(w.site.records.sheetCount() + 1));
-        editor.loadSheet();
+        commands.loadSheet();
         Window::settle();
     };
     QPushButton *sameAsYesterday = w.button(w.main.get(), "Button26");
@@ -304,19 +304,19 @@ int main(int argc, char **argv)
         switch (kind++ % 4) {
         case 0:
             editor.setCurrentNo(QString::number(1 + (kind * 37) % w.site.records.sheetCount()));
-            editor.loadSheet();
+            commands.loadSheet();
             editor.setField(notesColumn(1), QStringLiteral("記事 %1").arg(kind));
             commands.fieldLeft(notesColumn(1));
             break;
         case 1:
             editor.setCurrentNo(QString::number(w.site.records.sheetCount()));
-            editor.loadSheet();
+            commands.loadSheet();
             editor.setField(workRowColumn(2, WorkField::Actual), QString::number(kind % 9 + 1));
             commands.saveChain();
             break;
         case 2:
             editor.setCurrentNo(QString::number(w.site.records.sheetCount() / 2));
-            editor.loadSheet();
+            commands.loadSheet();
             remove->click();
             break;
         case 3:

@@ -13,6 +13,7 @@
 #include "editing/fileoperations.h"
 #include "editing/sheetcommands.h"
 #include "editing/sheeteditor.h"
+#include "editing/viewstate.h"
 #include "document/site.h"
 #include "ui/sheetview.h"
 #include "ui/widgets.h"
@@ -71,7 +72,7 @@ MainWindow::MainWindow(Site &site, QWidget *parent)
     m_listView = new ListView(*m_commands, client);
     m_listView->move(0, 0);
 
-    m_totalsModel = new TotalsModel(*m_editor, this);
+    m_totalsModel = new TotalsModel(m_site, *m_editor, this);
     QTableView *totals = m_sheetView->totalsTable();
     totals->setModel(m_totalsModel);
 
@@ -86,8 +87,8 @@ MainWindow::MainWindow(Site &site, QWidget *parent)
     bindSheetFields();
     bindSheetButtons();
     connect(m_editor, &SheetEditor::sheetChanged, this, &MainWindow::redrawSheet);
-    connect(m_editor, &SheetEditor::viewChanged, this, &MainWindow::showView);
-    connect(m_editor, &SheetEditor::progressChanged, this, [this](int value, int maximum, bool visible) {
+    connect(&m_commands->viewState(), &ViewState::viewChanged, this, &MainWindow::showView);
+    connect(&m_commands->files(), &FileOperations::progressChanged, this, [this](int value, int maximum, bool visible) {
         QProgressBar *bar = m_sheetView->progressBar();
         bar->setMaximum(maximum);
         bar->setValue(value);
@@ -95,7 +96,7 @@ MainWindow::MainWindow(Site &site, QWidget *parent)
         if (visible)
             bar->repaint();
     });
-    connect(m_editor, &SheetEditor::focusCarryForwardRequested, this,
+    connect(&m_commands->viewState(), &ViewState::focusCarryForwardRequested, this,
             [this] { m_sheetView->controls().sameAsYesterday->setFocus(); });
 
     showView();
@@ -252,10 +253,13 @@ void MainWindow::bindSheetFields()
         connect(label, &ClickLabel::clicked, m_commands.get(), &SheetCommands::pickInstructionDate);
     for (ClickLabel *label : {c.workCaption, c.workEra})
         connect(label, &ClickLabel::clicked, m_commands.get(), &SheetCommands::pickWorkDate);
-    connect(c.siteAgentCaption, &ClickLabel::doubleClicked, m_editor, &SheetEditor::siteAgentCaptionDoubleClicked);
-    for (ClickLabel *label : {c.focusCaption, c.focusSubCaption})
-        connect(label, &ClickLabel::doubleClicked, m_editor, &SheetEditor::focusCaptionDoubleClicked);
-    connect(c.siteNameCaption, &ClickLabel::doubleClicked, m_editor, &SheetEditor::siteNameCaptionDoubleClicked);
+    // Double clicks on these captions fill their fields with the usual text.
+    const std::pair<ClickLabel *, int> captionFields[] = {{c.siteAgentCaption, kSiteAgentColumn},
+                                                          {c.focusCaption, kFocusLine1Column},
+                                                          {c.focusSubCaption, kFocusLine1Column},
+                                                          {c.siteNameCaption, kSiteNameColumn}};
+    for (const auto &[caption, column] : captionFields)
+        connect(caption, &ClickLabel::doubleClicked, m_editor, [this, column] { m_editor->fillFromCaption(column); });
     for (ClickLabel *label : {c.chiefEngineerCaption, c.staffCaption})
         connect(label, &ClickLabel::doubleClicked, m_commands.get(), &SheetCommands::copyStaff);
 }
@@ -278,7 +282,7 @@ void MainWindow::bindSheetButtons()
     connect(c.print, &QPushButton::clicked, m_printing, &Printing::print);
     connect(m_listView, &ListView::printRequested, m_printing, &Printing::print);
     connect(m_listView, &ListView::previewRequested, m_printing, &Printing::preview);
-    auto *exporting = new Exporting(m_site, *m_editor, *m_dialogs, m_listView->exportProgress(), this);
+    auto *exporting = new Exporting(m_site, *m_editor, m_commands->viewState(), *m_dialogs, m_listView->exportProgress(), this);
     connect(m_listView, &ListView::exportRequested, exporting, &Exporting::exportRange);
 }
 
@@ -371,6 +375,7 @@ void MainWindow::activate()
     if (m_settings)
         m_settings->lists().setField(MasterListEditor::Field::WorkerNo, QStringLiteral("1"));
     m_editor->setCurrentNo(QString::number(m_site.records.sheetCount()));
+    m_editor->refreshView();
     totals->setCurrentIndex(m_totalsModel->index(0, kTotalsColumns));
     totals->scrollToTop();
     m_sheetView->controls().sameAsYesterday->setFocus();
@@ -378,7 +383,7 @@ void MainWindow::activate()
 
 void MainWindow::showView()
 {
-    const bool list = m_editor->view() == SheetEditor::View::List;
+    const bool list = m_commands->viewState().view() == ViewState::View::List;
     m_listView->setVisible(list);
     m_sheetView->setVisible(!list);
 }
@@ -387,7 +392,7 @@ void MainWindow::showInstructionDate()
 {
     QLabel *era = m_sheetView->controls().instructionEra;
     const bool undated = m_editor->currentSheetIsUndated();
-    era->setText(undated ? RecordList::undatedText() : m_editor->instructionEraText());
+    era->setText(undated ? RecordList::undatedText() : m_editor->dateLabels().instructionEra);
     era->setStyleSheet(undated ? QStringLiteral("color: red;") : QString());
     era->setToolTip(undated ? QStringLiteral("指示日を選んでください。") : QString());
 }
@@ -405,9 +410,10 @@ void MainWindow::redrawSheet()
         weather->setEditText(m_editor->field(kWeatherColumn));
     showInstructionDate();
     const SheetControls &c = m_sheetView->controls();
-    c.workEra->setText(m_editor->workEraText());
-    c.instructionWeekday->setText(m_editor->instructionWeekday());
-    c.workWeekday->setText(m_editor->workWeekday());
+    const SheetDateLabels &dates = m_editor->dateLabels();
+    c.workEra->setText(dates.workEra);
+    c.instructionWeekday->setText(dates.instructionWeekday);
+    c.workWeekday->setText(dates.workWeekday);
     const bool sealInUse = m_site.basic.useSealImage;
     m_sheetView->fieldForColumn(kSiteAgentColumn)->setVisible(!sealInUse);
     c.sealImage->setVisible(sealInUse);

@@ -94,7 +94,7 @@ int main(int argc, char *argv[])
     nippo::SheetEditor &editor = commands.editor();
     fillSampleSite(commands);
     editor.setCurrentNo(QStringLiteral("5"));
-    editor.loadSheet();
+    commands.loadSheet();
     bool ok = save(&forms.nitupou, folder + QStringLiteral("/main-window.png"));
 
     forms.nipoinput.input().openForLine(2);

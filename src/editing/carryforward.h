@@ -4,7 +4,9 @@
 
 namespace nippo {
 
+class Dialogs;
 class SheetEditor;
+class Site;
 
 // What the carry-forward commands copy into the sheet on screen: a new day
 // from the day before, and the copy and paste of the patrol and notes lines.
@@ -12,7 +14,10 @@ class SheetEditor;
 class CarryForward
 {
 public:
-    explicit CarryForward(SheetEditor &editor);
+    CarryForward(Site &site, SheetEditor &editor, Dialogs &dialogs);
+
+    // The row of the sheet before the one on screen; 0 when there is none.
+    int previousSheetRow() const;
 
     // Whether the work lines may be replaced: they are empty, or the user agrees.
     bool mayReplaceWorkLines();
@@ -29,11 +34,20 @@ public:
     // Paste (巡査記録 / 記事); false when nothing was copied.
     bool pastePatrolLines();
     bool pasteNotesLines();
+    // ▶ onto a new sheet: shows the next day's dates and the trades of the
+    // sheet before, stored only once the user writes something on it.
+    void showTradesOf(int previousRow);
 
 private:
     bool pasteLines(const QStringList &buffer, int firstColumn);
+    // Empty dates take the day after the sheet in `previousRow`.
+    void takeNextDayDates(int previousRow);
+    // Who works on each line as on the sheet before; the other work fields emptied.
+    void copyTradesOf(int previousRow);
 
+    Site &m_site;
     SheetEditor &m_editor;
+    Dialogs &m_dialogs;
     QStringList m_patrolBuffer;
     QStringList m_notesBuffer;
 };

@@ -7,6 +7,7 @@
 #include "document/settingsfiles.h"
 #include "rules/workerimport.h"
 #include "editing/sheeteditor.h"
+#include "editing/viewstate.h"
 #include "document/sheetorder.h"
 
 #include <QFileInfo>
@@ -46,7 +47,8 @@ struct FileOperations::Saving {
     std::unique_ptr<QThread> thread;
 };
 
-FileOperations::FileOperations(SheetEditor &editor, QObject *parent) : QObject(parent), m_editor(editor)
+FileOperations::FileOperations(Site &site, SheetEditor &editor, ViewState &viewState, Dialogs &dialogs, QObject *parent)
+    : QObject(parent), m_site(site), m_editor(editor), m_viewState(viewState), m_dialogs(dialogs)
 {
 }
 
@@ -59,7 +61,7 @@ FileOperations::~FileOperations()
 // The open file's own name; a new site's name from the title and the site name.
 QString FileOperations::proposedSaveName() const
 {
-    const Site &site = m_editor.site();
+    const Site &site = m_site;
     if (!site.fileName.isEmpty())
         return QFileInfo(site.fileName).fileName();
     return QFileInfo(site.basic.title + QStringLiteral("【") + m_editor.field(kSiteNameColumn) + QStringLiteral("】"))
@@ -74,18 +76,18 @@ QString FileOperations::proposedOpenName() const
 
 QString FileOperations::dataFileFolder() const
 {
-    return folderOf(m_editor.site().fileName);
+    return folderOf(m_site.fileName);
 }
 
 bool FileOperations::mayReplace(const QString &chosen)
 {
     const QString dataFile = saveNamesFor(chosen).dataFile;
-    Site &site = m_editor.site();
+    Site &site = m_site;
     const QString &open = site.fileName;
     const bool openFile = (!open.isEmpty() && isSameFile(dataFile, saveNamesFor(open).dataFile))
         || site.fileGuard.isOpenFile(dataFile);
     return openFile || !QFileInfo::exists(dataFile)
-        || m_editor.dialogs().ask(QStringLiteral("%1 は既にあります。上書きしますか？").arg(QFileInfo(dataFile).fileName()));
+        || m_dialogs.ask(QStringLiteral("%1 は既にあります。上書きしますか？").arg(QFileInfo(dataFile).fileName()));
 }
 
 void FileOperations::startSaving(const QString &chosen, SiteContent content)
@@ -94,7 +96,7 @@ void FileOperations::startSaving(const QString &chosen, SiteContent content)
     auto saving = std::make_unique<Saving>();
     saving->names = saveNamesFor(chosen);
     saving->content = std::move(content);
-    const DataFileGuard &guard = m_editor.site().fileGuard;
+    const DataFileGuard &guard = m_site.fileGuard;
     if (guard.isOpenFile(saving->names.dataFile))
         saving->expected = guard.diskState();
     startSaving(std::move(saving));
@@ -134,7 +136,7 @@ void FileOperations::takeSavingOutcome()
     std::unique_ptr<Saving> saving = std::move(m_saving);
     saving->thread->wait();
     if (saving->changedOnDisk) {
-        if (m_editor.dialogs().ask(DataFileGuard::changedOnDiskQuestion(saving->names.dataFile))) {
+        if (m_dialogs.ask(DataFileGuard::changedOnDiskQuestion(saving->names.dataFile))) {
             saving->changedOnDisk = false;
             saving->expected = {};
             startSaving(std::move(saving));
@@ -145,13 +147,13 @@ void FileOperations::takeSavingOutcome()
         return;
     }
     m_lastSaveOk = saving->ok;
-    Site &site = m_editor.site();
+    Site &site = m_site;
     if (saving->ok) {
         site.fileName = saving->names.fileName;
         site.fileGuard.written(saving->names.dataFile, saving->bytes);
         site.markSaved(std::move(saving->saved));
     } else {
-        m_editor.dialogs().warn(saving->error);
+        m_dialogs.warn(saving->error);
     }
     emit saveFinished(saving->ok);
 }
@@ -159,15 +161,15 @@ void FileOperations::takeSavingOutcome()
 // ファイル読込
 bool FileOperations::readDataFile()
 {
-    Site &site = m_editor.site();
+    Site &site = m_site;
     // The option as it stood before the file set it.
     const bool fillSiteAgent = !site.basic.noAutoSiteAgent;
-    emit m_editor.progressChanged(0, 4, true);
+    emit progressChanged(0, 4, true);
     site.filePath = folderOf(site.fileName);
     QStringList lines;
     QString error;
-    bool ok = site.fileGuard.read(site.fileName, lines, error, m_editor.dialogs());
-    emit m_editor.progressChanged(1, 4, true);
+    bool ok = site.fileGuard.read(site.fileName, lines, error, m_dialogs);
+    emit progressChanged(1, 4, true);
     m_listReplaced = false;
     if (ok) {
         ReportFile file;
@@ -176,7 +178,7 @@ bool FileOperations::readDataFile()
         m_listReplaced = file.listReplaced();
     }
     lines.clear();
-    emit m_editor.progressChanged(2, 4, true);
+    emit progressChanged(2, 4, true);
     if (m_listReplaced) {
         // A count that does not fit the rows read is recounted from the rows;
         // a file read whole is sorted.
@@ -196,13 +198,13 @@ bool FileOperations::readDataFile()
             m_editor.fillEmptySiteAgent();
         m_caption = QStringLiteral("newすいすい工事日報 【 ") + site.records.cell(1, kSiteNameColumn)
             + QStringLiteral(" 】");
-        emit m_editor.progressChanged(3, 4, true);
+        emit progressChanged(3, 4, true);
     }
-    emit m_editor.progressChanged(0, 4, false);
-    m_editor.setView(SheetEditor::View::Sheet);
+    emit progressChanged(0, 4, false);
+    m_viewState.setView(ViewState::View::Sheet);
     m_editor.refreshView();
     if (!ok)
-        m_editor.dialogs().warn(error);
+        m_dialogs.warn(error);
     else
         reportUndatedSheets();
     return ok;
@@ -211,7 +213,7 @@ bool FileOperations::readDataFile()
 // Sheets a file holds without an instruction date stay, after the dated ones.
 void FileOperations::reportUndatedSheets()
 {
-    const RecordList &list = m_editor.site().records;
+    const RecordList &list = m_site.records;
     QStringList numbers;
     for (int r = 1; r < list.rows(); ++r) {
         if (isUndatedSheet(list, r))
@@ -219,16 +221,16 @@ void FileOperations::reportUndatedSheets()
     }
     if (numbers.isEmpty())
         return;
-    m_editor.dialogs().inform(QStringLiteral("指示日のないシートがあります（%1）。一覧の最後に並べました。指示日を選んでください。")
+    m_dialogs.inform(QStringLiteral("指示日のないシートがあります（%1）。一覧の最後に並べました。指示日を選んでください。")
                                   .arg(numbers.join(QStringLiteral("、"))));
 }
 
 // The settings form takes over the workers of the data that was read.
 void FileOperations::handOverMasterData(bool rebuildPickLists)
 {
-    Site &site = m_editor.site();
+    Site &site = m_site;
     importWorkers(site.records, site.loadedWorkers);
-    emit m_editor.dataFileOpened();
+    emit dataFileOpened();
     if (rebuildPickLists)
         refreshPickLists(site, !site.basic.keepOwnContents);
 }
@@ -237,7 +239,7 @@ void FileOperations::handOverMasterData(bool rebuildPickLists)
 void FileOperations::loadSettings()
 {
     SettingsFiles files;
-    files.load(m_editor.site());
+    files.load(m_site);
     // An empty site agent takes the default the files named, whatever the
     // option (it is read after the name).
     if (files.defaultSiteAgentRead())
@@ -248,17 +250,17 @@ void FileOperations::loadSettings()
 // 基本データー保存
 bool FileOperations::saveSettings()
 {
-    Site &site = m_editor.site();
+    Site &site = m_site;
     SettingsFiles files;
     const bool saved = files.save(site);
     site.filePath = site.settingsFolder;
     if (!site.basic.noAutoSiteAgent)
         m_editor.fillEmptySiteAgent();
     if (files.contentFileWritten())
-        emit m_editor.settingsSaved();
+        emit settingsSaved();
     m_editor.refreshView();
     if (!saved)
-        m_editor.dialogs().warn(files.errorString());
+        m_dialogs.warn(files.errorString());
     return saved;
 }
 

@@ -10,7 +10,9 @@
 
 namespace nippo {
 
+class Dialogs;
 class SheetEditor;
+class ViewState;
 
 // The data file and the settings files of the site: reading a data file in,
 // writing one out on a thread of its own, the names the dialogs propose, and
@@ -19,7 +21,7 @@ class FileOperations : public QObject
 {
     Q_OBJECT
 public:
-    explicit FileOperations(SheetEditor &editor, QObject *parent = nullptr);
+    FileOperations(Site &site, SheetEditor &editor, ViewState &viewState, Dialogs &dialogs, QObject *parent = nullptr);
     ~FileOperations() override;
 
     // ファイル読込: reads site().fileName into the site, replacing its sheets,
@@ -57,6 +59,12 @@ public:
 signals:
     // A save ended: the site was marked saved (ok), or the failure was shown.
     void saveFinished(bool ok);
+    // Reading a data file: progress from 0 to `maximum`; hidden when done.
+    void progressChanged(int value, int maximum, bool visible);
+    // A data file was opened: the loaded workers are ready to be shown.
+    void dataFileOpened();
+    // The settings files were written.
+    void settingsSaved();
 
 private:
     struct Saving;
@@ -64,7 +72,10 @@ private:
     void takeSavingOutcome();
     void reportUndatedSheets();
 
+    Site &m_site;
     SheetEditor &m_editor;
+    ViewState &m_viewState;
+    Dialogs &m_dialogs;
     QString m_caption;
     std::unique_ptr<Saving> m_saving;
     bool m_lastSaveOk = true;

@@ -4,6 +4,7 @@
 #include "common/text.h"
 #include "rules/periodtotals.h"
 #include "editing/sheeteditor.h"
+#include "editing/viewstate.h"
 #include "document/sheetorder.h"
 #include "document/site.h"
 
@@ -11,15 +12,15 @@
 
 namespace nippo {
 
-ListOperations::ListOperations(SheetEditor &editor)
-    : m_editor(editor), m_periodTotal(initialPeriodText()), m_periodOvertime(initialPeriodText()),
+ListOperations::ListOperations(Site &site, SheetEditor &editor, ViewState &viewState, Dialogs &dialogs)
+    : m_site(site), m_editor(editor), m_viewState(viewState), m_dialogs(dialogs), m_periodTotal(initialPeriodText()), m_periodOvertime(initialPeriodText()),
       m_periodSum(initialPeriodText())
 {
 }
 
 bool ListOperations::isSheetRow(int row) const
 {
-    const RecordList &list = m_editor.site().records;
+    const RecordList &list = m_site.records;
     return row >= 0 && row < list.rows() && !isBlank(list.cell(row, kNoColumn));
 }
 
@@ -30,7 +31,7 @@ void ListOperations::listPressed(int row, int column, bool leftButton)
     if (leftButton)
         m_pressedRow = row;
     if (isSheetRow(m_pressedRow))
-        m_editor.setRangeFirst(QString::number(m_pressedRow));
+        m_viewState.setRangeFirst(QString::number(m_pressedRow));
     m_editor.refreshView();
 }
 
@@ -39,7 +40,7 @@ void ListOperations::listReleased(int row, int column, bool rightButton)
     Q_UNUSED(column);
     m_releasedRow = row;
     if (isSheetRow(row)) {
-        m_editor.setRangeLast(QString::number(row));
+        m_viewState.setRangeLast(QString::number(row));
         m_previewRow = row;
     }
     if (rightButton)
@@ -51,29 +52,28 @@ void ListOperations::listReleased(int row, int column, bool rightButton)
 void ListOperations::computePeriodTotals()
 {
     try {
-        const PeriodTotals totals = nippo::computePeriodTotals(m_editor.site().records, m_pressedRow, m_releasedRow);
+        const PeriodTotals totals = nippo::computePeriodTotals(m_site.records, m_pressedRow, m_releasedRow);
         m_periodTotal = totals.totalText();
         m_periodOvertime = totals.overtimeText();
         m_periodSum = totals.sumText();
     } catch (const ConversionError &error) {
-        m_editor.dialogs().warn(error.message());
+        m_dialogs.warn(error.message());
     }
     m_editor.refreshView();
 }
 
-void ListOperations::openListRow()
+int ListOperations::rowToOpen() const
 {
-    const RecordList &list = m_editor.site().records;
-    if (!isSheetRow(m_releasedRow) || list.cell(m_releasedRow, kNoColumn) == QLatin1String("No."))
-        return;
-    m_editor.showListRow(m_releasedRow);
+    if (!isSheetRow(m_releasedRow) || m_site.records.cell(m_releasedRow, kNoColumn) == QLatin1String("No."))
+        return 0;
+    return m_releasedRow;
 }
 
 // 全て
 void ListOperations::selectAllSheets()
 {
-    m_editor.setRangeFirst(QStringLiteral("1"));
-    m_editor.setRangeLast(QString::number(m_editor.site().records.sheetCount()));
+    m_viewState.setRangeFirst(QStringLiteral("1"));
+    m_viewState.setRangeLast(QString::number(m_site.records.sheetCount()));
     m_editor.refreshView();
 }
 
@@ -81,12 +81,12 @@ void ListOperations::selectAllSheets()
 void ListOperations::searchDate()
 {
     // Closed with 閉じる, the calendar still names the date it showed.
-    const DatePick pick = m_editor.dialogs().pickDate();
+    const DatePick pick = m_dialogs.pickDate();
     if (pick.dateText.isEmpty())
         return;
     m_searchedDate = pick.dateText;
     m_searchFailed = false;
-    const RecordList &list = m_editor.site().records;
+    const RecordList &list = m_site.records;
     int found = 0;
     for (int r = 1; r < list.rows(); ++r) {
         const QString &date = list.cell(r, kInstructionDateColumn);
@@ -95,12 +95,12 @@ void ListOperations::searchDate()
     }
     const int shown = found > 0 ? found : 1;
     m_previewRow = shown;
-    emit m_editor.listRowShown(shown);
+    emit m_viewState.listRowShown(shown);
     if (found == 0)
         m_searchFailed = true;
     m_editor.refreshView();
     if (found == 0)
-        m_editor.dialogs().inform(QStringLiteral("検索した日付のデーターはありませんでした。"));
+        m_dialogs.inform(QStringLiteral("検索した日付のデーターはありませんでした。"));
 }
 
 int ListOperations::deletionFirst() const
@@ -110,7 +110,7 @@ int ListOperations::deletionFirst() const
 
 int ListOperations::deletionLast() const
 {
-    return std::min(m_editor.site().records.sheetCount(), std::max(m_pressedRow, m_rightReleasedRow));
+    return std::min(m_site.records.sheetCount(), std::max(m_pressedRow, m_rightReleasedRow));
 }
 
 bool ListOperations::hasDeletionRange() const
@@ -126,8 +126,6 @@ void ListOperations::removeSheets(RecordList &rows, int first, int last)
     for (int r = first; r <= last; ++r)
         rows.removeEmptyLastRow();
     rows.setSheetCount(countSheets(rows, 0));
-    m_editor.recomputeAllTotals(rows);
-    m_editor.restoreSheet(QString::number(std::max(1, rows.sheetCount())));
 }
 
 } // namespace nippo

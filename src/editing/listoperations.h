@@ -4,8 +4,11 @@
 
 namespace nippo {
 
+class Dialogs;
 class RecordList;
 class SheetEditor;
+class Site;
+class ViewState;
 
 // The list view's rules over the sheets: the mouse rules of the list, the
 // range fields, opening a row, 全て, the date search, the rows a range
@@ -13,12 +16,14 @@ class SheetEditor;
 class ListOperations
 {
 public:
-    explicit ListOperations(SheetEditor &editor);
+    ListOperations(Site &site, SheetEditor &editor, ViewState &viewState, Dialogs &dialogs);
 
     // Mouse on the list grid; row is the list row (0 the header, -1 outside).
     void listPressed(int row, int column, bool leftButton);
     void listReleased(int row, int column, bool rightButton);
-    void openListRow();       // double click on the list
+    // The sheet a double click on the list opens: the row last released on,
+    // when it holds a sheet; 0 otherwise.
+    int rowToOpen() const;
     void selectAllSheets();   // 全て
     void searchDate();        // 日付検索 Click
     void computePeriodTotals(); // 範囲の人員計算
@@ -29,28 +34,35 @@ public:
     int deletionLast() const;
     // Whether the mouse marked a range for the popup's 削除.
     bool hasDeletionRange() const;
-    // Removes the sheets first..last; the sheet on screen becomes the last one.
+    // Removes the sheets first..last and sorts the list; the totals are the caller's.
     void removeSheets(RecordList &rows, int first, int last);
 
     int previewRow() const { return m_previewRow; }  // sheet shown in the work preview
-    int pressedRow() const { return m_pressedRow; }   // Dy2
-    int releasedRow() const { return m_releasedRow; } // uy2
-    int rightReleasedRow() const { return m_rightReleasedRow; } // uuy2
-    QString periodTotalText() const { return m_periodTotal; }       // Label44
-    QString periodOvertimeText() const { return m_periodOvertime; } // Label67
-    QString periodSumText() const { return m_periodSum; }           // Label68
-    QString searchedDate() const { return m_searchedDate; }  // Label13
-    bool searchFailed() const { return m_searchFailed; }     // Label13 in red
+    // The list rows of the last left press, the last release and the last
+    // right-button release: the period and the range the popup's 削除 takes.
+    int pressedRow() const { return m_pressedRow; }
+    int releasedRow() const { return m_releasedRow; }
+    int rightReleasedRow() const { return m_rightReleasedRow; }
+    // The period's man-days: regular, overtime and both together.
+    QString periodTotalText() const { return m_periodTotal; }
+    QString periodOvertimeText() const { return m_periodOvertime; }
+    QString periodSumText() const { return m_periodSum; }
+    // The date last searched for, and whether no sheet has it (shown in red).
+    QString searchedDate() const { return m_searchedDate; }
+    bool searchFailed() const { return m_searchFailed; }
     // A data file was read: the preview starts at its first sheet.
     void showFirstSheet() { m_previewRow = 1; }
 
 private:
     bool isSheetRow(int row) const;
 
+    Site &m_site;
     SheetEditor &m_editor;
-    int m_pressedRow = 0;        // Dy2
-    int m_releasedRow = 0;       // uy2
-    int m_rightReleasedRow = 0;  // uuy2
+    ViewState &m_viewState;
+    Dialogs &m_dialogs;
+    int m_pressedRow = 0;
+    int m_releasedRow = 0;
+    int m_rightReleasedRow = 0;
     int m_previewRow = 0;
     QString m_periodTotal;
     QString m_periodOvertime;

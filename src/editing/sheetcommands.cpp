@@ -1,6 +1,7 @@
 #include "sheetcommands.h"
 
 #include "editing/carryforward.h"
+#include "editing/changereport.h"
 #include "common/dialogs.h"
 #include "common/text.h"
 #include "rules/crewtotals.h"
@@ -8,8 +9,11 @@
 #include "editing/listoperations.h"
 #include "editing/sheeteditor.h"
 #include "editing/sheethistory.h"
+#include "editing/sheetstore.h"
+#include "editing/viewstate.h"
 #include "document/site.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace nippo {
@@ -65,10 +69,16 @@ private:
 };
 
 SheetCommands::SheetCommands(Site &site, Dialogs &dialogs, QObject *parent)
-    : QObject(parent), m_site(site), m_dialogs(dialogs), m_editor(std::make_unique<SheetEditor>(site, dialogs)),
-      m_list(std::make_unique<ListOperations>(*m_editor)), m_files(std::make_unique<FileOperations>(*m_editor)),
-      m_carryForward(std::make_unique<CarryForward>(*m_editor))
+    : QObject(parent), m_site(site), m_dialogs(dialogs), m_editor(std::make_unique<SheetEditor>(site)),
+      m_viewState(std::make_unique<ViewState>()), m_report(std::make_unique<ChangeReport>(*m_editor, dialogs)),
+      m_store(std::make_unique<SheetStore>(site, *m_editor, *m_viewState, *m_report)),
+      m_list(std::make_unique<ListOperations>(site, *m_editor, *m_viewState, dialogs)),
+      m_files(std::make_unique<FileOperations>(site, *m_editor, *m_viewState, dialogs)),
+      m_carryForward(std::make_unique<CarryForward>(site, *m_editor, dialogs))
 {
+    // Every sheet loaded makes the whole list the range of the list view.
+    connect(m_editor.get(), &SheetEditor::sheetLoaded, m_viewState.get(),
+            [this] { m_viewState->setWholeRange(m_site.records.sheetCount()); });
     m_history.setUndoLimit(kHistorySteps);
     // Sheets replaced whole (a file read) leave nothing to undo.
     connect(&m_site.m_records, &RecordList::replaced, &m_history, &QUndoStack::clear);
@@ -104,9 +114,9 @@ bool SheetCommands::run(const QString &name, const std::function<void(RecordList
     }
     // Messages wait until the outermost command has left the list consistent.
     if (outer)
-        m_editor->reportAfterChange(message);
+        m_report->show(message);
     else if (!message.isEmpty())
-        m_editor->deferWarning(message);
+        m_report->defer(message);
     return message.isEmpty();
 }
 
@@ -128,10 +138,10 @@ void SheetCommands::restore(const std::function<void()> &replay, const QString &
         rows.holdForCommand(true);
         replay();
         // The history keeps no totals: they are counted again from the sheets put back.
-        m_editor->recomputeAllTotals(rows);
+        m_store->recomputeAllTotals(rows);
         rows.holdForCommand(false);
     }
-    m_editor->guarded([this, &no] { m_editor->restoreSheet(no); });
+    m_report->guarded([this, &no] { m_editor->show(no); });
 }
 
 bool SheetCommands::storeTyping()
@@ -146,19 +156,19 @@ bool SheetCommands::storeTyping()
 
 void SheetCommands::saveChain(const QString &name)
 {
-    run(name.isEmpty() ? m_editor->typedFieldCaption() : name, [this](RecordList &rows) { m_editor->saveChain(rows); });
+    run(name.isEmpty() ? m_editor->typedFieldCaption() : name, [this](RecordList &rows) { m_store->saveChain(rows); });
 }
 
 void SheetCommands::writeSheet(const QString &name)
 {
-    run(name.isEmpty() ? m_editor->typedFieldCaption() : name, [this](RecordList &rows) { m_editor->storeSheet(rows); });
+    run(name.isEmpty() ? m_editor->typedFieldCaption() : name, [this](RecordList &rows) { m_store->storeSheet(rows); });
 }
 
 // A sheet in the list is stored also while it waits for its dates, so that
 // nothing typed into it is lost; a new sheet waits for its dates.
 void SheetCommands::fieldLeft(int column)
 {
-    if (!m_editor->hasUnwrittenEdits() || (!m_editor->bothEraLabelsSet() && !m_editor->isStoredSheet()))
+    if (!m_editor->hasUnwrittenEdits() || (!m_editor->dateLabels().bothErasSet() && !m_editor->isStoredSheet()))
         return;
     if (column == kChiefEngineerColumn)
         saveChain();
@@ -170,23 +180,23 @@ void SheetCommands::weatherChosen(const QString &text)
 {
     m_editor->setField(kWeatherColumn, text);
     writeSheet();
-    if (m_editor->instructionEraText().isEmpty())
+    if (m_editor->dateLabels().instructionEra.isEmpty())
         pickInstructionDate();
 }
 
 void SheetCommands::weatherEdited(const QString &text)
 {
     m_editor->setField(kWeatherColumn, text);
-    if (m_editor->instructionEraText().isEmpty())
+    if (m_editor->dateLabels().instructionEra.isEmpty())
         pickInstructionDate();
 }
 
 // Leaving the weather box stores what was typed in it.
 void SheetCommands::weatherLeft()
 {
-    if (m_editor->instructionEraText().isEmpty())
+    if (m_editor->dateLabels().instructionEra.isEmpty())
         pickInstructionDate();
-    m_editor->showEraDates();
+    m_report->guarded([this] { m_editor->showEraDates(); });
     storeTyping();
 }
 
@@ -195,7 +205,12 @@ void SheetCommands::pickDate(bool instruction)
     const DatePick pick = m_dialogs.pickDate(m_editor->dateToPickFrom(instruction));
     QString discarded;
     run(instruction ? QStringLiteral("指示日の変更") : QStringLiteral("作業日の変更"),
-        [&](RecordList &rows) { discarded = m_editor->takeDatePick(instruction, pick, rows); });
+        [&](RecordList &rows) {
+            discarded = m_editor->takeDatePick(instruction, pick);
+            const bool taken = pick.picked && !pick.dateText.isEmpty() && discarded.isEmpty();
+            if (taken && !m_inputDialogShowing)
+                m_store->saveChain(rows);
+        });
     if (!discarded.isEmpty())
         m_dialogs.warn(discarded);
 }
@@ -213,24 +228,40 @@ void SheetCommands::pickWorkDate()
 void SheetCommands::previousSheet()
 {
     storeTyping();
-    m_editor->showPreviousSheet();
+    bool moved = false;
+    m_report->guarded([this, &moved] { moved = m_editor->showPreviousSheet(); });
+    if (moved)
+        emit m_viewState->focusCarryForwardRequested();
 }
 
 void SheetCommands::nextSheet()
 {
     storeTyping();
-    if (m_editor->showNextSheet())
+    showNextSheet();
+}
+
+void SheetCommands::showNextSheet()
+{
+    emit m_viewState->focusCarryForwardRequested();
+    bool carryTrades = false;
+    m_report->guarded([this, &carryTrades] { carryTrades = m_editor->showNextSheet(); });
+    if (carryTrades)
         showCarriedTrades();
+}
+
+void SheetCommands::loadSheet()
+{
+    m_report->guarded([this] { m_editor->reload(); });
 }
 
 // The new sheet shows the trades of the sheet before; they are stored only
 // once the user writes something on it.
 void SheetCommands::showCarriedTrades()
 {
-    const int previousRow = m_editor->previousSheetRow();
+    const int previousRow = m_carryForward->previousSheetRow();
     if (previousRow == 0 || !m_carryForward->mayReplaceWorkLines())
         return;
-    if (m_editor->guarded([this, previousRow] { m_editor->showTradesOf(previousRow); }))
+    if (m_report->guarded([this, previousRow] { m_carryForward->showTradesOf(previousRow); }))
         m_carryForward->checkCarriedContent();
 }
 
@@ -242,12 +273,12 @@ void SheetCommands::deleteSheet()
         return;
     // The new sheet after the last one is in no row: its fields are emptied.
     if (!m_editor->isStoredSheet()) {
-        m_editor->loadSheet();
+        loadSheet();
         return;
     }
-    if (!run(QStringLiteral("削除"), [this](RecordList &rows) { m_editor->deleteCurrentSheet(rows); }))
+    if (!run(QStringLiteral("削除"), [this](RecordList &rows) { m_store->deleteCurrentSheet(rows); }))
         return;
-    emit m_editor->focusCarryForwardRequested();
+    emit m_viewState->focusCarryForwardRequested();
     m_dialogs.inform(QStringLiteral("削除して並び替えしました。"));
 }
 
@@ -261,7 +292,7 @@ void SheetCommands::registerLine(int line, const WorkLineEntry &entry)
         m_editor->setWorkLine(line, entry.fields);
         m_editor->setEraLabels(entry.instructionEra, entry.workEra);
         m_editor->setField(kWeatherColumn, entry.weather);
-        m_editor->saveChain(rows);
+        m_store->saveChain(rows);
     });
 }
 
@@ -284,12 +315,12 @@ void SheetCommands::copyTradesOnly()
 void SheetCommands::carryPreviousDay(const QString &name, const std::function<void(int previousRow)> &copy)
 {
     storeTyping();
-    const int previousRow = m_editor->previousSheetRow();
+    const int previousRow = m_carryForward->previousSheetRow();
     if (previousRow == 0 || !m_carryForward->mayReplaceWorkLines())
         return;
     const bool copied = run(name, [this, &copy, previousRow](RecordList &rows) {
         copy(previousRow);
-        m_editor->saveChain(rows);
+        m_store->saveChain(rows);
     });
     if (copied)
         m_carryForward->checkCarriedContent();
@@ -298,12 +329,12 @@ void SheetCommands::carryPreviousDay(const QString &name, const std::function<vo
 void SheetCommands::copyStaff()
 {
     storeTyping();
-    const int previousRow = m_editor->previousSheetRow();
+    const int previousRow = m_carryForward->previousSheetRow();
     if (previousRow == 0)
         return;
     run(QStringLiteral("担当者の複写"), [this, previousRow](RecordList &rows) {
         m_carryForward->copyStaff(previousRow);
-        m_editor->saveChain(rows);
+        m_store->saveChain(rows);
     });
 }
 
@@ -312,7 +343,7 @@ void SheetCommands::pastePatrolLines()
     storeTyping();
     run(QStringLiteral("巡視記録の貼り付け"), [this](RecordList &rows) {
         if (m_carryForward->pastePatrolLines())
-            m_editor->saveChain(rows);
+            m_store->saveChain(rows);
     });
 }
 
@@ -321,7 +352,7 @@ void SheetCommands::pasteNotesLines()
     storeTyping();
     run(QStringLiteral("記事の貼り付け"), [this](RecordList &rows) {
         if (m_carryForward->pasteNotesLines())
-            m_editor->saveChain(rows);
+            m_store->saveChain(rows);
     });
 }
 
@@ -332,12 +363,24 @@ void SheetCommands::showListView()
     storeTyping();
     // The list shows its own captions; they are no change of the sheets.
     run(QString(), [](RecordList &rows) { rows.setListViewHeader(); });
-    m_editor->setView(SheetEditor::View::List);
+    m_viewState->setView(ViewState::View::List);
 }
 
 void SheetCommands::showSheetView()
 {
-    m_editor->setView(SheetEditor::View::Sheet);
+    m_viewState->setView(ViewState::View::Sheet);
+}
+
+void SheetCommands::openListRow()
+{
+    const int row = m_list->rowToOpen();
+    if (row == 0)
+        return;
+    m_report->guarded([this, row] {
+        m_editor->show(m_site.records.cell(row, kNoColumn));
+        m_editor->showEraDates();
+        m_viewState->setView(ViewState::View::Sheet);
+    });
 }
 
 void SheetCommands::deleteRange()
@@ -351,9 +394,13 @@ void SheetCommands::deleteRange()
     const QString question = QStringLiteral("No.%1～No.%2 の %3 枚を削除しますか？").arg(first).arg(last).arg(last - first + 1);
     if (!m_dialogs.ask(question))
         return;
-    run(QStringLiteral("範囲削除"), [&list, first, last](RecordList &rows) { list.removeSheets(rows, first, last); });
-    if (m_editor->showNextSheet())
-        showCarriedTrades();
+    run(QStringLiteral("範囲削除"), [this, &list, first, last](RecordList &rows) {
+        list.removeSheets(rows, first, last);
+        m_store->recomputeAllTotals(rows);
+        // The sheet on screen becomes the last one.
+        m_editor->show(QString::number(std::max(1, rows.sheetCount())));
+    });
+    showNextSheet();
     m_dialogs.inform(QStringLiteral("削除して並び替えしました。"));
 }
 
@@ -396,7 +443,7 @@ void SheetCommands::openFile()
         return;
     m_site.fileName = chosen;
     const bool read = m_files->readDataFile();
-    m_editor->loadSheet();
+    loadSheet();
     m_files->handOverMasterData(true);
     if (read || m_files->readReplacedSheets()) {
         m_site.markSaved();
@@ -409,9 +456,9 @@ void SheetCommands::openFileFromCommandLine(const QString &path)
 {
     m_site.fileName = path;
     m_files->readDataFile();
-    m_editor->loadSheet();
-    m_editor->showEraDates();
-    m_editor->setView(SheetEditor::View::Sheet);
+    loadSheet();
+    m_report->guarded([this] { m_editor->showEraDates(); });
+    m_viewState->setView(ViewState::View::Sheet);
     m_files->handOverMasterData(false);
     m_site.markSaved();
     m_history.setClean();
@@ -467,7 +514,7 @@ void SheetCommands::undo()
     storeTyping();
     // Typing that stored nothing is taken back from the screen, and only that.
     if (typed && m_history.index() == before) {
-        m_editor->loadSheet();
+        loadSheet();
         return;
     }
     if (m_history.canUndo())

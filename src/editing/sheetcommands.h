@@ -13,11 +13,14 @@
 namespace nippo {
 
 class CarryForward;
+class ChangeReport;
 class Dialogs;
 class FileOperations;
 class ListOperations;
 class SheetEditor;
+class SheetStore;
 class Site;
+class ViewState;
 
 // The texts of one work line as the input dialog accepted them.
 struct WorkLineEntry {
@@ -50,6 +53,8 @@ public:
     ListOperations &list() { return *m_list; }
     FileOperations &files() { return *m_files; }
     CarryForward &carryForward() { return *m_carryForward; }
+    ViewState &viewState() { return *m_viewState; }
+    const ViewState &viewState() const { return *m_viewState; }
     const QUndoStack &history() const { return m_history; }
 
     // --- the sheet on screen -----------------------------------------------
@@ -78,10 +83,16 @@ public:
     void copyStaff();            // 昨日と同じ (現場担当者)
     void pastePatrolLines();     // Paste (巡査記録)
     void pasteNotesLines();      // Paste (記事)
+    // Loads the sheet on screen again from its row, dropping what was typed;
+    // a date that cannot be read is shown.
+    void loadSheet();
+    // While the input dialog shows, a date picked in it waits for its 登録.
+    void setInputDialogShowing(bool showing) { m_inputDialogShowing = showing; }
 
     // --- the list ----------------------------------------------------------
     void showListView();         // 一覧・連続印刷
     void showSheetView();
+    void openListRow();          // double click on the list: its sheet on screen
     void deleteRange();          // popup 削除
 
     // --- files -------------------------------------------------------------
@@ -128,6 +139,8 @@ private:
     void push(const QString &name, ListJournal journal, const QString &noBefore);
     void restore(const std::function<void()> &replay, const QString &no);
     void pickDate(bool instruction);
+    // ▶ (and after a range deletion): the next sheet, the trades carried when the settings say so.
+    void showNextSheet();
     void carryPreviousDay(const QString &name, const std::function<void(int previousRow)> &copy);
     void showCarriedTrades();
     void openReadFile();
@@ -135,11 +148,15 @@ private:
     Site &m_site;
     Dialogs &m_dialogs;
     std::unique_ptr<SheetEditor> m_editor;
+    std::unique_ptr<ViewState> m_viewState;
+    std::unique_ptr<ChangeReport> m_report;
+    std::unique_ptr<SheetStore> m_store;
     std::unique_ptr<ListOperations> m_list;
     std::unique_ptr<FileOperations> m_files;
     std::unique_ptr<CarryForward> m_carryForward;
     QUndoStack m_history;
     int m_depth = 0;
+    bool m_inputDialogShowing = false;
 };
 
 } // namespace nippo

@@ -2,24 +2,16 @@
 
 #include "common/dialogs.h"
 #include "common/text.h"
-#include "rules/crewtotals.h"
-#include "rules/numbercheck.h"
 #include "document/dates.h"
 #include "document/sheetorder.h"
 #include "document/site.h"
 
 #include <algorithm>
 #include <optional>
-#include <utility>
 
 namespace nippo {
 
 namespace {
-
-QString calculationFailedText()
-{
-    return QStringLiteral("情報不足で計算出来ませんでした。");
-}
 
 // What the history calls the typing of a field.
 QString fieldCaption(int column)
@@ -53,12 +45,11 @@ QString fieldCaption(int column)
 
 } // namespace
 
-SheetEditor::SheetEditor(Site &site, Dialogs &dialogs, QObject *parent)
-    : QObject(parent), m_site(site), m_dialogs(dialogs), m_sheet(RecordList::emptyRow())
+SheetEditor::SheetEditor(Site &site, QObject *parent) : QObject(parent), m_site(site), m_sheet(RecordList::emptyRow())
 {
 }
 
-QStringList SheetEditor::weatherChoices()
+QStringList weatherChoices()
 {
     return {QStringLiteral("晴れ"), QStringLiteral("曇り"), QStringLiteral("雨"), QStringLiteral("雪"),
             QStringLiteral("晴れ／曇り"), QStringLiteral("晴れ／雨"), QStringLiteral("晴れ／雪"),
@@ -67,26 +58,88 @@ QStringList SheetEditor::weatherChoices()
             QStringLiteral("雪／晴れ"), QStringLiteral("雪／曇り"), QStringLiteral("雪／雨")};
 }
 
-void SheetEditor::setTyped(bool typed)
-{
-    if (!typed) {
-        m_typedColumns.clear();
-        m_carriedTrades = false;
-    }
-    if (m_typedEdits == typed)
-        return;
-    m_typedEdits = typed;
-    emit typingChanged();
-}
+// --- the texts on screen ----------------------------------------------------------
 
 void SheetEditor::setField(int column, const QString &text)
 {
     if (column > kNoColumn && column < kColumnCount && m_sheet[column] != text) {
         m_sheet[column] = text;
-        if (!m_typedColumns.contains(column))
-            m_typedColumns.append(column);
-        setTyped(true);
+        startTyping(column);
     }
+}
+
+void SheetEditor::showField(int column, const QString &text)
+{
+    if (column > kNoColumn && column < kColumnCount)
+        m_sheet[column] = text;
+}
+
+void SheetEditor::clearField(int column)
+{
+    setField(column, QString());
+    emit sheetChanged();
+}
+
+void SheetEditor::fillFromCaption(int column)
+{
+    if (column == kSiteAgentColumn) {
+        if (!isBlank(m_sheet[kSiteAgentColumn]))
+            return;
+        setField(kSiteAgentColumn, m_site.basic.defaultSiteAgent);
+    } else if (column == kFocusLine1Column || column == kFocusLine2Column) {
+        setField(kFocusLine1Column, QStringLiteral("墜落・転落災害防止の徹底"));
+        setField(kFocusLine2Column, QStringLiteral("感電災害防止"));
+    } else if (column == kSiteNameColumn) {
+        setField(kSiteNameColumn, QStringLiteral("〇〇〇〇新築工事"));
+    } else {
+        return;
+    }
+    emit sheetChanged();
+}
+
+void SheetEditor::fillEmptySiteAgent()
+{
+    QString &siteAgent = m_sheet[kSiteAgentColumn];
+    if (siteAgent.isEmpty())
+        siteAgent = m_site.basic.defaultSiteAgent;
+}
+
+void SheetEditor::setWorkLine(int k, const QStringList &texts)
+{
+    for (int f = 0; f < kWorkFieldsPerRow && f < texts.size(); ++f)
+        setField(workRowColumn(k, WorkField(f)), texts[f]);
+    if (texts.size() > kWorkFieldsPerRow)
+        setField(overtimeColumn(k), texts[kWorkFieldsPerRow]);
+}
+
+bool SheetEditor::hasWorkContentInFirstTenRows() const
+{
+    for (int k = 1; k <= 10; ++k) {
+        if (!isBlank(m_sheet[workRowColumn(k, WorkField::Content1)])
+            || !isBlank(m_sheet[workRowColumn(k, WorkField::Content2)]))
+            return true;
+    }
+    return false;
+}
+
+// --- typing ---------------------------------------------------------------------------
+
+void SheetEditor::startTyping(int column)
+{
+    const bool first = m_typedColumns.isEmpty();
+    if (!m_typedColumns.contains(column))
+        m_typedColumns.append(column);
+    if (first)
+        emit typingChanged();
+}
+
+void SheetEditor::markStored()
+{
+    m_carriedTrades = false;
+    if (m_typedColumns.isEmpty())
+        return;
+    m_typedColumns.clear();
+    emit typingChanged();
 }
 
 QString SheetEditor::typedFieldCaption() const
@@ -101,37 +154,19 @@ QString SheetEditor::typedFieldCaption() const
     return caption.isEmpty() ? QStringLiteral("入力") : caption + QStringLiteral("の入力");
 }
 
-int SheetEditor::listRowOnScreen() const
-{
-    bool ok = false;
-    const int row = m_currentNo.toInt(&ok);
-    return ok && row >= 1 && row < m_site.records.rows() ? row : 0;
-}
-
-bool SheetEditor::currentSheetIsUndated() const
-{
-    const int row = listRowOnScreen();
-    return row > 0 && isBlank(field(kInstructionDateColumn)) && isUndatedSheet(m_site.records, row);
-}
-
-void SheetEditor::setCurrentNo(const QString &no)
-{
-    m_currentNo = no;
-    emit sheetChanged();
-}
+// --- the dates --------------------------------------------------------------------------
 
 void SheetEditor::setEraLabels(const QString &instruction, const QString &work)
 {
-    m_instructionEra = instruction;
-    m_workEra = work;
+    m_dateLabels.instructionEra = instruction;
+    m_dateLabels.workEra = work;
 }
 
-void SheetEditor::setView(View view)
+void SheetEditor::setDate(bool instruction, const QDate &date)
 {
-    if (m_view == view)
-        return;
-    m_view = view;
-    emit viewChanged(view);
+    m_sheet[instruction ? kInstructionDateColumn : kWorkDateColumn] = dateText(date);
+    (instruction ? m_dateLabels.instructionWeekday : m_dateLabels.workWeekday) = weekdayName(date);
+    showEraDates();
 }
 
 QDate SheetEditor::dateToPickFrom(bool instruction) const
@@ -146,135 +181,93 @@ QDate SheetEditor::dateToPickFrom(bool instruction) const
     }
 }
 
-// --- reporting ------------------------------------------------------------------
-
-bool SheetEditor::guarded(const std::function<void()> &operation, const QString &failureMessage)
+QString SheetEditor::takeDatePick(bool instruction, const DatePick &pick)
 {
-    QString message;
-    try {
-        operation();
-    } catch (const ConversionError &error) {
-        message = failureMessage.isEmpty() ? error.message() : failureMessage;
+    if (!pick.picked || pick.dateText.isEmpty())
+        return {};
+    QString &ownEra = instruction ? m_dateLabels.instructionEra : m_dateLabels.workEra;
+    QString &ownWeekday = instruction ? m_dateLabels.instructionWeekday : m_dateLabels.workWeekday;
+    const int ownColumn = instruction ? kInstructionDateColumn : kWorkDateColumn;
+    const QString &otherEra = instruction ? m_dateLabels.workEra : m_dateLabels.instructionEra;
+
+    const QString keptDate = m_sheet[ownColumn];
+    const QString keptEra = ownEra;
+    const QString keptWeekday = ownWeekday;
+    ownWeekday = weekdayNameOf(pick.dateText);
+    ownEra = pick.eraText;
+    m_sheet[ownColumn] = pick.dateText;
+    if (otherEra.isEmpty())
+        setDate(!instruction, readDate(m_sheet[ownColumn]).addDays(instruction ? 1 : -1));
+    const QString &instructionText = m_sheet[kInstructionDateColumn];
+    const QString &workText = m_sheet[kWorkDateColumn];
+    if (!isBlank(instructionText) && !isBlank(workText) && readDate(workText) < readDate(instructionText)) {
+        const QString discarded = QStringLiteral("作業日 %1 が指示日 %2 より前になるため、この日付は選べません。%3は元のままです。")
+                                      .arg(workText, instructionText,
+                                           instruction ? QStringLiteral("指示日") : QStringLiteral("作業日"));
+        m_sheet[ownColumn] = keptDate;
+        ownEra = keptEra;
+        ownWeekday = keptWeekday;
+        return discarded;
     }
-    reportAfterChange(message);
-    return message.isEmpty();
+    return {};
 }
 
-void SheetEditor::reportAfterChange(const QString &message)
+// 変換
+void SheetEditor::showEraDates()
 {
-    emit sheetChanged();
-    // Messages wait until the list's views are consistent again.
-    const QStringList deferred = std::exchange(m_deferredWarnings, {});
-    for (const QString &warning : deferred)
-        m_dialogs.warn(warning);
-    if (!message.isEmpty())
-        m_dialogs.warn(message);
-}
-
-int SheetEditor::currentNumber() const
-{
-    return readInteger(m_currentNo);
-}
-
-// Writes the sheet; changed work lines change the totals, which only the save chain computes.
-void SheetEditor::storeSheet(RecordList &rows)
-{
-    if (workLinesDifferFromList()) {
-        saveChain(rows);
-        return;
-    }
-    try {
-        writeSheet(rows);
-    } catch (const ConversionError &) {
-        m_deferredWarnings << calculationFailedText();
+    QString &instruction = m_sheet[kInstructionDateColumn];
+    QString &work = m_sheet[kWorkDateColumn];
+    if (instruction == blankCell())
+        instruction.clear();
+    if (work == blankCell())
+        work.clear();
+    if (instruction.isEmpty())
+        m_dateLabels.instructionEra.clear();
+    if (work.isEmpty())
+        m_dateLabels.workEra.clear();
+    if (!instruction.isEmpty() && !work.isEmpty()) {
+        m_dateLabels.instructionEra = eraDateText(readDate(instruction));
+        m_dateLabels.workEra = eraDateText(readDate(work));
     }
 }
 
-bool SheetEditor::workLinesDifferFromList() const
+// --- which sheet is on screen ----------------------------------------------------------
+
+int SheetEditor::listRowOnScreen() const
+{
+    bool ok = false;
+    const int row = m_currentNo.toInt(&ok);
+    return ok && row >= 1 && row < m_site.records.rows() ? row : 0;
+}
+
+bool SheetEditor::isStoredSheet() const
 {
     const int n = listRowOnScreen();
-    if (n == 0)
-        return false;
-    const Row &row = m_site.records.row(n);
-    for (int k = 1; k <= kWorkRowCount; ++k) {
-        for (int column : {workRowColumn(k, WorkField::Trade), workRowColumn(k, WorkField::Actual), overtimeColumn(k)}) {
-            if (!(isBlank(row[column]) && isBlank(m_sheet[column])) && row[column] != m_sheet[column])
-                return true;
-        }
-    }
-    return false;
+    return n > 0 && !isBlank(m_site.records.cell(n, kNoColumn));
 }
 
-// 保存(書込み)
-void SheetEditor::writeSheet(RecordList &rows)
+bool SheetEditor::currentSheetIsUndated() const
 {
-    if (isBlank(m_currentNo))
-        return;
-    const int n = currentNumber();
-    if (n < 1)
-        throw ConversionError(ConversionError::Kind::Integer, m_currentNo);
-    // A new sheet with neither a date nor content would be no sheet: nothing
-    // is stored, and the sheet on screen stays the new one.
-    if (!isStoredSheet() && isBlank(m_sheet[kInstructionDateColumn]) && !hasContent(m_sheet)) {
-        setTyped(false);
-        return;
-    }
-    rows.ensureRow(n);
-    Row written = rows.row(n);
-    written[kNoColumn] = m_currentNo;
-    for (int column = 1; column < kColumnCount; ++column) {
-        if (!isSheetFieldColumn(column) && !isTotalsColumn(column))
-            continue;
-        // A field shown empty over a loaded blank cell keeps the file's blank.
-        if (!(m_sheet[column].isEmpty() && written[column] == blankCell()))
-            written[column] = m_sheet[column];
-    }
-    for (int i = 0; i < kSealValueCount; ++i)
-        written[sealColumn(i)] = m_site.seal.value(i);
-    // A sheet new in its row is written whole, so that the history puts the
-    // empty row back whole too (its totals among it).
-    if (rows.rowIsEmpty(n)) {
-        rows.setRow(n, written);
-    } else {
-        for (int column = 0; column < kColumnCount; ++column)
-            rows.setCell(n, column, written[column]);
-    }
-    const QString key = recordKey(rows, n);
-    setTyped(false);
-    if (rows.sheetCount() < n)
-        rows.setSheetCount(rows.sheetCount() + 1);
-    // Keep a spare row after the sheets without growing the list on every write.
-    if (rows.rows() < rows.sheetCount() + kInitialListRows)
-        rows.appendEmptyRow();
-    refreshEraLabels();
-    for (int r = 1; r < rows.rows(); ++r) {
-        if (recordKeyIs(rows, r, key))
-            m_currentNo = rows.cell(r, kNoColumn);
-    }
-    cleanUpPasses(rows);
-    // A new sheet written before it has content or dates stays the new
-    // sheet: falling back to the last sheet's No. would let its next write
-    // overwrite that sheet.
-    if (isBlank(m_currentNo))
-        m_currentNo = QString::number(n > rows.sheetCount() ? n : rows.sheetCount());
-    loadRow();
+    const int row = listRowOnScreen();
+    return row > 0 && isBlank(field(kInstructionDateColumn)) && isUndatedSheet(m_site.records, row);
+}
+
+void SheetEditor::show(const QString &no)
+{
+    m_currentNo = no;
+    reload();
 }
 
 // StringGrid2の読込
-void SheetEditor::loadSheet()
-{
-    guarded([this] { loadRow(); });
-}
-
-void SheetEditor::loadRow()
+void SheetEditor::reload()
 {
     if (isBlank(m_currentNo))
         return;
     const RecordList &list = m_site.records;
-    const int n = currentNumber();
+    const int n = readInteger(m_currentNo);
     if (n == 0)
         return;
-    setTyped(false);
+    markStored();
     const int p = n > 1 ? n - 1 : 1;
     const Row &row = (n > 0 && n < list.rows()) ? list.row(n) : RecordList::emptyRow();
     const Row &previous = p < list.rows() ? list.row(p) : RecordList::emptyRow();
@@ -294,9 +287,9 @@ void SheetEditor::loadRow()
         }
     };
     m_sheet[kInstructionDateColumn] = row[kInstructionDateColumn];
-    m_instructionWeekday = weekdayOf(row[kInstructionDateColumn]);
+    m_dateLabels.instructionWeekday = weekdayOf(row[kInstructionDateColumn]);
     m_sheet[kWorkDateColumn] = row[kWorkDateColumn];
-    m_workWeekday = weekdayOf(row[kWorkDateColumn]);
+    m_dateLabels.workWeekday = weekdayOf(row[kWorkDateColumn]);
 
     // The blank a file leaves in an empty cell shows as an empty field.
     for (int column = kWeatherColumn; column < kColumnCount; ++column) {
@@ -316,356 +309,39 @@ void SheetEditor::loadRow()
         if (!isBlank(cell))
             m_site.seal.setValue(i, cell);
     }
-    m_rangeFirst = QStringLiteral("1");
-    m_rangeLast = QString::number(list.sheetCount());
+    emit sheetLoaded();
     if (dateError) {
         // Without era dates the sheet is not written back until a date is picked.
-        m_instructionEra.clear();
-        m_workEra.clear();
-        emit sealRefreshRequested();
+        m_dateLabels.instructionEra.clear();
+        m_dateLabels.workEra.clear();
         throw *dateError;
     }
-    refreshEraLabels();
-    emit sealRefreshRequested();
-}
-
-// 変換
-void SheetEditor::refreshEraLabels()
-{
-    QString &instruction = m_sheet[kInstructionDateColumn];
-    QString &work = m_sheet[kWorkDateColumn];
-    if (instruction == blankCell())
-        instruction.clear();
-    if (work == blankCell())
-        work.clear();
-    if (instruction.isEmpty())
-        m_instructionEra.clear();
-    if (work.isEmpty())
-        m_workEra.clear();
-    if (!instruction.isEmpty() && !work.isEmpty()) {
-        m_instructionEra = eraDateText(readDate(instruction));
-        m_workEra = eraDateText(readDate(work));
-    }
-}
-
-void SheetEditor::showEraDates()
-{
-    guarded([this] { refreshEraLabels(); });
-}
-
-// 保存
-void SheetEditor::saveChain(RecordList &rows)
-{
-    // A failed write is reported and the chain goes on, so that the list
-    // stays sorted and its totals current.
-    int writtenRow = 0;
-    try {
-        writeSheet(rows);
-        writtenRow = isBlank(m_currentNo) ? 0 : currentNumber();
-    } catch (const ConversionError &) {
-        m_deferredWarnings << calculationFailedText();
-    }
-    const QList<int> order = sortSheets(rows);
-    rows.setSheetCount(countSheets(rows, rows.sheetCount()));
-    const int writtenRowAfterSort = writtenRow > 0 ? int(order.indexOf(writtenRow)) : 0;
-    const QString shownNo = m_currentNo;
-    recomputeAllTotals(rows);
-    if (findSheetAfterSort(writtenRowAfterSort))
-        return;
-    // A sheet on screen that no row holds keeps its own No.: with the last
-    // sheet's No. its next write would overwrite that sheet.
-    m_currentNo = shownNo;
-    TotalsTable table;
-    try {
-        computeCrewTotals(rows, isBlank(m_currentNo) ? 0 : currentNumber(), table);
-    } catch (const ConversionError &) {
-    }
-    for (int i = 0; i < int(table.size()); ++i)
-        m_sheet[kFirstTotalsColumn + i] = table[i];
-}
-
-int SheetEditor::recomputeAllTotals(RecordList &rows)
-{
-    TotalsTable table;
-    try {
-        return recalculateAllTotals(rows, table, m_totalsCheckpoints);
-    } catch (const ConversionError &error) {
-        const QString named = unreadableNumberMessage(rows, rows.rows() - 1);
-        m_deferredWarnings << (named.isEmpty() ? error.message() : named);
-        return 0;
-    }
-}
-
-// 並び替え後の行を検出: the row the sheet was written to, moved by the sort;
-// for a sheet that was not written, the row that holds its dates (the last
-// of several). Sheets of the same dates stay apart so.
-bool SheetEditor::findSheetAfterSort(int writtenRowAfterSort)
-{
-    const RecordList &list = m_site.records;
-    QString found;
-    if (writtenRowAfterSort > 0 && writtenRowAfterSort < list.rows())
-        found = list.cell(writtenRowAfterSort, kNoColumn);
-    if (isBlank(found) && !isBlank(m_sheet[kInstructionDateColumn])) {
-        const QString key = m_sheet[kInstructionDateColumn] + m_sheet[kWorkDateColumn];
-        const QStringView keyView(key);
-        for (int r = 1; r < list.rows(); ++r) {
-            const QString &a = list.cell(r, kInstructionDateColumn);
-            const QString &b = list.cell(r, kWorkDateColumn);
-            if (a.size() + b.size() == key.size() && keyView.first(a.size()) == a && keyView.sliced(a.size()) == b)
-                found = list.cell(r, kNoColumn);
-        }
-    }
-    if (isBlank(found) || found == QLatin1String("No."))
-        return false;
-    m_currentNo = found;
-    loadRow();
-    refreshEraLabels();
-    setView(View::Sheet);
-    return true;
-}
-
-// The orphan-number and recount passes after writes.
-void SheetEditor::cleanUpPasses(RecordList &rows)
-{
-    clearOrphanNumbers(rows);
-    rows.setSheetCount(countSheets(rows, rows.sheetCount()));
-}
-
-bool SheetEditor::hasWorkContentInFirstTenRows() const
-{
-    for (int k = 1; k <= 10; ++k) {
-        if (!isBlank(m_sheet[workRowColumn(k, WorkField::Content1)])
-            || !isBlank(m_sheet[workRowColumn(k, WorkField::Content2)]))
-            return true;
-    }
-    return false;
-}
-
-bool SheetEditor::hasWorkLineContent() const
-{
-    for (int k = 1; k <= kWorkRowCount; ++k) {
-        for (int f = 0; f < kWorkFieldsPerRow; ++f) {
-            if (!isBlank(m_sheet[workRowColumn(k, WorkField(f))]))
-                return true;
-        }
-    }
-    return false;
-}
-
-bool SheetEditor::isStoredSheet() const
-{
-    const int n = listRowOnScreen();
-    return n > 0 && !isBlank(m_site.records.cell(n, kNoColumn));
+    showEraDates();
 }
 
 // ◀
-void SheetEditor::showPreviousSheet()
+bool SheetEditor::showPreviousSheet()
 {
-    guarded([this] {
-        if (isBlank(m_currentNo))
-            return;
-        int n = currentNumber() - 1;
-        if (n == 0)
-            return;
-        if (n < 0)
-            n = 1;
-        m_currentNo = QString::number(n);
-        loadRow();
-        emit focusCarryForwardRequested();
-    });
+    if (isBlank(m_currentNo))
+        return false;
+    const int n = readInteger(m_currentNo) - 1;
+    if (n == 0)
+        return false;
+    show(QString::number(std::max(n, 1)));
+    return true;
 }
 
 // ▶
 bool SheetEditor::showNextSheet()
 {
-    emit focusCarryForwardRequested();
-    bool carryTrades = false;
-    guarded([this, &carryTrades] {
-        if (isBlank(m_currentNo))
-            return;
-        if (!hasWorkContentInFirstTenRows())
-            return;
-        const int n = std::min(currentNumber() + 1, m_site.records.sheetCount() + 1);
-        m_currentNo = QString::number(n);
-        loadRow();
-        bool noTrades = true;
-        for (int k = 1; k <= kWorkRowCount; ++k)
-            noTrades = noTrades && isBlank(m_sheet[workRowColumn(k, WorkField::Trade)]);
-        carryTrades = m_site.basic.carryTradesForward && noTrades;
-    });
-    return carryTrades;
-}
-
-void SheetEditor::showListRow(int row)
-{
-    guarded([this, row] {
-        m_currentNo = m_site.records.cell(row, kNoColumn);
-        loadRow();
-        refreshEraLabels();
-        setView(View::Sheet);
-    });
-}
-
-void SheetEditor::restoreSheet(const QString &no)
-{
-    m_currentNo = no;
-    loadRow();
-}
-
-// 削除: the emptied row sorts to the end and the sheets after it move up.
-// The sheet on screen is then the one that moved into the row, when it has
-// work content in its first ten lines (where ▶ then ◀ would leave it), and
-// the sheet before it otherwise.
-void SheetEditor::deleteCurrentSheet(RecordList &rows)
-{
-    const int n = currentNumber();
-    rows.clearRow(n);
-    sortSheets(rows);
-    rows.removeEmptyLastRow();
-    rows.setSheetCount(countSheets(rows, 0));
-    recomputeAllTotals(rows);
-    loadRow();
-    if (!hasWorkContentInFirstTenRows() && n > 1) {
-        m_currentNo = QString::number(n - 1);
-        loadRow();
-    }
-}
-
-// --- dates --------------------------------------------------------------------
-
-bool SheetEditor::bothEraLabelsSet() const
-{
-    return !m_instructionEra.isEmpty() && !m_workEra.isEmpty();
-}
-
-QString SheetEditor::takeDatePick(bool instruction, const DatePick &pick, RecordList &rows)
-{
-    if (!pick.picked || pick.dateText.isEmpty())
-        return {};
-    QString &ownEra = instruction ? m_instructionEra : m_workEra;
-    QString &ownWeekday = instruction ? m_instructionWeekday : m_workWeekday;
-    const int ownColumn = instruction ? kInstructionDateColumn : kWorkDateColumn;
-    QString &otherEra = instruction ? m_workEra : m_instructionEra;
-    QString &otherWeekday = instruction ? m_workWeekday : m_instructionWeekday;
-    const int otherColumn = instruction ? kWorkDateColumn : kInstructionDateColumn;
-
-    const QString keptDate = m_sheet[ownColumn];
-    const QString keptEra = ownEra;
-    const QString keptWeekday = ownWeekday;
-    ownWeekday = weekdayNameOf(pick.dateText);
-    ownEra = pick.eraText;
-    m_sheet[ownColumn] = pick.dateText;
-    if (otherEra.isEmpty()) {
-        const QDate other = readDate(m_sheet[ownColumn]).addDays(instruction ? 1 : -1);
-        m_sheet[otherColumn] = dateText(other);
-        otherWeekday = weekdayName(other);
-        refreshEraLabels();
-    }
-    const QString &instructionText = m_sheet[kInstructionDateColumn];
-    const QString &workText = m_sheet[kWorkDateColumn];
-    if (!isBlank(instructionText) && !isBlank(workText) && readDate(workText) < readDate(instructionText)) {
-        const QString discarded = QStringLiteral("作業日 %1 が指示日 %2 より前になるため、この日付は選べません。%3は元のままです。")
-                                      .arg(workText, instructionText,
-                                           instruction ? QStringLiteral("指示日") : QStringLiteral("作業日"));
-        m_sheet[ownColumn] = keptDate;
-        ownEra = keptEra;
-        ownWeekday = keptWeekday;
-        return discarded;
-    }
-    if (!m_inputDialogShowing)
-        saveChain(rows);
-    return {};
-}
-
-// --- changes of the buffer ------------------------------------------------------
-
-void SheetEditor::clearField(int column)
-{
-    setField(column, QString());
-    emit sheetChanged();
-}
-
-void SheetEditor::siteAgentCaptionDoubleClicked()
-{
-    if (isBlank(m_sheet[kSiteAgentColumn])) {
-        setField(kSiteAgentColumn, m_site.basic.defaultSiteAgent);
-        emit sheetChanged();
-    }
-}
-
-void SheetEditor::focusCaptionDoubleClicked()
-{
-    setField(kFocusLine1Column, QStringLiteral("墜落・転落災害防止の徹底"));
-    setField(kFocusLine2Column, QStringLiteral("感電災害防止"));
-    emit sheetChanged();
-}
-
-void SheetEditor::siteNameCaptionDoubleClicked()
-{
-    setField(kSiteNameColumn, QStringLiteral("〇〇〇〇新築工事"));
-    emit sheetChanged();
-}
-
-void SheetEditor::fillEmptySiteAgent()
-{
-    QString &siteAgent = m_sheet[kSiteAgentColumn];
-    if (siteAgent.isEmpty())
-        siteAgent = m_site.basic.defaultSiteAgent;
-}
-
-void SheetEditor::setWorkLine(int k, const QStringList &texts)
-{
-    for (int f = 0; f < kWorkFieldsPerRow && f < texts.size(); ++f)
-        setField(workRowColumn(k, WorkField(f)), texts[f]);
-    if (texts.size() > kWorkFieldsPerRow)
-        setField(overtimeColumn(k), texts[kWorkFieldsPerRow]);
-}
-
-// --- for the carry-forward commands ------------------------------------------------
-
-int SheetEditor::previousSheetRow() const
-{
-    bool ok = false;
-    const int n = m_currentNo.trimmed().toInt(&ok);
-    if (!ok || n <= 1 || n - 1 >= m_site.records.rows())
-        return 0;
-    return n - 1;
-}
-
-void SheetEditor::takeNextDayDates(int previousRow)
-{
-    const Row &previous = m_site.records.row(previousRow);
-    if (m_instructionEra.isEmpty()) {
-        const QDate next = readDate(previous[kInstructionDateColumn]).addDays(1);
-        m_sheet[kInstructionDateColumn] = dateText(next);
-        m_instructionWeekday = weekdayName(next);
-        refreshEraLabels();
-    }
-    if (m_workEra.isEmpty()) {
-        const QDate next = readDate(previous[kWorkDateColumn]).addDays(1);
-        m_sheet[kWorkDateColumn] = dateText(next);
-        m_workWeekday = weekdayName(next);
-        refreshEraLabels();
-    }
-}
-
-void SheetEditor::showTradesOf(int previousRow)
-{
-    takeNextDayDates(previousRow);
-    copyTradesOf(previousRow);
-    m_carriedTrades = true;
-}
-
-void SheetEditor::copyTradesOf(int previousRow)
-{
-    const Row &previous = m_site.records.row(previousRow);
+    if (isBlank(m_currentNo) || !hasWorkContentInFirstTenRows())
+        return false;
+    show(QString::number(std::min(readInteger(m_currentNo) + 1, m_site.records.sheetCount() + 1)));
     for (int k = 1; k <= kWorkRowCount; ++k) {
-        for (WorkField field : {WorkField::Trade, WorkField::Responsible, WorkField::Confirmation})
-            m_sheet[workRowColumn(k, field)] = previous[workRowColumn(k, field)];
-        for (WorkField field : {WorkField::Content1, WorkField::Content2, WorkField::Safety1, WorkField::Safety2,
-                                WorkField::Planned, WorkField::Actual, WorkField::Inspection})
-            m_sheet[workRowColumn(k, field)].clear();
+        if (!isBlank(m_sheet[workRowColumn(k, WorkField::Trade)]))
+            return false;
     }
+    return m_site.basic.carryTradesForward;
 }
 
 } // namespace nippo

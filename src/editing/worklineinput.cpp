@@ -85,7 +85,7 @@ QStringList &WorkLineInput::list(Box box)
 QStringList WorkLineInput::pickList(Box box) const
 {
     if (box == Weather)
-        return SheetEditor::weatherChoices();
+        return weatherChoices();
     if (box < Weather)
         return m_site.pickLists.lists[box];
     return {};
@@ -111,8 +111,8 @@ void WorkLineInput::openForLine(int k)
     m_line = k;
     for (int box = Trade; box <= Inspection; ++box)
         m_texts[box] = m_sheet.field(sheetColumn(k, Box(box)));
-    m_texts[InstructionDate] = m_sheet.instructionEraText();
-    m_texts[WorkDate] = m_sheet.workEraText();
+    m_texts[InstructionDate] = m_sheet.dateLabels().instructionEra;
+    m_texts[WorkDate] = m_sheet.dateLabels().workEra;
     m_texts[Weather] = m_sheet.field(kWeatherColumn);
     if (m_texts[Inspection].isEmpty() && list(Inspection).size() >= 2)
         m_texts[Inspection] = list(Inspection).at(1);
@@ -159,7 +159,7 @@ void WorkLineInput::activate()
             break;
         }
     }
-    m_sheet.setInputDialogShowing(true);
+    m_commands.setInputDialogShowing(true);
     emit changed();
 }
 
@@ -253,8 +253,8 @@ void WorkLineInput::takeSheetDates()
 {
     m_texts[InstructionDate] = m_sheet.field(kInstructionDateColumn);
     m_texts[WorkDate] = m_sheet.field(kWorkDateColumn);
-    m_weekdays[0] = m_sheet.instructionWeekday();
-    m_weekdays[1] = m_sheet.workWeekday();
+    m_weekdays[0] = m_sheet.dateLabels().instructionWeekday;
+    m_weekdays[1] = m_sheet.dateLabels().workWeekday;
 }
 
 void WorkLineInput::pickInstructionDate()
@@ -491,7 +491,7 @@ void WorkLineInput::closeByFrame()
 
 void WorkLineInput::applyToSheet()
 {
-    m_sheet.setInputDialogShowing(false);
+    m_commands.setInputDialogShowing(false);
     if (!m_accepted || m_line < 1 || m_line > kWorkRowCount)
         return;
     WorkLineEntry entry;

@@ -41,40 +41,32 @@ CalendarForm::CalendarForm(QWidget *parent) : QDialog(parent)
     m_calendar->setWeekdayTextFormat(Qt::Saturday, saturday);
     connect(m_calendar, &QCalendarWidget::clicked, this, &CalendarForm::dayClicked);
 
+    // Month back and forward, today, close: each steps the calendar state.
     struct ButtonPlace {
         const char *name;
         const char *text;
         QRect geometry;
+        void (*step)(CalendarState &);
+        bool closes;
     };
     const ButtonPlace buttons[] = {
-        {"Button66", "<", QRect(10, 270, 50, 28)},
-        {"Button67", ">", QRect(64, 270, 50, 28)},
-        {"Button65", "今日", QRect(130, 270, 70, 28)},
-        {"Button78", "閉じる", QRect(240, 270, 80, 28)},
+        {"Button66", "<", QRect(10, 270, 50, 28), [](CalendarState &state) { state.previousMonth(); }, false},
+        {"Button67", ">", QRect(64, 270, 50, 28), [](CalendarState &state) { state.nextMonth(); }, false},
+        {"Button65", "今日", QRect(130, 270, 70, 28), [](CalendarState &state) { state.goToday(); }, false},
+        {"Button78", "閉じる", QRect(240, 270, 80, 28), [](CalendarState &state) { state.close(); }, true},
     };
     for (const ButtonPlace &place : buttons) {
         auto *button = new QPushButton(QString::fromUtf8(place.text), this);
         button->setObjectName(QString::fromLatin1(place.name));
         button->setGeometry(place.geometry);
         button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, step = place.step, closes = place.closes] {
+            step(m_state);
+            showState();
+            if (closes)
+                reject();
+        });
     }
-    connect(findChild<QPushButton *>(QStringLiteral("Button66")), &QPushButton::clicked, this, [this] {
-        m_state.previousMonth();
-        showState();
-    });
-    connect(findChild<QPushButton *>(QStringLiteral("Button67")), &QPushButton::clicked, this, [this] {
-        m_state.nextMonth();
-        showState();
-    });
-    connect(findChild<QPushButton *>(QStringLiteral("Button65")), &QPushButton::clicked, this, [this] {
-        m_state.goToday();
-        showState();
-    });
-    connect(findChild<QPushButton *>(QStringLiteral("Button78")), &QPushButton::clicked, this, [this] {
-        m_state.close();
-        showState();
-        reject();
-    });
 
     m_dateLabel = new QLabel(this);
     m_dateLabel->setObjectName(QStringLiteral("Label1"));

@@ -5,6 +5,7 @@
 #include "output/exportrun.h"
 #include "document/recordlayout.h"
 #include "editing/sheeteditor.h"
+#include "editing/viewstate.h"
 #include "document/site.h"
 
 #include <QCoreApplication>
@@ -81,8 +82,9 @@ private:
 
 } // namespace
 
-Exporting::Exporting(Site &site, SheetEditor &editor, Dialogs &dialogs, QProgressBar *progress, QWidget *window)
-    : QObject(window), m_site(site), m_editor(editor), m_dialogs(dialogs), m_progress(progress), m_window(window)
+Exporting::Exporting(Site &site, const SheetEditor &editor, ViewState &viewState, Dialogs &dialogs, QProgressBar *progress,
+                     QWidget *window)
+    : QObject(window), m_site(site), m_editor(editor), m_viewState(viewState), m_dialogs(dialogs), m_progress(progress), m_window(window)
 {
 }
 
@@ -128,7 +130,7 @@ void Exporting::exportRange()
             progress.setValue(done);
         });
     };
-    callbacks.filled = [this] { onThreadOf(this, [this] { m_editor.setView(SheetEditor::View::Sheet); }); };
+    callbacks.filled = [this] { onThreadOf(this, [this] { m_viewState.setView(ViewState::View::Sheet); }); };
     callbacks.chooseFile = [this, &progress](const QString &proposedPath, const QString &) {
         return onThreadOf(this, [&] {
             progress.hide();
@@ -148,8 +150,8 @@ void Exporting::exportRange()
     WindowThreadDialogs dialogs(m_dialogs, this);
     ExportRun run(m_site, dialogs, callbacks);
     connect(&progress, &QProgressDialog::canceled, this, [&run] { run.cancel(); });
-    const QString first = m_editor.rangeFirst();
-    const QString last = m_editor.rangeLast();
+    const QString first = m_viewState.rangeFirst();
+    const QString last = m_viewState.rangeLast();
     const QString siteName = m_editor.field(kSiteNameColumn);
     ExportRun::Result result;
     std::unique_ptr<QThread> worker(QThread::create([&] { result = run.run(first, last, siteName); }));

@@ -9,6 +9,7 @@ namespace nippo {
 
 class Dialogs;
 class SheetEditor;
+class ViewState;
 class Site;
 
 // The window's エクセル変換: the list view's range as a workbook, saved where
@@ -19,13 +20,14 @@ class Exporting : public QObject
 {
     Q_OBJECT
 public:
-    Exporting(Site &site, SheetEditor &editor, Dialogs &dialogs, QProgressBar *progress, QWidget *window);
+    Exporting(Site &site, const SheetEditor &editor, ViewState &viewState, Dialogs &dialogs, QProgressBar *progress, QWidget *window);
 
     void exportRange();
 
 private:
     Site &m_site;
-    SheetEditor &m_editor;
+    const SheetEditor &m_editor;
+    ViewState &m_viewState;
     Dialogs &m_dialogs;
     QProgressBar *m_progress;
     QWidget *m_window;

@@ -246,7 +246,7 @@ void InputDialog::buildLowerPanel(QWidget *panel)
     }
     addCaption(panel, Box::Weather, QStringLiteral("Label19"), QStringLiteral("天　候："), QRect(256, 72, 60, 26));
     QComboBox *weather = addBox(panel, Box::Weather, QRect(316, 72, 110, 26));
-    weather->addItems(SheetEditor::weatherChoices());
+    weather->addItems(weatherChoices());
     const std::pair<const char *, const char *> weatherButtons[] = {
         {"Button10", "晴れ"}, {"Button14", "晴れ/曇り"}, {"Button16", "曇り"}, {"Button15", "雨"}};
     int x = 256;
@@ -256,12 +256,13 @@ void InputDialog::buildLowerPanel(QWidget *panel)
         connect(makeButton(panel, QString::fromLatin1(name), weatherText, QRect(x, 104, width, 26)),
                 &QPushButton::clicked, this, [this, weatherText] {
                     m_input.setWeather(weatherText);
-                    findChild<QPushButton *>(QStringLiteral("Button1"))->setFocus();
+                    m_registerButton->setFocus();
                 });
         x += width + 4;
     }
 
     QPushButton *registerButton = makeButton(panel, QStringLiteral("Button1"), QStringLiteral("登録"), QRect(560, 8, 190, 96));
+    m_registerButton = registerButton;
     QFont big = registerButton->font();
     big.setPointSize(18);
     big.setBold(true);
@@ -422,7 +423,7 @@ bool InputDialog::eventFilter(QObject *watched, QEvent *event)
             const auto *key = static_cast<QKeyEvent *>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
                 QWidget *next = box < Box::Overtime ? static_cast<QWidget *>(m_boxes[i + 1])
-                                                    : findChild<QPushButton *>(QStringLiteral("Button1"));
+                                                    : static_cast<QWidget *>(m_registerButton);
                 if (box <= Box::Inspection) {
                     next->setFocus(Qt::TabFocusReason);
                     return true;

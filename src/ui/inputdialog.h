@@ -59,6 +59,7 @@ private:
     QHash<int, QLabel *> m_captions;
     QLabel *m_line = nullptr;
     QPushButton *m_copyRow = nullptr;
+    QPushButton *m_registerButton = nullptr;
     QWidget *m_rowChooser = nullptr;
     QWidget *m_errorBar = nullptr;
     bool m_redrawing = false;

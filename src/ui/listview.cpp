@@ -7,6 +7,7 @@
 #include "document/recordlayout.h"
 #include "editing/sheetcommands.h"
 #include "editing/sheeteditor.h"
+#include "editing/viewstate.h"
 #include "document/site.h"
 #include "ui/workpreviewmodel.h"
 #include "ui/fitting.h"
@@ -71,7 +72,7 @@ QLabel *addLabel(QWidget *parent, const QString &name, const QString &text, cons
 } // namespace
 
 ListView::ListView(SheetCommands &commands, QWidget *parent)
-    : QWidget(parent), m_commands(commands), m_editor(commands.editor())
+    : QWidget(parent), m_commands(commands), m_viewState(commands.viewState())
 {
     setObjectName(QStringLiteral("Panel1"));
     setFixedSize(1240, 708);
@@ -92,7 +93,7 @@ ListView::ListView(SheetCommands &commands, QWidget *parent)
     buildList();
     buildPreview();
     buildOptions();
-    connect(&m_editor, &SheetEditor::listRowShown, this, &ListView::showRow);
+    connect(&m_viewState, &ViewState::listRowShown, this, &ListView::showRow);
     redraw();
 }
 
@@ -101,7 +102,7 @@ void ListView::buildList()
     m_list = new QTableView(this);
     m_list->setObjectName(QStringLiteral("StringGrid2"));
     m_list->setGeometry(15, 43, 320, 590);
-    m_list->setModel(m_editor.site().listModel());
+    m_list->setModel(m_commands.site().listModel());
     m_list->setItemDelegate(new ListDelegate(m_list));
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -176,7 +177,7 @@ void ListView::buildOptions()
     order->setObjectName(QStringLiteral("CheckBox6"));
     order->setGeometry(12, 126, 335, 26);
     m_options.append(order);
-    const auto flags = m_editor.site().printOptions.flags();
+    const auto flags = m_commands.site().printOptions.flags();
     for (int i = 0; i < m_options.size(); ++i) {
         bool *flag = flags[i];
         connect(m_options[i], &QCheckBox::toggled, this, [flag](bool on) { *flag = on; });
@@ -198,13 +199,13 @@ void ListView::buildOptions()
         connect(field, &SheetLineEdit::doubleClicked, this, [this, field] {
             field->clear();
             if (field == m_rangeFirst)
-                m_editor.setRangeFirst(QString());
+                m_viewState.setRangeFirst(QString());
             else
-                m_editor.setRangeLast(QString());
+                m_viewState.setRangeLast(QString());
         });
     }
-    connect(m_rangeFirst, &QLineEdit::textEdited, &m_editor, &SheetEditor::setRangeFirst);
-    connect(m_rangeLast, &QLineEdit::textEdited, &m_editor, &SheetEditor::setRangeLast);
+    connect(m_rangeFirst, &QLineEdit::textEdited, &m_viewState, &ViewState::setRangeFirst);
+    connect(m_rangeLast, &QLineEdit::textEdited, &m_viewState, &ViewState::setRangeLast);
     connect(makeButton(panel, QStringLiteral("Button15"), QStringLiteral("全て"), QRect(236, 176, 60, 28)),
             &QPushButton::clicked, this, [this] { m_commands.list().selectAllSheets(); });
     QPushButton *trades = makeButton(panel, QStringLiteral("ButtonTrades"), QStringLiteral("出面集計"), QRect(298, 176, 54, 28));
@@ -274,7 +275,7 @@ bool ListView::eventFilter(QObject *watched, QEvent *event)
                     m_popup->popup(window()->frameGeometry().topLeft() + m_list->pos() + inGrid + QPoint(20, 40));
                 }
             } else {
-                m_commands.list().openListRow();
+                m_commands.openListRow();
                 return true;
             }
         }
@@ -312,10 +313,10 @@ void ListView::showRow(int row)
 
 void ListView::redraw()
 {
-    if (m_rangeFirst->text() != m_editor.rangeFirst())
-        m_rangeFirst->setText(m_editor.rangeFirst());
-    if (m_rangeLast->text() != m_editor.rangeLast())
-        m_rangeLast->setText(m_editor.rangeLast());
+    if (m_rangeFirst->text() != m_viewState.rangeFirst())
+        m_rangeFirst->setText(m_viewState.rangeFirst());
+    if (m_rangeLast->text() != m_viewState.rangeLast())
+        m_rangeLast->setText(m_viewState.rangeLast());
     m_periodTotal->setText(m_commands.list().periodTotalText());
     m_periodOvertime->setText(m_commands.list().periodOvertimeText());
     m_periodSum->setText(m_commands.list().periodSumText());
@@ -323,13 +324,13 @@ void ListView::redraw()
     QPalette palette = m_searched->palette();
     palette.setColor(QPalette::WindowText, m_commands.list().searchFailed() ? Qt::red : QColor(0, 128, 0));
     m_searched->setPalette(palette);
-    const auto flags = m_editor.site().printOptions.values();
+    const auto flags = m_commands.site().printOptions.values();
     for (int i = 0; i < m_options.size(); ++i) {
         if (m_options[i]->isChecked() != flags[i])
             m_options[i]->setChecked(flags[i]);
     }
     // With the seal in use the site agent's name is never printed.
-    m_options[2]->setEnabled(!m_editor.site().basic.useSealImage);
+    m_options[2]->setEnabled(!m_commands.site().basic.useSealImage);
 }
 
 } // namespace nippo

@@ -12,7 +12,7 @@ class QTableView;
 namespace nippo {
 
 class SheetCommands;
-class SheetEditor;
+class ViewState;
 class WorkPreviewModel;
 
 // The list view (Panel1, 作業指示書一覧表): the list of sheets, the work
@@ -47,7 +47,7 @@ private:
     void highlightDeletionRange();
 
     SheetCommands &m_commands;
-    SheetEditor &m_editor;
+    ViewState &m_viewState;
     QTableView *m_list = nullptr;
     QTableView *m_preview = nullptr;
     WorkPreviewModel *m_previewModel = nullptr;

@@ -3,6 +3,7 @@
 #include "document/recordlayout.h"
 #include "editing/sheetcommands.h"
 #include "editing/sheeteditor.h"
+#include "editing/viewstate.h"
 #include "document/site.h"
 
 #include <QAction>
@@ -75,9 +76,10 @@ QPrinter &Printing::printer()
 
 PrintRequest Printing::request() const
 {
-    if (m_editor.view() == SheetEditor::View::Sheet)
+    const ViewState &viewState = m_commands.viewState();
+    if (viewState.view() == ViewState::View::Sheet)
         return PrintRequest::sheet(m_editor.currentNo(), m_editor.field(kWorkDateColumn));
-    return PrintRequest::list(m_editor.rangeFirst(), m_editor.rangeLast());
+    return PrintRequest::list(viewState.rangeFirst(), viewState.rangeLast());
 }
 
 void Printing::print()

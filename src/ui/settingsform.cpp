@@ -84,8 +84,8 @@ SettingsForm::SettingsForm(Site &site, SheetCommands &commands, Dialogs &dialogs
 
     connect(&m_lists, &MasterListEditor::changed, this, &SettingsForm::redraw);
     connect(&m_lists, &MasterListEditor::closeRequested, this, &QDialog::accept);
-    connect(&m_sheet, &SheetEditor::settingsSaved, this, &SettingsForm::flashSaved);
-    connect(&m_sheet, &SheetEditor::dataFileOpened, this, &SettingsForm::showLoadedWorkers);
+    connect(&m_commands.files(), &FileOperations::settingsSaved, this, &SettingsForm::flashSaved);
+    connect(&m_commands.files(), &FileOperations::dataFileOpened, this, &SettingsForm::showLoadedWorkers);
 
     // Creation: the settings files, then the entry fields from the first rows.
     m_commands.files().loadSettings();
@@ -101,16 +101,16 @@ QWidget *SettingsForm::buildTabBar()
     bar->setObjectName(QStringLiteral("Panel7"));
     bar->setGeometry(0, 0, 720, 40);
     paintBackground(bar, kTabBarGreen);
-    connect(makeButton(bar, QStringLiteral("Button1"), QStringLiteral("作業員情報"), QRect(10, 6, 140, 28)),
-            &QPushButton::clicked, this, [this] { showPage(Page::Workers); });
-    connect(makeButton(bar, QStringLiteral("Button2"), QStringLiteral("作業内容情報 / 安全衛生指示事項情報"),
-                      QRect(156, 6, 290, 28)),
-            &QPushButton::clicked, this, [this] { showPage(Page::Contents); });
-    connect(makeButton(bar, QStringLiteral("Button21"), QStringLiteral("基本情報"), QRect(452, 6, 110, 28)),
-            &QPushButton::clicked, this, [this] {
-                showPage(Page::Basic);
-                m_seal.update();
-            });
+    m_workersTab = makeButton(bar, QStringLiteral("Button1"), QStringLiteral("作業員情報"), QRect(10, 6, 140, 28));
+    connect(m_workersTab, &QPushButton::clicked, this, [this] { showPage(Page::Workers); });
+    m_contentsTab = makeButton(bar, QStringLiteral("Button2"), QStringLiteral("作業内容情報 / 安全衛生指示事項情報"),
+                               QRect(156, 6, 290, 28));
+    connect(m_contentsTab, &QPushButton::clicked, this, [this] { showPage(Page::Contents); });
+    m_basicTab = makeButton(bar, QStringLiteral("Button21"), QStringLiteral("基本情報"), QRect(452, 6, 110, 28));
+    connect(m_basicTab, &QPushButton::clicked, this, [this] {
+        showPage(Page::Basic);
+        m_seal.update();
+    });
     connect(makeButton(this, QStringLiteral("Button4"), QStringLiteral("閉じる"), QRect(620, 6, 90, 28)),
             &QPushButton::clicked, this, &QDialog::reject);
     m_sealHeader = new QWidget(this);
@@ -183,11 +183,11 @@ QWidget *SettingsForm::buildWorkerPage()
 {
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("Panel5"));
-    connect(makeButton(page, QStringLiteral("Button17"), QStringLiteral("基本DATA"), QRect(10, 6, 100, 26)),
-            &QPushButton::clicked, &m_lists, &MasterListEditor::showBasicWorkers);
-    QPushButton *loaded = makeButton(page, QStringLiteral("Button18"), QStringLiteral("読込DATA"), QRect(116, 6, 100, 26));
-    loaded->hide();
-    connect(loaded, &QPushButton::clicked, &m_lists, &MasterListEditor::showLoadedWorkers);
+    m_basicWorkersButton = makeButton(page, QStringLiteral("Button17"), QStringLiteral("基本DATA"), QRect(10, 6, 100, 26));
+    connect(m_basicWorkersButton, &QPushButton::clicked, &m_lists, &MasterListEditor::showBasicWorkers);
+    m_loadedWorkersButton = makeButton(page, QStringLiteral("Button18"), QStringLiteral("読込DATA"), QRect(116, 6, 100, 26));
+    m_loadedWorkersButton->hide();
+    connect(m_loadedWorkersButton, &QPushButton::clicked, &m_lists, &MasterListEditor::showLoadedWorkers);
     m_indicator = new QWidget(page);
     m_indicator->setObjectName(QStringLiteral("Panel24"));
     m_indicator->setGeometry(10, 32, 100, 4);
@@ -208,18 +208,26 @@ QWidget *SettingsForm::buildWorkerPage()
     group->setGeometry(325, 36, 385, 124);
     QLineEdit *no = addEntry(group, QStringLiteral("Edit186"), QStringLiteral("No."), QRect(10, 44, 50, 24), Field::WorkerNo);
     no->setReadOnly(true);
-    addEntry(group, QStringLiteral("Edit187"), QStringLiteral("職種(社名)"), QRect(66, 44, 110, 24), Field::Trade);
-    addEntry(group, QStringLiteral("Edit188"), QStringLiteral("作業責任者"), QRect(182, 44, 90, 24), Field::Responsible);
-    addEntry(group, QStringLiteral("Edit189"), QStringLiteral("確認者"), QRect(278, 44, 90, 24), Field::Confirmer);
+    QLineEdit *trade = addEntry(group, QStringLiteral("Edit187"), QStringLiteral("職種(社名)"), QRect(66, 44, 110, 24),
+                                Field::Trade);
+    QLineEdit *responsible = addEntry(group, QStringLiteral("Edit188"), QStringLiteral("作業責任者"),
+                                      QRect(182, 44, 90, 24), Field::Responsible);
+    QLineEdit *confirmer = addEntry(group, QStringLiteral("Edit189"), QStringLiteral("確認者"), QRect(278, 44, 90, 24),
+                                    Field::Confirmer);
+    // Enter walks the worker fields round.
+    m_enterChain.insert(no, trade);
+    m_enterChain.insert(trade, responsible);
+    m_enterChain.insert(responsible, confirmer);
+    m_enterChain.insert(confirmer, trade);
     makeLabel(group, QStringLiteral("Label2"), QStringLiteral("※苗字"), QRect(182, 72, 90, 18));
     connect(makeButton(group, QStringLiteral("Button20"), QStringLiteral("HELP"), QRect(10, 86, 60, 26)),
             &QPushButton::clicked, this, [this] { m_dialogs.inform(MasterListEditor::helpText()); });
 
-    auto *decidePanel = new QWidget(page);
-    decidePanel->setObjectName(QStringLiteral("Panel19"));
-    decidePanel->setGeometry(325, 165, 385, 44);
-    connect(makeButton(page, QStringLiteral("Button23"), QStringLiteral("選択決定"), QRect(335, 170, 140, 34)),
-            &QPushButton::clicked, &m_lists, &MasterListEditor::decideWorker);
+    m_workerDecidePanel = new QWidget(page);
+    m_workerDecidePanel->setObjectName(QStringLiteral("Panel19"));
+    m_workerDecidePanel->setGeometry(325, 165, 385, 44);
+    m_workerDecide = makeButton(page, QStringLiteral("Button23"), QStringLiteral("選択決定"), QRect(335, 170, 140, 34));
+    connect(m_workerDecide, &QPushButton::clicked, &m_lists, &MasterListEditor::decideWorker);
     return page;
 }
 
@@ -251,8 +259,8 @@ QWidget *SettingsForm::buildContentPage()
     QTableView *instructions = addGrid(page, List::Instruction, QRect(320, 78, 390, 300));
     instructions->setColumnWidth(0, 250);
     addEntry(page, QStringLiteral("Edit3"), QStringLiteral("安全衛生指示事項情報"), QRect(320, 402, 390, 24), Field::Instruction);
-    connect(makeButton(page, QStringLiteral("Button3"), QStringLiteral("選択決定"), QRect(320, 434, 140, 34)),
-            &QPushButton::clicked, &m_lists, &MasterListEditor::decideContent);
+    m_contentDecide = makeButton(page, QStringLiteral("Button3"), QStringLiteral("選択決定"), QRect(320, 434, 140, 34));
+    connect(m_contentDecide, &QPushButton::clicked, &m_lists, &MasterListEditor::decideContent);
     return page;
 }
 
@@ -272,13 +280,14 @@ QWidget *SettingsForm::buildBasicPage()
         QString *value;
         QRect geometry;
         bool grouped;
+        int enterTo;  // the text setting Enter moves to, -1 for the seal name
     };
     const TextSetting texts[] = {
-        {"Edit5", "会社名", &basic.company, QRect(20, 30, 260, 24), false},
-        {"Edit4", "点検[朱書]", &basic.inspector, QRect(20, 80, 120, 24), false},
-        {"Edit9", "現場代理人", &basic.defaultSiteAgent, QRect(20, 160, 160, 24), false},
-        {"Edit6", "表示名 1", &basic.title, QRect(10, 40, 200, 24), true},
-        {"Edit7", "表示名 2", &basic.subtitle, QRect(220, 40, 190, 24), true},
+        {"Edit5", "会社名", &basic.company, QRect(20, 30, 260, 24), false, 1},
+        {"Edit4", "点検[朱書]", &basic.inspector, QRect(20, 80, 120, 24), false, 2},
+        {"Edit9", "現場代理人", &basic.defaultSiteAgent, QRect(20, 160, 160, 24), false, -1},
+        {"Edit6", "表示名 1", &basic.title, QRect(10, 40, 200, 24), true, 4},
+        {"Edit7", "表示名 2", &basic.subtitle, QRect(220, 40, 190, 24), true, 1},
     };
     for (const TextSetting &setting : texts) {
         QWidget *parent = setting.grouped ? settingsGroup : page;
@@ -296,9 +305,16 @@ QWidget *SettingsForm::buildBasicPage()
             edit->clear();
             value->clear();
         });
+        m_basicTexts.append({edit, value});
     }
-    makeLabel(page, QStringLiteral("Label3"), QStringLiteral("※自社の点検者名【苗字】"), QRect(146, 80, 200, 24));
+    m_titleEdit = m_basicTexts.at(3).first;
+    m_inspectorHint = makeLabel(page, QStringLiteral("Label3"), QStringLiteral("※自社の点検者名【苗字】"), QRect(146, 80, 200, 24));
     buildSealSection(page);
+    for (int i = 0; i < int(std::size(texts)); ++i) {
+        const int next = texts[i].enterTo;
+        m_enterChain.insert(m_basicTexts.at(i).first, next < 0 ? static_cast<QWidget *>(m_sealName)
+                                                               : m_basicTexts.at(next).first);
+    }
     struct FlagSetting {
         const char *name;
         const char *caption;
@@ -324,6 +340,7 @@ QWidget *SettingsForm::buildBasicPage()
         connect(box, &QCheckBox::toggled, this, [this, value](bool on) {
             *value = on;
         });
+        m_basicFlags.append({box, value});
     }
     connect(makeButton(page, QStringLiteral("Button5"), QStringLiteral("保存"), QRect(20, 420, 140, 36)),
             &QPushButton::clicked, &m_lists, &MasterListEditor::saveBasicSettings);
@@ -345,6 +362,7 @@ void SettingsForm::buildSealSection(QWidget *page)
     name->setGeometry(10, 38, 90, 24);
     name->installEventFilter(this);
     connect(name, &SheetLineEdit::left, this, [this, name] { m_seal.confirmName(name->text()); });
+    m_sealName = name;
     makeLabel(group, QStringLiteral("Label8"), QStringLiteral("文字サイズ"), QRect(106, 20, 70, 18));
     auto *size = new QComboBox(group);
     size->setObjectName(QStringLiteral("ComboBox1"));
@@ -355,13 +373,14 @@ void SettingsForm::buildSealSection(QWidget *page)
         size->addItem(QString::number(points));
     size->installEventFilter(this);
     connect(size, &QComboBox::activated, this, [this, size](int index) { chooseSealSize(size->itemText(index)); });
+    m_sealSize = size;
 
-    auto *preview = new QLabel(group);
-    preview->setObjectName(QStringLiteral("Image1"));
-    preview->setGeometry(190, 24, SealMaker::kPreviewSize, SealMaker::kPreviewSize);
-    auto *half = new QLabel(group);
-    half->setObjectName(QStringLiteral("Image2"));
-    half->setGeometry(205, 92, 30, 30);
+    m_sealPreview = new QLabel(group);
+    m_sealPreview->setObjectName(QStringLiteral("Image1"));
+    m_sealPreview->setGeometry(190, 24, SealMaker::kPreviewSize, SealMaker::kPreviewSize);
+    m_sealHalfSize = new QLabel(group);
+    m_sealHalfSize->setObjectName(QStringLiteral("Image2"));
+    m_sealHalfSize->setGeometry(205, 92, 30, 30);
 
     struct Stepper {
         const char *caption;
@@ -373,17 +392,18 @@ void SettingsForm::buildSealSection(QWidget *page)
         int row;
         void (SealMaker::*step)(int);
         int upDelta;
+        QLabel **value;
     };
     const Stepper steppers[] = {
-        {"円の大きさ", "Label9", "Button16", "▲", "Button19", "▼", 0, &SealMaker::stepCircleSize, 1},
-        {"円の幅", "Label17", "Button35", "◀", "Button36", "▶", 1, &SealMaker::stepCircleWidth, -1},
-        {"文字間隔", "Label14", "Button32", "+", "Button33", "-", 2, &SealMaker::stepSpacing, 1},
+        {"円の大きさ", "Label9", "Button16", "▲", "Button19", "▼", 0, &SealMaker::stepCircleSize, 1, &m_circleSizeValue},
+        {"円の幅", "Label17", "Button35", "◀", "Button36", "▶", 1, &SealMaker::stepCircleWidth, -1, &m_circleWidthValue},
+        {"文字間隔", "Label14", "Button32", "+", "Button33", "-", 2, &SealMaker::stepSpacing, 1, &m_spacingValue},
     };
     for (const Stepper &stepper : steppers) {
         const int y = 74 + 30 * stepper.row;
         makeLabel(group, QString::fromLatin1(stepper.valueName) + QStringLiteral("Caption"),
                  QString::fromUtf8(stepper.caption), QRect(10, y, 70, 24));
-        makeLabel(group, QString::fromLatin1(stepper.valueName), {}, QRect(80, y, 40, 24));
+        *stepper.value = makeLabel(group, QString::fromLatin1(stepper.valueName), {}, QRect(80, y, 40, 24));
         const auto step = stepper.step;
         const int delta = stepper.upDelta;
         connect(makeButton(group, QString::fromLatin1(stepper.up), QString::fromUtf8(stepper.upText), QRect(120, y, 30, 24)),
@@ -393,10 +413,12 @@ void SettingsForm::buildSealSection(QWidget *page)
                 &QPushButton::clicked, this, [this, step, delta] { (m_seal.*step)(-delta); });
     }
     // The text position rows are kept with the settings but not shown.
-    makeLabel(group, QStringLiteral("Label13"), {}, QRect(0, 0, 0, 0))->hide();
-    makeLabel(group, QStringLiteral("Label12"), {}, QRect(0, 0, 0, 0))->hide();
+    m_sealXValue = makeLabel(group, QStringLiteral("Label13"), {}, QRect(0, 0, 0, 0));
+    m_sealXValue->hide();
+    m_sealYValue = makeLabel(group, QStringLiteral("Label12"), {}, QRect(0, 0, 0, 0));
+    m_sealYValue->hide();
 
-    makeLabel(group, QStringLiteral("Label18"), {}, QRect(10, 170, 150, 24));
+    m_sealFontValue = makeLabel(group, QStringLiteral("Label18"), {}, QRect(10, 170, 150, 24));
     connect(makeButton(group, QStringLiteral("Button42"), QStringLiteral("フォント変更"), QRect(160, 170, 100, 24)),
             &QPushButton::clicked, this, [this] {
                 bool ok = false;
@@ -432,10 +454,11 @@ void SettingsForm::buildSealSection(QWidget *page)
         m_site.setSealUse(on);
         m_sheet.refreshView();
     });
+    m_sealUse = use;
 
     connect(&m_seal, &SealMaker::previewChanged, this, &SettingsForm::redrawSeal);
     connect(&m_seal, &SealMaker::sealUpdated, this, &SettingsForm::redrawSeal);
-    connect(&m_sheet, &SheetEditor::sealRefreshRequested, &m_seal, &SealMaker::update);
+    connect(&m_sheet, &SheetEditor::sheetLoaded, &m_seal, &SealMaker::update);
 }
 
 void SettingsForm::chooseSealSize(const QString &size)
@@ -447,27 +470,20 @@ void SettingsForm::chooseSealSize(const QString &size)
 void SettingsForm::redrawSeal()
 {
     const SealSettings &seal = m_site.seal;
-    const auto setText = [this](const char *name, const QString &text) {
-        if (auto *label = m_sealGroup->findChild<QLabel *>(QString::fromLatin1(name)))
-            label->setText(text);
-    };
-    setText("Label9", seal.circleSize);
-    setText("Label17", seal.circleWidth);
-    setText("Label14", seal.spacing);
-    setText("Label13", seal.x);
-    setText("Label12", seal.y);
-    setText("Label18", seal.fontName);
-    m_sealGroup->findChild<QLabel *>(QStringLiteral("Image1"))->setPixmap(QPixmap::fromImage(m_seal.preview()));
-    m_sealGroup->findChild<QLabel *>(QStringLiteral("Image2"))->setPixmap(QPixmap::fromImage(m_seal.halfSize()));
-    auto *name = m_sealGroup->findChild<QLineEdit *>(QStringLiteral("Edit8"));
-    if (name->text() != seal.name)
-        name->setText(seal.name);
-    auto *size = m_sealGroup->findChild<QComboBox *>(QStringLiteral("ComboBox1"));
-    if (size->currentText() != seal.size)
-        size->setEditText(seal.size);
-    auto *use = m_sealGroup->findChild<QCheckBox *>(QStringLiteral("CheckBox4"));
-    if (use->isChecked() != m_site.basic.useSealImage)
-        use->setChecked(m_site.basic.useSealImage);
+    m_circleSizeValue->setText(seal.circleSize);
+    m_circleWidthValue->setText(seal.circleWidth);
+    m_spacingValue->setText(seal.spacing);
+    m_sealXValue->setText(seal.x);
+    m_sealYValue->setText(seal.y);
+    m_sealFontValue->setText(seal.fontName);
+    m_sealPreview->setPixmap(QPixmap::fromImage(m_seal.preview()));
+    m_sealHalfSize->setPixmap(QPixmap::fromImage(m_seal.halfSize()));
+    if (m_sealName->text() != seal.name)
+        m_sealName->setText(seal.name);
+    if (m_sealSize->currentText() != seal.size)
+        m_sealSize->setEditText(seal.size);
+    if (m_sealUse->isChecked() != m_site.basic.useSealImage)
+        m_sealUse->setChecked(m_site.basic.useSealImage);
 }
 
 int SettingsForm::openSealEditor()
@@ -481,13 +497,13 @@ int SettingsForm::openSealEditor()
     m_sealGroup->move(20, 10);
     m_sealGroup->raise();
     m_settingsGroup->hide();
-    m_basicPage->findChild<QLabel *>(QStringLiteral("Label3"))->hide();
+    m_inspectorHint->hide();
     const int result = exec();
     m_sealHeader->hide();
     m_tabBar->show();
     m_sealGroup->move(sealPlace);
     m_settingsGroup->show();
-    m_basicPage->findChild<QLabel *>(QStringLiteral("Label3"))->show();
+    m_inspectorHint->show();
     return result;
 }
 
@@ -496,37 +512,34 @@ void SettingsForm::showPage(Page page)
     m_workerPage->setVisible(page == Page::Workers);
     m_contentPage->setVisible(page == Page::Contents);
     m_basicPage->setVisible(page == Page::Basic);
-    findChild<QPushButton *>(QStringLiteral("Button1"))->setEnabled(page != Page::Workers);
-    findChild<QPushButton *>(QStringLiteral("Button2"))->setEnabled(page != Page::Contents);
-    findChild<QPushButton *>(QStringLiteral("Button21"))->setEnabled(page != Page::Basic);
+    m_workersTab->setEnabled(page != Page::Workers);
+    m_contentsTab->setEnabled(page != Page::Contents);
+    m_basicTab->setEnabled(page != Page::Basic);
 }
 
 void SettingsForm::setPickLayout(bool picking)
 {
-    for (const char *name : {"Button1", "Button2", "Button21"})
-        findChild<QPushButton *>(QString::fromLatin1(name))->setVisible(!picking);
+    for (QPushButton *tab : {m_workersTab, m_contentsTab, m_basicTab})
+        tab->setVisible(!picking);
     paintBackground(m_tabBar, picking ? palette().color(QPalette::Highlight) : kTabBarGreen);
 }
 
 int SettingsForm::openForEditing()
 {
-    auto *decide = findChild<QPushButton *>(QStringLiteral("Button23"));
-    auto *decidePanel = findChild<QWidget *>(QStringLiteral("Panel19"));
-    auto *contentDecide = findChild<QPushButton *>(QStringLiteral("Button3"));
     showPage(Page::Workers);
-    decide->move(decide->x(), 215);
-    decidePanel->move(decidePanel->x(), 210);
+    m_workerDecide->move(m_workerDecide->x(), 215);
+    m_workerDecidePanel->move(m_workerDecidePanel->x(), 210);
     m_lists.setMode(Mode::Editing);
-    decide->setText(QStringLiteral("保存"));
-    contentDecide->setText(QStringLiteral("保存"));
+    m_workerDecide->setText(QStringLiteral("保存"));
+    m_contentDecide->setText(QStringLiteral("保存"));
     m_handedContent->hide();
     m_lists.showBasicWorkers();
     const int result = exec();
     m_handedContent->show();
-    decide->setText(QStringLiteral("選択決定"));
-    contentDecide->setText(QStringLiteral("選択決定"));
-    decide->move(decide->x(), 170);
-    decidePanel->move(decidePanel->x(), 165);
+    m_workerDecide->setText(QStringLiteral("選択決定"));
+    m_contentDecide->setText(QStringLiteral("選択決定"));
+    m_workerDecide->move(m_workerDecide->x(), 170);
+    m_workerDecidePanel->move(m_workerDecidePanel->x(), 165);
     return result;
 }
 
@@ -543,7 +556,7 @@ int SettingsForm::openForPick(Mode mode)
 
 void SettingsForm::showLoadedWorkers()
 {
-    findChild<QPushButton *>(QStringLiteral("Button18"))->show();
+    m_loadedWorkersButton->show();
     m_indicator->show();
     m_lists.showLoadedWorkers();
 }
@@ -589,28 +602,16 @@ void SettingsForm::redraw()
     const bool loaded = m_lists.loadedWorkersShown();
     grid(List::LoadedWorkers)->setVisible(loaded);
     grid(List::BasicWorkers)->setVisible(!loaded);
-    auto *basicButton = findChild<QPushButton *>(QStringLiteral("Button17"));
-    auto *loadedButton = findChild<QPushButton *>(QStringLiteral("Button18"));
-    QPushButton *pressed = loaded ? loadedButton : basicButton;
+    QPushButton *pressed = loaded ? m_loadedWorkersButton : m_basicWorkersButton;
     m_indicator->move(pressed->x(), m_indicator->y());
-    const BasicSettings &basic = m_site.basic;
-    const std::pair<const char *, const QString *> texts[] = {
-        {"Edit5", &basic.company}, {"Edit4", &basic.inspector}, {"Edit9", &basic.defaultSiteAgent},
-        {"Edit6", &basic.title}, {"Edit7", &basic.subtitle}};
-    for (const auto &[name, value] : texts) {
-        auto *edit = m_basicPage->findChild<QLineEdit *>(QString::fromLatin1(name));
+    for (const auto &[edit, value] : m_basicTexts) {
         if (edit->text() != *value)
             edit->setText(*value);
     }
-    const std::pair<const char *, bool> flags[] = {{"CheckBox3", basic.noAutoInspector},
-                                                   {"CheckBox2", basic.noAutoSiteAgent},
-                                                   {"CheckBox1", basic.carryTradesForward},
-                                                   {"CheckBox5", basic.keepOwnContents}};
-    for (const auto &[name, on] : flags) {
-        auto *box = m_basicPage->findChild<QCheckBox *>(QString::fromLatin1(name));
-        if (box->isChecked() != on) {
+    for (const auto &[box, on] : m_basicFlags) {
+        if (box->isChecked() != *on) {
             const QSignalBlocker blocker(box);
-            box->setChecked(on);
+            box->setChecked(*on);
         }
     }
 }
@@ -693,34 +694,22 @@ bool SettingsForm::eventFilter(QObject *watched, QEvent *event)
         }
         return QDialog::eventFilter(watched, event);
     }
-    if (watched->objectName() == QLatin1String("ComboBox1") && event->type() == QEvent::FocusOut
-        && leavesField(static_cast<QFocusEvent *>(event))) {
-        chooseSealSize(static_cast<QComboBox *>(watched)->currentText());
+    if (watched == m_sealSize && event->type() == QEvent::FocusOut && leavesField(static_cast<QFocusEvent *>(event))) {
+        chooseSealSize(m_sealSize->currentText());
         return QDialog::eventFilter(watched, event);
     }
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            && watched->objectName() == QLatin1String("Edit8")) {
-            m_seal.confirmName(static_cast<QLineEdit *>(watched)->text());
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && watched == m_sealName) {
+            m_seal.confirmName(m_sealName->text());
             if (m_settingsGroup->isVisible())
-                m_basicPage->findChild<QLineEdit *>(QStringLiteral("Edit6"))->setFocus(Qt::TabFocusReason);
+                m_titleEdit->setFocus(Qt::TabFocusReason);
             return true;
         }
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            static const QHash<QString, QString> chain = {
-                {QStringLiteral("Edit186"), QStringLiteral("Edit187")}, {QStringLiteral("Edit187"), QStringLiteral("Edit188")},
-                {QStringLiteral("Edit188"), QStringLiteral("Edit189")}, {QStringLiteral("Edit189"), QStringLiteral("Edit187")},
-                {QStringLiteral("Edit5"), QStringLiteral("Edit4")},     {QStringLiteral("Edit4"), QStringLiteral("Edit9")},
-                {QStringLiteral("Edit9"), QStringLiteral("Edit8")},
-                {QStringLiteral("Edit6"), QStringLiteral("Edit7")},     {QStringLiteral("Edit7"), QStringLiteral("Edit4")},
-            };
-            const QString next = chain.value(watched->objectName());
-            if (!next.isEmpty()) {
-                if (auto *target = findChild<QWidget *>(next))
-                    target->setFocus(Qt::TabFocusReason);
-                return true;
-            }
+        if (QWidget *next = enter ? m_enterChain.value(watched) : nullptr) {
+            next->setFocus(Qt::TabFocusReason);
+            return true;
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -5,8 +5,12 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QList>
+
+#include <utility>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -82,6 +86,35 @@ private:
     QWidget *m_floorStrip = nullptr;
     QLabel *m_handedContent = nullptr;
     QWidget *m_indicator = nullptr;
+    // Tab bar: one button per page.
+    QPushButton *m_workersTab = nullptr;
+    QPushButton *m_contentsTab = nullptr;
+    QPushButton *m_basicTab = nullptr;
+    // Worker page: which list is shown, and 選択決定 (保存 when editing).
+    QPushButton *m_basicWorkersButton = nullptr;
+    QPushButton *m_loadedWorkersButton = nullptr;
+    QPushButton *m_workerDecide = nullptr;
+    QWidget *m_workerDecidePanel = nullptr;
+    QPushButton *m_contentDecide = nullptr;
+    QLabel *m_inspectorHint = nullptr;
+    // The seal group.
+    QLineEdit *m_sealName = nullptr;
+    QComboBox *m_sealSize = nullptr;
+    QLabel *m_sealPreview = nullptr;
+    QLabel *m_sealHalfSize = nullptr;
+    QCheckBox *m_sealUse = nullptr;
+    QLabel *m_circleSizeValue = nullptr;
+    QLabel *m_circleWidthValue = nullptr;
+    QLabel *m_spacingValue = nullptr;
+    QLabel *m_sealXValue = nullptr;
+    QLabel *m_sealYValue = nullptr;
+    QLabel *m_sealFontValue = nullptr;
+    // Basic settings and the values they edit.
+    QList<std::pair<QLineEdit *, const QString *>> m_basicTexts;
+    QList<std::pair<QCheckBox *, const bool *>> m_basicFlags;
+    QLineEdit *m_titleEdit = nullptr;
+    // Where Enter moves from each entry field.
+    QHash<QObject *, QWidget *> m_enterChain;
 };
 
 } // namespace nippo

@@ -213,7 +213,7 @@ void SheetView::buildHeader()
     m_weather->setObjectName(QStringLiteral("ComboBox1"));
     m_weather->setEditable(true);
     m_weather->setInsertPolicy(QComboBox::NoInsert);
-    m_weather->addItems(SheetEditor::weatherChoices());
+    m_weather->addItems(weatherChoices());
     m_weather->setCurrentIndex(-1);
     m_weather->setEditText(QString());
     m_weather->setGeometry(744, 23, 83, 28);

@@ -7,7 +7,8 @@
 
 namespace nippo {
 
-TotalsModel::TotalsModel(SheetEditor &editor, QObject *parent) : QAbstractTableModel(parent), m_editor(editor)
+TotalsModel::TotalsModel(const Site &site, SheetEditor &editor, QObject *parent)
+    : QAbstractTableModel(parent), m_site(site), m_editor(editor)
 {
     m_layout = TotalsLayout::fromStored(m_stored);
     connect(&m_editor, &SheetEditor::sheetChanged, this, &TotalsModel::refresh);
@@ -22,7 +23,7 @@ TotalsLayout TotalsModel::currentLayout(const TotalsTable &stored) const
     if (!isOthersLineName(othersName))
         return TotalsLayout::fromStored(stored);
     try {
-        return TotalsLayout::fromLines(crewLines(m_editor.site().records, readInteger(m_editor.currentNo())));
+        return TotalsLayout::fromLines(crewLines(m_site.records, readInteger(m_editor.currentNo())));
     } catch (const ConversionError &) {
         return TotalsLayout::fromStored(stored);
     }

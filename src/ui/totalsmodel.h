@@ -8,6 +8,7 @@
 namespace nippo {
 
 class SheetEditor;
+class Site;
 
 // The crew totals table of the current sheet (StringGrid1): the stored
 // table of the sheet, or every trade by name when the stored table folds
@@ -16,7 +17,7 @@ class TotalsModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    explicit TotalsModel(SheetEditor &editor, QObject *parent = nullptr);
+    TotalsModel(const Site &site, SheetEditor &editor, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -26,6 +27,7 @@ private:
     void refresh();
     TotalsLayout currentLayout(const TotalsTable &stored) const;
 
+    const Site &m_site;
     SheetEditor &m_editor;
     TotalsTable m_stored;
     QString m_storedNo;

@@ -515,10 +515,11 @@ private slots:
         recalculateAllTotals(list, table);
         site.replaceRecords(list.allRows(), int(sheets.size()));
         test::FakeDialogs dialogs;
-        SheetEditor editor(site, dialogs);
-        TotalsModel model(editor);
+        SheetCommands commands(site, dialogs);
+        SheetEditor &editor = commands.editor();
+        TotalsModel model(site, editor);
         editor.setCurrentNo(QString::number(sheets.size()));
-        editor.loadSheet();
+        commands.loadSheet();
 
         const int lines = model.rowCount();
         QCOMPARE(lines, count <= 17 ? kTotalsLines : (count + 2) / 2);

@@ -149,7 +149,7 @@ private slots:
         for (const auto &[field, text] : line)
             editor.setField(workRowColumn(1, field), text);
         f.saveDatedSheet();
-        editor.loadSheet();  // the dates' era texts, as after opening a file
+        commands.loadSheet();  // the dates' era texts, as after opening a file
         InputDialog *dialog = f.input.get();
         QStringList shownTrades;
         const auto registerWithFocusInTrade = [&](QWidget *) {

@@ -5,6 +5,7 @@
 #include "editing/listoperations.h"
 #include "editing/sheetcommands.h"
 #include "editing/sheeteditor.h"
+#include "editing/viewstate.h"
 #include "document/site.h"
 #include "support/fakedialogs.h"
 #include "support/testregistry.h"
@@ -265,14 +266,14 @@ private slots:
             const QStringList parts = event.split(QLatin1Char(' '));
             const int row = parts[1].toInt();
             if (parts[0] == QLatin1String("set"))
-                editor.setRangeFirst(parts[2]);
+                commands.viewState().setRangeFirst(parts[2]);
             else if (parts[0] == QLatin1String("press"))
                 commands.list().listPressed(row, 1, parts[2] == QLatin1String("left"));
             else
                 commands.list().listReleased(row, 1, parts[2] == QLatin1String("right"));
         }
-        QCOMPARE(editor.rangeFirst(), rangeFirst);
-        QCOMPARE(editor.rangeLast(), rangeLast);
+        QCOMPARE(commands.viewState().rangeFirst(), rangeFirst);
+        QCOMPARE(commands.viewState().rangeLast(), rangeLast);
         QCOMPARE(commands.list().previewRow(), preview);
         QCOMPARE(periodTexts(commands), texts);
         QVERIFY(dialogs.shown.isEmpty());
@@ -346,7 +347,7 @@ private slots:
         SheetCommands commands(site, dialogs);
         SheetEditor &editor = commands.editor();
         editor.setCurrentNo(QStringLiteral("3"));
-        editor.loadSheet();
+        commands.loadSheet();
 
         commands.list().listPressed(3, 0, true);
         commands.list().listReleased(4, 0, true);
@@ -427,7 +428,7 @@ private slots:
         dialogs.dates.last().picked = !closed;
         SheetCommands commands(site, dialogs);
         SheetEditor &editor = commands.editor();
-        QSignalSpy rowShown(&editor, &SheetEditor::listRowShown);
+        QSignalSpy rowShown(&commands.viewState(), &ViewState::listRowShown);
 
         commands.list().searchDate();
 

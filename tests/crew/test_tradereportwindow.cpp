@@ -2,6 +2,7 @@
 #include "document/recordlayout.h"
 #include "editing/sheetcommands.h"
 #include "editing/sheeteditor.h"
+#include "editing/viewstate.h"
 #include "ui/listview.h"
 #include "support/fakedialogs.h"
 #include "support/forms.h"
@@ -89,10 +90,10 @@ private slots:
         SheetCommands &commands = forms.main.commands();
         SheetEditor &editor = commands.editor();
         editor.setCurrentNo(QStringLiteral("3"));
-        editor.loadSheet();
+        commands.loadSheet();
         commands.showListView();
-        editor.setRangeFirst(QStringLiteral("1"));
-        editor.setRangeLast(QStringLiteral("2"));
+        commands.viewState().setRangeFirst(QStringLiteral("1"));
+        commands.viewState().setRangeLast(QStringLiteral("2"));
         forms.main.listView()->redraw();
         QTest::mouseClick(forms.main.listView()->findChild<QPushButton *>(QStringLiteral("ButtonTrades")), Qt::LeftButton);
         auto *window = forms.main.findChild<TradeReportWindow *>();

@@ -191,7 +191,7 @@ private slots:
             QCOMPARE(f.site.records.cell(1, workRowColumn(3, field)), QString());
         }
         // The sheet keeps its dates: the era labels come back from them.
-        QCOMPARE(f.editor.instructionEraText(), QStringLiteral("令和3年8月26日"));
+        QCOMPARE(f.editor.dateLabels().instructionEra, QStringLiteral("令和3年8月26日"));
         QCOMPARE(f.site.records.cell(1, kInstructionDateColumn), QStringLiteral("2021/08/26"));
     }
 
@@ -623,7 +623,7 @@ private slots:
         f.input.applyToSheet();
         QCOMPARE(f.editor.sheet(), sheetBefore);
         QCOMPARE(f.site.records.row(1), recordBefore);
-        QCOMPARE(f.editor.instructionEraText(), QStringLiteral("令和3年8月26日"));
+        QCOMPARE(f.editor.dateLabels().instructionEra, QStringLiteral("令和3年8月26日"));
     }
 
     void clearKeepsTheDialogOpen()

@@ -1,6 +1,7 @@
 #include "ui/exporting.h"
 #include "document/recordlayout.h"
 #include "editing/sheeteditor.h"
+#include "editing/viewstate.h"
 #include "document/site.h"
 #include "support/fakedialogs.h"
 #include "support/siterows.h"
@@ -27,10 +28,11 @@ namespace {
 struct ExportWindow {
     Site site;
     test::FakeDialogs dialogs;
-    SheetEditor editor{site, dialogs};
+    SheetEditor editor{site};
+    ViewState viewState;
     QWidget window;
     QProgressBar *bar = new QProgressBar(&window);
-    Exporting exporting{site, editor, dialogs, bar, &window};
+    Exporting exporting{site, editor, viewState, dialogs, bar, &window};
 
     explicit ExportWindow(int sheets)
     {
@@ -46,8 +48,10 @@ struct ExportWindow {
             rows->setRow(no, row);
         }
         rows->setSheetCount(sheets);
-        editor.setRangeFirst(QStringLiteral("1"));
-        editor.setRangeLast(QString::number(sheets));
+        // Exported from the list view, which shows the sheet again when the workbook is filled.
+        viewState.setView(ViewState::View::List);
+        viewState.setRangeFirst(QStringLiteral("1"));
+        viewState.setRangeLast(QString::number(sheets));
         window.show();
     }
 };
@@ -122,7 +126,7 @@ private slots:
         for (const QString &shown : std::as_const(w.dialogs.shown))
             QVERIFY2(shown.startsWith(QStringLiteral("情報:")) && shown.contains(QStringLiteral("保存しました")), qPrintable(shown));
         QVERIFY(!w.bar->isVisible());
-        QCOMPARE(w.editor.view(), SheetEditor::View::Sheet);
+        QCOMPARE(w.viewState.view(), ViewState::View::Sheet);
     }
 
     // キャンセル in the progress dialog stops the run; no file is left.

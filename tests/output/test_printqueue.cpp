@@ -223,9 +223,9 @@ private slots:
             const QHash<QString, QDateTime> before = pdfsIn(delivered);
             f.editor.setCurrentNo(QStringLiteral("2"));
             f.editor.setField(kWorkDateColumn, QStringLiteral("2021/08/02"));
-            f.editor.setRangeFirst(QStringLiteral("1"));
-            f.editor.setRangeLast(QStringLiteral("3"));
-            f.editor.setView(name == QStringLiteral("連続印刷") ? SheetEditor::View::List : SheetEditor::View::Sheet);
+            f.commands.viewState().setRangeFirst(QStringLiteral("1"));
+            f.commands.viewState().setRangeLast(QStringLiteral("3"));
+            f.commands.viewState().setView(name == QStringLiteral("連続印刷") ? ViewState::View::List : ViewState::View::Sheet);
             printOnQueue(queue);
             if (name == QStringLiteral("preview")) {
                 whenReady([]() -> QWidget * { return qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget()); },

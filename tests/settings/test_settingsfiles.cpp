@@ -401,7 +401,7 @@ private slots:
         if (!blocked.isEmpty())
             QVERIFY(QDir(e.dir.path()).mkdir(blocked));
         e.site.settingsFolder = folder.isEmpty() ? e.dir.path() : e.dir.filePath(folder);
-        QSignalSpy saved(&e.editor, &SheetEditor::settingsSaved);
+        QSignalSpy saved(&e.commands.files(), &FileOperations::settingsSaved);
         QVERIFY(!e.commands.files().saveSettings());
         QCOMPARE(e.dialogs.shown.size(), 1);
         QVERIFY2(e.dialogs.shown.first().startsWith(QStringLiteral("警告:")), qPrintable(e.dialogs.shown.first()));

@@ -51,12 +51,13 @@ void writeSheet(SheetCommands &commands, int no, const QString &instruction, con
 }
 
 // Moves to sheet `no`, a new sheet after the last one.
-void openNewSheet(SheetEditor &editor, int no)
+void openNewSheet(SheetCommands &commands, int no)
 {
+    SheetEditor &editor = commands.editor();
     editor.setCurrentNo(QString::number(no));
-    editor.loadSheet();
+    commands.loadSheet();
     QCOMPARE(editor.field(kInstructionDateColumn), QString());
-    QCOMPARE(editor.instructionEraText(), QString());
+    QCOMPARE(editor.dateLabels().instructionEra, QString());
 }
 
 QList<Row> allRows(const RecordList &list)
@@ -90,7 +91,7 @@ private slots:
         writeSheet(f.commands, 4, QStringLiteral("2021/08/26"), previousWork, true);
         QCOMPARE(f.site.records.sheetCount(), 4);
 
-        openNewSheet(f.editor, 5);
+        openNewSheet(f.commands, 5);
         f.editor.setField(kWeatherColumn, QStringLiteral("曇り"));
         for (int k = 1; k <= kWorkRowCount; ++k)
             f.editor.setField(overtimeColumn(k), QStringLiteral("0.5"));
@@ -100,8 +101,8 @@ private slots:
         QCOMPARE(f.editor.currentNo(), QStringLiteral("5"));
         QCOMPARE(f.editor.field(kInstructionDateColumn), QStringLiteral("2021/08/27"));
         QCOMPARE(f.editor.field(kWorkDateColumn), work);
-        QCOMPARE(f.editor.instructionEraText(), QStringLiteral("令和3年8月27日"));
-        QCOMPARE(f.editor.instructionWeekday(), QStringLiteral("金"));
+        QCOMPARE(f.editor.dateLabels().instructionEra, QStringLiteral("令和3年8月27日"));
+        QCOMPARE(f.editor.dateLabels().instructionWeekday, QStringLiteral("金"));
         for (int column = workRowColumn(1, WorkField::Trade); column <= notesColumn(kNotesLineCount); ++column)
             QCOMPARE(f.editor.field(column), filledText(4, column));
         for (int column = kSiteAgentColumn; column <= siteStaffColumn(kSiteStaffCount); ++column)
@@ -126,7 +127,7 @@ private slots:
     {
         Fixture f;
         writeSheet(f.commands, 1, QStringLiteral("2021/08/26"), QStringLiteral("2021/08/26"), true);
-        openNewSheet(f.editor, 2);
+        openNewSheet(f.commands, 2);
         f.editor.setField(kInstructionDateColumn, QStringLiteral("2021/09/01"));
         f.editor.setField(kWorkDateColumn, QStringLiteral("2021/09/02"));
         f.editor.showEraDates();
@@ -166,7 +167,7 @@ private slots:
         f.editor.setField(workRowColumn(contentLine, WorkField(contentField)), QStringLiteral("後片付け"));
         f.commands.writeSheet();
 
-        openNewSheet(f.editor, 2);
+        openNewSheet(f.commands, 2);
         f.editor.setField(kWeatherColumn, weather);
         f.commands.copyPreviousSheet();
         QCOMPARE(f.editor.field(workRowColumn(contentLine, WorkField(contentField))), QStringLiteral("後片付け"));
@@ -178,7 +179,7 @@ private slots:
     {
         Fixture f;
         writeSheet(f.commands, 1, QStringLiteral("2021/08/26"), QStringLiteral("2021/08/26"), true);
-        openNewSheet(f.editor, 2);
+        openNewSheet(f.commands, 2);
         f.editor.setField(workRowColumn(1, WorkField::Content1), QStringLiteral("自分の作業"));
         f.editor.setField(patrolColumn(1), QStringLiteral("巡回"));
         f.editor.setField(notesColumn(1), QStringLiteral("記事"));
@@ -200,7 +201,7 @@ private slots:
         QCOMPARE(f.dialogs.shown, (QStringList{question, kNoContent}));
         QCOMPARE(f.editor.field(kInstructionDateColumn), QStringLiteral("2021/08/27"));
         QCOMPARE(f.editor.field(kWorkDateColumn), QStringLiteral("2021/08/27"));
-        QCOMPARE(f.editor.workEraText(), QStringLiteral("令和3年8月27日"));
+        QCOMPARE(f.editor.dateLabels().workEra, QStringLiteral("令和3年8月27日"));
         for (int k = 1; k <= kWorkRowCount; ++k) {
             for (WorkField field : {WorkField::Trade, WorkField::Responsible, WorkField::Confirmation})
                 QCOMPARE(f.editor.field(workRowColumn(k, field)), filledText(1, workRowColumn(k, field)));
@@ -290,7 +291,7 @@ private slots:
         Fixture f;
         writeSheet(f.commands, 1, QStringLiteral("2021/08/26"), QStringLiteral("2021/08/26"), true);
         setSiteCell(f.site, 1, badColumn, QStringLiteral("2021/8/32"));
-        openNewSheet(f.editor, 2);
+        openNewSheet(f.commands, 2);
         if (tradesOnly)
             f.commands.copyTradesOnly();
         else
@@ -409,7 +410,7 @@ private slots:
             QCOMPARE(f.site.records.sheetCount(), 2);
         }
         f.editor.setCurrentNo(QStringLiteral("1"));
-        f.editor.loadSheet();
+        f.commands.loadSheet();
         QCOMPARE(f.editor.field(workRowColumn(1, WorkField::Trade)), QStringLiteral("A電気"));
         f.dialogs.shown.clear();
 

@@ -54,7 +54,7 @@ struct Commands : SheetFixture {
     void show(int no)
     {
         editor.setCurrentNo(QString::number(no));
-        editor.loadSheet();
+        commands.loadSheet();
     }
     QList<Row> rows() const
     {

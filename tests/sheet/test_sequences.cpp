@@ -227,6 +227,17 @@ private:
         m_savedFile = std::make_unique<Site>();
     }
     SheetEditor &editor() { return m_fixture->editor; }
+    // Whether any field of a work line on screen holds text.
+    bool workLinesOnScreen()
+    {
+        for (int k = 1; k <= kWorkRowCount; ++k) {
+            for (int f = 0; f < kWorkFieldsPerRow; ++f) {
+                if (!isBlank(editor().field(workRowColumn(k, WorkField(f)))))
+                    return true;
+            }
+        }
+        return false;
+    }
     SheetCommands &commands() { return m_fixture->commands; }
     Site &site() { return m_fixture->site; }
     FakeDialogs &dialogs() { return m_fixture->dialogs; }
@@ -320,7 +331,7 @@ private:
         switch (op.kind) {
         case Operation::NewSheet: {
             editor().setCurrentNo(QString::number(site().records.sheetCount() + 1));
-            editor().loadSheet();
+            commands().loadSheet();
             dialogs().dates = {FakeDialogs::picked(dayText(op.a))};
             command([this] { commands().pickInstructionDate(); });
             editor().setField(notesColumn(15), QStringLiteral("sheet %1-%2").arg(op.b).arg(op.c));
@@ -332,7 +343,7 @@ private:
         case Operation::WriteField: {
             const int column = kWritableColumns[op.a % std::size(kWritableColumns)];
             const QString text = QStringLiteral("t%1").arg(op.b);
-            const bool dated = editor().bothEraLabelsSet();
+            const bool dated = editor().dateLabels().bothErasSet();
             editor().setField(column, text);
             command([this, column] { commands().fieldLeft(column); });
             othersUnchanged(QStringLiteral("a field write"));
@@ -344,7 +355,7 @@ private:
             const bool instruction = op.b % 2 == 0;
             dialogs().dates = {FakeDialogs::picked(dayText(op.a))};
             const QString otherBefore = editor().field(instruction ? kWorkDateColumn : kInstructionDateColumn);
-            const bool hadDates = editor().bothEraLabelsSet();
+            const bool hadDates = editor().dateLabels().bothErasSet();
             command([this, instruction] {
                 if (instruction)
                     commands().pickInstructionDate();
@@ -410,8 +421,8 @@ private:
         case Operation::CopyPrevious:
         case Operation::CopyTrades: {
             answer(op.yes);
-            const int previousRow = editor().previousSheetRow();
-            const bool replaces = previousRow > 0 && (!editor().hasWorkLineContent() || op.yes);
+            const int previousRow = commands().carryForward().previousSheetRow();
+            const bool replaces = previousRow > 0 && (!workLinesOnScreen() || op.yes);
             const bool datable = previousRow > 0 && !isBlank(site().records.cell(previousRow, kInstructionDateColumn));
             command([this, &op] {
                 if (op.kind == Operation::CopyPrevious)
@@ -482,7 +493,7 @@ private:
             // of its own that やり直し brings back; nothing before it.
             const int column = kWritableColumns[op.a % std::size(kWritableColumns)];
             const QString text = QStringLiteral("typed%1").arg(op.b);
-            if (!onStoredSheet() || !editor().bothEraLabelsSet() || editor().hasUnwrittenEdits()
+            if (!onStoredSheet() || !editor().dateLabels().bothErasSet() || editor().hasUnwrittenEdits()
                 || editor().field(column) == text)
                 break;
             const QList<Row> rowsBefore = storedRows(site().records);
@@ -561,7 +572,7 @@ private:
             reset();
             site().fileName = path;
             commands().files().readDataFile();
-            editor().loadSheet();
+            commands().loadSheet();
             site().markSaved();
             readSavedFile(path);
             expectSheets(saved2, QStringLiteral("save and open"));

@@ -2,6 +2,7 @@
 #include "document/recordlayout.h"
 #include "editing/sheetcommands.h"
 #include "editing/sheeteditor.h"
+#include "editing/viewstate.h"
 #include "document/sheetorder.h"
 #include "document/site.h"
 #include "support/sheetfixture.h"
@@ -102,9 +103,9 @@ private slots:
         QCOMPARE(f.site.records.cell(1, kNoColumn), QStringLiteral("1"));
         QCOMPARE(f.site.records.sheetCount(), 1);
         QCOMPARE(f.editor.currentNo(), QStringLiteral("1"));
-        QCOMPARE(f.editor.instructionEraText(), QStringLiteral("令和3年6月4日"));
-        QCOMPARE(f.editor.instructionWeekday(), QStringLiteral("金"));
-        QCOMPARE(f.editor.workWeekday(), QStringLiteral("土"));
+        QCOMPARE(f.editor.dateLabels().instructionEra, QStringLiteral("令和3年6月4日"));
+        QCOMPARE(f.editor.dateLabels().instructionWeekday, QStringLiteral("金"));
+        QCOMPARE(f.editor.dateLabels().workWeekday, QStringLiteral("土"));
         // Reserved columns stay untouched and empty.
         QCOMPARE(f.site.records.cell(1, 7), QString());
         QCOMPARE(f.site.records.cell(1, 278), QString());
@@ -113,7 +114,7 @@ private slots:
         f.commands.nextSheet();
         QCOMPARE(f.editor.currentNo(), QStringLiteral("2"));
         QCOMPARE(f.editor.field(kInstructionDateColumn), QString());
-        QCOMPARE(f.editor.instructionEraText(), QString());
+        QCOMPARE(f.editor.dateLabels().instructionEra, QString());
         QCOMPARE(f.editor.field(workRowColumn(1, WorkField::Content1)), QString());
         QCOMPARE(f.editor.field(kFocusLine1Column), QStringLiteral("墜落・転落災害防止の徹底"));
         QCOMPARE(f.editor.field(kSiteNameColumn), QStringLiteral("〇〇〇〇新築工事"));
@@ -148,7 +149,7 @@ private slots:
         QVERIFY(!model.data(model.index(1, kInstructionDateColumn), Qt::ForegroundRole).isValid());
         QCOMPARE(model.data(model.index(3, kInstructionDateColumn), Qt::DisplayRole).toString(), QString());
         f->editor.setCurrentNo(QStringLiteral("2"));
-        f->editor.loadSheet();
+        f->commands.loadSheet();
         QVERIFY(!f->editor.currentSheetIsUndated());
     }
 
@@ -156,7 +157,7 @@ private slots:
     {
         auto f = siteWithSheets(2);
         f->editor.setCurrentNo(QStringLiteral("3"));
-        f->editor.loadSheet();
+        f->commands.loadSheet();
         f->commands.writeSheet();
         QCOMPARE(f->site.records.cell(3, kNoColumn), QString());
         QCOMPARE(f->site.records.sheetCount(), 2);
@@ -236,7 +237,7 @@ private slots:
         }
         const RecordList &list = f.site.records;
         f.editor.setCurrentNo(QStringLiteral("1"));
-        f.editor.loadSheet();
+        f.commands.loadSheet();
         // Every field shows a loaded blank as empty, so typed text has no leading space.
         QCOMPARE(f.editor.field(patrolColumn(1)), QString());
         QCOMPARE(f.editor.field(notesColumn(15)), QString());
@@ -252,8 +253,8 @@ private slots:
         QCOMPARE(list.cell(1, sealColumn(0)), QStringLiteral("鈴木"));
         QCOMPARE(list.cell(1, sealColumn(1)), QStringLiteral("16"));
         QCOMPARE(list.cell(1, sealColumn(7)), QStringLiteral("ＭＳ 明朝"));
-        QCOMPARE(f.editor.rangeFirst(), QStringLiteral("1"));
-        QCOMPARE(f.editor.rangeLast(), QStringLiteral("1"));
+        QCOMPARE(f.commands.viewState().rangeFirst(), QStringLiteral("1"));
+        QCOMPARE(f.commands.viewState().rangeLast(), QStringLiteral("1"));
     }
 
     void sealSettingsTravelWithEachSheet()
@@ -273,12 +274,12 @@ private slots:
     {
         auto f = siteWithSheets(3);
         f->editor.setCurrentNo(QStringLiteral("1"));
-        f->editor.loadSheet();
+        f->commands.loadSheet();
         f->commands.previousSheet();
         QCOMPARE(f->editor.currentNo(), QStringLiteral("1"));
 
         f->editor.setCurrentNo(QStringLiteral("3"));
-        f->editor.loadSheet();
+        f->commands.loadSheet();
         f->commands.nextSheet();
         QCOMPARE(f->editor.currentNo(), QStringLiteral("4"));
         // The new sheet has no work content: ▶ goes no further.
@@ -301,7 +302,7 @@ private slots:
     {
         auto f = siteWithSheets(3);
         f->editor.setCurrentNo(QStringLiteral("2"));
-        f->editor.loadSheet();
+        f->commands.loadSheet();
         f->dialogs.answers = {false};
         f->commands.deleteSheet();
         QCOMPARE(f->dialogs.shown, QStringList{QStringLiteral("質問:No.2を削除しますか？")});
@@ -325,7 +326,7 @@ private slots:
             setSiteCell(f->site, 6, workRowColumn(1, WorkField::Content1), QString());
         const int rowsBefore = f->site.records.rows();
         f->editor.setCurrentNo(QStringLiteral("5"));
-        f->editor.loadSheet();
+        f->commands.loadSheet();
         f->dialogs.answers = {true};
         f->commands.deleteSheet();
         QCOMPARE(f->site.records.sheetCount(), 9);
@@ -341,7 +342,7 @@ private slots:
     {
         auto f = siteWithSheets(4);
         f->editor.setCurrentNo(QStringLiteral("4"));
-        f->editor.loadSheet();
+        f->commands.loadSheet();
         f->dialogs.answers = {true};
         f->commands.deleteSheet();
         QCOMPARE(f->site.records.sheetCount(), 3);
@@ -359,7 +360,7 @@ private slots:
             rows->resizeRows(4);
         }
         f->editor.setCurrentNo(QStringLiteral("3"));
-        f->editor.loadSheet();
+        f->commands.loadSheet();
         f->commands.nextSheet();
         QCOMPARE(f->editor.currentNo(), QStringLiteral("4"));
         f->dialogs.answers = {true};
@@ -399,7 +400,7 @@ private slots:
         auto f = siteWithSheets(3);
         // A new sheet dated before all others becomes sheet 1.
         f->editor.setCurrentNo(QStringLiteral("4"));
-        f->editor.loadSheet();
+        f->commands.loadSheet();
         f->editor.setField(kInstructionDateColumn, QStringLiteral("2021/07/31"));
         f->editor.setField(kWorkDateColumn, QStringLiteral("2021/07/31"));
         f->editor.setField(workRowColumn(1, WorkField::Content1), QStringLiteral("準備"));
@@ -419,9 +420,9 @@ private slots:
         f.dialogs.dates = {FakeDialogs::picked(QStringLiteral("2021/06/04"))};
         f.commands.pickInstructionDate();
         QCOMPARE(f.editor.field(kWorkDateColumn), QStringLiteral("2021/06/05"));
-        QCOMPARE(f.editor.workEraText(), QStringLiteral("令和3年6月5日"));
-        QCOMPARE(f.editor.workWeekday(), QStringLiteral("土"));
-        QCOMPARE(f.editor.instructionEraText(), QStringLiteral("令和3年6月4日"));
+        QCOMPARE(f.editor.dateLabels().workEra, QStringLiteral("令和3年6月5日"));
+        QCOMPARE(f.editor.dateLabels().workWeekday, QStringLiteral("土"));
+        QCOMPARE(f.editor.dateLabels().instructionEra, QStringLiteral("令和3年6月4日"));
         // The save chain wrote the sheet.
         QCOMPARE(f.site.records.cell(1, kInstructionDateColumn), QStringLiteral("2021/06/04"));
         QCOMPARE(f.site.records.cell(1, kWorkDateColumn), QStringLiteral("2021/06/05"));
@@ -434,7 +435,7 @@ private slots:
         f.dialogs.dates = {FakeDialogs::picked(QStringLiteral("2021/06/01"))};
         f.commands.pickWorkDate();
         QCOMPARE(f.editor.field(kInstructionDateColumn), QStringLiteral("2021/05/31"));
-        QCOMPARE(f.editor.instructionWeekday(), QStringLiteral("月"));
+        QCOMPARE(f.editor.dateLabels().instructionWeekday, QStringLiteral("月"));
         QCOMPARE(f.site.records.cell(1, kNoColumn), QStringLiteral("1"));
     }
 
@@ -449,8 +450,8 @@ private slots:
         f.dialogs.shown.clear();
         f.commands.pickWorkDate();  // before the instruction date: the work date stays
         QCOMPARE(f.editor.field(kWorkDateColumn), QStringLiteral("2021/06/05"));
-        QCOMPARE(f.editor.workEraText(), QStringLiteral("令和3年6月5日"));
-        QCOMPARE(f.editor.workWeekday(), QStringLiteral("土"));
+        QCOMPARE(f.editor.dateLabels().workEra, QStringLiteral("令和3年6月5日"));
+        QCOMPARE(f.editor.dateLabels().workWeekday, QStringLiteral("土"));
         QCOMPARE(f.editor.field(kInstructionDateColumn), QStringLiteral("2021/06/04"));
         QCOMPARE(f.dialogs.shown, (QStringList{QStringLiteral("カレンダー"),
             QStringLiteral("警告:作業日 2021/06/01 が指示日 2021/06/04 より前になるため、この日付は選べません。作業日は元のままです。")}));
@@ -463,7 +464,7 @@ private slots:
         g.commands.pickInstructionDate();
         g.commands.pickInstructionDate();  // after the work date 06/05: the sheet keeps 06/04
         QCOMPARE(g.editor.field(kInstructionDateColumn), QStringLiteral("2021/06/04"));
-        QCOMPARE(g.editor.instructionEraText(), QStringLiteral("令和3年6月4日"));
+        QCOMPARE(g.editor.dateLabels().instructionEra, QStringLiteral("令和3年6月4日"));
         QCOMPARE(g.editor.field(kWorkDateColumn), QStringLiteral("2021/06/05"));
         QCOMPARE(g.site.records.cell(1, kInstructionDateColumn), QStringLiteral("2021/06/04"));
         QVERIFY(g.dialogs.shown.last().contains(QStringLiteral("2021/06/09")));
@@ -494,7 +495,7 @@ private slots:
         auto g = siteWithSheets(2);
         setSiteCell(g->site, 2, kWorkDateColumn, QStringLiteral("2021/99/99"));
         g->editor.setCurrentNo(QStringLiteral("1"));
-        g->editor.loadSheet();
+        g->commands.loadSheet();
         g->editor.setField(kSiteNameColumn, QStringLiteral("現場"));
         g->commands.writeSheet();
         QCOMPARE(g->site.records.cell(1, kSiteNameColumn), QStringLiteral("現場"));
@@ -507,7 +508,7 @@ private slots:
         auto f = siteWithSheets(3);
         setSiteCell(f->site, 2, kInstructionDateColumn, QStringLiteral("2021-08-02"));
         f->editor.setCurrentNo(QStringLiteral("1"));
-        f->editor.loadSheet();
+        f->commands.loadSheet();
         f->dialogs.shown.clear();
         f->commands.nextSheet();
         QCOMPARE(f->editor.currentNo(), QStringLiteral("2"));
@@ -524,12 +525,12 @@ private slots:
         Fixture f;
         f.dialogs.dates = {FakeDialogs::picked(QStringLiteral("2021/06/04"))};
         f.editor.setCurrentNo(QStringLiteral("1"));
-        f.editor.setInputDialogShowing(true);
+        f.commands.setInputDialogShowing(true);
         f.commands.pickInstructionDate();
         f.editor.setField(kWorkDateColumn, QString());
         f.editor.showEraDates();
-        QCOMPARE(f.editor.workEraText(), QString());
-        QCOMPARE(f.editor.instructionEraText(), QStringLiteral("令和3年6月4日"));
+        QCOMPARE(f.editor.dateLabels().workEra, QString());
+        QCOMPARE(f.editor.dateLabels().instructionEra, QStringLiteral("令和3年6月4日"));
         // While the input dialog shows, a pick does not save.
         QCOMPARE(f.site.records.cell(1, kNoColumn), QString());
     }
@@ -543,16 +544,16 @@ private slots:
         QCOMPARE(f.site.records.cell(1, kSiteNameColumn), QString());  // no dates yet: nothing written
 
         f.editor.setField(kSiteAgentColumn, QStringLiteral("鈴木"));
-        f.editor.siteAgentCaptionDoubleClicked();
+        f.editor.fillFromCaption(kSiteAgentColumn);
         QCOMPARE(f.editor.field(kSiteAgentColumn), QStringLiteral("鈴木"));
         f.editor.clearField(kSiteAgentColumn);
-        f.editor.siteAgentCaptionDoubleClicked();
+        f.editor.fillFromCaption(kSiteAgentColumn);
         QCOMPARE(f.editor.field(kSiteAgentColumn), QStringLiteral("山田太郎"));
 
-        f.editor.focusCaptionDoubleClicked();
+        f.editor.fillFromCaption(kFocusLine1Column);
         QCOMPARE(f.editor.field(kFocusLine1Column), QStringLiteral("墜落・転落災害防止の徹底"));
         QCOMPARE(f.editor.field(kFocusLine2Column), QStringLiteral("感電災害防止"));
-        f.editor.siteNameCaptionDoubleClicked();
+        f.editor.fillFromCaption(kSiteNameColumn);
         QCOMPARE(f.editor.field(kSiteNameColumn), QStringLiteral("〇〇〇〇新築工事"));
 
         // Typing a weather without an instruction date opens the date picker.
@@ -574,7 +575,7 @@ private slots:
         setSiteCell(f->site, 1, kSiteAgentColumn, QStringLiteral("山田"));
         setSiteCell(f->site, 1, siteStaffColumn(4), QStringLiteral("伊藤"));
         f->editor.setCurrentNo(QStringLiteral("2"));
-        f->editor.loadSheet();
+        f->commands.loadSheet();
         f->editor.setField(kInstructionDateColumn, QStringLiteral("2021/08/02"));
         f->editor.setField(kWorkDateColumn, QStringLiteral("2021/08/02"));
         f->commands.copyStaff();

@@ -6,6 +6,7 @@
 #include "editing/listoperations.h"
 #include "editing/sheetcommands.h"
 #include "editing/sheeteditor.h"
+#include "editing/viewstate.h"
 #include "document/sheetorder.h"
 #include "document/site.h"
 #include "support/fakedialogs.h"
