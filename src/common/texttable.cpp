@@ -41,11 +41,30 @@ void TextTable::resizeRows(int count)
     endResetModel();
 }
 
-void TextTable::insertRowAt(int row)
+void TextTable::shiftCells(int firstRow, int lastRow, int delta, int firstColumn)
 {
-    beginResetModel();
-    m_rows.insert(row, emptyRow());
-    endResetModel();
+    firstRow = qMax(0, firstRow);
+    lastRow = qMin(lastRow, rows() - 1);
+    if (firstRow > lastRow || delta == 0)
+        return;
+    const auto moveRow = [&](int row) {
+        const int source = row - delta;
+        const bool inside = source >= firstRow && source <= lastRow;
+        for (int column = firstColumn; column < m_columns; ++column)
+            m_rows[row][column] = inside ? m_rows[source][column] : QString();
+    };
+    // Rows are filled from the side the cells move to, so that each source is read before it is written.
+    if (delta > 0) {
+        for (int row = lastRow; row >= firstRow; --row)
+            moveRow(row);
+    } else {
+        for (int row = firstRow; row <= lastRow; ++row)
+            moveRow(row);
+    }
+    if (lastRow > 0)
+        emit dataChanged(index(qMax(firstRow, 1) - 1, firstColumn), index(lastRow - 1, m_columns - 1));
+    if (firstRow == 0)
+        emit headerDataChanged(Qt::Horizontal, firstColumn, m_columns - 1);
 }
 
 void TextTable::removeRowAt(int row)

@@ -24,8 +24,12 @@ public:
     // Replaces the table by `count` empty rows.
     void reset(int count);
     void resizeRows(int count);
-    void insertRowAt(int row);
     void removeRowAt(int row);
+    // Moves the cells of columns firstColumn.. of rows firstRow..lastRow by
+    // `delta` rows (down when positive), within those rows: cells moved past
+    // them drop out, the places they leave are emptied. The other columns
+    // (the row numbers) stay.
+    void shiftCells(int firstRow, int lastRow, int delta, int firstColumn);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -407,14 +407,7 @@ void MasterListEditor::insertContentRow()
     if (r < 1 || r >= contents.rows())
         return;
     contents.resizeRows(contents.rows() + 1);
-    for (int row = contents.rows() - 1; row > r; --row) {
-        QList<QString> cells = contents.row(row - 1);
-        cells[0] = contents.cell(row, 0);
-        contents.setRow(row, cells);
-    }
-    QList<QString> empty(contents.columns());
-    empty[0] = contents.cell(r, 0);
-    contents.setRow(r, empty);
+    contents.shiftCells(r, contents.rows() - 1, 1, 1);
     makeCurrent(List::Content, r);
     emit changed();
 }
@@ -449,9 +442,7 @@ void MasterListEditor::insertInstructionSlot()
     const int last = m_instructions.rows() - 1;
     if (r < 1 || r > last)
         return;
-    for (int slot = last; slot > r; --slot)
-        m_instructions.setCell(slot, kInstructionColumn, m_instructions.cell(slot - 1, kInstructionColumn));
-    m_instructions.setCell(r, kInstructionColumn, QString());
+    m_instructions.shiftCells(r, last, 1, kInstructionColumn);
     makeCurrent(List::Instruction, r);
     emit changed();
 }
@@ -464,11 +455,8 @@ void MasterListEditor::removeInstructionSlots()
         return;
     const Rows marked = markedRows(List::Instruction);
     const int top = marked.first;
-    for (int i = top; i <= marked.last; ++i) {
-        for (int slot = top; slot < last; ++slot)
-            m_instructions.setCell(slot, kInstructionColumn, m_instructions.cell(slot + 1, kInstructionColumn));
-        m_instructions.setCell(last, kInstructionColumn, QString());
-    }
+    if (!marked.isEmpty())
+        m_instructions.shiftCells(top, last, -(marked.last - top + 1), kInstructionColumn);
     makeCurrent(List::Instruction, top);
     emit changed();
 }
@@ -484,16 +472,7 @@ void MasterListEditor::eraseWorkerRows()
     if (marked.isEmpty())
         return;
     const int top = marked.first;
-    for (int i = top; i <= marked.last; ++i) {
-        for (int row = top; row < last; ++row) {
-            QList<QString> cells = workers.row(row + 1);
-            cells[0] = workers.cell(row, 0);
-            workers.setRow(row, cells);
-        }
-        QList<QString> empty(workers.columns());
-        empty[0] = workers.cell(last, 0);
-        workers.setRow(last, empty);
-    }
+    workers.shiftCells(top, last, -(marked.last - top + 1), 1);
     // The worker that moved up into the first erased row is the current one.
     makeCurrent(List::BasicWorkers, top);
     emit changed();

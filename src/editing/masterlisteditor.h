@@ -27,7 +27,6 @@ public:
 
     Mode mode() const { return m_mode; }
     void setMode(Mode mode) { m_mode = mode; }
-    bool isPicking() const { return m_mode != Mode::Editing; }
 
     TextTable &table(List list);
     // The working copy of the selected content's 25 instruction slots (rows 1..).

@@ -261,7 +261,6 @@ private slots:
         fillSite(site, kSheets);
         test::FakeDialogs dialogs;
         SheetCommands commands(site, dialogs);
-        SheetEditor &editor = commands.editor();
         for (const QString &event : events) {
             const QStringList parts = event.split(QLatin1Char(' '));
             const int row = parts[1].toInt();
@@ -427,7 +426,6 @@ private slots:
         dialogs.dates << test::FakeDialogs::picked(date);
         dialogs.dates.last().picked = !closed;
         SheetCommands commands(site, dialogs);
-        SheetEditor &editor = commands.editor();
         QSignalSpy rowShown(&commands.viewState(), &ViewState::listRowShown);
 
         commands.list().searchDate();
