@@ -8,10 +8,10 @@ Forms::Forms(const SettingsLocation &settings)
     site.settingsFolder = settings.writeFolder;
     site.settingsReadFolder = settings.readFolder;
     site.filePath = settings.writeFolder;
-    m_settings = std::make_unique<SettingsForm>(site, nitupou.commands(), nitupou.dialogs(), &nitupou);
-    set1 = m_settings.get();
-    nitupou.attachForms(&nipoinput, &karender1, set1);
-    nipoinput.setMasterListPicker(&set1->lists(), [settings = set1](MasterListEditor::Mode mode) { settings->openForPick(mode); });
+    m_settings = std::make_unique<SettingsForm>(site, mainWindow.commands(), mainWindow.dialogs(), &mainWindow);
+    settingsForm = m_settings.get();
+    mainWindow.attachForms(&inputDialog, &calendar, settingsForm);
+    inputDialog.setMasterListPicker(&settingsForm->lists(), [settings = settingsForm](MasterListEditor::Mode mode) { settings->openForPick(mode); });
 }
 
 } // namespace nippo

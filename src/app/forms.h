@@ -15,10 +15,10 @@ struct Forms {
     explicit Forms(const SettingsLocation &settings);
 
     Site site;
-    MainWindow nitupou{site};
-    InputDialog nipoinput{site, nitupou.commands(), nitupou.dialogs(), &nitupou};
-    CalendarForm karender1{&nitupou};
-    SettingsForm *set1 = nullptr;
+    MainWindow mainWindow{site};
+    InputDialog inputDialog{site, mainWindow.commands(), mainWindow.dialogs(), &mainWindow};
+    CalendarForm calendar{&mainWindow};
+    SettingsForm *settingsForm = nullptr;
 
 private:
     std::unique_ptr<SettingsForm> m_settings;

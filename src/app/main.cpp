@@ -16,7 +16,7 @@ int main(int argc, char *argv[])
     nippo::Forms forms(nippo::SettingsFiles::defaultLocation());
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1)
-        forms.nitupou.setStartupFile(arguments.at(1));
-    forms.nitupou.show();
+        forms.mainWindow.setStartupFile(arguments.at(1));
+    forms.mainWindow.show();
     return app.exec();
 }

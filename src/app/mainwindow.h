@@ -21,7 +21,7 @@ class SheetView;
 class Site;
 class TotalsModel;
 
-// The main window Tnitupou: the sheet view and the list view over one Site.
+// The main window: the sheet view and the list view over one Site.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT

@@ -89,27 +89,27 @@ int main(int argc, char *argv[])
     QTemporaryDir settings;
 
     nippo::Forms forms({settings.path(), settings.path()});
-    forms.nitupou.show();
-    nippo::SheetCommands &commands = forms.nitupou.commands();
+    forms.mainWindow.show();
+    nippo::SheetCommands &commands = forms.mainWindow.commands();
     nippo::SheetEditor &editor = commands.editor();
     fillSampleSite(commands);
     editor.setCurrentNo(QStringLiteral("5"));
     commands.loadSheet();
-    bool ok = save(&forms.nitupou, folder + QStringLiteral("/main-window.png"));
+    bool ok = save(&forms.mainWindow, folder + QStringLiteral("/main-window.png"));
 
-    forms.nipoinput.input().openForLine(2);
-    forms.nipoinput.show();
-    ok = save(&forms.nipoinput, folder + QStringLiteral("/input-dialog.png")) && ok;
-    forms.nipoinput.hide();
+    forms.inputDialog.input().openForLine(2);
+    forms.inputDialog.show();
+    ok = save(&forms.inputDialog, folder + QStringLiteral("/input-dialog.png")) && ok;
+    forms.inputDialog.hide();
 
     commands.showListView();
     commands.list().listPressed(2, 1, true);
     commands.list().listReleased(4, 1, false);
-    forms.nitupou.listView()->listGrid()->selectRow(1);
-    ok = save(&forms.nitupou, folder + QStringLiteral("/list-view.png")) && ok;
+    forms.mainWindow.listView()->listGrid()->selectRow(1);
+    ok = save(&forms.mainWindow, folder + QStringLiteral("/list-view.png")) && ok;
 
     // 出面集計 of the sample's sheets.
-    nippo::TradeReportWindow trades(forms.site, forms.nitupou.dialogs());
+    nippo::TradeReportWindow trades(forms.site, forms.mainWindow.dialogs());
     trades.resize(1200, 760);
     trades.openRange(QStringLiteral("1"), QStringLiteral("5"));
     ok = save(&trades, folder + QStringLiteral("/trade-report.png")) && ok;
@@ -119,7 +119,7 @@ int main(int argc, char *argv[])
     forms.site.seal.circleSize = QStringLiteral("26");
     nippo::PdfDevice pdf(folder + QStringLiteral("/printed-page.pdf"));
     ok = nippo::runPrint(forms.site, nippo::PrintRequest::list(QStringLiteral("5"), QStringLiteral("5")),
-                         forms.nitupou.dialogs(), pdf)
+                         forms.mainWindow.dialogs(), pdf)
             == nippo::PrintOutcome::Printed
         && ok;
     return ok ? 0 : 1;

@@ -54,7 +54,7 @@ struct PrintOptions {
 
     bool operator==(const PrintOptions &) const = default;
 
-    // The six flags in the order of CheckBox1 .. CheckBox6 (and of the data file).
+    // The six flags in the order the list view shows them and the data file keeps them.
     std::array<bool *, 6> flags()
     {
         return {&hideConfirmation, &hideInspection, &hideSiteAgent, &hideChiefEngineer, &hideSiteStaff, &oldestAtBottom};

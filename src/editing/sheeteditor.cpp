@@ -258,7 +258,7 @@ void SheetEditor::show(const QString &no)
     reload();
 }
 
-// StringGrid2の読込
+// Loads the row the No. names; the focus lines and the site name come from the sheet before when empty.
 void SheetEditor::reload()
 {
     if (isBlank(m_currentNo))

@@ -20,7 +20,7 @@ class WorkLineInput : public QObject
 {
     Q_OBJECT
 public:
-    // ComboBox1 .. ComboBox12, then Edit1 and Edit2.
+    // The fields of the dialog, in the order Enter walks them.
     enum Box {
         Trade, Responsible, Confirmation, Content1, Content2, Safety1, Safety2,
         Planned, Actual, Overtime, Inspection, Weather, InstructionDate, WorkDate, BoxCount
@@ -34,15 +34,16 @@ public:
     // The settings form's lists, which tell which worker list is shown.
     void setMasterLists(MasterListEditor *lists) { m_lists = lists; }
 
-    int line() const { return m_line; }                        // Label21
+    int line() const { return m_line; }  // the work line 1..14 being entered
     QString text(Box box) const { return m_texts[box]; }
     void setText(Box box, const QString &text);
     // The pick list of one of the first eleven boxes, or the weather list.
     QStringList pickList(Box box) const;
     Caption caption(Box box) const { return m_captions[box]; }
-    QString instructionWeekday() const;                        // Label13
-    QString workWeekday() const;                               // Label14
-    int copyRow() const { return m_copyRow; }                  // Button21
+    QString instructionWeekday() const;
+    QString workWeekday() const;
+    // The line whose safety instructions 複写する copies.
+    int copyRow() const { return m_copyRow; }
     void setCopyRow(int row) { m_copyRow = row; emit changed(); }
     bool accepted() const { return m_accepted; }
 
@@ -55,12 +56,12 @@ public:
     void applyToSheet();
 
     // --- user actions -------------------------------------------------------
-    void tradePicked(const QString &trade);   // an entry of ComboBox1
-    void contentEdited(int contentLine, const QString &text);  // ComboBox4 / ComboBox5
-    void plannedPicked(const QString &text);  // an entry of ComboBox8
+    void tradePicked(const QString &trade);   // an entry of the trade list
+    void contentEdited(int contentLine, const QString &text);  // either work content line
+    void plannedPicked(const QString &text);  // an entry of the planned personnel list
     void fieldTouched(Box box);               // click or choice: its caption turns white
-    void pickInstructionDate();               // click on Edit1
-    void pickWorkDate();                      // click on Edit2
+    void pickInstructionDate();               // click on the instruction date
+    void pickWorkDate();                      // click on the work date
     void clearBox(Box box);                   // double click
     void stepPlanned(int delta);              // ＋ / - of 予定人員
     void stepActual(int delta);               // ＋ / - of 実施人員

@@ -26,7 +26,7 @@ public:
     static inline const QString kQtFileFilter = QStringLiteral("xlsx (*.xlsx)");
 
     struct Callbacks {
-        // ProgressBar1: show it with this maximum at position 0.
+        // The export progress bar: show it with this maximum at position 0.
         std::function<void(int maximum)> progressStarted;
         std::function<void(int position)> progressed;
         // Position 0 and hidden; called once at the end of every run.
@@ -49,8 +49,8 @@ public:
     ExportRun(const Site &site, Dialogs &dialogs, Callbacks callbacks);
     ~ExportRun();
 
-    // Runs the export of the list rows numbered by the range texts (Edit184,
-    // Edit185; blank counts as 1). `currentSiteName` is the site name the
+    // Runs the export of the list rows numbered by the range texts (the list
+    // view's first and last No.; blank counts as 1). `currentSiteName` is the site name the
     // sheet view shows; the template carries it. Cancelling saves nothing and
     // shows nothing; a file that cannot be written is named in a warning.
     Result run(const QString &rangeFirst, const QString &rangeLast, const QString &currentSiteName);

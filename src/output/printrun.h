@@ -86,9 +86,9 @@ private:
 struct PrintRequest {
     enum class View { Sheet, List };
     View view = View::List;
-    QString first;          // list view: Edit184; sheet view: Edit169
-    QString last;           // list view: Edit185; sheet view: Edit169
-    QString sheetWorkDate;  // sheet view: the current work date (Label63)
+    QString first;          // list view: the range's first No.; sheet view: the No. on screen
+    QString last;           // list view: the range's last No.; sheet view: the No. on screen
+    QString sheetWorkDate;  // sheet view: the work date of the sheet on screen
 
     // 印刷 on the sheet view: the current sheet only.
     static PrintRequest sheet(const QString &no, const QString &workDate)

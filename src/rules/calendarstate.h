@@ -13,8 +13,10 @@ public:
     explicit CalendarState(const QDate &startDate = QDate::currentDate());
 
     QDate shownDate() const { return m_shown; }
-    QString heading() const { return m_heading; }      // Label80
-    QString dateLabel() const { return m_dateLabel; }  // Label1
+    // The heading above the calendar (the shown date in the era calendar)
+    // and the date text under it.
+    QString heading() const { return m_heading; }
+    QString dateLabel() const { return m_dateLabel; }
 
     // The heading after 閉じる.
     static QString blankHeading();

@@ -19,8 +19,8 @@ public:
     explicit SealMaker(SealSettings &seal, QObject *parent = nullptr);
 
     SealSettings &seal() { return m_seal; }
-    const QImage &preview() const { return m_preview; }  // Image1
-    const QImage &halfSize() const { return m_half; }    // Image2, shown on the sheet
+    const QImage &preview() const { return m_preview; }  // the large image of the settings form
+    const QImage &halfSize() const { return m_half; }    // the image the sheet shows
 
     // Draws one seal as the preview shows it.
     static QImage drawPreview(const SealSettings &seal);

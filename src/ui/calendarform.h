@@ -9,8 +9,8 @@ class QLabel;
 
 namespace nippo {
 
-// The calendar form Tkarender1 ("カレンダー"): pick a day with the mouse.
-// After it closes the caller reads heading() (Label80) and dateLabel() (Label1).
+// The calendar form ("カレンダー"): pick a day with the mouse.
+// After it closes the caller reads the heading and the date it showed.
 class CalendarForm : public QDialog
 {
     Q_OBJECT

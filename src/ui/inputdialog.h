@@ -18,7 +18,7 @@ class Dialogs;
 class SheetCommands;
 class Site;
 
-// The work-line input dialog Tnipoinput ("日報入力フォーム").
+// The work-line input dialog ("日報入力フォーム").
 class InputDialog : public QDialog
 {
     Q_OBJECT

@@ -15,7 +15,7 @@ class SheetCommands;
 class ViewState;
 class WorkPreviewModel;
 
-// The list view (Panel1, 作業指示書一覧表): the list of sheets, the work
+// The list view (作業指示書一覧表): the list of sheets, the work
 // preview, the range fields, the period totals and the print options.
 class ListView : public QWidget
 {
@@ -23,8 +23,8 @@ class ListView : public QWidget
 public:
     ListView(SheetCommands &commands, QWidget *parent = nullptr);
 
-    QTableView *listGrid() const { return m_list; }      // StringGrid2
-    QProgressBar *exportProgress() const { return m_exportProgress; }  // ProgressBar1
+    QTableView *listGrid() const { return m_list; }  // the sheets, one per row
+    QProgressBar *exportProgress() const { return m_exportProgress; }  // writing a workbook
     // List row at a point of the list grid's viewport (-1 outside the cells).
     int listRowAt(const QPoint &viewportPos) const;
     void redraw();

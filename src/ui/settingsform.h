@@ -24,7 +24,7 @@ class SheetCommands;
 class SheetEditor;
 class Site;
 
-// The settings form Tset1 ("設定フォーム"): worker lists, work contents with
+// The settings form ("設定フォーム"): worker lists, work contents with
 // their instructions, and the basic settings.
 class SettingsForm : public QDialog
 {

@@ -16,38 +16,38 @@ class SheetLineEdit;
 // The buttons and labels of the sheet view the window wires and fills, by
 // what they do (their objectName keeps the control's name).
 struct SheetControls {
-    QPushButton *deleteSheet = nullptr;       // Button9 削除
-    QPushButton *listView = nullptr;          // Button14 一覧・連続印刷
-    QPushButton *print = nullptr;             // Button21 印刷
-    QPushButton *previous = nullptr;          // Button3 ◀
-    QPushButton *next = nullptr;              // Button4 ▶
-    QPushButton *tradesOnly = nullptr;        // Button25 職種のみ複製
-    QPushButton *sameAsYesterday = nullptr;   // Button26 昨日と同じ
-    QPushButton *staffFromYesterday = nullptr;  // Button43 昨日と同じ (現場担当者)
-    QPushButton *sealEditor = nullptr;        // Button44 印鑑
-    QPushButton *sealEditorStrip = nullptr;   // Button49, under the site agent's name
-    QPushButton *copyPatrol = nullptr;        // Button45
-    QPushButton *pastePatrol = nullptr;       // Button46
-    QPushButton *copyNotes = nullptr;         // Button47
-    QPushButton *pasteNotes = nullptr;        // Button48
-    ClickLabel *title = nullptr;              // Label2
-    ClickLabel *subtitle = nullptr;           // Label9
-    ClickLabel *instructionCaption = nullptr; // Label3 指示日：
-    ClickLabel *instructionEra = nullptr;     // Label5
-    ClickLabel *instructionWeekday = nullptr; // Label45
-    ClickLabel *workCaption = nullptr;        // Label4 作業日：
-    ClickLabel *workEra = nullptr;            // Label6
-    ClickLabel *workWeekday = nullptr;        // Label46
-    ClickLabel *siteAgentCaption = nullptr;   // Label19 現場代理人
-    ClickLabel *chiefEngineerCaption = nullptr;  // Label20 主任技術者
-    ClickLabel *staffCaption = nullptr;       // Label24 現場担当者
-    ClickLabel *focusCaption = nullptr;       // Label21 安全衛生管理
-    ClickLabel *focusSubCaption = nullptr;    // Label22 重点対策
-    ClickLabel *siteNameCaption = nullptr;    // Label23 現場名
-    ClickLabel *sealImage = nullptr;          // Image3
+    QPushButton *deleteSheet = nullptr;       // 削除
+    QPushButton *listView = nullptr;          // 一覧・連続印刷
+    QPushButton *print = nullptr;             // 印刷
+    QPushButton *previous = nullptr;          // ◀
+    QPushButton *next = nullptr;              // ▶
+    QPushButton *tradesOnly = nullptr;        // 職種のみ複製
+    QPushButton *sameAsYesterday = nullptr;   // 昨日と同じ
+    QPushButton *staffFromYesterday = nullptr;  // 昨日と同じ beside the staff
+    QPushButton *sealEditor = nullptr;        // 印鑑, beside the seal image
+    QPushButton *sealEditorStrip = nullptr;   // the strip under the site agent's name
+    QPushButton *copyPatrol = nullptr;        // Copy and Paste of the patrol record
+    QPushButton *pastePatrol = nullptr;
+    QPushButton *copyNotes = nullptr;         // Copy and Paste of the notes
+    QPushButton *pasteNotes = nullptr;
+    ClickLabel *title = nullptr;              // the two display names of the settings
+    ClickLabel *subtitle = nullptr;
+    ClickLabel *instructionCaption = nullptr; // 指示日：
+    ClickLabel *instructionEra = nullptr;     // the instruction date in the era calendar
+    ClickLabel *instructionWeekday = nullptr;
+    ClickLabel *workCaption = nullptr;        // 作業日：
+    ClickLabel *workEra = nullptr;            // the work date in the era calendar
+    ClickLabel *workWeekday = nullptr;
+    ClickLabel *siteAgentCaption = nullptr;   // 現場代理人
+    ClickLabel *chiefEngineerCaption = nullptr;  // 主任技術者
+    ClickLabel *staffCaption = nullptr;       // 現場担当者
+    ClickLabel *focusCaption = nullptr;       // 安全衛生管理
+    ClickLabel *focusSubCaption = nullptr;    // 重点対策
+    ClickLabel *siteNameCaption = nullptr;    // 現場名
+    ClickLabel *sealImage = nullptr;          // the site agent's seal, in place of the name
 };
 
-// The sheet view (Panel2): the work instruction sheet with its fields at
+// The sheet view: the work instruction sheet with its fields at
 // fixed positions, built from a layout table. It holds no data.
 class SheetView : public QWidget
 {
@@ -63,15 +63,15 @@ public:
     // The field that Enter moves to from `field`.
     QWidget *nextInEnterChain(QWidget *field) const;
 
-    SheetLineEdit *numberField() const { return m_numberField; }   // Edit169
-    QComboBox *weatherBox() const { return m_weather; }            // ComboBox1
-    QTableView *totalsTable() const { return m_totals; }           // StringGrid1
-    QProgressBar *progressBar() const { return m_progress; }       // ProgressBar2
-    QWidget *rowNumberStrip() const { return m_rowStrip; }          // Panel12
+    SheetLineEdit *numberField() const { return m_numberField; }  // the No. of the sheet
+    QComboBox *weatherBox() const { return m_weather; }
+    QTableView *totalsTable() const { return m_totals; }  // the crew totals
+    QProgressBar *progressBar() const { return m_progress; }  // reading a data file
+    QWidget *rowNumberStrip() const { return m_rowStrip; }  // the numbers 1..14 of the work lines
     // The work line of a field (1..14), 0 for fields outside the work lines.
     static int workLineOfColumn(int column);
 
-    // Edit number of the field of a record column (Edit1 = site name, …).
+    // The number in the objectName ("Edit<n>") of a record column's field.
     static int editNumberForColumn(int column);
 
 private:

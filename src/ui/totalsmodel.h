@@ -10,7 +10,7 @@ namespace nippo {
 class SheetEditor;
 class Site;
 
-// The crew totals table of the current sheet (StringGrid1): the stored
+// The crew totals table of the current sheet: the stored
 // table of the sheet, or every trade by name when the stored table folds
 // trades into its 「その他 N 職種」 line. One column more, hidden and never stored.
 class TotalsModel : public QAbstractTableModel

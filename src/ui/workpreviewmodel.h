@@ -6,7 +6,7 @@ namespace nippo {
 
 class SheetCommands;
 
-// The work preview of the list view (StringGrid3): the work contents (column
+// The work preview of the list view: the work contents (column
 // 0) and safety instructions (column 1) of one sheet, two rows per work line.
 class WorkPreviewModel : public QAbstractTableModel
 {
