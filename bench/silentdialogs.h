@@ -15,6 +15,7 @@ public:
     DatePick pickDate(const QDate &) override { return {}; }
     QString chooseSaveFile(const QString &, const QString &) override { return {}; }
     QString chooseOpenFile(const QString &, const QString &) override { return {}; }
+    QString chooseCsvFile(bool, const QString &, const QString &) override { return {}; }
     SaveAnswer askSaveChanges() override { return SaveAnswer::Cancel; }
 };
 

@@ -58,16 +58,17 @@ DatePick MessageDialogs::pickDate(const QDate &start)
 
 namespace {
 
-QString chooseDataFile(QWidget *parent, QFileDialog::AcceptMode mode, const QString &proposedName,
-                       const QString &folder)
+QString chooseFile(QWidget *parent, QFileDialog::AcceptMode mode, const QString &filter, const QString &proposedName,
+                   const QString &folder)
 {
     QFileDialog dialog(parent);
     dialog.setObjectName(mode == QFileDialog::AcceptSave ? QStringLiteral("SaveDialog1")
                                                           : QStringLiteral("OpenDialog1"));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilter(QStringLiteral("poo (*.poo)"));
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setNameFilter(filter);
+    // Replacing a data file is asked by the program itself.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, filter.contains(QStringLiteral("*.poo")));
     if (!folder.isEmpty())
         dialog.setDirectory(folder);
     dialog.selectFile(proposedName);
@@ -80,12 +81,18 @@ QString chooseDataFile(QWidget *parent, QFileDialog::AcceptMode mode, const QStr
 
 QString MessageDialogs::chooseSaveFile(const QString &proposedName, const QString &folder)
 {
-    return chooseDataFile(m_parent, QFileDialog::AcceptSave, proposedName, folder);
+    return chooseFile(m_parent, QFileDialog::AcceptSave, QStringLiteral("poo (*.poo)"), proposedName, folder);
 }
 
 QString MessageDialogs::chooseOpenFile(const QString &proposedName, const QString &folder)
 {
-    return chooseDataFile(m_parent, QFileDialog::AcceptOpen, proposedName, folder);
+    return chooseFile(m_parent, QFileDialog::AcceptOpen, QStringLiteral("poo (*.poo)"), proposedName, folder);
+}
+
+QString MessageDialogs::chooseCsvFile(bool saving, const QString &proposedName, const QString &folder)
+{
+    return chooseFile(m_parent, saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen,
+                      QStringLiteral("CSV (*.csv)"), proposedName, folder);
 }
 
 Dialogs::SaveAnswer MessageDialogs::askSaveChanges()

@@ -21,6 +21,7 @@ public:
     DatePick pickDate(const QDate &start) override;
     QString chooseSaveFile(const QString &proposedName, const QString &folder) override;
     QString chooseOpenFile(const QString &proposedName, const QString &folder) override;
+    QString chooseCsvFile(bool saving, const QString &proposedName, const QString &folder) override;
     SaveAnswer askSaveChanges() override;
 
 private:

@@ -35,6 +35,8 @@ public:
     // `proposedName`; an empty result means cancelled.
     virtual QString chooseSaveFile(const QString &proposedName, const QString &folder) = 0;
     virtual QString chooseOpenFile(const QString &proposedName, const QString &folder) = 0;
+    // The file dialog for a CSV file of a master list ("CSV", *.csv).
+    virtual QString chooseCsvFile(bool saving, const QString &proposedName, const QString &folder) = 0;
 
     // The question before closing with unsaved changes.
     enum class SaveAnswer { Save, Discard, Cancel };

@@ -7,6 +7,7 @@
 #include "document/site.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -20,11 +21,103 @@ QString withSeparator(const QString &folder)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-// The folder of the settings files; the default one until a site names its own.
-QString settingsFolderOf(const Site &site)
+QList<QList<QString>> rowsOf(const TextTable &table)
 {
-    return withSeparator(site.settingsFolder.isEmpty() ? SettingsFiles::defaultFolder() : site.settingsFolder);
+    QList<QList<QString>> rows;
+    rows.reserve(table.rows());
+    for (int r = 0; r < table.rows(); ++r)
+        rows.append(table.row(r));
+    return rows;
 }
+
+void assignRows(TextTable &table, const QList<QList<QString>> &rows)
+{
+    if (table.rows() != rows.size())
+        table.reset(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        QList<QString> cells = rows[r];
+        cells.resize(table.columns());
+        if (table.row(r) != cells)
+            table.setRow(r, std::move(cells));
+    }
+}
+
+bool isEmptyRow(const QList<QString> &row)
+{
+    return std::all_of(row.cbegin(), row.cend(), [](const QString &cell) { return isBlank(cell); });
+}
+
+// The rows up to the last one that holds something.
+qsizetype usedRowCount(const QList<QList<QString>> &rows)
+{
+    qsizetype count = rows.size();
+    while (count > 0 && isEmptyRow(rows[count - 1]))
+        --count;
+    return count;
+}
+
+QByteArray fileHash(const QString &path)
+{
+    QByteArray bytes;
+    if (!QFileInfo(path).isFile() || !readFileBytes(path, bytes))
+        return {};
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+// Keeps the file as it is now as `path`.bak; a missing file keeps nothing.
+bool keepBackup(const QString &path, QString *error)
+{
+    if (!QFileInfo(path).isFile())
+        return true;
+    QByteArray bytes;
+    return readFileBytes(path, bytes, error)
+        && writeFileAtomically(path + SettingsFiles::backupSuffix(), bytes, error);
+}
+
+} // namespace
+
+MasterData masterDataOf(const Site &site)
+{
+    return {rowsOf(site.contentList), rowsOf(site.basicWorkers), site.basic, site.seal};
+}
+
+void applyMasterData(const MasterData &data, Site &site)
+{
+    assignRows(site.contentList, data.contents);
+    assignRows(site.basicWorkers, data.workers);
+    site.basic = data.basic;
+    site.seal = data.seal;
+}
+
+bool sameRows(const QList<QList<QString>> &a, const QList<QList<QString>> &b)
+{
+    const qsizetype count = usedRowCount(a);
+    if (count != usedRowCount(b))
+        return false;
+    for (qsizetype r = 0; r < count; ++r) {
+        const qsizetype columns = std::max(a[r].size(), b[r].size());
+        for (qsizetype c = 0; c < columns; ++c) {
+            const QString left = c < a[r].size() ? a[r][c] : QString();
+            const QString right = c < b[r].size() ? b[r][c] : QString();
+            if (left != right && !(isBlank(left) && isBlank(right)))
+                return false;
+        }
+    }
+    return true;
+}
+
+int contentEntryCount(const QList<QList<QString>> &rows)
+{
+    int count = 0;
+    for (qsizetype r = 1; r < rows.size(); ++r) {
+        const QList<QString> &row = rows[r];
+        if (!isEmptyRow(row.mid(1)))
+            ++count;
+    }
+    return count;
+}
+
+namespace {
 
 // Appends every non-blank value of column 1 that differs from the row above.
 void appendColumnOne(const TextTable &table, QStringList &list)
@@ -135,10 +228,31 @@ bool SettingsFiles::readWorkerLines(const QStringList &lines, Site &site)
     return true;
 }
 
+QString SettingsFiles::folderOf(const Site &site)
+{
+    return withSeparator(site.settingsFolder.isEmpty() ? SettingsFiles::defaultFolder() : site.settingsFolder);
+}
+
+SettingsFileHashes SettingsFiles::hashesOf(const QString &folder)
+{
+    return {fileHash(folder + contentFileName()), fileHash(folder + workerFileName())};
+}
+
+bool SettingsFiles::readFolder(const QString &folder, MasterData &data)
+{
+    Site scratch;
+    applyMasterData(data, scratch);
+    QStringList lines;
+    const bool ok = readTextLines(folder + contentFileName(), lines, &m_error) && readContentLines(lines, scratch)
+        && readTextLines(folder + workerFileName(), lines, &m_error) && readWorkerLines(lines, scratch);
+    data = masterDataOf(scratch);
+    return ok;
+}
+
 bool SettingsFiles::load(Site &site)
 {
-    const QString folder = site.settingsReadFolder.isEmpty() ? settingsFolderOf(site) : withSeparator(site.settingsReadFolder);
-    site.filePath = settingsFolderOf(site);
+    const QString folder = site.settingsReadFolder.isEmpty() ? folderOf(site) : withSeparator(site.settingsReadFolder);
+    site.filePath = folderOf(site);
     QStringList lines;
     const bool contentsRead = readTextLines(folder + contentFileName(), lines, &m_error)
         && readContentLines(lines, site);
@@ -151,6 +265,12 @@ bool SettingsFiles::load(Site &site)
         m_error = contentError;
         return false;
     }
+    // What a later save checks the written folder against.
+    site.settingsOnDisk = {hashesOf(folderOf(site)), masterDataOf(site)};
+    if (!contentsRead) {
+        m_error = contentError;
+        return false;
+    }
     if (!workersRead)
         return false;
     refreshPickLists(site);
@@ -159,8 +279,10 @@ bool SettingsFiles::load(Site &site)
 
 bool SettingsFiles::save(const Site &site)
 {
-    const QString folder = settingsFolderOf(site);
+    const QString folder = folderOf(site);
     m_contentFileWritten = false;
+    if (!keepBackup(folder + contentFileName(), &m_error) || !keepBackup(folder + workerFileName(), &m_error))
+        return false;
     const QStringList contentLines = buildContentLines(site);
     if (!writeTextLines(folder + contentFileName(), contentLines, &m_error))
         return false;

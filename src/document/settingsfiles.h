@@ -1,11 +1,13 @@
 #pragma once
 
+#include "document/site.h"
+
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace nippo {
-
-class Site;
 
 // Where the settings files are read from and written to; both end in '/'.
 struct SettingsLocation {
@@ -28,6 +30,15 @@ struct SettingsPlace {
 // configuration folder, which is read first once it holds a copy; a copy
 // beside the program is read until then.
 SettingsLocation chooseSettingsLocation(const SettingsPlace &place);
+
+MasterData masterDataOf(const Site &site);
+// Puts the data into the site's lists and settings.
+void applyMasterData(const MasterData &data, Site &site);
+// Whether two lists hold the same entries: a blank cell equals an empty one,
+// and empty rows at the end do not count.
+bool sameRows(const QList<QList<QString>> &a, const QList<QList<QString>> &b);
+// The entries of a content list: rows with a content or an instruction.
+int contentEntryCount(const QList<QList<QString>> &rows);
 
 // The settings files "setutei.inn" (work-content list, basic settings, seal
 // settings) and "setutei2.inn" (basic worker list) in the settings folder.
@@ -57,8 +68,18 @@ public:
     // setutei.inn was read whole. Returns true when both were read.
     bool load(Site &site);
     // Writes both files into site.settingsFolder: setutei2.inn only when
-    // setutei.inn was written.
+    // setutei.inn was written. The files as they were are first kept as
+    // setutei.inn.bak and setutei2.inn.bak; nothing is written when that fails.
     bool save(const Site &site);
+    // Reads both files of `folder` as they are now, without touching a site.
+    bool readFolder(const QString &folder, MasterData &data);
+
+    // The folder a site's settings are written to, ending in '/'.
+    static QString folderOf(const Site &site);
+    static SettingsFileHashes hashesOf(const QString &folder);
+    // The lock file that one window holds while it writes the folder's files.
+    static QString lockPath(const QString &folder) { return folder + QStringLiteral("setutei.lock"); }
+    static QString backupSuffix() { return QStringLiteral(".bak"); }
 
     // Whether the last read got as far as the default site agent's name.
     bool defaultSiteAgentRead() const { return m_defaultSiteAgentRead; }

@@ -4,6 +4,8 @@
 #include "document/datafileguard.h"
 #include "document/recordlist.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +24,7 @@ struct SealSettings {
     QString circleWidth = QStringLiteral("0");
     QString fontName = QStringLiteral("ＭＳ 明朝");
 
+    bool operator==(const SealSettings &) const = default;
     QString value(int index) const;
     void setValue(int index, const QString &text);
 };
@@ -114,6 +117,30 @@ struct SavedState {
     bool operator==(const SavedState &other) const;
 };
 
+// What the settings files hold, as plain rows (row 0 the captions): the
+// work-content list with its instructions, the basic worker list, the basic
+// settings and the seal.
+struct MasterData {
+    QList<QList<QString>> contents;
+    QList<QList<QString>> workers;
+    BasicSettings basic;
+    SealSettings seal;
+};
+
+// What the two files held, by a hash of their bytes (empty for a missing
+// file), to tell later whether another window wrote them since.
+struct SettingsFileHashes {
+    QByteArray contents;
+    QByteArray workers;
+    bool operator==(const SettingsFileHashes &) const = default;
+};
+
+// What the settings files held when this window last read or wrote them.
+struct SettingsOnDisk {
+    SettingsFileHashes hashes;
+    MasterData data;
+};
+
 // Everything the data file and the settings files carry for one open site.
 // Its sheets are read-only here: they change through the command layer
 // (SheetCommands), or all at once when a file is read (replaceRecords).
@@ -161,6 +188,13 @@ public:
     QString settingsReadFolder;  // where they are read from, when not settingsFolder
     bool printSealAsImage = false;  // 画像印刷 instead of 直接印刷; not saved
     DataFileGuard fileGuard;  // the lock and the read state of the open data file; not saved
+    // What the settings files held when last read or written: what a save
+    // checks the files against before it writes them.
+    SettingsOnDisk settingsOnDisk;
+    // A data file brought a work-content list or basic settings that differ
+    // from the settings files; the next settings save asks before it
+    // replaces theirs.
+    bool masterDataFromDataFile = false;
 
 private:
     friend class SheetCommands;

@@ -5,12 +5,14 @@
 #include "common/text.h"
 #include "editing/listoperations.h"
 #include "document/settingsfiles.h"
+#include "rules/mastermerge.h"
 #include "rules/workerimport.h"
 #include "editing/sheeteditor.h"
 #include "editing/viewstate.h"
 #include "document/sheetorder.h"
 
 #include <QFileInfo>
+#include <QLockFile>
 #include <QThread>
 
 namespace nippo {
@@ -26,6 +28,9 @@ QString folderOf(const QString &path)
         folder += QLatin1Char('/');
     return folder;
 }
+
+// How long a save waits for another window that writes the settings files.
+constexpr int kSettingsLockWaitMs = 3000;
 
 bool isSameFile(const QString &a, const QString &b)
 {
@@ -179,6 +184,8 @@ bool FileOperations::readDataFile()
     }
     lines.clear();
     emit progressChanged(2, 4, true);
+    if (m_listReplaced)
+        noteDataFileMasterData();
     if (m_listReplaced) {
         // A count that does not fit the rows read is recounted from the rows;
         // a file read whole is sorted.
@@ -240,6 +247,10 @@ void FileOperations::loadSettings()
 {
     SettingsFiles files;
     files.load(m_site);
+    // Read at start-up, before a data file: the lists and settings read are
+    // where a new site starts, no change to save.
+    if (m_site.fileName.isEmpty())
+        m_site.markSaved();
     // An empty site agent takes the default the files named, whatever the
     // option (it is read after the name).
     if (files.defaultSiteAgentRead())
@@ -247,12 +258,82 @@ void FileOperations::loadSettings()
     m_editor.refreshView();
 }
 
+// A data file may carry a work-content list and basic settings of another
+// machine; the settings files keep theirs until a save asks.
+void FileOperations::noteDataFileMasterData()
+{
+    Site &site = m_site;
+    site.masterDataFromDataFile
+        = !masterReplacementQuestion(site.settingsOnDisk.data, masterDataOf(site)).isEmpty();
+}
+
+bool FileOperations::settleDataFileMasterData()
+{
+    Site &site = m_site;
+    if (!site.masterDataFromDataFile)
+        return false;
+    site.masterDataFromDataFile = false;
+    const MasterData &files = site.settingsOnDisk.data;
+    const QString question = masterReplacementQuestion(files, masterDataOf(site));
+    if (question.isEmpty() || m_dialogs.ask(question))
+        return false;
+    applyMasterData(keepSettingsFilesData(files, masterDataOf(site)), site);
+    refreshPickLists(site);
+    emit masterDataReplaced();
+    return true;
+}
+
+// Rows another window wrote to the settings files since this one read them
+// are merged in before they are written over; false when the files cannot
+// be read and the user does not want them written over.
+bool FileOperations::takeOtherWindowsRows(const QString &folder, QString &notice)
+{
+    Site &site = m_site;
+    if (SettingsFiles::hashesOf(folder) == site.settingsOnDisk.hashes)
+        return true;
+    SettingsFiles files;
+    MasterData theirs = site.settingsOnDisk.data;
+    if (!files.readFolder(folder, theirs)) {
+        return m_dialogs.ask(QStringLiteral("設定ファイルが別のウィンドウかプログラムに変更されていて、読めません（%1）。"
+                                            "このウィンドウの内容で上書きしますか？（前の内容は .bak に残ります）")
+                                 .arg(files.errorString()));
+    }
+    const MasterData ours = masterDataOf(site);
+    const MasterMerge merge = mergeMasterData(site.settingsOnDisk.data, ours, theirs);
+    applyMasterData(merge.merged, site);
+    refreshPickLists(site);
+    emit masterDataReplaced();
+    notice = QStringLiteral("別のウィンドウが設定ファイルに保存した内容を取り込んでから保存しました。");
+    if (merge.workerRowsMoved + merge.contentRowsMoved > 0)
+        notice += QStringLiteral("\n同じ行に別の内容があったため、作業員 %1 行、作業内容 %2 行を空いている行に移しました。")
+                      .arg(merge.workerRowsMoved)
+                      .arg(merge.contentRowsMoved);
+    if (merge.workerRowsLeftOut > 0)
+        notice += QStringLiteral("\n作業員一覧に空きがないため %1 行を取り込めませんでした（設定ファイルの .bak に残っています）。")
+                      .arg(merge.workerRowsLeftOut);
+    return true;
+}
+
 // 基本データー保存
 bool FileOperations::saveSettings()
 {
     Site &site = m_site;
+    const QString folder = SettingsFiles::folderOf(site);
+    // One window at a time reads, merges and writes the folder's files.
+    QLockFile lock(SettingsFiles::lockPath(folder));
+    if (!lock.tryLock(kSettingsLockWaitMs) && lock.error() == QLockFile::LockFailedError) {
+        m_dialogs.warn(QStringLiteral("別のウィンドウが設定ファイルに書込み中のため、保存できませんでした。もう一度保存してください。"));
+        return false;
+    }
+    settleDataFileMasterData();
+    QString notice;
+    if (!takeOtherWindowsRows(folder, notice))
+        return false;
     SettingsFiles files;
     const bool saved = files.save(site);
+    if (saved)
+        site.settingsOnDisk = {SettingsFiles::hashesOf(folder), masterDataOf(site)};
+    lock.unlock();
     site.filePath = site.settingsFolder;
     if (!site.basic.noAutoSiteAgent)
         m_editor.fillEmptySiteAgent();
@@ -261,6 +342,8 @@ bool FileOperations::saveSettings()
     m_editor.refreshView();
     if (!saved)
         m_dialogs.warn(files.errorString());
+    else if (!notice.isEmpty())
+        m_dialogs.inform(notice);
     return saved;
 }
 

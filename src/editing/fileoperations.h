@@ -54,7 +54,14 @@ public:
     QString windowCaption() const { return m_caption; }
 
     void loadSettings();      // 基本データー読込, at start-up
-    bool saveSettings();      // 基本データー保存
+    // 基本データー保存: under the folder's lock, after the question about
+    // master data a data file brought and after taking in what another
+    // window saved meanwhile; the files as they were stay as .bak.
+    bool saveSettings();
+    // When the open data file brought a work-content list or basic settings
+    // other than the settings files', asks whether the settings files take
+    // them; いいえ puts the settings files' back. True when it did that.
+    bool settleDataFileMasterData();
 
 signals:
     // A save ended: the site was marked saved (ok), or the failure was shown.
@@ -65,12 +72,17 @@ signals:
     void dataFileOpened();
     // The settings files were written.
     void settingsSaved();
+    // The site's master lists were replaced by the settings files' or merged
+    // with another window's: the settings form shows them again.
+    void masterDataReplaced();
 
 private:
     struct Saving;
     void startSaving(std::unique_ptr<Saving> saving);
     void takeSavingOutcome();
     void reportUndatedSheets();
+    void noteDataFileMasterData();
+    bool takeOtherWindowsRows(const QString &folder, QString &notice);
 
     Site &m_site;
     SheetEditor &m_editor;

@@ -9,8 +9,12 @@
 #include "editing/sheetcommands.h"
 #include "editing/sheeteditor.h"
 #include "document/site.h"
+#include "rules/masterlistcsv.h"
 #include "rules/siteagentdefault.h"
 #include "rules/workerimport.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace nippo {
 
@@ -63,6 +67,11 @@ QString MasterListEditor::slotsFullText()
     return QStringLiteral("安全衛生指示事項は25件までです。入力した指示事項は保存されませんでした。");
 }
 
+QString MasterListEditor::listsRestoredText()
+{
+    return QStringLiteral("設定ファイルの一覧に戻しました。書込みしたい行を選び直して、もう一度保存してください。");
+}
+
 MasterListEditor::MasterListEditor(Site &site, SheetCommands &commands, Dialogs &dialogs, QObject *parent)
     : QObject(parent), m_site(site), m_commands(commands), m_dialogs(dialogs), m_instructions(1, kInstructionSlots + 1)
 {
@@ -72,6 +81,18 @@ MasterListEditor::MasterListEditor(Site &site, SheetCommands &commands, Dialogs 
         m_site.contentList.setCell(r, 0, QString::number(r));
     for (int r = 1; r < m_site.loadedWorkers.rows(); ++r)
         m_site.loadedWorkers.setCell(r, 0, QString::number(r));
+    connect(&m_commands.files(), &FileOperations::masterDataReplaced, this, &MasterListEditor::showReplacedLists);
+}
+
+void MasterListEditor::showReplacedLists()
+{
+    numberRows(m_site.basicWorkers);
+    const TextTable &contents = m_site.contentList;
+    const int row = std::clamp(m_selection[int(List::Content)].releaseRow, 1, std::max(1, contents.rows() - 1));
+    for (int slot = 1; slot <= kInstructionSlots && slot < m_instructions.rows(); ++slot)
+        m_instructions.setCell(slot, kInstructionColumn,
+                               row < contents.rows() ? contents.cell(row, instructionSlotColumn(slot)) : QString());
+    emit changed();
 }
 
 TextTable &MasterListEditor::table(List list)
@@ -156,6 +177,17 @@ MasterListEditor::Rows MasterListEditor::markedRows(List list) const
     if (selection.releaseRow < 1)
         return {};
     return Rows{std::max(1, selection.top()), std::min(selection.bottom(), last)};
+}
+
+QString MasterListEditor::slotHint() const
+{
+    const int marked = m_selection[int(List::Instruction)].releaseRow;
+    if (marked >= 1)
+        return QStringLiteral("No.%1 を書き換えます").arg(marked);
+    const int slot = targetSlot();
+    if (slot > kInstructionSlots)
+        return QStringLiteral("空きがありません（25 件）");
+    return QStringLiteral("次の指示事項は No.%1 に入ります").arg(slot);
 }
 
 void MasterListEditor::fillWorkerFields(const TextTable &list, int row, bool asDisplayed)
@@ -305,40 +337,47 @@ void MasterListEditor::decideWorker()
     emit changed();
 }
 
-int MasterListEditor::filledSlotCount() const
-{
-    int filled = 0;
-    for (int slot = 1; slot <= kInstructionSlots && slot < m_instructions.rows(); ++slot) {
-        if (!isBlank(m_instructions.cell(slot, kInstructionColumn)))
-            ++filled;
-    }
-    return filled;
-}
-
-// The slot 選択決定 writes when no slot was chosen: the one after the filled ones.
+// The slot a typed instruction goes to when no slot is marked: the one after
+// the last filled slot, else the first empty one; past the last slot when
+// all are filled.
 int MasterListEditor::targetSlot() const
 {
-    return 1 + filledSlotCount();
+    const int slotCount = std::min(kInstructionSlots, m_instructions.rows() - 1);
+    int lastFilled = 0;
+    for (int slot = 1; slot <= slotCount; ++slot) {
+        if (!isBlank(m_instructions.cell(slot, kInstructionColumn)))
+            lastFilled = slot;
+    }
+    if (lastFilled < slotCount)
+        return lastFilled + 1;
+    for (int slot = 1; slot <= slotCount; ++slot) {
+        if (isBlank(m_instructions.cell(slot, kInstructionColumn)))
+            return slot;
+    }
+    return kInstructionSlots + 1;
 }
 
 // 選択決定 (content page)
 void MasterListEditor::decideContent()
 {
+    // A list a data file brought is settled before a row of it is written.
+    if (m_commands.files().settleDataFileMasterData()) {
+        m_dialogs.inform(listsRestoredText());
+        emit changed();
+        return;
+    }
     const QString &no = m_fields[int(Field::ContentNo)];
     TextTable &contents = m_site.contentList;
     int n = 0;
     if (!checkRowNumber(no, contents.rows(), n))
         return;
-    const int released = m_selection[int(List::Instruction)].releaseRow;
-    const int slot = released >= 1 ? released : targetSlot();
-    if (slot < m_instructions.rows()) {
-        m_instructions.setCell(slot, kInstructionColumn, m_fields[int(Field::Instruction)]);
-        // The slot just written is the current one: a second 選択決定 rewrites
-        // it instead of copying the text into the next slot.
-        Selection &written = m_selection[int(List::Instruction)];
-        written.pressRow = written.releaseRow = slot;
-    }
-    const bool instructionDropped = slot > kInstructionSlots && !isBlank(m_fields[int(Field::Instruction)]);
+    // A marked slot is overwritten; a typed instruction without one goes to the next free slot.
+    const QString instruction = m_fields[int(Field::Instruction)];
+    const int marked = m_selection[int(List::Instruction)].releaseRow;
+    const int slot = marked >= 1 ? marked : targetSlot();
+    if ((marked >= 1 || !isBlank(instruction)) && slot < m_instructions.rows())
+        m_instructions.setCell(slot, kInstructionColumn, instruction);
+    const bool instructionDropped = slot > kInstructionSlots && !isBlank(instruction);
     QList<QString> cells = contents.row(n);
     cells[0] = no;
     cells[1] = m_fields[int(Field::Content)];
@@ -350,11 +389,14 @@ void MasterListEditor::decideContent()
     if (instructionDropped)
         m_dialogs.warn(slotsFullText());
     if (m_mode == Mode::PickUpperContent || m_mode == Mode::PickLowerContent) {
-        emit contentPicked(m_mode == Mode::PickLowerContent, m_fields[int(Field::HandedContent)],
-                           m_fields[int(Field::Instruction)]);
+        emit contentPicked(m_mode == Mode::PickLowerContent, m_fields[int(Field::HandedContent)], instruction);
         emit closeRequested();
     }
     m_fields[int(Field::HandedContent)].clear();
+    // Stored: the next instruction typed goes to the next free slot, not over this one.
+    if (!instructionDropped)
+        m_fields[int(Field::Instruction)].clear();
+    m_selection[int(List::Instruction)] = Selection{};
     emit changed();
 }
 
@@ -519,6 +561,86 @@ void MasterListEditor::pasteRows(List list, const QString &text, int currentRow)
     // The fields show what now stands in the row, so that 保存 keeps it.
     if (currentRow < target.rows())
         makeCurrent(list, currentRow);
+    emit changed();
+}
+
+void MasterListEditor::markRow(List list, int row)
+{
+    if (row < 1 || row >= table(list).rows())
+        return;
+    makeCurrent(list, row);
+    emit changed();
+}
+
+namespace {
+
+CsvList csvListOf(MasterListEditor::List list)
+{
+    return list == MasterListEditor::List::Content || list == MasterListEditor::List::Instruction ? CsvList::Contents
+                                                                                                  : CsvList::Workers;
+}
+
+QString csvFileName(CsvList list)
+{
+    return list == CsvList::Workers ? QStringLiteral("作業員一覧.csv") : QStringLiteral("作業内容一覧.csv");
+}
+
+} // namespace
+
+QString MasterListEditor::csvFolder() const
+{
+    const QString dataFolder = m_commands.files().dataFileFolder();
+    return dataFolder.isEmpty() ? QDir::homePath() : dataFolder;
+}
+
+void MasterListEditor::exportList(List list)
+{
+    const CsvList kind = csvListOf(list);
+    const QString path = m_dialogs.chooseCsvFile(true, csvFileName(kind), csvFolder());
+    if (path.isEmpty())
+        return;
+    const TextTable &source = kind == CsvList::Contents ? m_site.contentList : table(shownWorkerList());
+    QString error;
+    if (!writeFileAtomically(path, exportListCsv(kind, source), &error))
+        m_dialogs.warn(error);
+}
+
+void MasterListEditor::importList(List list)
+{
+    const CsvList kind = csvListOf(list);
+    const QString path = m_dialogs.chooseCsvFile(false, {}, csvFolder());
+    if (path.isEmpty())
+        return;
+    const QFileInfo file(path);
+    if (!file.isFile() || file.size() > kMaxCsvBytes) {
+        m_dialogs.warn(file.isFile() ? QStringLiteral("%1 は大きすぎるため取り込めません（%2 MB まで）。")
+                                           .arg(file.fileName())
+                                           .arg(kMaxCsvBytes / (1024 * 1024))
+                                     : QStringLiteral("%1 はファイルではないため取り込めません。").arg(file.fileName()));
+        return;
+    }
+    QByteArray bytes;
+    QString error;
+    if (!readFileBytes(path, bytes, &error)) {
+        m_dialogs.warn(error);
+        return;
+    }
+    // The rows go into the list the settings files will hold.
+    m_commands.files().settleDataFileMasterData();
+    TextTable &target = kind == CsvList::Contents ? m_site.contentList : m_site.basicWorkers;
+    const CsvImportPlan plan = planCsvImport(kind, bytes, target);
+    if (plan.isEmpty()) {
+        m_dialogs.warn(csvNothingToImportText(kind, plan));
+        emit changed();
+        return;
+    }
+    if (!m_dialogs.ask(csvImportQuestion(kind, plan)))
+        return;
+    if (kind == CsvList::Workers && m_loadedShown)
+        showBasicWorkers();
+    applyCsvImport(kind, plan, target);
+    showReplacedLists();
+    saveSettings();
     emit changed();
 }
 

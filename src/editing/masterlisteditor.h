@@ -71,6 +71,8 @@ public:
         bool isEmpty() const { return first > last; }
     };
     Rows markedRows(List list) const;
+    // Where the typed instruction goes: the marked slot, else the next free one.
+    QString slotHint() const;
     // The row a paste starts at and whose values the entry fields show.
     int currentRow(List list) const { return m_selection[int(list)].releaseRow; }
 
@@ -90,12 +92,20 @@ public:
     QString copyRows(List list, int firstRow, int lastRow) const;
     // 貼付: lines from the clipboard from the current row on.
     void pasteRows(List list, const QString &text, int currentRow);
+    // Makes `row` the list's marked row, as a click on it does (the keyboard's ↑ and ↓).
+    void markRow(List list, int row);
+    // エクスポート: the shown worker list or the content list as a CSV file.
+    void exportList(List list);
+    // インポート: rows of a CSV file into the basic worker list or the
+    // content list, after a preview; then the settings files are saved.
+    void importList(List list);
 
     static QString helpText();
     // The texts of 選択決定 when it cannot store anything.
     static QString noRowChosenText();
     static QString rowWithoutEntryText(const QString &no);
     static QString slotsFullText();
+    static QString listsRestoredText();
 
 signals:
     void changed();
@@ -112,11 +122,15 @@ private:
     bool checkRowNumber(const QString &no, int rows, int &number);
     void fillWorkerFields(const TextTable &list, int row, bool asDisplayed);
     void fillContentFields(int row);
-    int filledSlotCount() const;
     int targetSlot() const;
+    // The lists were replaced under the form: the instructions of the
+    // current content are taken again, the typed fields stay.
+    void showReplacedLists();
     // Saves the settings files; the sheet's site agent follows a changed default.
     bool saveSettings();
     bool readRowNumber(const QString &text, int &number);
+    // Where the CSV dialogs start: the data file's folder, else the home folder.
+    QString csvFolder() const;
 
     Site &m_site;
     SheetCommands &m_commands;

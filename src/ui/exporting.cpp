@@ -70,6 +70,10 @@ public:
     {
         return onThreadOf(m_context, [&] { return m_dialogs.chooseOpenFile(proposedName, folder); });
     }
+    QString chooseCsvFile(bool saving, const QString &proposedName, const QString &folder) override
+    {
+        return onThreadOf(m_context, [&] { return m_dialogs.chooseCsvFile(saving, proposedName, folder); });
+    }
     SaveAnswer askSaveChanges() override
     {
         return onThreadOf(m_context, [&] { return m_dialogs.askSaveChanges(); });

@@ -164,19 +164,58 @@ private slots:
         }
     }
 
-    // After 選択決定 the written slot is the marked one, as the field shows it.
-    void writtenSlotBecomesCurrent()
+    // Sequences of typing, 保存, marking and inserting against the slots they
+    // leave: a typed instruction goes to the slot after the last filled one
+    // unless a slot was marked, and a mark holds for one 保存 only.
+    void instructionSlotSequences_data()
     {
+        QTest::addColumn<QString>("steps");  // t:TEXT type, s 保存, m:N mark slot N, i 行追加, r 行消去, o other content and back
+        QTest::addColumn<QString>("expectedSlots");  // the content's slots, '|' between, trailing empty ones left out
+        QTest::addColumn<QString>("hint");   // what the form says about the next instruction
+        QTest::newRow("type, save, type, save") << "t:A s t:B s" << "A|B" << "次の指示事項は No.3 に入ります";
+        QTest::newRow("save twice keeps one copy") << "t:A s s" << "A" << "次の指示事項は No.2 に入ります";
+        QTest::newRow("a mark is overwritten once") << "t:A s t:B s m:1 t:C s t:D s" << "C|B|D"
+                                                     << "次の指示事項は No.4 に入ります";
+        QTest::newRow("a mark shows where it goes") << "t:A s t:B s m:2" << "A|B" << "No.2 を書き換えます";
+        QTest::newRow("insert before the first") << "t:A s t:B s m:1 i t:C s" << "C|A|B" << "次の指示事項は No.4 に入ります";
+        QTest::newRow("remove closes the gap") << "t:A s t:B s t:C s m:1 r s" << "B|C" << "次の指示事項は No.3 に入ります";
+        QTest::newRow("an empty marked slot is erased") << "t:A s t:B s m:1 t: s" << "|B" << "次の指示事項は No.3 に入ります";
+        QTest::newRow("after an erased slot, the end") << "t:A s t:B s m:1 t: s t:C s" << "|B|C"
+                                                         << "次の指示事項は No.4 に入ります";
+        QTest::newRow("another content forgets the mark") << "t:A s m:1 o t:B s" << "A|B" << "次の指示事項は No.3 に入ります";
+        QTest::newRow("nothing typed stores nothing") << "s s" << "" << "次の指示事項は No.1 に入ります";
+    }
+
+    void instructionSlotSequences()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QString, expectedSlots);
+        QFETCH(QString, hint);
         Fixture f;
-        f.click(List::Content, 2);
-        QCOMPARE(f.lists.markedRows(List::Instruction).first, 1);
-        f.lists.setField(Field::Instruction, QStringLiteral("感電注意"));
-        f.lists.decideContent();
-        f.lists.decideContent();
-        QCOMPARE(f.contentSlot(2, 1), QStringLiteral("感電注意"));
-        QCOMPARE(f.contentSlot(2, 2), QString());
-        QCOMPARE(f.lists.markedRows(List::Instruction).first, 1);
-        QCOMPARE(f.lists.markedRows(List::Instruction).last, 1);
+        f.click(List::Content, 1);
+        for (const QString &step : steps.split(QLatin1Char(' '))) {
+            const QString argument = step.mid(2);
+            switch (step.at(0).unicode()) {
+            case 't': f.lists.setField(Field::Instruction, argument); break;
+            case 's': f.lists.decideContent(); break;
+            case 'm': f.click(List::Instruction, argument.toInt()); break;
+            case 'i': f.lists.insertInstructionSlot(); break;
+            case 'r': f.lists.removeInstructionSlots(); break;
+            case 'o': f.click(List::Content, 2); f.click(List::Content, 1); break;
+            default: QFAIL(qPrintable(step));
+            }
+        }
+        QStringList stored;
+        for (int s = 1; s <= kInstructionSlots; ++s)
+            stored << f.contentSlot(1, s);
+        while (!stored.isEmpty() && stored.last().isEmpty())
+            stored.removeLast();
+        QCOMPARE(stored.join(QLatin1Char('|')), expectedSlots);
+        QCOMPARE(f.lists.slotHint(), hint);
+        // The marked slot is where the hint says the next one goes.
+        const int next = f.lists.markedRows(List::Instruction).first;
+        QVERIFY2(hint.contains(QStringLiteral("No.%1 ").arg(next)), qPrintable(hint));
+        QVERIFY(f.dialogs.shown.filter(QStringLiteral("警告")).isEmpty());
     }
 
     void emptyInstructionErasesTheReleasedSlot()

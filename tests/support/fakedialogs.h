@@ -43,6 +43,11 @@ public:
         shown << QStringLiteral("開く:") + proposedName + QLatin1Char('|') + folder;
         return files.isEmpty() ? QString() : files.takeFirst();
     }
+    QString chooseCsvFile(bool saving, const QString &proposedName, const QString &folder) override
+    {
+        shown << (saving ? QStringLiteral("CSV保存:") : QStringLiteral("CSV開く:")) + proposedName + QLatin1Char('|') + folder;
+        return files.isEmpty() ? QString() : files.takeFirst();
+    }
     SaveAnswer askSaveChanges() override
     {
         shown << QStringLiteral("変更内容を保存しますか？");
