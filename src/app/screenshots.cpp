@@ -8,10 +8,12 @@
 #include "editing/sheeteditor.h"
 #include "output/printrun.h"
 #include "ui/listview.h"
+#include "ui/settingsform.h"
 #include "ui/tradereportwindow.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -72,6 +74,21 @@ void fillSampleSite(SheetCommands &commands)
     }
 }
 
+// Master lists as an office keeps them: workers by trade, contents with instructions.
+void fillSampleLists(Site &site)
+{
+    for (int i = 0; i < 4; ++i) {
+        const Line &line = kLines[i];
+        site.basicWorkers.setRow(i + 1, {QString::number(i + 1), QString::fromUtf8(line.trade),
+                                         QString::fromUtf8(line.responsible), QStringLiteral("山田"), {}});
+        QList<QString> content = site.contentList.row(i + 1);
+        content[1] = QString::fromUtf8(line.content1);
+        content[instructionSlotColumn(1)] = QString::fromUtf8(line.safety1);
+        content[instructionSlotColumn(2)] = QStringLiteral("作業前に KY 活動を行う");
+        site.contentList.setRow(i + 1, content);
+    }
+}
+
 bool save(QWidget *widget, const QString &path)
 {
     QApplication::processEvents();
@@ -101,6 +118,21 @@ int main(int argc, char *argv[])
     forms.inputDialog.show();
     ok = save(&forms.inputDialog, folder + QStringLiteral("/input-dialog.png")) && ok;
     forms.inputDialog.hide();
+
+    // The settings form's two list pages, a filter typed on the workers'.
+    fillSampleLists(forms.site);
+    nippo::SettingsForm &settingsForm = *forms.settingsForm;
+    settingsForm.show();
+    settingsForm.lists().markRow(nippo::MasterListEditor::List::BasicWorkers, 1);
+    settingsForm.filterBox(nippo::MasterListEditor::List::BasicWorkers)->setText(QStringLiteral("電"));
+    ok = save(&settingsForm, folder + QStringLiteral("/settings-workers.png")) && ok;
+    settingsForm.filterBox(nippo::MasterListEditor::List::BasicWorkers)->clear();
+    settingsForm.showPage(nippo::SettingsForm::Page::Contents);
+    settingsForm.lists().markRow(nippo::MasterListEditor::List::Content, 1);
+    ok = save(&settingsForm, folder + QStringLiteral("/settings-contents.png")) && ok;
+    settingsForm.showPage(nippo::SettingsForm::Page::Basic);
+    ok = save(&settingsForm, folder + QStringLiteral("/settings-basic.png")) && ok;
+    settingsForm.hide();
 
     commands.showListView();
     commands.list().listPressed(2, 1, true);

@@ -4,12 +4,15 @@
 #include "editing/fileoperations.h"
 #include "editing/sheetcommands.h"
 #include "editing/sheeteditor.h"
+#include "document/settingsfiles.h"
 #include "document/site.h"
 #include "ui/widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFocusEvent>
 #include <QFontDialog>
 #include <QRadioButton>
@@ -24,6 +27,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QUrl>
 
 namespace nippo {
 
@@ -68,7 +72,8 @@ private:
 
 SettingsForm::SettingsForm(Site &site, SheetCommands &commands, Dialogs &dialogs, QWidget *parent)
     : QDialog(parent), m_site(site), m_commands(commands), m_sheet(commands.editor()), m_dialogs(dialogs),
-      m_lists(site, commands, dialogs), m_seal(site.seal)
+      m_lists(site, commands, dialogs), m_seal(site.seal),
+      m_openFolder([](const QString &folder) { return QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); })
 {
     setObjectName(QStringLiteral("set1"));
     setWindowTitle(QStringLiteral("設定フォーム"));
@@ -158,6 +163,7 @@ QTableView *SettingsForm::addGrid(QWidget *page, List list, const QRect &geometr
     grid->horizontalHeader()->setStyleSheet(headerStyle(list));
     grid->viewport()->installEventFilter(this);
     grid->horizontalHeader()->viewport()->installEventFilter(this);
+    grid->installEventFilter(this);
     m_grids.insert(int(list), grid);
     return grid;
 }
@@ -194,9 +200,11 @@ QWidget *SettingsForm::buildWorkerPage()
     paintBackground(m_indicator, Qt::darkGreen);
     m_indicator->hide();
 
-    const int widths[] = {30, 78, 70, 70, 0};
+    m_workerFilter = addFilterBox(page, QRect(10, 40, 300, 24));
+    // No. fits three digits: the lists hold up to 500 workers.
+    const int widths[] = {40, 74, 70, 70, 0};
     for (List list : {List::BasicWorkers, List::LoadedWorkers}) {
-        QTableView *grid = addGrid(page, list, QRect(10, 40, 300, 460));
+        QTableView *grid = addGrid(page, list, QRect(10, 68, 300, 432));
         for (int c = 0; c < kWorkerListColumns; ++c)
             grid->setColumnWidth(c, widths[c]);
         grid->setColumnHidden(4, true);
@@ -228,6 +236,7 @@ QWidget *SettingsForm::buildWorkerPage()
     m_workerDecidePanel->setGeometry(325, 165, 385, 44);
     m_workerDecide = makeButton(page, QStringLiteral("Button23"), QStringLiteral("選択決定"), QRect(335, 170, 140, 34));
     connect(m_workerDecide, &QPushButton::clicked, &m_lists, &MasterListEditor::decideWorker);
+    addCsvButtons(page, List::BasicWorkers, QPoint(325, 466));
     return page;
 }
 
@@ -235,9 +244,10 @@ QWidget *SettingsForm::buildContentPage()
 {
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("Panel9"));
-    QTableView *contents = addGrid(page, List::Content, QRect(10, 6, 300, 440));
-    contents->setColumnWidth(0, 30);
-    contents->setColumnWidth(1, 250);
+    m_contentFilter = addFilterBox(page, QRect(10, 6, 300, 24));
+    QTableView *contents = addGrid(page, List::Content, QRect(10, 34, 300, 412));
+    contents->setColumnWidth(0, 40);
+    contents->setColumnWidth(1, 240);
     for (int c = 2; c < kContentListColumns; ++c)
         contents->setColumnHidden(c, true);
     makeLabel(page, QStringLiteral("Label6"), QStringLiteral("↑ ［ダブルClickで選択決定］［右Clickでメニュー表示］"),
@@ -259,8 +269,12 @@ QWidget *SettingsForm::buildContentPage()
     QTableView *instructions = addGrid(page, List::Instruction, QRect(320, 78, 390, 300));
     instructions->setColumnWidth(0, 250);
     addEntry(page, QStringLiteral("Edit3"), QStringLiteral("安全衛生指示事項情報"), QRect(320, 402, 390, 24), Field::Instruction);
+    // Where the typed instruction goes: the marked slot, or the next free one.
+    m_slotHint = makeLabel(page, QStringLiteral("SlotHint"), {}, QRect(470, 384, 240, 18));
+    m_slotHint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_contentDecide = makeButton(page, QStringLiteral("Button3"), QStringLiteral("選択決定"), QRect(320, 434, 140, 34));
     connect(m_contentDecide, &QPushButton::clicked, &m_lists, &MasterListEditor::decideContent);
+    addCsvButtons(page, List::Content, QPoint(470, 438));
     return page;
 }
 
@@ -344,7 +358,79 @@ QWidget *SettingsForm::buildBasicPage()
     }
     connect(makeButton(page, QStringLiteral("Button5"), QStringLiteral("保存"), QRect(20, 420, 140, 36)),
             &QPushButton::clicked, &m_lists, &MasterListEditor::saveBasicSettings);
+    // Where the settings files live, with the backups of their last state.
+    m_settingsFolder = makeLabel(page, QStringLiteral("SettingsFolder"), {}, QRect(10, 462, 570, 44));
+    m_settingsFolder->setWordWrap(true);
+    m_settingsFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_settingsFolder->setStyleSheet(QStringLiteral("QLabel { font-size: 11px; }"));
+    connect(makeButton(page, QStringLiteral("OpenSettingsFolder"), QStringLiteral("フォルダを開く"), QRect(590, 470, 120, 28)),
+            &QPushButton::clicked, this, [this] {
+                const QString folder = SettingsFiles::folderOf(m_site);
+                if (!m_openFolder(folder))
+                    m_dialogs.warn(QStringLiteral("フォルダを開けませんでした: %1").arg(QDir::toNativeSeparators(folder)));
+            });
     return page;
+}
+
+QString SettingsForm::settingsFolderText() const
+{
+    return QStringLiteral("設定ファイルの場所: %1\n（setutei.inn と setutei2.inn。保存のたびに前の内容を .bak に残します）")
+        .arg(QDir::toNativeSeparators(SettingsFiles::folderOf(m_site)));
+}
+
+QLineEdit *SettingsForm::addFilterBox(QWidget *page, const QRect &geometry)
+{
+    auto *box = new QLineEdit(page);
+    box->setObjectName(geometry.y() == 6 ? QStringLiteral("ContentFilter") : QStringLiteral("WorkerFilter"));
+    box->setGeometry(geometry);
+    box->setPlaceholderText(QStringLiteral("絞り込み（どの列の文字でも）"));
+    box->setClearButtonEnabled(true);
+    connect(box, &QLineEdit::textChanged, this, &SettingsForm::redraw);
+    return box;
+}
+
+QLineEdit *SettingsForm::filterBox(List list) const
+{
+    return list == List::Content ? m_contentFilter
+        : list == List::Instruction ? nullptr
+                                    : m_workerFilter;
+}
+
+void SettingsForm::applyFilter(List list)
+{
+    QLineEdit *box = filterBox(list);
+    QTableView *view = grid(list);
+    if (!box || !view)
+        return;
+    const QString text = box->text().trimmed();
+    const TextTable &table = m_lists.table(list);
+    for (int row = 1; row < table.rows(); ++row) {
+        bool shown = text.isEmpty();
+        for (int column = 0; column < table.columns() && !shown; ++column)
+            shown = table.cell(row, column).contains(text, Qt::CaseInsensitive);
+        if (view->isRowHidden(row - 1) == shown)
+            view->setRowHidden(row - 1, !shown);
+    }
+}
+
+QWidget *SettingsForm::addCsvButtons(QWidget *page, List list, const QPoint &at)
+{
+    const bool workers = list != List::Content;
+    QPushButton *exportButton = makeButton(page, workers ? QStringLiteral("WorkerExport") : QStringLiteral("ContentExport"),
+                                           QStringLiteral("エクスポート"), QRect(at, QSize(115, 28)));
+    QPushButton *importButton = makeButton(page, workers ? QStringLiteral("WorkerImport") : QStringLiteral("ContentImport"),
+                                           QStringLiteral("インポート"), QRect(at + QPoint(121, 0), QSize(115, 28)));
+    exportButton->setToolTip(workers ? QStringLiteral("表示中の作業員一覧を CSV ファイルに書き出します")
+                                     : QStringLiteral("作業内容と安全衛生指示事項を CSV ファイルに書き出します"));
+    importButton->setToolTip(workers ? QStringLiteral("CSV ファイルの作業員を基本DATAに取り込みます")
+                                     : QStringLiteral("CSV ファイルの作業内容と指示事項を取り込みます"));
+    connect(exportButton, &QPushButton::clicked, this, [this, workers] {
+        m_lists.exportList(workers ? m_lists.shownWorkerList() : List::Content);
+    });
+    connect(importButton, &QPushButton::clicked, this, [this, workers] {
+        m_lists.importList(workers ? List::BasicWorkers : List::Content);
+    });
+    return exportButton;
 }
 
 void SettingsForm::buildSealSection(QWidget *page)
@@ -566,7 +652,7 @@ void SettingsForm::showEvent(QShowEvent *event)
     const bool pickingContent = m_lists.mode() == Mode::PickUpperContent || m_lists.mode() == Mode::PickLowerContent;
     if (m_lists.mode() != Mode::PickWorker) {
         m_floorStrip->setVisible(pickingContent);
-        grid(List::Content)->resize(300, pickingContent ? 440 : 480);
+        grid(List::Content)->resize(300, pickingContent ? 412 : 452);
     }
     m_lists.activate();
     QDialog::showEvent(event);
@@ -591,8 +677,12 @@ void SettingsForm::markRows(List list)
 
 void SettingsForm::redraw()
 {
-    for (List list : {List::Content, List::Instruction, List::BasicWorkers, List::LoadedWorkers})
+    for (List list : {List::Content, List::Instruction, List::BasicWorkers, List::LoadedWorkers}) {
+        applyFilter(list);
         markRows(list);
+    }
+    m_slotHint->setText(m_lists.slotHint());
+    m_settingsFolder->setText(settingsFolderText());
     for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
         const QString text = m_lists.field(Field(it.key()));
         if (it.value()->text() != text)
@@ -662,10 +752,42 @@ void SettingsForm::showListMenu(List list, const QPoint &globalPos)
     menu.exec(globalPos);
 }
 
+bool SettingsForm::handleGridKey(List list, QTableView *view, const QKeyEvent *key)
+{
+    const bool menuKey = key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
+    if (menuKey) {
+        const int current = std::max(1, m_lists.currentRow(list));
+        const QRect cell = view->visualRect(view->model()->index(current - 1, 0));
+        const QPoint place = cell.isValid() ? cell.bottomLeft() : QPoint(0, 0);
+        showListMenu(list, view->viewport()->mapToGlobal(place));
+        return true;
+    }
+    if (key->modifiers() != Qt::NoModifier || (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down))
+        return false;
+    const int step = key->key() == Qt::Key_Up ? -1 : 1;
+    const int rows = m_lists.table(list).rows();
+    int row = m_lists.currentRow(list);
+    if (row < 1)
+        row = step > 0 ? 0 : rows;
+    do {
+        row += step;
+    } while (row >= 1 && row < rows && view->isRowHidden(row - 1));
+    if (row >= 1 && row < rows) {
+        m_lists.markRow(list, row);
+        view->scrollTo(view->model()->index(row - 1, 0));
+    }
+    return true;
+}
+
 bool SettingsForm::eventFilter(QObject *watched, QEvent *event)
 {
     for (auto it = m_grids.cbegin(); it != m_grids.cend(); ++it) {
         QTableView *view = it.value();
+        if (watched == view && event->type() == QEvent::KeyPress) {
+            if (handleGridKey(List(it.key()), view, static_cast<QKeyEvent *>(event)))
+                return true;
+            return QDialog::eventFilter(watched, event);
+        }
         const bool onCells = watched == view->viewport();
         const bool onHeader = watched == view->horizontalHeader()->viewport();
         if (!onCells && !onHeader)

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 
+#include <functional>
 #include <utility>
 
 class QCheckBox;
@@ -44,6 +45,11 @@ public:
     int openSealEditor();   // 印鑑 of the main sheet
     // A data file was opened: its workers are shown.
     void showLoadedWorkers();
+    // The filter box above a list: rows that hold `text` in no column are hidden.
+    QLineEdit *filterBox(MasterListEditor::List list) const;
+    // How フォルダを開く opens the settings folder; false when it could not.
+    void setFolderOpener(std::function<bool(const QString &)> opener) { m_openFolder = std::move(opener); }
+    QString settingsFolderText() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -61,6 +67,12 @@ private:
     QLineEdit *addEntry(QWidget *page, const QString &name, const QString &caption, const QRect &geometry,
                         MasterListEditor::Field field);
     void showListMenu(MasterListEditor::List list, const QPoint &globalPos);
+    // The grid's own keys: ↑ and ↓ move the marked row over the shown rows,
+    // Shift+F10 and the menu key open the row menu. True when handled.
+    bool handleGridKey(MasterListEditor::List list, QTableView *view, const QKeyEvent *key);
+    void applyFilter(MasterListEditor::List list);
+    QWidget *addCsvButtons(QWidget *page, MasterListEditor::List list, const QPoint &at);
+    QLineEdit *addFilterBox(QWidget *page, const QRect &geometry);
     void redraw();
     // Marks the rows the editor names in the list's grid.
     void markRows(MasterListEditor::List list);
@@ -115,6 +127,11 @@ private:
     QLineEdit *m_titleEdit = nullptr;
     // Where Enter moves from each entry field.
     QHash<QObject *, QWidget *> m_enterChain;
+    QLineEdit *m_workerFilter = nullptr;
+    QLineEdit *m_contentFilter = nullptr;
+    QLabel *m_slotHint = nullptr;
+    QLabel *m_settingsFolder = nullptr;
+    std::function<bool(const QString &)> m_openFolder;
 };
 
 } // namespace nippo

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
+#include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -367,6 +369,122 @@ private slots:
         QCOMPARE(grid->selectionModel()->selectedRows().size(), 1);
         QVERIFY(grid->selectionModel()->isRowSelected(6, {}));
         QCOMPARE(f.settings->findChild<QLineEdit *>(QStringLiteral("Edit186"))->text(), QStringLiteral("7"));
+    }
+    // The filter box hides the rows that hold its text in no column; the
+    // rows keep their numbers, and ↑ ↓ step over the hidden ones.
+    void filterAndArrowKeys()
+    {
+        Forms f;
+        TextTable &workers = f.site.basicWorkers;
+        const QStringList trades{QStringLiteral("A電気"), QStringLiteral("B設備"), QStringLiteral("C電工"),
+                                 QStringLiteral("D塗装"), QStringLiteral("E電設")};
+        for (int r = 1; r <= trades.size(); ++r)
+            workers.setRow(r, {QString::number(r), trades[r - 1], QStringLiteral("担当%1").arg(r), {}, {}});
+        f.settings->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.settings.get()));
+        QTableView *grid = f.settings->grid(MasterListEditor::List::BasicWorkers);
+        QLineEdit *filter = f.settings->filterBox(MasterListEditor::List::BasicWorkers);
+        filter->setText(QStringLiteral("電"));
+        QStringList shown;
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            if (!grid->isRowHidden(row))
+                shown << grid->model()->index(row, 0).data().toString() + QLatin1Char(':') + grid->model()->index(row, 1).data().toString();
+        }
+        QCOMPARE(shown, (QStringList{QStringLiteral("1:A電気"), QStringLiteral("3:C電工"), QStringLiteral("5:E電設")}));
+        // Any column matches: a responsible's name finds its row.
+        filter->setText(QStringLiteral("担当4"));
+        QVERIFY(!grid->isRowHidden(3));
+        QVERIFY(grid->isRowHidden(0));
+        filter->setText(QStringLiteral("電"));
+
+        clickCell(grid, 0);
+        QLineEdit *no = f.settings->findChild<QLineEdit *>(QStringLiteral("Edit186"));
+        QCOMPARE(no->text(), QStringLiteral("1"));
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(no->text(), QStringLiteral("3"));
+        QVERIFY(grid->selectionModel()->isRowSelected(2, {}));
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(no->text(), QStringLiteral("5"));
+        QCOMPARE(f.settings->findChild<QLineEdit *>(QStringLiteral("Edit187"))->text(), QStringLiteral("E電設"));
+        QTest::keyClick(grid, Qt::Key_Up);
+        QCOMPARE(no->text(), QStringLiteral("3"));
+        // The marked row is what 保存 writes.
+        f.settings->findChild<QLineEdit *>(QStringLiteral("Edit188"))->setText(QString());
+        f.settings->lists().setField(MasterListEditor::Field::Responsible, QStringLiteral("新担当"));
+        f.settings->lists().decideWorker();
+        QCOMPARE(workers.cell(3, 2), QStringLiteral("新担当"));
+        QCOMPARE(workers.cell(1, 2), QStringLiteral("担当1"));
+        // Clearing the filter shows every row again, the marked one still marked.
+        filter->clear();
+        QVERIFY(!grid->isRowHidden(1));
+        QVERIFY(grid->selectionModel()->isRowSelected(2, {}));
+    }
+
+    // Shift+F10 and the menu key open the row menu of the list with the focus.
+    void rowMenuFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+        QTest::newRow("menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+    }
+
+    void rowMenuFromTheKeyboard()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        Forms f;
+        f.site.basicWorkers.setRow(2, {QStringLiteral("2"), QStringLiteral("A電気"), QStringLiteral("田中"), {}, {}});
+        f.settings->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.settings.get()));
+        QTableView *grid = f.settings->grid(MasterListEditor::List::BasicWorkers);
+        clickCell(grid, 1);
+        grid->setFocus();
+        chooseFromNextMenu(QStringLiteral("MenuItem6"));
+        QApplication::clipboard()->clear();
+        QTest::keyClick(grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_COMPARE(QApplication::clipboard()->text(), QStringLiteral("A電気\t田中\t\r\n"));
+    }
+
+    // The No. column shows three digits whole: the worker lists go to 500.
+    void numberColumnFitsFiveHundred()
+    {
+        Forms f;
+        f.settings->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.settings.get()));
+        for (MasterListEditor::List list : {MasterListEditor::List::BasicWorkers, MasterListEditor::List::LoadedWorkers,
+                                            MasterListEditor::List::Content}) {
+            QTableView *grid = f.settings->grid(list);
+            // What the cell of No. 500 (or 100 in the content list) needs, as its delegate measures it.
+            const int lastRow = grid->model()->rowCount() - 1;
+            grid->scrollTo(grid->model()->index(lastRow, 0));
+            QStyleOptionViewItem option;
+            option.initFrom(grid->viewport());
+            option.font = grid->font();
+            option.features = QStyleOptionViewItem::HasDisplay;
+            const int needed = grid->itemDelegate()->sizeHint(option, grid->model()->index(lastRow, 0)).width();
+            QVERIFY2(needed <= grid->columnWidth(0), qPrintable(QStringLiteral("%1 > %2").arg(needed).arg(grid->columnWidth(0))));
+        }
+    }
+
+    // The basic page names the settings folder, and its button opens it.
+    void settingsFolderIsShownAndOpened()
+    {
+        Forms f;
+        QString opened;
+        f.settings->setFolderOpener([&opened](const QString &folder) {
+            opened = folder;
+            return true;
+        });
+        f.settings->show();
+        f.settings->showPage(SettingsForm::Page::Basic);
+        const QString folder = SettingsFiles::folderOf(f.site);
+        auto *label = f.settings->findChild<QLabel *>(QStringLiteral("SettingsFolder"));
+        QVERIFY2(label->text().contains(QDir::toNativeSeparators(folder)), qPrintable(label->text()));
+        QVERIFY(label->isVisible());
+        f.settings->findChild<QPushButton *>(QStringLiteral("OpenSettingsFolder"))->click();
+        QCOMPARE(opened, folder);
     }
 };
 
