@@ -87,11 +87,17 @@ MasterListEditor::MasterListEditor(Site &site, SheetCommands &commands, Dialogs 
 void MasterListEditor::showReplacedLists()
 {
     numberRows(m_site.basicWorkers);
-    const TextTable &contents = m_site.contentList;
-    const int row = std::clamp(m_selection[int(List::Content)].releaseRow, 1, std::max(1, contents.rows() - 1));
-    for (int slot = 1; slot <= kInstructionSlots && slot < m_instructions.rows(); ++slot)
-        m_instructions.setCell(slot, kInstructionColumn,
-                               row < contents.rows() ? contents.cell(row, instructionSlotColumn(slot)) : QString());
+    // The entry fields show the current rows as they stand now; a typed
+    // instruction and its slot stay.
+    const List workers = shownWorkerList();
+    fillWorkerFields(table(workers), std::max(1, currentRow(workers)), true);
+    const int row = std::clamp(currentRow(List::Content), 1, std::max(1, m_site.contentList.rows() - 1));
+    const QString typedInstruction = m_fields[int(Field::Instruction)];
+    const Selection slot = m_selection[int(List::Instruction)];
+    if (row < m_site.contentList.rows())
+        fillContentFields(row);
+    m_fields[int(Field::Instruction)] = typedInstruction;
+    m_selection[int(List::Instruction)] = slot;
     emit changed();
 }
 

@@ -40,7 +40,6 @@ struct Window {
         site.settingsFolder = settingsFolder;
         commands.files().loadSettings();
         lists.create();
-        lists.activate();
     }
     void click(List list, int row)
     {
@@ -193,6 +192,9 @@ private slots:
         // The site shows the file's list and company, as it always did.
         QCOMPARE(contentNames(window.site.contentList), QStringList{QStringLiteral("他社作業1")});
         QCOMPARE(window.site.basic.company, QStringLiteral("他社建設"));
+        // The form is shown: its fields show the file's first content.
+        window.lists.activate();
+        QCOMPARE(window.lists.field(Field::Content), QStringLiteral("他社作業1"));
         window.dialogs.shown.clear();
         window.dialogs.answers << yes;
         if (save == QLatin1String("worker")) {
@@ -214,6 +216,8 @@ private slots:
             // The form shows the settings files' lists again.
             QCOMPARE(contentNames(window.site.contentList).size(), 6);
             QCOMPARE(window.site.basic.company, QStringLiteral("自社電気"));
+            QCOMPARE(window.lists.field(Field::Content), QStringLiteral("自社作業1"));
+            QCOMPARE(window.lists.instructions().cell(25, 0), QStringLiteral("自社作業1の指示25"));
             QCOMPARE(after.contents.size(), 6);
         } else {
             QCOMPARE(after.contents, QStringList{QStringLiteral("他社作業1")});
