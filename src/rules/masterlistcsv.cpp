@@ -328,7 +328,7 @@ CsvImportPlan planCsvImport(CsvList list, const QByteArray &bytes, const TextTab
             ++plan.unchanged;
             continue;
         }
-        plan.entries.append({row, cells, added});
+        plan.entries.append({row, cells, added, before});
     }
     std::sort(refusals.begin(), refusals.end());
     for (const auto &[line, reason] : std::as_const(refusals))
@@ -377,12 +377,19 @@ QString csvImportQuestion(CsvList list, const CsvImportPlan &plan)
                        .arg(plan.addedCount())
                        .arg(plan.changedCount())
                        .arg(plan.unchanged);
+    // Workers by all three entries, contents by their name.
+    const qsizetype shownCells = list == CsvList::Workers ? 3 : 1;
+    const auto shown = [shownCells](const QStringList &cells) {
+        QStringList named = cells.mid(0, shownCells);
+        while (!named.isEmpty() && named.last().isEmpty())
+            named.removeLast();
+        return named.join(QStringLiteral(" ／ "));
+    };
     for (qsizetype i = 0; i < plan.entries.size() && i < kShownEntries; ++i) {
         const CsvImportPlan::Entry &entry = plan.entries[i];
-        text += QStringLiteral("\n　%1 No.%2 %3")
-                    .arg(entry.added ? QStringLiteral("追加") : QStringLiteral("変更"))
-                    .arg(entry.row)
-                    .arg(entryCells(list, entry.cells).mid(0, list == CsvList::Workers ? 3 : 1).join(QStringLiteral(" ／ ")));
+        const QString after = shown(entryCells(list, entry.cells));
+        text += entry.added ? QStringLiteral("\n　追加 No.%1 %2").arg(entry.row).arg(after)
+                            : QStringLiteral("\n　変更 No.%1 %2 → %3").arg(entry.row).arg(shown(entry.before), after);
     }
     if (plan.entries.size() > kShownEntries)
         text += QStringLiteral("\n　ほか %1 件").arg(plan.entries.size() - kShownEntries);

@@ -25,6 +25,7 @@ struct CsvImportPlan {
         int row = 0;             // the list row written
         QList<QString> cells;    // its cells from column 1 on
         bool added = false;      // the row was empty
+        QStringList before;      // what the row showed, for the preview
     };
     QList<Entry> entries;
     int unchanged = 0;           // rows of the file the list already holds

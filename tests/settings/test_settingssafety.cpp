@@ -561,6 +561,22 @@ private slots:
             QCOMPARE(table.cell(1, 1), QStringLiteral("遠い作業"));
         }
     }
+    // The preview names each row added and what a changed row held before.
+    void importQuestionNamesTheRows()
+    {
+        Site site;
+        site.basicWorkers.setRow(1, {QStringLiteral("1"), QStringLiteral("W1"), QStringLiteral("甲"), QStringLiteral("乙"), {}});
+        site.basicWorkers.setRow(2, {QStringLiteral("2"), QStringLiteral("W2"), QStringLiteral("丙"), {}, {}});
+        const QByteArray csv = QStringLiteral("No.,職種(社名),作業責任者,確認者\n1,X組,甲,乙\n2,W2,丙,\n,Y組,,\nabc,Z\n").toUtf8();
+        const CsvImportPlan plan = planCsvImport(CsvList::Workers, csv, site.basicWorkers);
+        QCOMPARE(csvImportQuestion(CsvList::Workers, plan),
+                 QStringLiteral("作業員一覧に取り込みます: 追加 1 件、変更 1 件（変更なし 1 件）。\n"
+                                "　変更 No.1 W1 ／ 甲 ／ 乙 → X組 ／ 甲 ／ 乙\n"
+                                "　追加 No.3 Y組\n"
+                                "取り込めない行（1 行）:\n"
+                                "　5 行目: No.「abc」は 1 以上の数字ではありません。\n\n"
+                                "取り込んで設定ファイルに保存しますか？"));
+    }
 };
 
 NIPPO_TEST(SettingsSafety)
