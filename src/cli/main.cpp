@@ -10,6 +10,7 @@
 #include "output/pagecanvas.h"
 #include "output/printedsheet.h"
 #include "output/printrun.h"
+#include "rules/sheetrange.h"
 #include "output/tradepages.h"
 #include "output/tradeworkbook.h"
 #include "document/settingsfiles.h"
@@ -427,8 +428,25 @@ int run(const QStringList &arguments)
         return fail(error);
     if (command == QLatin1String("list"))
         return listSheets(open);
-    if (command == QLatin1String("totals"))
+    const int sheetCount = open.site.records.sheetCount();
+    if (command == QLatin1String("totals")) {
+        if (sheet < 1 || sheet > sheetCount)
+            return fail(QStringLiteral("%1: %2").arg(path, missingSheetText(sheet, sheetCount)));
         return showTotals(open, path, sheet);
+    }
+    // A range is clamped to the sheets that exist, and says so; without a sheet it is refused.
+    if (ranged || (command == QLatin1String("trades") && !tradeRange.month.isValid())) {
+        const SheetRange range = command == QLatin1String("trades") ? clampSheetRange(sheetCount, tradeRange.from, tradeRange.to)
+                                                                    : clampSheetRange(sheetCount, from, to);
+        if (range.isEmpty())
+            return fail(QStringLiteral("%1: %2").arg(path, emptySheetRangeText(range, sheetCount)));
+        if (range.isClamped()) {
+            err() << clampedSheetRangeText(range) << '\n';
+            err().flush();
+        }
+        from = tradeRange.from = range.first;
+        to = tradeRange.to = range.last;
+    }
     if (command == QLatin1String("period"))
         return showPeriod(open, path, from, to);
     if (command == QLatin1String("trades"))

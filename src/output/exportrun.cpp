@@ -6,6 +6,7 @@
 #include "output/xlsxfile.h"
 #include "document/recordlayout.h"
 #include "document/site.h"
+#include "rules/sheetrange.h"
 
 #include <QLocale>
 
@@ -134,8 +135,18 @@ ExportRun::Result ExportRun::run(const QString &rangeFirst, const QString &range
     Result result;
     ProgressEnd progressEnd(m_callbacks.progressEnded);
     try {
-        const int first = rangeNumber(rangeFirst);
-        const int last = rangeNumber(rangeLast);
+        // The sheets of the range that exist, and a word when it named others.
+        const int sheetCount = m_site.records.sheetCount();
+        const SheetRange range = clampSheetRange(sheetCount, rangeNumber(rangeFirst), rangeNumber(rangeLast));
+        if (range.isEmpty()) {
+            result.error = emptySheetRangeText(range, sheetCount);
+            m_dialogs.warn(result.error);
+            return result;
+        }
+        if (range.isClamped())
+            m_dialogs.inform(clampedSheetRangeText(range));
+        const int first = range.first;
+        const int last = range.last;
         // One worksheet holds 1,048,576 rows, that is 24,966 blocks; a larger
         // range is refused before anything is built.
         const qint64 blocks = qint64(last) - first + 1;

@@ -7,6 +7,7 @@
 #include "output/printedsheet.h"
 #include "document/recordlayout.h"
 #include "document/site.h"
+#include "rules/sheetrange.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -193,10 +194,23 @@ PrintOutcome runPrint(const Site &site, const PrintRequest &request, Dialogs &di
     PageDevice *device = nullptr;
     bool started = false;
     try {
-        const int first = readInteger(request.first);
-        const int last = readInteger(request.last);
+        int first = readInteger(request.first);
+        int last = readInteger(request.last);
         if (site.records.rows() < 2 || isBlank(site.records.cell(1, kNoColumn)))
             return PrintOutcome::NoSheets;
+        if (request.view == PrintRequest::View::List) {
+            // 連続印刷 takes the sheets of the range that exist, and says so.
+            const int sheetCount = site.records.sheetCount();
+            const SheetRange range = clampSheetRange(sheetCount, first, last);
+            if (range.isEmpty()) {
+                dialogs.warn(emptySheetRangeText(range, sheetCount));
+                return PrintOutcome::Failed;
+            }
+            if (range.isClamped())
+                dialogs.inform(clampedSheetRangeText(range));
+            first = range.first;
+            last = range.last;
+        }
         const QList<int> sheets = pageSheets(site, first, last, site.printOptions.oldestAtBottom);
         if (sheets.isEmpty())
             throw std::runtime_error("no pages");

@@ -7,6 +7,7 @@
 #include "document/dates.h"
 #include "document/recordlayout.h"
 #include "document/site.h"
+#include "rules/sheetrange.h"
 
 #include <algorithm>
 
@@ -33,7 +34,10 @@ QString TradeSummary::monthText() const
 
 QString TradeSummary::periodText() const
 {
-    return tradePeriodText(m_report);
+    const QString period = tradePeriodText(m_report);
+    if (m_rangeNote.isEmpty())
+        return period;
+    return period.isEmpty() ? m_rangeNote : period + QStringLiteral("　") + m_rangeNote;
 }
 
 QString TradeSummary::siteName() const
@@ -47,11 +51,31 @@ void TradeSummary::showRange(const QString &first, const QString &last)
     m_first = first;
     m_last = last;
     m_byMonth = false;
+    m_rangeNote.clear();
     bool firstOk = false;
     bool lastOk = false;
-    const int a = first.trimmed().toInt(&firstOk);
-    const int b = last.trimmed().toInt(&lastOk);
-    compute(firstOk && lastOk ? rangeRows(m_site.records, a, b) : QList<int>());
+    const qint64 a = first.trimmed().toLongLong(&firstOk);
+    const qint64 b = last.trimmed().toLongLong(&lastOk);
+    if (!firstOk || !lastOk) {
+        compute({});
+        emit changed();
+        return;
+    }
+    // The range is clamped to the sheets that exist, and the window says so.
+    const int sheetCount = m_site.records.sheetCount();
+    const SheetRange range = clampSheetRange(sheetCount, a, b);
+    if (range.isEmpty()) {
+        compute({});
+        m_dialogs.warn(emptySheetRangeText(range, sheetCount));
+        emit changed();
+        return;
+    }
+    if (range.isClamped()) {
+        m_first = QString::number(range.first);
+        m_last = QString::number(range.last);
+        m_rangeNote = range.text();
+    }
+    compute(range.rows());
     if (m_report.firstDate().isValid())
         m_month = m_report.firstDate();
     emit changed();
@@ -63,6 +87,7 @@ void TradeSummary::showMonth(const QDate &month)
         return;
     m_month = QDate(month.year(), month.month(), 1);
     m_byMonth = true;
+    m_rangeNote.clear();
     const QList<int> rows = monthRows(m_site.records, m_month);
     m_first = rows.isEmpty() ? QString() : QString::number(rows.first());
     m_last = rows.isEmpty() ? QString() : QString::number(rows.last());

@@ -26,11 +26,14 @@ public:
     QDate month() const { return m_month; }
     // 2021年8月
     QString monthText() const;
-    // 2021/08/02～2021/08/31, empty without dated sheets.
+    // 2021/08/02～2021/08/31, empty without dated sheets; with the range
+    // 「No.1～5（指定 1～99）」 after it when the range was clamped.
     QString periodText() const;
     QString siteName() const;
 
-    // The sheets of list rows A to B; blank or not a number gives no sheets.
+    // The sheets No. A to B, clamped to the sheets that exist (the range
+    // fields then show the clamped numbers); a range without a sheet is
+    // refused with a warning; blank or not a number gives no sheets.
     void showRange(const QString &first, const QString &last);
     // The sheets whose 作業日 falls in the month of `month`; the range
     // fields then show the first and the last of them.
@@ -62,6 +65,7 @@ private:
     QString m_last;
     QDate m_month;
     bool m_byMonth = false;
+    QString m_rangeNote;  // the clamped range, when the range named missing sheets
 };
 
 } // namespace nippo

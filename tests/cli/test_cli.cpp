@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -169,8 +170,8 @@ private slots:
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::newRow("last before first") << "2" << "1";
-        QTest::newRow("beyond the list") << "1" << "999";
+        QTest::newRow("wholly beyond the list") << "900" << "999";
+        QTest::newRow("no sheet before the first") << "-5" << "0";
     }
 
     void printWithoutPagesWritesNoFile()
@@ -182,7 +183,7 @@ private slots:
         const Result result = runTool({QStringLiteral("print"), fixture("report_written.poo"), QStringLiteral("--from"),
                                        from, QStringLiteral("--to"), to, QStringLiteral("-o"), pdf});
         QCOMPARE(result.exitCode, 1);
-        QVERIFY2(result.err.contains(QStringLiteral("情報不足で印刷出来ませんでした。")), qPrintable(result.err));
+        QVERIFY2(result.err.contains(QStringLiteral("に作業指示書はありません（作業指示書は No.1～")), qPrintable(result.err));
         QVERIFY(!QFile::exists(pdf));
         QVERIFY(QDir(folder.path()).isEmpty());
     }
@@ -359,5 +360,104 @@ private slots:
     }
 };
 
+// A range through every command of the tool: the sheets that exist, a note
+// on stderr when it named others, exit 1 with one message when it holds none.
+class RangeCommands : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_folder;
+    QString m_poo;
+
+private slots:
+    void initTestCase()
+    {
+        nippo::Site site;
+        QList<nippo::test::TradeSheet> sheets;
+        for (int no = 1; no <= 6; ++no)
+            sheets << nippo::test::TradeSheet{QStringLiteral("2021/08/%1").arg(no, 2, 10, QLatin1Char('0')),
+                                              QStringLiteral("電気;%1;").arg(no)};
+        nippo::test::fillTradeSite(site, sheets);
+        m_poo = m_folder.filePath(QStringLiteral("six.poo"));
+        QVERIFY(nippo::writeTextLines(m_poo, nippo::ReportFile::buildLines(site)));
+    }
+
+    void everyCommand_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("sum");         // actual personnel of the sheets taken; -1: refused
+        QTest::addColumn<QString>("message"); // on stderr; empty for none
+        QTest::newRow("inside") << "2" << "4" << 9 << QString();
+        QTest::newRow("reversed") << "4" << "2" << 9 << QString();
+        QTest::newRow("past the end") << "3" << "99" << 18 << QStringLiteral("No.3～6（指定 3～99） の作業指示書を対象にします（ない番号は除きました）。");
+        QTest::newRow("from 0") << "0" << "2" << 3 << QStringLiteral("No.1～2（指定 0～2） の作業指示書を対象にします（ない番号は除きました）。");
+        QTest::newRow("wholly past") << "40" << "50" << -1 << QStringLiteral("No.40～50 に作業指示書はありません（作業指示書は No.1～6 です）。");
+        QTest::newRow("zero") << "0" << "0" << -1 << QStringLiteral("No.0～0 に作業指示書はありません（作業指示書は No.1～6 です）。");
+        QTest::newRow("negative") << "-3" << "-1" << -1 << QStringLiteral("No.-3～-1 に作業指示書はありません（作業指示書は No.1～6 です）。");
+    }
+
+    void everyCommand()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(int, sum);
+        QFETCH(QString, message);
+        const QStringList range{QStringLiteral("--from"), from, QStringLiteral("--to"), to};
+        const auto check = [&](const Result &result, const char *command) {
+            QVERIFY2(result.exitCode == (sum < 0 ? 1 : 0), command);
+            if (message.isEmpty())
+                QVERIFY2(result.err.isEmpty(), qPrintable(result.err));
+            else
+                QVERIFY2(result.err.contains(message), qPrintable(QLatin1String(command) + QLatin1Char(' ') + result.err));
+        };
+        const Result period = runTool(QStringList{QStringLiteral("period"), m_poo} + range);
+        check(period, "period");
+        if (sum >= 0)
+            QCOMPARE(period.out.split(QLatin1Char('\n')).first(), QStringLiteral("%1 工数").arg(sum));
+        const Result trades = runTool(QStringList{QStringLiteral("trades"), m_poo} + range);
+        check(trades, "trades");
+        if (sum >= 0)
+            QVERIFY2(trades.out.contains(QStringLiteral("合計\t")), qPrintable(trades.out));
+        if (sum >= 0)
+            QCOMPARE(trades.out.split(QLatin1Char('\n')).value(2).split(QLatin1Char('\t')).value(2), QString::number(sum));
+        for (const char *command : {"export", "print"}) {
+            const QString output = m_folder.filePath(QStringLiteral("out.") + (qstrcmp(command, "print") == 0 ? "pdf" : "xlsx"));
+            QFile::remove(output);
+            const Result written = runTool(QStringList{QString::fromLatin1(command), m_poo} + range
+                                           + QStringList{QStringLiteral("-o"), output});
+            check(written, command);
+            QCOMPARE(QFileInfo::exists(output), sum >= 0);
+        }
+    }
+
+    // A sheet number that does not exist is refused.
+    void totalsOfAMissingSheet_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("the first") << "1" << 0;
+        QTest::newRow("the last") << "6" << 0;
+        QTest::newRow("one past the last") << "7" << 1;
+        QTest::newRow("zero") << "0" << 1;
+        QTest::newRow("negative") << "-1" << 1;
+    }
+
+    void totalsOfAMissingSheet()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(int, exitCode);
+        const Result result = runTool({QStringLiteral("totals"), m_poo, QStringLiteral("--sheet"), sheet});
+        QCOMPARE(result.exitCode, exitCode);
+        if (exitCode == 0) {
+            QCOMPARE(result.out.count(QLatin1Char('\n')), 9);
+        } else {
+            QVERIFY(result.out.isEmpty());
+            QVERIFY2(result.err.contains(QStringLiteral("No.%1 の作業指示書はありません（作業指示書は No.1～6 です）。").arg(sheet)),
+                     qPrintable(result.err));
+        }
+    }
+};
+
 NIPPO_TEST(TradesCommand)
+NIPPO_TEST(RangeCommands)
 #include "test_cli.moc"

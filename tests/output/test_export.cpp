@@ -542,18 +542,25 @@ private slots:
         QVERIFY(!QFile::exists(f.answer));
     }
 
-    // A range no worksheet can hold is refused before anything is built.
-    void rangeBeyondOneWorksheet()
+    // A range past the list takes the sheets that exist and says so; one
+    // wholly past it is refused before anything is built.
+    void rangePastTheList()
     {
         Fixture f(2);
-        f.progressMaximum = -1;
-        const ExportRun::Result result = f.makeRun()->run(QStringLiteral("1"), QStringLiteral("99999999"), QString());
-        QCOMPARE(result.outcome, ExportRun::Outcome::Failed);
-        QCOMPARE(f.progressMaximum, -1);
-        QVERIFY(f.proposed.isEmpty());
-        QCOMPARE(f.dialogs.shown.size(), 1);
-        QVERIFY(f.dialogs.shown.first().contains(QStringLiteral("No.1～99999999")));
-        QCOMPARE(f.progressEnds, 1);
+        f.answer = QString();
+        const ExportRun::Result clamped = f.makeRun()->run(QStringLiteral("1"), QStringLiteral("99999999"), QString());
+        QCOMPARE(clamped.outcome, ExportRun::Outcome::Cancelled);
+        QCOMPARE(f.dialogs.shown, QStringList{QStringLiteral("情報:No.1～2（指定 1～99999999） の作業指示書を対象にします（ない番号は除きました）。")});
+        QCOMPARE(f.progressMaximum, 2 * (2 - 1) + 10);
+
+        Fixture g(2);
+        g.progressMaximum = -1;
+        const ExportRun::Result refused = g.makeRun()->run(QStringLiteral("3"), QStringLiteral("99999999"), QString());
+        QCOMPARE(refused.outcome, ExportRun::Outcome::Failed);
+        QCOMPARE(g.progressMaximum, -1);
+        QVERIFY(g.proposed.isEmpty());
+        QCOMPARE(g.dialogs.shown, QStringList{QStringLiteral("警告:No.3～99999999 に作業指示書はありません（作業指示書は No.1～2 です）。")});
+        QCOMPARE(g.progressEnds, 1);
     }
 
     void tenSheetsGiveTenBlocks()
@@ -607,30 +614,20 @@ private slots:
         }
     }
 
-    void lastBeforeFirstGivesTheTemplate()
+    // A range named last to first is the same range.
+    void lastBeforeFirstIsTheSameRange()
     {
-        Fixture f(6);
-        f.site.printOptions.oldestAtBottom = true;
-        f.answer = QString();
-        auto run = f.makeRun();
-        const ExportRun::Result result = run->run(QStringLiteral("5"), QStringLiteral("3"), QStringLiteral("表示中の現場"));
-        QCOMPARE(result.outcome, ExportRun::Outcome::Cancelled);
-        QCOMPARE(f.proposed.size(), 1);  // the save dialog still follows
-        // The sheet view comes back before the save dialog opens.
-        QCOMPARE(f.steps, (QStringList{QStringLiteral("filled"), QStringLiteral("dialog")}));
-        const Workbook &book = run->workbook();
-        QCOMPARE(book.count(), 1);
-        const Worksheet &sheet = book.sheet(0);
-        QCOMPARE(cellText(sheet, "A1"), QStringLiteral("No.5"));
-        QCOMPARE(cellText(sheet, "I6"), QStringLiteral("  現場名 : 表示中の現場"));
-        QVERIFY(cellText(sheet, "I4").isEmpty());
-        QVERIFY(cellText(sheet, "A14").isEmpty());
-        QVERIFY(cellText(sheet, "M3").isEmpty());
-        QCOMPARE(cellText(sheet, "H4"), QStringLiteral("作業日："));
-        QCOMPARE(int(sheet.merges().size()), 193);
-        QVERIFY(!sheet.hasValue(42, 0));
-        QCOMPARE(f.progressMaximum, 2 * (3 - 5) + 10);
-        QCOMPARE(f.positions.size(), kTemplateStages);
+        Fixture forward(6);
+        Fixture backward(6);
+        forward.answer = backward.answer = QString();
+        auto a = forward.makeRun();
+        auto b = backward.makeRun();
+        QCOMPARE(a->run(QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("表示中の現場")).outcome, ExportRun::Outcome::Cancelled);
+        QCOMPARE(b->run(QStringLiteral("5"), QStringLiteral("3"), QStringLiteral("表示中の現場")).outcome, ExportRun::Outcome::Cancelled);
+        QCOMPARE(b->workbook().count(), a->workbook().count());
+        QCOMPARE(cellText(b->workbook().sheet(0), "A1"), cellText(a->workbook().sheet(0), "A1"));
+        QCOMPARE(backward.proposed, forward.proposed);
+        QVERIFY(backward.dialogs.shown.isEmpty());
     }
 
     void progressSteps_data()
@@ -664,7 +661,7 @@ private slots:
         QTest::newRow("several days") << "1" << "3" << "" << "/sites/作業指示書【20210604～20210606】";
         QTest::newRow("same work date") << "1" << "3" << "2021/06/04" << "/sites/作業指示書【20210604】";
         QTest::newRow("blank first is 1") << "" << "2" << "" << "/sites/作業指示書【20210604～20210605】";
-        QTest::newRow("blank last is 1") << "3" << " " << "" << "/sites/作業指示書【20210606～20210604】";
+        QTest::newRow("blank last is 1") << "3" << " " << "" << "/sites/作業指示書【20210604～20210606】";
     }
     void defaultFileName()
     {

@@ -177,7 +177,6 @@ private slots:
         QTest::addColumn<int>("devicesAsked");
 
         // Caught while listing the pages: no device is asked for.
-        QTest::newRow("last before first") << true << "5" << "3" << 0 << 0 << "" << 0;
         QTest::newRow("unsaved sheet") << false << "7" << "7" << 0 << 0 << "" << 0;
         QTest::newRow("No. cell empty") << true << "3" << "5" << 3 << int(kNoColumn) << "" << 0;
         QTest::newRow("No. beyond the list") << true << "3" << "5" << 5 << int(kNoColumn) << "999" << 0;
@@ -266,7 +265,6 @@ private slots:
         QTest::addColumn<QString>("last");
         QTest::addColumn<bool>("folderMissing");
         QTest::addColumn<bool>("earlierFile");
-        QTest::newRow("last before first") << "1" << false << false;
         QTest::newRow("sheet cannot be drawn") << "3" << false << false;
         QTest::newRow("sheet cannot be drawn, earlier file kept") << "3" << false << true;
         QTest::newRow("file cannot be written") << "2" << true << false;
@@ -307,7 +305,6 @@ private slots:
         QTest::newRow("empty from") << "" << "5";
         QTest::newRow("empty to") << "3" << "";
         QTest::newRow("not whole") << "3.5" << "5";
-        QTest::newRow("beyond the list") << "3" << "40";
     }
 
     void badRangeWarnsBeforeAnyDevice()
