@@ -13,15 +13,22 @@ ConversionError::ConversionError(Kind kind, const QString &text)
 
 QString ConversionError::message() const
 {
+    QString text;
     switch (m_kind) {
     case Kind::Float:
-        return QStringLiteral("'%1' は浮動小数点数ではありません").arg(m_text);
+        text = QStringLiteral("'%1' は浮動小数点数ではありません").arg(m_text);
+        break;
     case Kind::Integer:
-        return QStringLiteral("'%1' は整数ではありません").arg(m_text);
+        text = QStringLiteral("'%1' は整数ではありません").arg(m_text);
+        break;
     case Kind::Date:
-        return QStringLiteral("'%1' は正しい日付ではありません").arg(m_text);
+        text = QStringLiteral("'%1' は正しい日付ではありません").arg(m_text);
+        break;
+    case Kind::TooLarge:
+        text = QStringLiteral("'%1' は大きすぎます（扱える数は 10の20乗 未満です）").arg(m_text);
+        break;
     }
-    return m_text;
+    return m_place.isEmpty() ? text : m_place + QStringLiteral(": ") + text;
 }
 
 const QString &blankCell()
@@ -141,8 +148,12 @@ QString numberText(double value)
         return QStringLiteral("0");
     if (std::fabs(value) < 1e15 && value == std::trunc(value))
         return QString::number(qint64(value));
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    char buffer[400];
+    // Fifteen significant digits hide the binary noise of sums; from 10^15 on
+    // the digits the value holds are written out, never with an exponent.
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    if (std::fabs(value) >= 1e15 || std::find(buffer, result.ptr, 'e') != result.ptr)
+        result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 

@@ -10,16 +10,20 @@ namespace nippo {
 class ConversionError : public std::runtime_error
 {
 public:
-    enum class Kind { Float, Integer, Date };
+    enum class Kind { Float, Integer, Date, TooLarge };
     ConversionError(Kind kind, const QString &text);
     Kind kind() const { return m_kind; }
     const QString &text() const { return m_text; }
-    // The message box text naming the offending text.
+    // The message box text naming the offending text, after its place when known.
     QString message() const;
+    // Where the text stands, e.g. 「No.3 の 2 行目 実施人員」.
+    void setPlace(const QString &place) { m_place = place; }
+    const QString &place() const { return m_place; }
 
 private:
     Kind m_kind;
     QString m_text;
+    QString m_place;
 };
 
 // The one-space text that loaded cells hold where the saved cell was empty.

@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "document/recordlist.h"
+#include "rules/figures.h"
 
 #include <QRegularExpression>
 
@@ -148,13 +149,15 @@ void addRow(Lines &lines, const RecordList &list, int row, bool isSheet)
             lines.entries[s].fingerprint = print;
         }
         Slot &slot = lines.entries[s];
-        const double actual = readNumber(list.cell(row, workRowColumn(k, WorkField::Actual)));
+        const QString &actualText = list.cell(row, workRowColumn(k, WorkField::Actual));
+        const double actual = readFigureAt(list, row, k, Figure::Actual, [&actualText] { return readNumber(actualText); });
         if (isSheet) {
             slot.today = addAsText(slot.today, actual);
             if (lines.touchedCount < kWorkRowCount)
                 lines.touched[lines.touchedCount++] = s;
         }
-        const double overtime = readNumber(list.cell(row, overtimeColumn(k)));
+        const QString &overtimeText = list.cell(row, overtimeColumn(k));
+        const double overtime = readFigureAt(list, row, k, Figure::Overtime, [&overtimeText] { return readNumber(overtimeText); });
         if (isSheet)
             slot.overtime = addAsText(slot.overtime, overtime);
         slot.cumulative = addAsText(slot.cumulative + actual, overtime);

@@ -2,21 +2,22 @@
 
 #include "common/text.h"
 #include "document/recordlist.h"
+#include "rules/figures.h"
 
 #include <algorithm>
 
 namespace nippo {
 
 namespace {
-QString manDays(double value)
+QString manDays(const Decimal &value)
 {
-    return numberText(value) + QStringLiteral(" 工数");
+    return value.text() + QStringLiteral(" 工数");
 }
 } // namespace
 
 QString PeriodTotals::totalText() const { return manDays(total); }
 QString PeriodTotals::overtimeText() const { return manDays(overtime); }
-QString PeriodTotals::sumText() const { return manDays(addAsText(total, overtime)); }
+QString PeriodTotals::sumText() const { return manDays(total + overtime); }
 
 QString initialPeriodText()
 {
@@ -32,8 +33,8 @@ PeriodTotals computePeriodTotals(const RecordList &list, int startRow, int endRo
     const int last = std::max(startRow, endRow);
     for (int r = first; r <= last; ++r) {
         for (int k = 1; k <= kWorkRowCount; ++k) {
-            totals.total = addAsText(totals.total, readNumber(list.cell(r, workRowColumn(k, WorkField::Actual))));
-            totals.overtime = addAsText(totals.overtime, readNumber(list.cell(r, overtimeColumn(k))));
+            totals.total += figureAt(list, r, k, Figure::Actual);
+            totals.overtime += figureAt(list, r, k, Figure::Overtime);
         }
     }
     return totals;

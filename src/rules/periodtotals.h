@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/decimal.h"
+
 #include <QString>
 
 namespace nippo {
@@ -7,10 +9,10 @@ namespace nippo {
 class RecordList;
 
 // Man-days over a run of list rows: actual personnel, overtime, their sum.
-// Every partial sum passes through its text, so the sums are exact in decimal.
+// The sums are exact in decimal at any size a data file holds.
 struct PeriodTotals {
-    double total = 0;
-    double overtime = 0;
+    Decimal total;
+    Decimal overtime;
 
     QString totalText() const;
     QString overtimeText() const;
@@ -19,7 +21,8 @@ struct PeriodTotals {
 
 // 範囲の人員計算: sums actual personnel and overtime of every work line of
 // the list rows from `startRow` to `endRow` (either order); a row outside the
-// list (for example -1) gives an empty range. Throws ConversionError.
+// list (for example -1) gives an empty range. Throws ConversionError
+// naming the sheet and the line of a figure that is not a number.
 PeriodTotals computePeriodTotals(const RecordList &list, int startRow, int endRow);
 
 // The label text before the first computation.

@@ -4,101 +4,15 @@
 #include "document/dates.h"
 #include "document/recordlayout.h"
 #include "document/recordlist.h"
+#include "rules/figures.h"
 
 #include <QHash>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace nippo {
 
 namespace {
-
-constexpr qint64 kUnit = 1'000'000'000;  // 10^kDecimals
-static_assert(ManDays::kDecimals == 9);
-
-bool isDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-// Reads [+-]digits[.digits][e[+-]digits] exactly into billionths; false when
-// the text has another form, needs digits beyond the ninth decimal or is too
-// large.
-bool parseUnits(QStringView text, qint64 &units)
-{
-    text = text.trimmed();
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    bool negative = false;
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
-        negative = text[i++] == QLatin1Char('-');
-    quint64 mantissa = 0;
-    int significant = 0;
-    int decimals = 0;
-    bool point = false;
-    bool digits = false;
-    for (; i < n; ++i) {
-        const QChar c = text[i];
-        if (isDigit(c)) {
-            digits = true;
-            if (point)
-                ++decimals;
-            if (mantissa == 0 && c == QLatin1Char('0'))
-                continue;  // a leading zero
-            if (++significant > 18)
-                return false;
-            mantissa = mantissa * 10 + (c.unicode() - u'0');
-        } else if (c == QLatin1Char('.') && !point) {
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!digits)
-        return false;
-    int exponent = 0;
-    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
-        bool ok = false;
-        exponent = text.mid(i + 1).toInt(&ok);
-        if (!ok || exponent < -100 || exponent > 100)
-            return false;
-        i = n;
-    }
-    if (i != n)
-        return false;
-    // value = mantissa × 10^(exponent − decimals), in billionths.
-    int shift = ManDays::kDecimals + exponent - decimals;
-    while (shift < 0 && mantissa != 0 && mantissa % 10 == 0) {
-        mantissa /= 10;
-        ++shift;
-    }
-    if (shift < 0 && mantissa != 0)
-        return false;
-    for (; shift > 0 && mantissa != 0; --shift) {
-        if (mantissa > quint64(std::numeric_limits<qint64>::max()) / 10)
-            return false;
-        mantissa *= 10;
-    }
-    units = negative ? -qint64(mantissa) : qint64(mantissa);
-    return true;
-}
-
-QString shortDecimal(qint64 units)
-{
-    const bool negative = units < 0;
-    const quint64 magnitude = negative ? quint64(-(units + 1)) + 1 : quint64(units);
-    QString text = QString::number(magnitude / kUnit);
-    quint64 fraction = magnitude % kUnit;
-    if (fraction != 0) {
-        QString decimals = QStringLiteral("%1").arg(fraction, ManDays::kDecimals, 10, QLatin1Char('0'));
-        while (decimals.endsWith(QLatin1Char('0')))
-            decimals.chop(1);
-        text += QLatin1Char('.') + decimals;
-    }
-    return negative ? QLatin1Char('-') + text : text;
-}
 
 // Running sums of one line while the rows are read.
 struct Accumulator {
@@ -136,27 +50,6 @@ ReportDay reportDay(const QString &workDate)
 }
 
 } // namespace
-
-ManDays ManDays::fromText(const QString &text)
-{
-    if (isBlank(text))
-        return {};
-    qint64 units = 0;
-    if (parseUnits(text, units))
-        return ManDays(units);
-    // Not representable exactly: the nearest billionth of the number read.
-    return ManDays(qint64(std::llround(readNumber(text) * double(kUnit))));
-}
-
-double ManDays::toDouble() const
-{
-    return double(m_units / kUnit) + double(m_units % kUnit) / double(kUnit);
-}
-
-QString ManDays::text() const
-{
-    return shortDecimal(m_units);
-}
 
 QString untradedLineName()
 {
@@ -196,8 +89,8 @@ TradeReport TradeReport::compute(const RecordList &list, const QList<int> &rows)
         if (!isBlank(list.cell(row, kNoColumn)))
             dayOfRow();
         for (int k = 1; k <= kWorkRowCount; ++k) {
-            const ManDays personnel = ManDays::fromText(list.cell(row, workRowColumn(k, WorkField::Actual)));
-            const ManDays overtime = ManDays::fromText(list.cell(row, overtimeColumn(k)));
+            const ManDays personnel = figureAt(list, row, k, Figure::Actual);
+            const ManDays overtime = figureAt(list, row, k, Figure::Overtime);
             const QString &name = list.cell(row, workRowColumn(k, WorkField::Trade));
             Accumulator *line = &untraded;
             if (!isBlank(name)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/decimal.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -12,36 +14,8 @@ namespace nippo {
 
 class RecordList;
 
-// A man-day figure summed exactly: a whole number of billionths, read from
-// and written as decimal text, so that 0.1 + 0.2 is 0.3.
-class ManDays
-{
-public:
-    static constexpr int kDecimals = 9;
-
-    ManDays() = default;
-    // Reads a figure cell as readNumber does (blank is 0); throws
-    // ConversionError naming the text for anything that is not a number.
-    static ManDays fromText(const QString &text);
-
-    ManDays &operator+=(ManDays other)
-    {
-        m_units += other.m_units;
-        return *this;
-    }
-    friend ManDays operator+(ManDays a, ManDays b) { return a += b; }
-    auto operator<=>(const ManDays &) const = default;
-
-    bool isPositive() const { return m_units > 0; }
-    bool isZero() const { return m_units == 0; }
-    double toDouble() const;
-    // The short decimal form: 3, 2.5, 0.3.
-    QString text() const;
-
-private:
-    explicit ManDays(qint64 units) : m_units(units) {}
-    qint64 m_units = 0;
-};
+// A man-day figure, summed exactly.
+using ManDays = Decimal;
 
 // One line of the 出面集計 table.
 struct TradeLine {

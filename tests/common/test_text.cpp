@@ -80,6 +80,13 @@ private slots:
         QTest::newRow("large") << 1234.5 << QStringLiteral("1234.5");
         QTest::newRow("negative") << -0.5 << QStringLiteral("-0.5");
         QTest::newRow("fifteen digits") << (1.0 / 3.0) << QStringLiteral("0.333333333333333");
+        // Never an exponent, however large or small.
+        QTest::newRow("just below 10^15") << 999999999999999.0 << QStringLiteral("999999999999999");
+        QTest::newRow("10^15") << 1e15 << QStringLiteral("1000000000000000");
+        QTest::newRow("10^15 and a half") << 1e15 + 0.5 << QStringLiteral("1000000000000000.5");
+        QTest::newRow("10^18") << 1e18 << QStringLiteral("1000000000000000000");
+        QTest::newRow("10^20") << 1e20 << QStringLiteral("100000000000000000000");
+        QTest::newRow("a hundred-thousandth") << 0.00001 << QStringLiteral("0.00001");
     }
     void numberText()
     {

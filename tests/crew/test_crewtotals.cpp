@@ -417,18 +417,20 @@ private slots:
         QTest::addColumn<QString>("sheet");
         QTest::addColumn<QString>("bad");
         QTest::addColumn<QStringList>("partial");
+        QTest::addColumn<QString>("place");
         QTest::newRow("unit after personnel") << QStringLiteral("A電気;2/B設備;3人") << QStringLiteral("3人")
-            << QStringList{"1|A電気|2||2", "2|B設備|||"};
+            << QStringList{"1|A電気|2||2", "2|B設備|||"} << QStringLiteral("No.1 の 2 行目 実施人員");
         QTest::newRow("full-width personnel") << QStringLiteral("A電気;３") << QStringLiteral("３")
-            << QStringList{"1|A電気|||"};
+            << QStringList{"1|A電気|||"} << QStringLiteral("No.1 の 1 行目 実施人員");
         QTest::newRow("bad overtime") << QStringLiteral("A電気;2;半日") << QStringLiteral("半日")
-            << QStringList{"1|A電気|2||"};
+            << QStringList{"1|A電気|2||"} << QStringLiteral("No.1 の 1 行目 内残業分");
     }
     void conversionError()
     {
         QFETCH(QString, sheet);
         QFETCH(QString, bad);
         QFETCH(QStringList, partial);
+        QFETCH(QString, place);
         RecordList list;
         fillSheets(list, {sheet});
         TotalsTable table;
@@ -437,7 +439,8 @@ private slots:
             QFAIL("no conversion error");
         } catch (const ConversionError &error) {
             QCOMPARE(error.text(), bad);
-            QCOMPARE(error.message(), QStringLiteral("'%1' は浮動小数点数ではありません").arg(bad));
+            // The message names the sheet, the line and the text.
+            QCOMPARE(error.message(), place + QStringLiteral(": '%1' は浮動小数点数ではありません").arg(bad));
         }
         // The table keeps what was written before the failure, without a total line.
         const QString diff = tableDifference(table, tableOf(partial));

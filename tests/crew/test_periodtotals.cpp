@@ -1,5 +1,6 @@
 #include "common/text.h"
 #include "rules/periodtotals.h"
+#include "rules/tradereport.h"
 #include "document/recordlayout.h"
 #include "document/recordlist.h"
 #include "editing/listoperations.h"
@@ -194,6 +195,57 @@ private slots:
         qInfo("%d of the ranges would show noise when summed plainly", noisy);
     }
 
+    // Sums far beyond a double's exact range stay exact, without exponent, in
+    // the period totals and the 出面集計 alike; a figure beyond the largest
+    // is refused naming its sheet and line.
+    void hugeSums_data()
+    {
+        QTest::addColumn<QString>("value");    // every actual and overtime figure of three sheets of 14 lines
+        QTest::addColumn<QString>("sum");      // 42 of them
+        QTest::addColumn<QString>("refusal");  // the message when the figure is refused
+        QTest::newRow("10^9") << "1000000000" << "42000000000" << QString();
+        QTest::newRow("10^15") << "1000000000000000" << "42000000000000000" << QString();
+        QTest::newRow("10^18") << "1000000000000000000" << "42000000000000000000" << QString();
+        QTest::newRow("the largest") << "99999999999999999999.999999999" << "4199999999999999999999.999999958" << QString();
+        QTest::newRow("one beyond") << "100000000000000000000" << QString()
+                                    << QStringLiteral("No.1 の 1 行目 実施人員: '100000000000000000000' は大きすぎます（扱える数は 10の20乗 未満です）");
+        QTest::newRow("as an exponent") << "1e20" << QString()
+                                        << QStringLiteral("No.1 の 1 行目 実施人員: '1e20' は大きすぎます（扱える数は 10の20乗 未満です）");
+    }
+
+    void hugeSums()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, sum);
+        QFETCH(QString, refusal);
+        QStringList lines;
+        for (int k = 0; k < kWorkRowCount; ++k)
+            lines << QStringLiteral("T%1;%2;%2").arg(k).arg(value);
+        Site site;
+        fillSite(site, {lines.join(u'/'), lines.join(u'/'), lines.join(u'/')});
+        try {
+            const PeriodTotals period = computePeriodTotals(site.records, 1, 3);
+            QVERIFY2(refusal.isEmpty(), "a figure beyond the largest was summed");
+            QCOMPARE(period.totalText(), sum + QStringLiteral(" 工数"));
+            QCOMPARE(period.overtimeText(), sum + QStringLiteral(" 工数"));
+            QCOMPARE(period.sumText(), (period.total + period.overtime).text() + QStringLiteral(" 工数"));
+            QVERIFY(!period.sumText().contains(QLatin1Char('e')));
+            const TradeReport report = TradeReport::compute(site.records, {1, 2, 3});
+            QCOMPARE(report.total().personnel.text(), sum);
+            QCOMPARE(report.total().sum(), period.total + period.overtime);
+        } catch (const ConversionError &error) {
+            QCOMPARE(error.message(), refusal);
+        }
+        if (!refusal.isEmpty()) {
+            try {
+                TradeReport::compute(site.records, {1, 2, 3});
+                QFAIL("the 出面集計 summed a figure beyond the largest");
+            } catch (const ConversionError &error) {
+                QCOMPARE(error.message(), refusal);
+            }
+        }
+    }
+
     void unreadablePersonnel()
     {
         Site site;
@@ -209,7 +261,7 @@ private slots:
         commands.list().listPressed(1, 0, true);
         commands.list().listReleased(2, 0, false);
         QCOMPARE(periodTexts(commands), manDays("4", "0", "4"));
-        QCOMPARE(dialogs.shown, QStringList{QStringLiteral("警告:'4人' は浮動小数点数ではありません")});
+        QCOMPARE(dialogs.shown, QStringList{QStringLiteral("警告:No.2 の 1 行目 実施人員: '4人' は浮動小数点数ではありません")});
     }
 
     void initialTexts()

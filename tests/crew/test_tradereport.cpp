@@ -209,12 +209,10 @@ private slots:
         test::fillTradeSite(site, test::generatedTradeSheets(seed, 60, QDate(2021, 7, 20)));
         const TradeReport report = TradeReport::compute(site.records, rangeRows(site.records, first, last));
         const PeriodTotals period = computePeriodTotals(site.records, first, last);
-        // The period totals add binary doubles: equal once rounded to the
-        // figures' own precision (the fixture's figures have one decimal).
-        const auto rounded = [](double value) { return ManDays::fromText(QString::number(value, 'f', 6)); };
-        QCOMPARE(report.total().personnel, rounded(period.total));
-        QCOMPARE(report.total().overtime, rounded(period.overtime));
-        QCOMPARE(report.total().sum(), rounded(period.total + period.overtime));
+        // Both sum exactly in decimal: equal to the last digit.
+        QCOMPARE(report.total().personnel, period.total);
+        QCOMPARE(report.total().overtime, period.overtime);
+        QCOMPARE(report.total().sum(), period.total + period.overtime);
 
         ManDays personnel, overtime;
         int busiest = 0;
@@ -287,7 +285,7 @@ private slots:
         test::FakeDialogs dialogs;
         TradeSummary summary(site, dialogs);
         summary.showRange(QStringLiteral("1"), QStringLiteral("1"));
-        QCOMPARE(dialogs.shown, QStringList{QStringLiteral("警告:'3人' は浮動小数点数ではありません")});
+        QCOMPARE(dialogs.shown, QStringList{QStringLiteral("警告:No.1 の 1 行目 実施人員: '3人' は浮動小数点数ではありません")});
         QVERIFY(summary.report().isEmpty());
     }
 

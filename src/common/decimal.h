@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <compare>
+
+namespace nippo {
+
+// A figure summed exactly in decimal: a whole number of billionths in 128
+// bits, read from and written as decimal text, so that 0.1 + 0.2 is 0.3 and
+// no sum a data file can hold wraps. A figure read may be up to 10^20 in
+// size; larger ones are refused.
+class Decimal
+{
+public:
+    static constexpr int kDecimals = 9;
+
+    Decimal() = default;
+    static Decimal fromInteger(qint64 value);
+    // Reads a figure cell as readNumber does (blank is 0; more than nine
+    // decimals round to the nearest billionth). Throws ConversionError
+    // naming the text for anything that is not a number, or one of 10^20
+    // or more.
+    static Decimal fromText(const QString &text);
+    // The largest figure that is read: 10^20 less one billionth.
+    static Decimal largest();
+
+    // Throws ConversionError when the sum leaves the 128 bits.
+    Decimal &operator+=(Decimal other);
+    friend Decimal operator+(Decimal a, Decimal b) { return a += b; }
+    friend bool operator==(const Decimal &a, const Decimal &b) { return a.m_units == b.m_units; }
+    friend std::strong_ordering operator<=>(const Decimal &a, const Decimal &b)
+    {
+        return a.m_units < b.m_units ? std::strong_ordering::less
+            : a.m_units > b.m_units  ? std::strong_ordering::greater
+                                     : std::strong_ordering::equal;
+    }
+
+    bool isPositive() const { return m_units > 0; }
+    bool isZero() const { return m_units == 0; }
+    double toDouble() const;
+    // The short decimal form without exponent: 3, 2.5, 0.3, 1000000000000000.
+    QString text() const;
+
+private:
+    explicit Decimal(__int128 units) : m_units(units) {}
+    __int128 m_units = 0;
+};
+
+} // namespace nippo
