@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <numeric>
 
 namespace nippo {
 
@@ -113,15 +114,35 @@ TradeReport TradeReport::compute(const RecordList &list, const QList<int> &rows)
         untraded.line.name = untradedLineName();
         trades.push_back(std::move(untraded));
     }
+    // The days in calendar order of 作業日, whatever the list's order; days
+    // that are no date follow in the order they came.
     const std::size_t dayCount = std::size_t(report.m_days.size());
+    std::vector<std::size_t> order(dayCount);
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    const QList<ReportDay> collected = report.m_days;
+    std::stable_sort(order.begin(), order.end(), [&collected](std::size_t a, std::size_t b) {
+        const QDate &x = collected[qsizetype(a)].date;
+        const QDate &y = collected[qsizetype(b)].date;
+        if (x.isValid() != y.isValid())
+            return x.isValid();
+        return x.isValid() && x < y;
+    });
+    for (std::size_t d = 0; d < dayCount; ++d)
+        report.m_days[qsizetype(d)] = collected[qsizetype(order[d])];
+    const auto inDayOrder = [&order, dayCount](std::vector<ManDays> perDay) {
+        perDay.resize(dayCount);
+        std::vector<ManDays> sorted(dayCount);
+        for (std::size_t d = 0; d < dayCount; ++d)
+            sorted[d] = perDay[order[d]];
+        return sorted;
+    };
     report.m_cells.resize(trades.size() * dayCount);
     for (std::size_t t = 0; t < trades.size(); ++t) {
         report.m_lines.append(trades[t].line);
-        std::copy(trades[t].perDay.begin(), trades[t].perDay.begin() + std::min(dayCount, trades[t].perDay.size()),
-                  report.m_cells.begin() + std::ptrdiff_t(t * dayCount));
+        const std::vector<ManDays> cells = inDayOrder(std::move(trades[t].perDay));
+        std::copy(cells.begin(), cells.end(), report.m_cells.begin() + std::ptrdiff_t(t * dayCount));
     }
-    total.perDay.resize(dayCount);
-    report.m_dayTotals = std::move(total.perDay);
+    report.m_dayTotals = inDayOrder(std::move(total.perDay));
     report.m_total.days = total.line.days;
     report.m_total.personnel = total.line.personnel;
     report.m_total.overtime = total.line.overtime;

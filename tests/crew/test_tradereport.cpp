@@ -241,7 +241,36 @@ private slots:
         QCOMPARE(columns, report.total().personnel);
         QCOMPARE(report.days().size(), std::abs(last - first) + 1);
     }
+
+    // The matrix runs in calendar order of 作業日, though the list runs by 指示日.
+    void matrixInCalendarOrderOfWorkDates()
+    {
+        Site site;
+        test::fillTradeSite(site, {{"2021/12/08", "A電気;1"}, {"2021/12/09", "A電気;2/B設備;5"},
+                                   {"2021/12/10", "A電気;3"}, {"2021/12/11", "B設備;4"}});
+        // 作業日 in another order than the sheets; one is no date.
+        const QStringList workDates{"2021/12/11", "2021/12/10", "未定", "2021/12/09"};
+        for (int row = 1; row <= 4; ++row)
+            test::setSiteCell(site, row, kWorkDateColumn, workDates[row - 1]);
+        const TradeReport report = TradeReport::compute(site.records, {1, 2, 3, 4});
+        QStringList headings;
+        for (const ReportDay &day : report.days())
+            headings << dayHeading(day);
+        QCOMPARE(headings, (QStringList{"12/9(木)", "12/10(金)", "12/11(土)", "未定"}));
+        // Each cell moved with its day: A電気 1, 2, 3 on 12/11, 12/10 and 未定; B設備 5 and 4 on 12/10 and 12/9.
+        QStringList cells;
+        for (int line = 0; line <= int(report.lines().size()); ++line) {
+            QStringList row;
+            for (int day = 0; day <= int(report.days().size()); ++day)
+                row << matrixCell(report, line, day).text();
+            cells << row.join(u' ');
+        }
+        QCOMPARE(cells, (QStringList{"0 2 1 3 6", "4 5 0 0 9", "4 7 1 3 15"}));
+        QCOMPARE(report.firstDate(), QDate(2021, 12, 9));
+        QCOMPARE(report.lastDate(), QDate(2021, 12, 11));
+    }
 };
+
 NIPPO_TEST(TradeReportTests)
 
 class TradeSummaryTests : public QObject
