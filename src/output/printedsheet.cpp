@@ -71,6 +71,8 @@ public:
         j2 = j / 2;
     }
 
+    int cutTexts() const { return m_cutTexts; }
+
     void draw();
 
 private:
@@ -123,6 +125,7 @@ private:
     const Site &m_site;
     int m_row;
     CanvasFont m_font;
+    int m_cutTexts = 0;  // texts cut at their box even at the least size
     QColor m_penColor = kBlack;
 
     static constexpr int x1 = 20;
@@ -492,7 +495,9 @@ void SheetPainter::fieldText(double x, double y, const QString &s, const QRect &
     if (isBlank(s))
         return;
     const QRect inner = inside(box);
-    const TextFit fit = fitText(px(x), px(y), m_canvas.textSize(s, m_font), box, inner);
+    const TextFit fit = fitText(px(x), px(y), m_canvas.textSize(s, m_font), box, inner, smallestScaleFor(m_font.size));
+    if (fit.cut)
+        ++m_cutTexts;
     if (!fit.clipped) {
         m_canvas.drawText(fit.x, fit.y, s, m_font);
         return;
@@ -621,9 +626,11 @@ SealSettings printedSealSettings(const Site &site, int row)
     return seal;
 }
 
-void drawPrintedSheet(PageCanvas &canvas, const Site &site, int row)
+int drawPrintedSheet(PageCanvas &canvas, const Site &site, int row)
 {
-    SheetPainter(canvas, site, row).draw();
+    SheetPainter painter(canvas, site, row);
+    painter.draw();
+    return painter.cutTexts();
 }
 
 } // namespace nippo

@@ -13,8 +13,9 @@ struct SealSettings;
 // lines and the site agent's seal, honouring the print options. A sheet
 // without seal values of its own is drawn with the seal settings in use.
 // Changes nothing. Throws ConversionError when a cell that must be a number
-// or date is not one.
-void drawPrintedSheet(PageCanvas &canvas, const Site &site, int row);
+// or date is not one. Returns how many texts did not fit their box even at
+// the least size (6 pt) and were cut at it.
+int drawPrintedSheet(PageCanvas &canvas, const Site &site, int row);
 
 // The seal the image mode prints for list row `row`: the sheet's own seal
 // values over the settings in use (the font name stays the settings').

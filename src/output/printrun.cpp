@@ -8,6 +8,7 @@
 #include "document/recordlayout.h"
 #include "document/site.h"
 #include "rules/sheetrange.h"
+#include "output/textfit.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -46,9 +47,14 @@ QString withoutSlashes(QString text)
 
 } // namespace
 
-PagedDevice::PagedDevice(QPagedPaintDevice &device, std::function<void(const QString &)> setTitle)
-    : m_device(device), m_setTitle(std::move(setTitle))
+PagedDevice::PagedDevice(QPagedPaintDevice &device, std::function<void(const QString &)> setTitle, Report report)
+    : m_device(device), m_setTitle(std::move(setTitle)), m_report(std::move(report))
 {
+}
+
+QString PagedDevice::errorString() const
+{
+    return m_report.failure ? m_report.failure() : QString();
 }
 
 PagedDevice::~PagedDevice()
@@ -70,7 +76,7 @@ PageCanvas *PagedDevice::begin(const QString &title)
 
 bool PagedDevice::newPage()
 {
-    return m_device.newPage();
+    return m_device.newPage() && errorString().isEmpty();
 }
 
 bool PagedDevice::end()
@@ -78,7 +84,7 @@ bool PagedDevice::end()
     const bool ok = m_painter && m_painter->end();
     m_canvas.reset();
     m_painter.reset();
-    return ok;
+    return ok && errorString().isEmpty();
 }
 
 PdfDevice::PdfDevice(const QString &fileName) : m_fileName(fileName)
@@ -167,12 +173,32 @@ QList<int> pageSheets(const Site &site, int first, int last, bool newestFirst)
 namespace {
 
 // Draws every page on a recorder: throws where the real run would fail.
-void drawOnRecorder(const Site &site, const QList<int> &sheets)
+// Returns the No. of each sheet with a text cut at its box.
+QStringList drawOnRecorder(const Site &site, const QList<int> &sheets)
 {
+    QStringList cut;
     for (const int no : sheets) {
         RecordingCanvas recorder;
-        drawPrintedSheet(recorder, site, no);
+        if (drawPrintedSheet(recorder, site, no) > 0)
+            cut << QStringLiteral("No.") + site.records.cell(no, kNoColumn).trimmed();
     }
+    return cut;
+}
+
+// A step of the device that failed.
+struct DeviceFailure {
+    QString step;
+};
+
+QString deviceFailureText(const PageDevice &device, const QString &step)
+{
+    QString text = step;
+    if (!device.name().isEmpty())
+        text += QStringLiteral("（%1）").arg(device.name());
+    text += QStringLiteral("。");
+    if (!device.errorString().isEmpty())
+        text += device.errorString();
+    return text;
 }
 
 // Draws the pages on a started document; false when the device failed.
@@ -186,7 +212,57 @@ bool drawPages(PageDevice &device, PageCanvas &canvas, const Site &site, const Q
     return true;
 }
 
+// The pages of a request and the job's title.
+struct PrintPlan {
+    QList<int> sheets;
+    QString title;
+};
+
+// Reads the request into a plan: Printed when there is one; NoSheets, or
+// Failed after its warning, when not. Throws where a sheet cannot be read.
+PrintOutcome planPrint(const Site &site, const PrintRequest &request, Dialogs &dialogs, PrintPlan &plan)
+{
+    int first = readInteger(request.first);
+    int last = readInteger(request.last);
+    if (site.records.rows() < 2 || isBlank(site.records.cell(1, kNoColumn)))
+        return PrintOutcome::NoSheets;
+    if (request.view == PrintRequest::View::List) {
+        // 連続印刷 takes the sheets of the range that exist, and says so.
+        const int sheetCount = site.records.sheetCount();
+        const SheetRange range = clampSheetRange(sheetCount, first, last);
+        if (range.isEmpty()) {
+            dialogs.warn(emptySheetRangeText(range, sheetCount));
+            return PrintOutcome::Failed;
+        }
+        if (range.isClamped())
+            dialogs.inform(clampedSheetRangeText(range));
+        first = range.first;
+        last = range.last;
+    }
+    const QList<int> sheets = pageSheets(site, first, last, site.printOptions.oldestAtBottom);
+    if (sheets.isEmpty())
+        throw std::runtime_error("no pages");
+    plan.sheets = sheets;
+    plan.title = printTitle(site, request, first, last);
+    return PrintOutcome::Printed;
+}
+
 } // namespace
+
+PrintOutcome checkPrint(const Site &site, const PrintRequest &request, Dialogs &dialogs)
+{
+    try {
+        PrintPlan plan;
+        const PrintOutcome outcome = planPrint(site, request, dialogs, plan);
+        if (outcome != PrintOutcome::Printed)
+            return outcome;
+        drawOnRecorder(site, plan.sheets);
+        return PrintOutcome::Printed;
+    } catch (const std::exception &) {
+        dialogs.warn(QString::fromUtf8(kPrintFailed));
+        return PrintOutcome::Failed;
+    }
+}
 
 PrintOutcome runPrint(const Site &site, const PrintRequest &request, Dialogs &dialogs, const DeviceChooser &chooseDevice,
                       QList<int> *printedSheets)
@@ -194,44 +270,38 @@ PrintOutcome runPrint(const Site &site, const PrintRequest &request, Dialogs &di
     PageDevice *device = nullptr;
     bool started = false;
     try {
-        int first = readInteger(request.first);
-        int last = readInteger(request.last);
-        if (site.records.rows() < 2 || isBlank(site.records.cell(1, kNoColumn)))
-            return PrintOutcome::NoSheets;
-        if (request.view == PrintRequest::View::List) {
-            // 連続印刷 takes the sheets of the range that exist, and says so.
-            const int sheetCount = site.records.sheetCount();
-            const SheetRange range = clampSheetRange(sheetCount, first, last);
-            if (range.isEmpty()) {
-                dialogs.warn(emptySheetRangeText(range, sheetCount));
-                return PrintOutcome::Failed;
-            }
-            if (range.isClamped())
-                dialogs.inform(clampedSheetRangeText(range));
-            first = range.first;
-            last = range.last;
-        }
-        const QList<int> sheets = pageSheets(site, first, last, site.printOptions.oldestAtBottom);
-        if (sheets.isEmpty())
-            throw std::runtime_error("no pages");
-        const QString title = printTitle(site, request, first, last);
+        PrintPlan plan;
+        const PrintOutcome planned = planPrint(site, request, dialogs, plan);
+        if (planned != PrintOutcome::Printed)
+            return planned;
+        const QList<int> &sheets = plan.sheets;
+        const QString &title = plan.title;
         device = chooseDevice ? chooseDevice(title) : nullptr;
         if (!device)
             return PrintOutcome::Cancelled;
 
-        drawOnRecorder(site, sheets);
+        const QStringList cut = drawOnRecorder(site, sheets);
         PageCanvas *canvas = device->begin(title);
         if (!canvas)
-            throw std::runtime_error("the document could not be started");
+            throw DeviceFailure{QStringLiteral("印刷を始められませんでした")};
         started = true;
         if (!drawPages(*device, *canvas, site, sheets))
-            throw std::runtime_error("no new page");
+            throw DeviceFailure{QStringLiteral("次のページを送れませんでした")};
         started = false;
         if (!device->end())
-            throw std::runtime_error("the document could not be ended");
+            throw DeviceFailure{QStringLiteral("印刷を終えられませんでした")};
         if (printedSheets)
             *printedSheets = sheets;
+        if (!cut.isEmpty())
+            dialogs.warn(QStringLiteral("%1 の文字が欄に入りきらないため、%2 ポイントで欄の中だけを印刷しました。")
+                             .arg(cut.join(QStringLiteral("、")))
+                             .arg(kSmallestTextPoints));
         return PrintOutcome::Printed;
+    } catch (const DeviceFailure &failure) {
+        if (started)
+            device->discard();
+        dialogs.warn(deviceFailureText(*device, failure.step));
+        return PrintOutcome::Failed;
     } catch (const std::exception &) {
         if (started)
             device->discard();

@@ -33,6 +33,10 @@ public:
     virtual bool end() = 0;
     // Gives up a started document: what can be withdrawn (a file) is.
     virtual void discard() { end(); }
+    // The printer or the file, for messages.
+    virtual QString name() const { return {}; }
+    // Why the last begin, newPage or end failed; empty when not known.
+    virtual QString errorString() const { return {}; }
 };
 
 // Pages painted with a QPainter on a paged device that is already set up
@@ -41,16 +45,26 @@ public:
 class PagedDevice : public PageDevice
 {
 public:
-    explicit PagedDevice(QPagedPaintDevice &device, std::function<void(const QString &)> setTitle = {});
+    // What the device reports of itself: its name, and why it failed (empty
+    // while it has not), e.g. a printer whose queue refused the job.
+    struct Report {
+        QString name;
+        std::function<QString()> failure;
+    };
+    explicit PagedDevice(QPagedPaintDevice &device, std::function<void(const QString &)> setTitle = {},
+                         Report report = {});
     ~PagedDevice() override;
 
     PageCanvas *begin(const QString &title) override;
     bool newPage() override;
     bool end() override;
+    QString name() const override { return m_report.name; }
+    QString errorString() const override;
 
 private:
     QPagedPaintDevice &m_device;
     std::function<void(const QString &)> m_setTitle;
+    Report m_report;
     std::unique_ptr<QPainter> m_painter;
     std::unique_ptr<PainterCanvas> m_canvas;
 };
@@ -71,8 +85,9 @@ public:
     bool end() override;
     void discard() override;
 
+    QString name() const override { return m_fileName; }
     // Why the file could not be written, after end() failed.
-    QString errorString() const { return m_error; }
+    QString errorString() const override { return m_error; }
 
 private:
     QString m_fileName;
@@ -108,6 +123,11 @@ enum class PrintOutcome {
     Cancelled,  // the device choice was cancelled: nothing happened
     Failed,     // no document was sent or kept, and the warning was shown
 };
+
+// Checks what runPrint would print without a device: the range, every
+// sheet drawn on a recorder. Printed when the run would go through; the
+// warning is shown otherwise, so that no preview opens on a failed run.
+PrintOutcome checkPrint(const Site &site, const PrintRequest &request, Dialogs &dialogs);
 
 // Asked once the pages are known: shows the print dialog (or names a file)
 // and returns the device, or nullptr for cancel. `title` is the job's title.

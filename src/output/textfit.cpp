@@ -6,7 +6,14 @@
 
 namespace nippo {
 
-TextFit fitText(int x, int y, const QSizeF &size, const QRect &box, const QRect &inner)
+double smallestScaleFor(double points)
+{
+    if (points <= kSmallestTextPoints)
+        return 1.0;
+    return std::max(kSmallestTextScale, kSmallestTextPoints / points);
+}
+
+TextFit fitText(int x, int y, const QSizeF &size, const QRect &box, const QRect &inner, double smallestScale)
 {
     const double width = size.width();
     // QRect's right() is one short of the edge: the box ends at left + width.
@@ -19,9 +26,9 @@ TextFit fitText(int x, int y, const QSizeF &size, const QRect &box, const QRect 
         const int left = x < inner.x() ? inner.x() : qFloor(inner.x() + innerWidth - width);
         return {left, y, 1.0, false};
     }
-    const double scale = std::max(kSmallestTextScale, innerWidth / width);
+    const double scale = std::min(1.0, std::max(smallestScale, innerWidth / width));
     const int lowered = qRound((1.0 - scale) * size.height() / 2);
-    return {inner.x(), y + lowered, scale, true};
+    return {inner.x(), y + lowered, scale, true, width * scale > innerWidth + 0.5};
 }
 
 } // namespace nippo

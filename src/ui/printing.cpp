@@ -5,6 +5,7 @@
 #include "editing/sheeteditor.h"
 #include "editing/viewstate.h"
 #include "document/site.h"
+#include "rules/sheetrange.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -51,7 +52,19 @@ std::unique_ptr<PageDevice> deviceFor(QPrinter &printer)
 {
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
         return std::make_unique<PdfDevice>(printer.outputFileName());
-    return std::make_unique<PagedDevice>(printer, [&printer](const QString &title) { printer.setDocName(title); });
+    // A queue that refuses the job leaves the printer in its error state.
+    const auto failure = [&printer]() -> QString {
+        switch (printer.printerState()) {
+        case QPrinter::Error:
+            return QStringLiteral("プリンタがジョブを受け付けませんでした。プリンタの状態と接続を確かめてください。");
+        case QPrinter::Aborted:
+            return QStringLiteral("印刷が取り消されました。");
+        default:
+            return {};
+        }
+    };
+    return std::make_unique<PagedDevice>(printer, [&printer](const QString &title) { printer.setDocName(title); },
+                                         PagedDevice::Report{QStringLiteral("プリンタ「%1」").arg(printer.printerName()), failure});
 }
 
 } // namespace
@@ -109,6 +122,16 @@ void Printing::print()
 
 void Printing::preview()
 {
+    // A run that would fail says why and opens no preview; the preview
+    // then shows the range as it is printed, without telling it again.
+    PrintRequest pages = request();
+    if (checkPrint(m_site, pages, m_dialogs) != PrintOutcome::Printed)
+        return;
+    if (pages.view == PrintRequest::View::List) {
+        const SheetRange range = clampSheetRange(m_site.records.sheetCount(), pages.first.toLongLong(), pages.last.toLongLong());
+        pages.first = QString::number(range.first);
+        pages.last = QString::number(range.last);
+    }
     QPrintPreviewDialog dialog(&printer(), m_window);
     dialog.setWindowTitle(QStringLiteral("印刷プレビュー"));
     // Sheets are A4 landscape only: the page cannot be turned or set up.
@@ -116,7 +139,6 @@ void Printing::preview()
         if (QAction *action = previewAction(dialog, turn))
             action->setVisible(false);
     }
-    const PrintRequest pages = request();
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this, pages](QPrinter *target) {
         setUpLandscapeA4(*target);
         PagedDevice device(*target, [target](const QString &title) { target->setDocName(title); });

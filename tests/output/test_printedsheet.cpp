@@ -335,20 +335,23 @@ private slots:
         auto site = std::make_unique<Site>();
         test::fillOverlongSheet(*site, 1);
         RecordingCanvas canvas(kWidth, kHeight);
-        drawPrintedSheet(canvas, *site, 1);
+        const int cut = drawPrintedSheet(canvas, *site, 1);
         const QStringList wrong = textsOutOfTheirBoxes(canvas);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(" | "))));
         int fitted = 0;
         for (const DrawCall &text : canvas.texts()) {
             QVERIFY(text.scale >= 0.6);
-            if (text.scale < 1.0) {
-                QVERIFY2(!text.clip.isNull(), qPrintable(text.text));
+            // Never below 6 pt: a text of more is drawn at 6 pt at least, one of 6 pt or less at its size.
+            QVERIFY2(text.scale == 1.0 || text.size * text.scale >= 6.0 - 1e-9,
+                     qPrintable(QStringLiteral("%1 at %2 pt").arg(text.text).arg(text.size * text.scale)));
+            if (!text.clip.isNull())
                 ++fitted;
-            }
         }
-        // Every work-line field was too long and was drawn smaller; the totals'
-        // figures and names shrink by font size, which the box check above covers.
+        // Every work-line field was too long and was fitted into its box,
+        // smaller where it may be, clipped at it; the totals' figures and
+        // names shrink by font size, which the box check above covers.
         QVERIFY2(fitted > 14 * 10, qPrintable(QString::number(fitted)));
+        QVERIFY(cut > 0);
         // None is left off.
         for (const QString &text : {QStringLiteral("山田太郎左衛門"), QStringLiteral("晴れのち曇り時々雨"), fullWidth(60)})
             QVERIFY2(!textsOf(canvas.calls, text).isEmpty(), qPrintable(text));

@@ -157,6 +157,25 @@ private slots:
         QVERIFY(!dialogShown);
         QCOMPARE(f.dialogs.shown, QStringList{QStringLiteral("警告:情報不足で印刷出来ませんでした。")});
     }
+    // A run that fails opens no preview: the warning says why instead.
+    void failedRunOpensNoPreview()
+    {
+        SheetFixture f;
+        threeSheets(f);
+        f.editor.setCurrentNo(QStringLiteral("9"));
+        Printing printing(f.site, f.commands, f.dialogs, nullptr);
+        bool previewShown = false;
+        QTimer::singleShot(0, [&previewShown] {
+            if (auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget())) {
+                previewShown = true;
+                preview->reject();
+            }
+        });
+        printing.preview();
+        QCoreApplication::processEvents();
+        QVERIFY(!previewShown);
+        QCOMPARE(f.dialogs.shown, QStringList{QStringLiteral("警告:情報不足で印刷出来ませんでした。")});
+    }
 };
 
 NIPPO_TEST(PrintingForm)

@@ -222,7 +222,59 @@ private slots:
         QCOMPARE(device.log, (QStringList{"begin:作業指示書【20210803～20210805】", "No.5", "page", "No.4", "page",
                                           "discard"}));
         QCOMPARE(device.messagesAtEnd, 0);
-        QCOMPARE(dialogs.shown, QStringList{kWarning});
+        // The step that failed is named; nothing is reported as printed.
+        QCOMPARE(dialogs.shown, QStringList{QStringLiteral("警告:次のページを送れませんでした。")});
+    }
+
+    // A device that fails names itself and the reason, at each step.
+    void refusedJobNamesThePrinterAndTheReason_data()
+    {
+        QTest::addColumn<QString>("failAt");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("begin") << "begin" << QStringLiteral("警告:印刷を始められませんでした（事務所プリンタ）。プリンタが応答しません");
+        QTest::newRow("end") << "end" << QStringLiteral("警告:印刷を終えられませんでした（事務所プリンタ）。キューがジョブを受け付けませんでした");
+    }
+
+    void refusedJobNamesThePrinterAndTheReason()
+    {
+        QFETCH(QString, failAt);
+        QFETCH(QString, message);
+        // A printer whose queue refuses the job.
+        class RefusingPrinter : public PageDevice
+        {
+        public:
+            explicit RefusingPrinter(const QString &failAt) : m_failAt(failAt) {}
+            QStringList log;
+            PageCanvas *begin(const QString &) override
+            {
+                log << QStringLiteral("begin");
+                return m_failAt == QLatin1String("begin") ? nullptr : &m_canvas;
+            }
+            bool newPage() override { return true; }
+            bool end() override
+            {
+                log << QStringLiteral("end");
+                return m_failAt != QLatin1String("end");
+            }
+            void discard() override { log << QStringLiteral("discard"); }
+            QString name() const override { return QStringLiteral("事務所プリンタ"); }
+            QString errorString() const override
+            {
+                return m_failAt == QLatin1String("begin") ? QStringLiteral("プリンタが応答しません")
+                                                          : QStringLiteral("キューがジョブを受け付けませんでした");
+            }
+
+        private:
+            QString m_failAt;
+            RecordingCanvas m_canvas;
+        };
+        auto site = sixSheets();
+        test::FakeDialogs dialogs;
+        RefusingPrinter printer(failAt);
+        QList<int> printed{99};
+        QCOMPARE(runPrint(*site, PrintRequest::list("1", "2"), dialogs, printer, &printed), PrintOutcome::Failed);
+        QCOMPARE(dialogs.shown, QStringList{message});
+        QCOMPARE(printed, QList<int>{99});  // nothing reported as printed
     }
 
     void chooserGetsTheTitle()
@@ -268,6 +320,7 @@ private slots:
         QTest::newRow("sheet cannot be drawn") << "3" << false << false;
         QTest::newRow("sheet cannot be drawn, earlier file kept") << "3" << false << true;
         QTest::newRow("file cannot be written") << "2" << true << false;
+        // A file that cannot be written is named, with the reason.
     }
 
     void failedPdfLeavesNoFile()
@@ -287,7 +340,13 @@ private slots:
         test::FakeDialogs dialogs;
         PdfDevice device(file);
         QCOMPARE(runPrint(*site, PrintRequest::list("2", last), dialogs, device), PrintOutcome::Failed);
-        QCOMPARE(dialogs.shown, QStringList{kWarning});
+        if (folderMissing) {
+            QCOMPARE(dialogs.shown.size(), 1);
+            QVERIFY2(dialogs.shown.first().startsWith(QStringLiteral("警告:印刷を終えられませんでした（%1）。%1 ").arg(file)),
+                     qPrintable(dialogs.shown.first()));
+        } else {
+            QCOMPARE(dialogs.shown, QStringList{kWarning});
+        }
         if (earlierFile) {
             QFile kept(file);
             QVERIFY(kept.open(QIODevice::ReadOnly));

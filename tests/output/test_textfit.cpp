@@ -24,18 +24,23 @@ private slots:
         QTest::addColumn<int>("x");
         QTest::addColumn<double>("width");
         QTest::addColumn<TextFit>("fit");
+        QTest::addColumn<double>("least");  // the least scale allowed
 
         // Inside the box between the line centres: exactly where it was.
-        QTest::newRow("fits") << 1100 << 200.0 << TextFit{1100, 600, 1.0, false};
-        QTest::newRow("fits from the line centre") << 1000 << 400.0 << TextFit{1000, 600, 1.0, false};
+        QTest::newRow("fits") << 1100 << 200.0 << TextFit{1100, 600, 1.0, false, false} << 0.6;
+        QTest::newRow("fits from the line centre") << 1000 << 400.0 << TextFit{1000, 600, 1.0, false, false} << 0.6;
         // Not wider than the inner box: moved inside, same size.
-        QTest::newRow("starts left of the box") << 950 << 200.0 << TextFit{1003, 600, 1.0, false};
-        QTest::newRow("ends right of the box") << 1300 << 200.0 << TextFit{1197, 600, 1.0, false};
-        QTest::newRow("as wide as the inner box") << 1300 << 394.0 << TextFit{1003, 600, 1.0, false};
-        // Wider: smaller from the inner left edge, its middle kept; cut at the box.
-        QTest::newRow("a little wider") << 1100 << 492.5 << TextFit{1003, 600 + 10, 0.8, true};
-        QTest::newRow("60% is the least") << 1100 << 1000.0 << TextFit{1003, 600 + 20, 0.6, true};
-        QTest::newRow("far too wide, starting left") << 100 << 5000.0 << TextFit{1003, 600 + 20, 0.6, true};
+        QTest::newRow("starts left of the box") << 950 << 200.0 << TextFit{1003, 600, 1.0, false, false} << 0.6;
+        QTest::newRow("ends right of the box") << 1300 << 200.0 << TextFit{1197, 600, 1.0, false, false} << 0.6;
+        QTest::newRow("as wide as the inner box") << 1300 << 394.0 << TextFit{1003, 600, 1.0, false, false} << 0.6;
+        // Wider: smaller from the inner left edge, its middle kept; clipped at the box.
+        QTest::newRow("a little wider") << 1100 << 492.5 << TextFit{1003, 600 + 10, 0.8, true, false} << 0.6;
+        QTest::newRow("60% is the least") << 1100 << 1000.0 << TextFit{1003, 600 + 20, 0.6, true, true} << 0.6;
+        QTest::newRow("far too wide, starting left") << 100 << 5000.0 << TextFit{1003, 600 + 20, 0.6, true, true} << 0.6;
+        // The 6 pt floor: an 8 pt text goes down to 75 %, a 6 pt one keeps its size.
+        QTest::newRow("8 pt stops at 6 pt") << 1100 << 1000.0 << TextFit{1003, 600 + 13, 0.75, true, true} << 0.75;
+        QTest::newRow("6 pt is cut, not shrunk") << 1100 << 492.5 << TextFit{1003, 600, 1.0, true, true} << 1.0;
+        QTest::newRow("exactly fits at the floor") << 1100 << 394.0 / 0.75 << TextFit{1003, 600 + 13, 0.75, true, false} << 0.75;
     }
 
     void fitText()
@@ -43,13 +48,32 @@ private slots:
         QFETCH(int, x);
         QFETCH(double, width);
         QFETCH(TextFit, fit);
-        const TextFit got = nippo::fitText(x, 600, QSizeF(width, 100), kBox, kInner);
+        QFETCH(double, least);
+        const TextFit got = nippo::fitText(x, 600, QSizeF(width, 100), kBox, kInner, least);
         QCOMPARE(got.x, fit.x);
         QCOMPARE(got.y, fit.y);
         QVERIFY2(qAbs(got.scale - fit.scale) < 1e-9, qPrintable(QString::number(got.scale)));
         QCOMPARE(got.clipped, fit.clipped);
+        QCOMPARE(got.cut, fit.cut);
         // What is drawn ends inside the box.
         QVERIFY(got.clipped || got.x + width * got.scale <= kBox.x() + kBox.width());
+    }
+
+    void smallestScale_data()
+    {
+        QTest::addColumn<double>("points");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("5 pt keeps its size") << 5.0 << 1.0;
+        QTest::newRow("6 pt keeps its size") << 6.0 << 1.0;
+        QTest::newRow("7 pt down to 6") << 7.0 << 6.0 / 7.0;
+        QTest::newRow("10 pt down to 6") << 10.0 << 0.6;
+        QTest::newRow("15 pt down to 60 %") << 15.0 << 0.6;
+    }
+    void smallestScale()
+    {
+        QFETCH(double, points);
+        QFETCH(double, scale);
+        QVERIFY(qAbs(nippo::smallestScaleFor(points) - scale) < 1e-12);
     }
 };
 
