@@ -184,6 +184,22 @@ Decimal &Decimal::operator+=(Decimal other)
     return *this;
 }
 
+QString Decimal::groupedText() const
+{
+    const bool negative = m_units < 0;
+    const Magnitude magnitude = negative ? Magnitude(-(m_units + 1)) + 1 : Magnitude(m_units);
+    constexpr Magnitude kHundredth = Magnitude(kUnit) / 100;
+    const Magnitude hundredths = (magnitude + kHundredth / 2) / kHundredth;
+    QString text = groupThousands(digitsOf(hundredths / 100));
+    const int fraction = int(hundredths % 100);
+    if (fraction != 0) {
+        text += QLatin1Char('.') + QString::number(fraction / 10);
+        if (fraction % 10 != 0)
+            text += QString::number(fraction % 10);
+    }
+    return negative && hundredths != 0 ? QLatin1Char('-') + text : text;
+}
+
 double Decimal::toDouble() const
 {
     return double(m_units / kUnit) + double(m_units % kUnit) / double(kUnit);

@@ -42,6 +42,9 @@ public:
     double toDouble() const;
     // The short decimal form without exponent: 3, 2.5, 0.3, 1000000000000000.
     QString text() const;
+    // As "#,##0.##" shows it: thousands grouped, at most two decimals
+    // (rounded half away from zero), none when they are 0: 1,234.5.
+    QString groupedText() const;
 
 private:
     explicit Decimal(__int128 units) : m_units(units) {}

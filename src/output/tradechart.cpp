@@ -1,7 +1,9 @@
 #include "tradechart.h"
 
 #include "rules/tradereport.h"
+#include "common/text.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -54,7 +56,7 @@ QString columnKey(const ReportDay &day, Period period)
 
 QString numberLabel(double value)
 {
-    return QString::number(value, 'g', 15);
+    return groupedNumberText(value);
 }
 
 void paintLegend(QPainter &painter, const QRectF &area, const TradeReport &report, double lineHeight)
@@ -94,7 +96,7 @@ QList<ChartColumn> chartColumns(const TradeReport &report)
     for (int c = 0; c < columns.size(); ++c) {
         for (const ManDays &value : std::as_const(sums[c]))
             columns[c].personnel.append(value.toDouble());
-        columns[c].total = totals[c].text();
+        columns[c].total = totals[c].groupedText();
         columns[c].totalValue = totals[c].toDouble();
     }
     return columns;
@@ -131,19 +133,22 @@ void paintTradeChart(QPainter &painter, const QRectF &area, const TradeReport &r
     painter.setFont(font);
     painter.setPen(Qt::black);
 
-    const QRectF legend(area.right() - area.width() * 0.2, area.top(), area.width() * 0.2, area.height());
-    const QRectF plot(area.left() + unit * 3, area.top() + unit * 1.5, legend.left() - area.left() - unit * 4,
-                      area.height() - unit * 4);
     const QList<ChartColumn> columns = chartColumns(report);
     const double step = gridStep(highestColumn(columns));
     const double top = std::max(step, std::ceil(highestColumn(columns) / step) * step);
+    // The value axis as wide as its widest label, so that every label is whole.
+    const QFontMetricsF metrics(font);
+    const double axisWidth = metrics.horizontalAdvance(numberLabel(top)) + unit * 0.3;
+    const QRectF legend(area.right() - area.width() * 0.2, area.top(), area.width() * 0.2, area.height());
+    const QRectF plot(area.left() + axisWidth + unit * 0.3, area.top() + unit * 1.5,
+                      legend.left() - area.left() - axisWidth - unit * 1.3, area.height() - unit * 4);
     const auto yOf = [&](double value) { return plot.bottom() - value / top * plot.height(); };
 
     painter.setPen(QPen(QColor(0xD9D9D9), 0));
     for (double value = 0; value <= top + step / 2; value += step) {
         painter.drawLine(QPointF(plot.left(), yOf(value)), QPointF(plot.right(), yOf(value)));
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(area.left(), yOf(value) - unit / 2, unit * 2.7, unit), Qt::AlignRight | Qt::AlignVCenter,
+        painter.drawText(QRectF(area.left(), yOf(value) - unit / 2, axisWidth, unit), Qt::AlignRight | Qt::AlignVCenter,
                          numberLabel(value));
         painter.setPen(QPen(QColor(0xD9D9D9), 0));
     }
@@ -176,7 +181,9 @@ void paintTradeChart(QPainter &painter, const QRectF &area, const TradeReport &r
                                     slot * labelEvery, unit),
                              Qt::AlignCenter, column.label);
         painter.setPen(Qt::black);
-        if (totalsFit && column.totalValue != 0) {
+        // A total wider than its bar's room is left to the table and the matrix.
+        const bool totalFits = QFontMetricsF(totalsFont).horizontalAdvance(column.total) <= slot * 1.1;
+        if (totalsFit && totalFits && column.totalValue != 0) {
             painter.setFont(totalsFont);
             painter.drawText(QRectF(plot.left() + c * slot - slot, yOf(base) - unit * 1.1, slot * 3, unit),
                              Qt::AlignHCenter | Qt::AlignBottom, column.total);

@@ -7,6 +7,7 @@
 #include "document/dates.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace nippo {
@@ -18,9 +19,9 @@ constexpr int kMargin = 120;
 constexpr int kHeaderHeight = 470;
 constexpr int kGap = 150;
 constexpr int kRowHeight = 105;
-constexpr int kPadding = 25;
+constexpr int kPadding = 15;
 constexpr int kTableWidths[] = {1300, 420, 560, 560, 560};
-constexpr int kMatrixNameWidth = 1100;
+constexpr int kMatrixNameWidth = 800;
 constexpr int kMatrixDayWidth = 158;
 constexpr int kMatrixTotalWidth = 330;
 constexpr int kDaysPerPage = 31;
@@ -33,14 +34,19 @@ CanvasFont pageFont(int size, bool bold = false, const QColor &color = Qt::black
     return CanvasFont{kFace, size, color, bold};
 }
 
-// Width of a text in a monospaced face: half an em for half-width characters.
-int textWidth(const QString &text, const CanvasFont &font)
+// Width of a text as the page measures it, rounded up.
+int textWidth(const PageCanvas &canvas, const QString &text, const CanvasFont &font)
 {
-    const double em = font.size * 600.0 / 72.0;
-    double width = 0;
-    for (QChar c : text)
-        width += (c.unicode() < 0x80 || (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F)) ? em / 2 : em;
-    return int(width);
+    return int(std::ceil(canvas.textSize(text, font).width()));
+}
+
+// The widest line of a cell text plus the padding on both sides.
+int cellWidthFor(const PageCanvas &canvas, const QString &text, const CanvasFont &font)
+{
+    int widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, textWidth(canvas, line, font));
+    return widest + 2 * kPadding;
 }
 
 // A table of text cells with ruled borders; the first row is its heading.
@@ -55,6 +61,8 @@ struct Grid {
     int height() const { return headingHeight + int(rows.size() - 1) * kRowHeight; }
 };
 
+// A cell's text inside its borders; a text wider than the cell (a long
+// trade name) starts at its left and is cut at its right.
 void drawCellText(PageCanvas &canvas, int left, int top, int width, int height, const QString &text,
                   const CanvasFont &font, Qt::Alignment alignment)
 {
@@ -62,12 +70,18 @@ void drawCellText(PageCanvas &canvas, int left, int top, int width, int height, 
     const int lineHeight = font.size * 600 / 72 * 6 / 5;
     int y = top + (height - lineHeight * int(lines.size())) / 2 + font.size * 600 / 72 / 10;
     for (const QString &line : lines) {
+        const int lineWidth = textWidth(canvas, line, font);
+        const bool tooWide = lineWidth > width - 2 * kPadding;
         int x = left + kPadding;
-        if (alignment & Qt::AlignRight)
-            x = left + width - kPadding - textWidth(line, font);
+        if (tooWide)
+            canvas.setClip(QRect(left + kPadding, top, width - 2 * kPadding, height));
+        else if (alignment & Qt::AlignRight)
+            x = left + width - kPadding - lineWidth;
         else if (alignment & Qt::AlignHCenter)
-            x = left + (width - textWidth(line, font)) / 2;
+            x = left + (width - lineWidth) / 2;
         canvas.drawText(x, y, line, font);
+        if (tooWide)
+            canvas.clearClip();
         y += lineHeight;
     }
 }
@@ -96,6 +110,15 @@ void drawGrid(PageCanvas &canvas, int left, int top, const Grid &grid)
     for (int c = 0; c <= grid.widths.size(); ++c) {
         canvas.drawLine(x, top, x, bottom, c == 0 || c == grid.widths.size() ? 6 : 3, Qt::black);
         x += grid.widths.value(c);
+    }
+}
+
+// Widens the columns of a grid from `firstColumn` on to their widest texts.
+void widenToContents(const PageCanvas &canvas, Grid &grid, int firstColumn)
+{
+    for (const QStringList &row : std::as_const(grid.rows)) {
+        for (int c = firstColumn; c < grid.widths.size(); ++c)
+            grid.widths[c] = std::max(grid.widths[c], cellWidthFor(canvas, row.value(c), grid.font));
     }
 }
 
@@ -140,7 +163,7 @@ private:
         m_canvas->drawText(kMargin, kMargin, QStringLiteral("出面集計"), pageFont(16, true));
         m_canvas->drawText(kMargin, kMargin + 240, m_siteName, pageFont(10));
         const QString period = QStringLiteral("期間　") + tradePeriodText(m_report);
-        m_canvas->drawText(right() - textWidth(period, pageFont(10)), kMargin + 240, period, pageFont(10));
+        m_canvas->drawText(right() - textWidth(*m_canvas, period, pageFont(10)), kMargin + 240, period, pageFont(10));
         m_y = kMargin + kHeaderHeight;
     }
 
@@ -155,8 +178,8 @@ QList<QStringList> tableRows(const TradeReport &report)
 {
     QList<QStringList> rows{tradeTableHeadings()};
     for (const TradeLine &line : report.lines())
-        rows << tradeTableRow(line);
-    rows << tradeTableRow(report.total());
+        rows << groupedTradeTableRow(line);
+    rows << groupedTradeTableRow(report.total());
     return rows;
 }
 
@@ -173,6 +196,9 @@ bool drawTableAndChart(PageFlow &flow, const TradeReport &report)
     const QList<QStringList> rows = tableRows(report);
     Grid grid;
     grid.widths = {std::begin(kTableWidths), std::end(kTableWidths)};
+    // The figures' columns as wide as their widest figure; names are cut.
+    grid.rows = rows;
+    widenToContents(flow.canvas(), grid, 1);
     int next = 1;
     bool first = true;
     while (next < rows.size()) {
@@ -209,28 +235,71 @@ QString pageDayHeading(const ReportDay &day, bool withMonth)
     return date + QLatin1Char('\n') + weekdayName(day.date);
 }
 
+// How the matrix is laid out: its font, the widths of a day and of the
+// total column, and how many days one part takes.
+struct MatrixLayout {
+    CanvasFont font;
+    int dayWidth = kMatrixDayWidth;
+    int totalWidth = kMatrixTotalWidth;
+    int daysPerPart = kDaysPerPage;
+};
+
+QString matrixText(const TradeReport &report, int row, int column)
+{
+    const ManDays value = matrixCell(report, row, column);
+    return value.isZero() && column < report.days().size() ? QString() : value.groupedText();
+}
+
+// Every figure and heading fits its cell: a month of days at 7 pt when the
+// page is wide enough, else at 6 pt, and at 6 pt as many days as fit,
+// the rest continuing in further parts.
+MatrixLayout layoutMatrix(const PageCanvas &canvas, const TradeReport &report, int available)
+{
+    const int days = int(report.days().size());
+    const int lines = int(report.lines().size()) + 1;
+    MatrixLayout layout;
+    for (const int size : {7, 6}) {
+        layout.font = pageFont(size);
+        layout.dayWidth = kMatrixDayWidth;
+        layout.totalWidth = kMatrixTotalWidth;
+        for (int d = 0; d < days; ++d) {
+            layout.dayWidth = std::max(layout.dayWidth, cellWidthFor(canvas, pageDayHeading(report.days()[d], true), layout.font));
+            for (int r = 0; r < lines; ++r)
+                layout.dayWidth = std::max(layout.dayWidth, cellWidthFor(canvas, matrixText(report, r, d), layout.font));
+        }
+        for (int r = 0; r < lines; ++r)
+            layout.totalWidth = std::max(layout.totalWidth, cellWidthFor(canvas, matrixText(report, r, days), layout.font));
+        const int room = available - kMatrixNameWidth - layout.totalWidth;
+        layout.daysPerPart = std::clamp(room / layout.dayWidth, 1, kDaysPerPage);
+        if (layout.daysPerPart >= std::min(std::max(days, 1), kDaysPerPage))
+            break;
+    }
+    return layout;
+}
+
 // The matrix in parts of at most a month of days and as many trades as fit.
 bool drawMatrix(PageFlow &flow, const TradeReport &report)
 {
     const int days = int(report.days().size());
     const int lines = int(report.lines().size()) + 1;
     const int headingHeight = kRowHeight * 2;
-    for (int firstDay = 0; firstDay == 0 || firstDay < days; firstDay += kDaysPerPage) {
-        const int dayCount = std::min(kDaysPerPage, days - firstDay);
+    const MatrixLayout layout = layoutMatrix(flow.canvas(), report, flow.right() - kMargin);
+    for (int firstDay = 0; firstDay == 0 || firstDay < days; firstDay += layout.daysPerPart) {
+        const int dayCount = std::min(layout.daysPerPart, days - firstDay);
         const bool lastPart = firstDay + dayCount >= days;
         Grid grid;
-        grid.font = pageFont(7);
+        grid.font = layout.font;
         grid.headingHeight = headingHeight;
         grid.widths << kMatrixNameWidth;
         QStringList heading{QStringLiteral("職種")};
         grid.redHeadings << false;
         for (int d = firstDay; d < firstDay + dayCount; ++d) {
-            grid.widths << kMatrixDayWidth;
+            grid.widths << layout.dayWidth;
             heading << pageDayHeading(report.days()[d], d == firstDay);
             grid.redHeadings << report.days()[d].isSunday();
         }
         if (lastPart) {
-            grid.widths << kMatrixTotalWidth;
+            grid.widths << layout.totalWidth;
             heading << matrixTotalHeading();
         }
         for (int next = 0; next < lines;) {
@@ -240,12 +309,10 @@ bool drawMatrix(PageFlow &flow, const TradeReport &report)
             grid.rows = {heading};
             for (int r = next; r < next + count; ++r) {
                 QStringList cells{r < lines - 1 ? report.lines()[r].name : report.total().name};
-                for (int d = firstDay; d < firstDay + dayCount; ++d) {
-                    const ManDays value = matrixCell(report, r, d);
-                    cells << (value.isZero() ? QString() : value.text());
-                }
+                for (int d = firstDay; d < firstDay + dayCount; ++d)
+                    cells << matrixText(report, r, d);
                 if (lastPart)
-                    cells << matrixCell(report, r, days).text();
+                    cells << matrixText(report, r, days);
                 grid.rows << cells;
             }
             drawGrid(flow.canvas(), kMargin, flow.y(), grid);

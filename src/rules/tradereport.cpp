@@ -199,6 +199,12 @@ QStringList tradeTableRow(const TradeLine &line)
     return {line.name, QString::number(line.days), line.personnel.text(), line.overtime.text(), line.sum().text()};
 }
 
+QStringList groupedTradeTableRow(const TradeLine &line)
+{
+    return {line.name, QString::number(line.days), line.personnel.groupedText(), line.overtime.groupedText(),
+            line.sum().groupedText()};
+}
+
 ManDays matrixCell(const TradeReport &report, int row, int column)
 {
     const int lines = int(report.lines().size());

@@ -86,8 +86,10 @@ QList<int> monthRows(const RecordList &list, const QDate &month);
 // The texts the table, the matrix, the pages and the workbook share.
 // Headings of the table: 職種, 日数, 人工, 残業, 計.
 QStringList tradeTableHeadings();
-// The five texts of a line of the table.
+// The five texts of a line of the table, figures in their short form (the CLI).
 QStringList tradeTableRow(const TradeLine &line);
+// The same as the window and the pages show them: figures as "#,##0.##".
+QStringList groupedTradeTableRow(const TradeLine &line);
 // Cell (row, column) of the matrix; the row after the lines is the 合計 row,
 // the column after the days the 計 column.
 ManDays matrixCell(const TradeReport &report, int row, int column);

@@ -11,7 +11,7 @@ namespace {
 
 QString zeroAsEmpty(ManDays value)
 {
-    return value.isZero() ? QString() : value.text();
+    return value.isZero() ? QString() : value.groupedText();
 }
 
 QVariant alignment(int column, int firstFigureColumn)
@@ -51,7 +51,7 @@ QVariant TradeTableModel::data(const QModelIndex &index, int role) const
         return {};
     const TradeReport &report = m_summary.report();
     const TradeLine &line = index.row() < report.lines().size() ? report.lines()[index.row()] : report.total();
-    return tradeTableRow(line).value(index.column());
+    return groupedTradeTableRow(line).value(index.column());
 }
 
 QVariant TradeTableModel::headerData(int section, Qt::Orientation orientation, int role) const

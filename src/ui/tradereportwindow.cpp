@@ -164,7 +164,9 @@ void TradeReportWindow::redraw()
     m_period->setText(m_summary.periodText());
     m_first->setText(m_summary.rangeFirst());
     m_last->setText(m_summary.rangeLast());
-    m_table->resizeColumnToContents(TradeTableModel::Name);
+    // Every column as wide as its widest text: no figure is cut.
+    m_table->resizeColumnsToContents();
+    m_matrix->resizeColumnsToContents();
     redrawChart();
 }
 

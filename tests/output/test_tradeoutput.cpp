@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -293,6 +294,83 @@ private slots:
         for (const TradeLine &line : report.lines())
             QCOMPARE(names.count(line.name), 1 + 2 * 1);  // the table once, each half of the days once
         QVERIFY(dayHeadings >= 2);  // each part of the days names its first month
+    }
+
+    // Every text of the table and the matrix lies between the rules of its
+    // cell, for a realistic month and for heavy figures and long names.
+    void everyTextStaysInItsCell_data()
+    {
+        QTest::addColumn<QList<TradeSheet>>("sheets");
+        QTest::addColumn<int>("fontSize");  // of the matrix
+        QRandomGenerator random(7);
+        QList<TradeSheet> month;
+        QList<TradeSheet> heavy;
+        QList<TradeSheet> huge;
+        for (int day = 0; day < 31; ++day) {
+            const QString date = QDate(2021, 8, 1).addDays(day).toString(QStringLiteral("yyyy/MM/dd"));
+            QStringList usual;
+            QStringList large;
+            QStringList largest;
+            for (int k = 1; k <= 14; ++k) {
+                usual << QStringLiteral("業者%1;%2%3;%4").arg(k).arg(2 + random.bounded(15)).arg(random.bounded(2) ? ".5" : "").arg(random.bounded(3));
+                large << QStringLiteral("株式会社たいへん長い名前の専門工事業者%1;%2.25;1.5").arg(k).arg(100000 + random.bounded(900000));
+                largest << QStringLiteral("業者%1;999999999.99;0").arg(k);
+            }
+            month << TradeSheet{date, usual.join(u'/')};
+            heavy << TradeSheet{date, large.join(u'/')};
+            huge << TradeSheet{date, largest.join(u'/')};
+        }
+        QTest::newRow("a realistic month") << month << 7;
+        QTest::newRow("six-figure days, long names") << heavy << 6;
+        QTest::newRow("ten-figure days") << huge << 6;
+    }
+
+    void everyTextStaysInItsCell()
+    {
+        QFETCH(QList<TradeSheet>, sheets);
+        QFETCH(int, fontSize);
+        const TradeReport report = reportOf(sheets);
+        PageRecorder device;
+        QVERIFY(printTradeReport(report, QStringLiteral("〇〇〇〇新築工事"), device));
+        int checked = 0;
+        QList<int> matrixSizes;
+        for (const QList<DrawCall> &page : std::as_const(device.pages)) {
+            QList<DrawCall> rules;
+            for (const DrawCall &call : page) {
+                if (call.kind == DrawCall::Line && call.x == call.x2)
+                    rules << call;
+            }
+            for (const DrawCall &call : page) {
+                if (call.kind != DrawCall::Text)
+                    continue;
+                const QRect box = device.canvas().textBox(call);
+                int left = INT_MIN;
+                int right = INT_MAX;
+                for (const DrawCall &rule : std::as_const(rules)) {
+                    if (call.y < std::min(rule.y, rule.y2) || call.y > std::max(rule.y, rule.y2))
+                        continue;
+                    if (rule.x <= call.x)
+                        left = std::max(left, rule.x);
+                    else
+                        right = std::min(right, rule.x);
+                }
+                if (left == INT_MIN || right == INT_MAX)
+                    continue;  // the heading lines stand outside the grids
+                ++checked;
+                QVERIFY2(box.left() > left && box.right() < right,
+                         qPrintable(QStringLiteral("'%1' at %2..%3 in the cell %4..%5")
+                                        .arg(call.text).arg(box.left()).arg(box.right()).arg(left).arg(right)));
+                if (call.size < 8)
+                    matrixSizes << call.size;
+            }
+        }
+        QVERIFY(checked > 14 * 31);
+        // The matrix at 7 pt while a month fits, else at 6 pt, never less.
+        QVERIFY(!matrixSizes.isEmpty());
+        QCOMPARE(*std::min_element(matrixSizes.begin(), matrixSizes.end()), fontSize);
+        QCOMPARE(*std::max_element(matrixSizes.begin(), matrixSizes.end()), fontSize);
+        // Figures are grouped by thousands.
+        QVERIFY(report.total().personnel.groupedText().contains(QLatin1Char(',')));
     }
 
     void theChartHasABarPerDayOrPerMonth_data()
