@@ -122,6 +122,7 @@ public:
             fill.color = tradeColor(t).rgb() & 0xFFFFFF;
             chart_series_set_fill(series, &fill);
         }
+        addDayTotals(chart, heading, lines, days);
         const QByteArray title = utf8(tradeDocumentTitle(m_report));
         chart_title_set_name(chart, title.constData());
         chart_axis_set_name(chart->y_axis, "人工");
@@ -132,6 +133,35 @@ public:
     }
 
 private:
+    // Each day's total above its bar: a last, invisible series of the 合計
+    // row whose labels stand at its base, that is on top of the bar; the
+    // value axis ends above the highest bar, so the invisible part is cut
+    // off, and the legend leaves the series out.
+    void addDayTotals(lxw_chart *chart, int heading, int lines, int days)
+    {
+        const lxw_row_t totalRow = lxw_row_t(heading + 1 + lines);
+        lxw_chart_series *totals = chart_add_series(chart, nullptr, nullptr);
+        chart_series_set_categories(totals, kSheetName, lxw_row_t(heading), 1, lxw_row_t(heading), lxw_col_t(days));
+        chart_series_set_values(totals, kSheetName, totalRow, 1, totalRow, lxw_col_t(days));
+        chart_series_set_name_range(totals, kSheetName, totalRow, 0);
+        lxw_chart_fill none{};
+        none.none = LXW_TRUE;
+        chart_series_set_fill(totals, &none);
+        lxw_chart_line noLine{};
+        noLine.none = LXW_TRUE;
+        chart_series_set_line(totals, &noLine);
+        chart_series_set_labels(totals);
+        chart_series_set_labels_position(totals, LXW_CHART_LABEL_POSITION_INSIDE_BASE);
+        chart_series_set_labels_num_format(totals, "#,##0.##");
+        double highest = 0;
+        for (int d = 0; d < days; ++d)
+            highest = std::max(highest, m_report.dayTotal(d).toDouble());
+        chart_axis_set_min(chart->y_axis, 0);
+        chart_axis_set_max(chart->y_axis, highest > 0 ? highest * 1.15 : 1);
+        int16_t leftOut[] = {int16_t(lines), -1};
+        chart_legend_delete_series(chart, leftOut);
+    }
+
     void text(int row, int column, const QString &value, lxw_format *format)
     {
         worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), utf8(value).constData(), format);

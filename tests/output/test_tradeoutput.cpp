@@ -200,10 +200,20 @@ private slots:
         for (auto match = categoryRef.globalMatch(chart); match.hasNext();)
             categories << match.next().captured(1);
         QStringList expected;
-        for (int t = 0; t < report.lines().size(); ++t)
+        // One series per trade, then the 合計 row whose labels show each day's total.
+        for (int t = 0; t <= report.lines().size(); ++t)
             expected << QStringLiteral("'出面集計'!$B$%1:$D$%1").arg(layout.matrixHeadingRow + 2 + t);
         QCOMPARE(values, expected);
-        QCOMPARE(categories, QStringList(report.lines().size(), heading));
+        QCOMPARE(categories, QStringList(report.lines().size() + 1, heading));
+        const qsizetype totals = chart.lastIndexOf(QStringLiteral("<c:ser>"));
+        const QString totalSeries = chart.mid(totals, chart.indexOf(QStringLiteral("</c:ser>"), totals) - totals);
+        QVERIFY2(totalSeries.contains(QStringLiteral("<c:spPr><a:noFill/><a:ln><a:noFill/></a:ln></c:spPr>")), qPrintable(totalSeries));
+        QVERIFY2(totalSeries.contains(QStringLiteral("<c:dLbls><c:numFmt formatCode=\"#,##0.##\" sourceLinked=\"0\"/>")), qPrintable(totalSeries));
+        QVERIFY(totalSeries.contains(QStringLiteral("<c:dLblPos val=\"inBase\"/>")));
+        QVERIFY(totalSeries.contains(QStringLiteral("<c:showVal val=\"1\"/>")));
+        // The legend names the trades only.
+        QVERIFY2(chart.contains(QStringLiteral("<c:legendEntry><c:idx val=\"%1\"/><c:delete val=\"1\"/></c:legendEntry>").arg(report.lines().size())),
+                 qPrintable(chart.mid(chart.indexOf(QStringLiteral("<c:legend>")), 300)));
     }
 
     void anEmptyRangeStillGivesBothSheets()
