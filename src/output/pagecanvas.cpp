@@ -1,9 +1,13 @@
 #include "pagecanvas.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QtMath>
 #include <QPen>
+
+#include <memory>
+#include <vector>
 
 namespace nippo {
 
@@ -33,14 +37,46 @@ const QPaintDevice &measuringPage()
 
 } // namespace
 
+namespace {
+
+// The texts measured in one font at one resolution.
+struct MeasuredFont {
+    CanvasFont font;
+    int dotsPerInchX = 0;
+    int dotsPerInchY = 0;
+    QFontMetricsF metrics;
+    QHash<QString, double> widths;
+};
+
+// Kept small: a page uses a handful of fonts; a font's texts are forgotten
+// once there are very many of them.
+constexpr qsizetype kMostTextsPerFont = 50000;
+
+} // namespace
+
 QSizeF TextMeasure::size(const QString &text, const CanvasFont &font, const QPaintDevice &device)
 {
-    if (!m_metrics || m_device != &device || !(font == m_font)) {
-        m_metrics.emplace(canvasQFont(font), &device);
-        m_font = font;
-        m_device = &device;
+    thread_local std::vector<std::unique_ptr<MeasuredFont>> fonts;
+    const int dpiX = device.logicalDpiX();
+    const int dpiY = device.logicalDpiY();
+    MeasuredFont *measured = nullptr;
+    for (const auto &entry : fonts) {
+        if (entry->dotsPerInchX == dpiX && entry->dotsPerInchY == dpiY && entry->font == font) {
+            measured = entry.get();
+            break;
+        }
     }
-    return QSizeF(m_metrics->horizontalAdvance(text), m_metrics->height());
+    if (!measured) {
+        fonts.push_back(std::make_unique<MeasuredFont>(MeasuredFont{font, dpiX, dpiY, QFontMetricsF(canvasQFont(font), &device), {}}));
+        measured = fonts.back().get();
+    }
+    auto found = measured->widths.constFind(text);
+    if (found == measured->widths.constEnd()) {
+        if (measured->widths.size() >= kMostTextsPerFont)
+            measured->widths.clear();
+        found = measured->widths.insert(text, measured->metrics.horizontalAdvance(text));
+    }
+    return QSizeF(*found, measured->metrics.height());
 }
 
 PainterCanvas::PainterCanvas(QPainter &painter, int width, int height)

@@ -9,7 +9,6 @@
 #include <QSizeF>
 #include <QString>
 
-#include <optional>
 
 class QPaintDevice;
 class QPainter;
@@ -57,17 +56,13 @@ public:
     virtual QSizeF textSize(const QString &text, const CanvasFont &font) const = 0;
 };
 
-// Measures texts on a device, keeping the metrics of the last font: the
-// texts of a page come in runs of one font.
+// Measures texts on a device. The metrics of each font and the sizes of the
+// texts measured are kept per resolution for the whole thread, so that the
+// texts a run of pages repeats (names, dates, figures) are measured once.
 class TextMeasure
 {
 public:
     QSizeF size(const QString &text, const CanvasFont &font, const QPaintDevice &device);
-
-private:
-    CanvasFont m_font;
-    const QPaintDevice *m_device = nullptr;
-    std::optional<QFontMetricsF> m_metrics;
 };
 
 // Paints with a QPainter that is already active on a printer, a PDF writer
