@@ -54,6 +54,8 @@ PagedDevice::PagedDevice(QPagedPaintDevice &device, std::function<void(const QSt
 
 QString PagedDevice::errorString() const
 {
+    if (!m_refusal.isEmpty())
+        return m_refusal;
     return m_report.failure ? m_report.failure() : QString();
 }
 
@@ -67,6 +69,9 @@ PageCanvas *PagedDevice::begin(const QString &title)
 {
     if (m_setTitle)
         m_setTitle(title);
+    m_refusal = m_report.refusal ? m_report.refusal() : QString();
+    if (!m_refusal.isEmpty())
+        return nullptr;
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(&m_device))
         return nullptr;
@@ -292,7 +297,7 @@ PrintOutcome runPrint(const Site &site, const PrintRequest &request, Dialogs &di
             throw DeviceFailure{QStringLiteral("印刷を終えられませんでした")};
         if (printedSheets)
             *printedSheets = sheets;
-        if (!cut.isEmpty())
+        if (!cut.isEmpty() && !request.preview)
             dialogs.warn(QStringLiteral("%1 の文字が欄に入りきらないため、%2 ポイントで欄の中だけを印刷しました。")
                              .arg(cut.join(QStringLiteral("、")))
                              .arg(kSmallestTextPoints));

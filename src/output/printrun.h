@@ -49,7 +49,8 @@ public:
     // while it has not), e.g. a printer whose queue refused the job.
     struct Report {
         QString name;
-        std::function<QString()> failure;
+        std::function<QString()> failure;  // after each page and at the end
+        std::function<QString()> refusal;  // before the job starts
     };
     explicit PagedDevice(QPagedPaintDevice &device, std::function<void(const QString &)> setTitle = {},
                          Report report = {});
@@ -65,6 +66,7 @@ private:
     QPagedPaintDevice &m_device;
     std::function<void(const QString &)> m_setTitle;
     Report m_report;
+    QString m_refusal;  // why the queue refused the job at its start
     std::unique_ptr<QPainter> m_painter;
     std::unique_ptr<PainterCanvas> m_canvas;
 };
@@ -104,16 +106,17 @@ struct PrintRequest {
     QString first;          // list view: the range's first No.; sheet view: the No. on screen
     QString last;           // list view: the range's last No.; sheet view: the No. on screen
     QString sheetWorkDate;  // sheet view: the work date of the sheet on screen
+    bool preview = false;   // drawn into the print preview: cut texts are seen, not told
 
     // 印刷 on the sheet view: the current sheet only.
     static PrintRequest sheet(const QString &no, const QString &workDate)
     {
-        return {View::Sheet, no, no, workDate};
+        return {View::Sheet, no, no, workDate, false};
     }
     // 連続印刷 on the list view: the range typed into the two range edits.
     static PrintRequest list(const QString &first, const QString &last)
     {
-        return {View::List, first, last, QString()};
+        return {View::List, first, last, QString(), false};
     }
 };
 

@@ -6,6 +6,7 @@
 #include "editing/viewstate.h"
 #include "document/site.h"
 #include "rules/sheetrange.h"
+#include "ui/printqueue.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -63,8 +64,9 @@ std::unique_ptr<PageDevice> deviceFor(QPrinter &printer)
             return {};
         }
     };
+    const auto refusal = [&printer] { return printQueueRefusal(printer.printerName()); };
     return std::make_unique<PagedDevice>(printer, [&printer](const QString &title) { printer.setDocName(title); },
-                                         PagedDevice::Report{QStringLiteral("プリンタ「%1」").arg(printer.printerName()), failure});
+                                         PagedDevice::Report{QStringLiteral("プリンタ「%1」").arg(printer.printerName()), failure, refusal});
 }
 
 } // namespace
@@ -132,6 +134,7 @@ void Printing::preview()
         pages.first = QString::number(range.first);
         pages.last = QString::number(range.last);
     }
+    pages.preview = true;
     QPrintPreviewDialog dialog(&printer(), m_window);
     dialog.setWindowTitle(QStringLiteral("印刷プレビュー"));
     // Sheets are A4 landscape only: the page cannot be turned or set up.

@@ -242,7 +242,14 @@ private slots:
             } else {
                 printing.print();
             }
-            QVERIFY2(f.dialogs.shown.isEmpty(), qPrintable(f.dialogs.shown.join(' ')));
+            // The overlong texts print cut to their boxes at 6 pt, and the run
+            // says so, naming the overlong sheet; nothing else is told.
+            QCOMPARE(f.dialogs.shown.size(), 1);
+            QVERIFY2(f.dialogs.shown.first().startsWith(QStringLiteral("警告:No."))
+                         && f.dialogs.shown.first().contains(QStringLiteral("No.2"))
+                         && f.dialogs.shown.first().endsWith(QStringLiteral(" の文字が欄に入りきらないため、6 ポイントで欄の中だけを印刷しました。")),
+                     qPrintable(f.dialogs.shown.first()));
+            f.dialogs.shown.clear();
 
             const QString pdf = nextDelivery(delivered, before);
             QVERIFY2(!pdf.isEmpty(), qPrintable(name + QStringLiteral(": nothing arrived in ") + delivered));
@@ -266,6 +273,29 @@ private slots:
             for (const QString &png : QDir(dir.path()).entryList({QStringLiteral("job-*.png")}))
                 QFile::remove(dir.filePath(png));
         }
+    }
+    // A queue set to refuse jobs: 印刷 says so, naming the printer, and
+    // nothing arrives or is reported as printed.
+    void refusingQueueIsTold()
+    {
+        const QString queue = qEnvironmentVariable("NIPPO_REFUSING_QUEUE");
+        const QString delivered = qEnvironmentVariable("NIPPO_PRINT_OUT");
+        if (queue.isEmpty() || delivered.isEmpty())
+            QSKIP("scripts/print-check runs this with a queue that refuses jobs");
+        SheetFixture f;
+        threeSheets(f);
+        Printing printing(f.site, f.commands, f.dialogs, nullptr);
+        const QHash<QString, QDateTime> before = pdfsIn(delivered);
+        f.editor.setCurrentNo(QStringLiteral("1"));
+        f.editor.setField(kWorkDateColumn, QStringLiteral("2021/08/01"));
+        printOnQueue(queue);
+        printing.print();
+        QCOMPARE(f.dialogs.shown.size(), 1);
+        QVERIFY2(f.dialogs.shown.first().startsWith(
+                     QStringLiteral("警告:印刷を始められませんでした（プリンタ「%1」）。プリンタのキューがジョブを受け付けていません。").arg(queue)),
+                 qPrintable(f.dialogs.shown.first()));
+        QThread::sleep(3);
+        QCOMPARE(pdfsIn(delivered), before);
     }
 };
 
