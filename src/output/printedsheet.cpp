@@ -72,6 +72,7 @@ public:
     }
 
     int cutTexts() const { return m_cutTexts; }
+    QString numberPlace(int column) const;
 
     void draw();
 
@@ -307,6 +308,21 @@ void SheetPainter::staff()
     }
 }
 
+// 「No.3 の 2 行目 予定人員」: where a figure of the sheet stands.
+QString SheetPainter::numberPlace(int column) const
+{
+    const QString sheet = QStringLiteral("No.%1").arg(cell(kNoColumn).trimmed());
+    for (int k = 1; k <= kWorkRowCount; ++k) {
+        const char *field = column == workRowColumn(k, WorkField::Planned) ? "予定人員"
+            : column == workRowColumn(k, WorkField::Actual)                ? "実施人員"
+            : column == overtimeColumn(k)                                  ? "内残業分"
+                                                                           : nullptr;
+        if (field)
+            return QStringLiteral("%1 の %2 行目 %3").arg(sheet).arg(k).arg(QString::fromUtf8(field));
+    }
+    return sheet;
+}
+
 void SheetPainter::workLine(int k)
 {
     const PrintOptions &options = m_site.printOptions;
@@ -392,7 +408,14 @@ void SheetPainter::number(int column, double left, double right, int y)
     const QString &stored = cell(column);
     if (isBlank(stored))
         return;
-    const QString s = printedNumberText(readNumber(stored));
+    double value = 0;
+    try {
+        value = readNumber(stored);
+    } catch (ConversionError &error) {
+        error.setPlace(numberPlace(column));
+        throw;
+    }
+    const QString s = printedNumberText(value);
     if (!s.isEmpty())
         figure(left, right, y, s);
 }

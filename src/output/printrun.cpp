@@ -184,10 +184,26 @@ QStringList drawOnRecorder(const Site &site, const QList<int> &sheets)
     QStringList cut;
     for (const int no : sheets) {
         RecordingCanvas recorder;
-        if (drawPrintedSheet(recorder, site, no) > 0)
-            cut << QStringLiteral("No.") + site.records.cell(no, kNoColumn).trimmed();
+        try {
+            if (drawPrintedSheet(recorder, site, no) > 0)
+                cut << QStringLiteral("No.") + site.records.cell(no, kNoColumn).trimmed();
+        } catch (ConversionError &error) {
+            // Every message names the sheet, the line where it knows it.
+            if (error.place().isEmpty())
+                error.setPlace(QStringLiteral("No.") + site.records.cell(no, kNoColumn).trimmed());
+            throw;
+        }
     }
     return cut;
+}
+
+// The warning for a sheet that cannot be drawn: where, and the text.
+QString unreadableSheetText(const ConversionError &error)
+{
+    // Without a place the text was a No. of the range: the sheet is missing.
+    if (error.place().isEmpty())
+        return QString::fromUtf8(kPrintFailed);
+    return QString::fromUtf8(kPrintFailed) + QStringLiteral("（%1）").arg(error.message());
 }
 
 // A step of the device that failed.
@@ -263,6 +279,9 @@ PrintOutcome checkPrint(const Site &site, const PrintRequest &request, Dialogs &
             return outcome;
         drawOnRecorder(site, plan.sheets);
         return PrintOutcome::Printed;
+    } catch (const ConversionError &error) {
+        dialogs.warn(unreadableSheetText(error));
+        return PrintOutcome::Failed;
     } catch (const std::exception &) {
         dialogs.warn(QString::fromUtf8(kPrintFailed));
         return PrintOutcome::Failed;
@@ -306,6 +325,11 @@ PrintOutcome runPrint(const Site &site, const PrintRequest &request, Dialogs &di
         if (started)
             device->discard();
         dialogs.warn(deviceFailureText(*device, failure.step));
+        return PrintOutcome::Failed;
+    } catch (const ConversionError &error) {
+        if (started)
+            device->discard();
+        dialogs.warn(unreadableSheetText(error));
         return PrintOutcome::Failed;
     } catch (const std::exception &) {
         if (started)

@@ -44,11 +44,13 @@ struct Formats {
         format_set_font_color(sundayHeading, LXW_COLOR_RED);
         name = ruled(book);
         figure = ruled(book);
-        format_set_num_format(figure, "General;-General;;@");  // 0 as an empty cell
+        // Grouped by thousands with up to two decimals; 0 as an empty cell.
+        format_set_num_format(figure, "#,##0.##;-#,##0.##;;@");
         totalName = ruled(book);
         format_set_bold(totalName);
         format_set_top(totalName, LXW_BORDER_DOUBLE);
         totalFigure = ruled(book);
+        format_set_num_format(totalFigure, "#,##0.##;-#,##0.##;;@");
         format_set_bold(totalFigure);
         format_set_top(totalFigure, LXW_BORDER_DOUBLE);
     }

@@ -175,15 +175,18 @@ private slots:
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("devicesAsked");
+        QTest::addColumn<QString>("message");
 
         // Caught while listing the pages: no device is asked for.
-        QTest::newRow("unsaved sheet") << false << "7" << "7" << 0 << 0 << "" << 0;
-        QTest::newRow("No. cell empty") << true << "3" << "5" << 3 << int(kNoColumn) << "" << 0;
-        QTest::newRow("No. beyond the list") << true << "3" << "5" << 5 << int(kNoColumn) << "999" << 0;
-        // Caught while drawing the pages before the document starts.
+        QTest::newRow("unsaved sheet") << false << "7" << "7" << 0 << 0 << "" << 0 << kWarning;
+        QTest::newRow("No. cell empty") << true << "3" << "5" << 3 << int(kNoColumn) << "" << 0 << kWarning;
+        QTest::newRow("No. beyond the list") << true << "3" << "5" << 5 << int(kNoColumn) << "999" << 0 << kWarning;
+        // Caught while drawing the pages before the document starts: the sheet, the line and the text are named.
         QTest::newRow("personnel not a number")
-            << true << "3" << "5" << 4 << workRowColumn(2, WorkField::Planned) << "二人" << 1;
-        QTest::newRow("seal size not a number") << true << "3" << "5" << 3 << sealColumn(1) << "大" << 1;
+            << true << "3" << "5" << 4 << workRowColumn(2, WorkField::Planned) << "二人" << 1
+            << kWarning + QStringLiteral("（No.4 の 2 行目 予定人員: '二人' は浮動小数点数ではありません）");
+        QTest::newRow("seal size not a number") << true << "3" << "5" << 3 << sealColumn(1) << "大" << 1
+                                                << kWarning + QStringLiteral("（No.3: '大' は整数ではありません）");
     }
 
     void noPagesOrABadSheetSendNoJob()
@@ -195,6 +198,7 @@ private slots:
         QFETCH(int, column);
         QFETCH(QString, text);
         QFETCH(int, devicesAsked);
+        QFETCH(QString, message);
 
         auto site = sixSheets();
         site->basic.useSealImage = true;
@@ -209,7 +213,7 @@ private slots:
         QCOMPARE(runPrint(*site, request, dialogs, choose), PrintOutcome::Failed);
         QCOMPARE(asked, devicesAsked);
         QVERIFY2(device.log.isEmpty(), qPrintable(device.log.join(',')));
-        QCOMPARE(dialogs.shown, QStringList{kWarning});
+        QCOMPARE(dialogs.shown, QStringList{message});
     }
 
     void deviceFailureDiscardsTheJobThenWarns()
@@ -345,7 +349,7 @@ private slots:
             QVERIFY2(dialogs.shown.first().startsWith(QStringLiteral("警告:印刷を終えられませんでした（%1）。%1 ").arg(file)),
                      qPrintable(dialogs.shown.first()));
         } else {
-            QCOMPARE(dialogs.shown, QStringList{kWarning});
+            QCOMPARE(dialogs.shown, QStringList{kWarning + QStringLiteral("（No.3 の 1 行目 実施人員: '三' は浮動小数点数ではありません）")});
         }
         if (earlierFile) {
             QFile kept(file);

@@ -216,6 +216,20 @@ private slots:
                  qPrintable(chart.mid(chart.indexOf(QStringLiteral("<c:legend>")), 300)));
     }
 
+    // Figures and totals are grouped by thousands, as the window and the pages show them.
+    void theWorkbookGroupsItsFigures()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("trades.xlsx"));
+        QVERIFY(writeTradeWorkbook(reportOf(kSheets), QString(), path));
+        const QString styles = QString::fromUtf8(packageFile(path, QStringLiteral("xl/styles.xml")));
+        static const QRegularExpression grouped(QStringLiteral("<numFmt numFmtId=\"(\\d+)\" formatCode=\"#,##0.##;-#,##0.##;;@\"/>"));
+        const QRegularExpressionMatch match = grouped.match(styles);
+        QVERIFY2(match.hasMatch(), qPrintable(styles.left(600)));
+        // Both the figures and the bold totals use it.
+        QCOMPARE(styles.count(QStringLiteral("numFmtId=\"%1\"").arg(match.captured(1))), 1 + 2);
+    }
+
     void anEmptyRangeStillGivesBothSheets()
     {
         QTemporaryDir folder;
