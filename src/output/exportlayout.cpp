@@ -382,10 +382,19 @@ void fillBlock(Worksheet &sheet, int base, const Row &record, const FillOptions 
     const auto field = [&record](int column) { return record.value(column); };
 
     b.value(A, 1, QStringLiteral("No.") + field(kNoColumn));
+    // A date that cannot be read names its sheet and field.
+    const auto dateAt = [&field](int column, const char *caption) {
+        try {
+            return exportDateText(readDate(field(column)));
+        } catch (ConversionError &error) {
+            error.setPlace(QStringLiteral("No.%1 の %2").arg(field(kNoColumn).trimmed(), QString::fromUtf8(caption)));
+            throw;
+        }
+    };
     if (!isBlank(field(kInstructionDateColumn)))
-        b.value(I, 2, exportDateText(readDate(field(kInstructionDateColumn))));
+        b.value(I, 2, dateAt(kInstructionDateColumn, "指示日"));
     if (!isBlank(field(kWorkDateColumn)))
-        b.value(I, 4, exportDateText(readDate(field(kWorkDateColumn))));
+        b.value(I, 4, dateAt(kWorkDateColumn, "作業日"));
     b.value(K, 3, field(kWeatherColumn));
     b.value(D, 6, field(kFocusLine1Column));
     b.value(D, 9, field(kFocusLine2Column));

@@ -531,7 +531,8 @@ private slots:
         f.answer = QDir::tempPath() + QStringLiteral("/never-written.xlsx");
         const ExportRun::Result result = f.makeRun()->run(QStringLiteral("1"), QStringLiteral("1"), QString());
         QCOMPARE(result.outcome, ExportRun::Outcome::Failed);
-        QVERIFY(result.error.contains(QStringLiteral("2021/13/40")));
+        // The sheet, the field and the text are named.
+        QCOMPARE(result.error, QStringLiteral("No.1 の 作業日: '2021/13/40' は正しい日付ではありません"));
         QVERIFY(f.proposed.isEmpty());
         QVERIFY(f.steps.isEmpty());  // the list view stays where the run stopped
         // The user is told, naming the text.
