@@ -2,6 +2,8 @@
 
 #include "common/text.h"
 
+#include <iterator>
+
 namespace nippo {
 
 namespace {
@@ -207,17 +209,33 @@ double Decimal::toDouble() const
 
 QString Decimal::text() const
 {
+    // Written backwards into a buffer: the decimals without trailing zeros,
+    // the point, the whole number, the sign.
+    char16_t buffer[64];
+    int start = int(std::size(buffer));
     const bool negative = m_units < 0;
     const Magnitude magnitude = negative ? Magnitude(-(m_units + 1)) + 1 : Magnitude(m_units);
-    QString text = digitsOf(magnitude / Magnitude(kUnit));
-    const Magnitude fraction = magnitude % Magnitude(kUnit);
+    Magnitude whole = magnitude / Magnitude(kUnit);
+    quint64 fraction = quint64(magnitude % Magnitude(kUnit));
     if (fraction != 0) {
-        QString decimals = QStringLiteral("%1").arg(quint64(fraction), kDecimals, 10, QLatin1Char('0'));
-        while (decimals.endsWith(QLatin1Char('0')))
-            decimals.chop(1);
-        text += QLatin1Char('.') + decimals;
+        int decimals = kDecimals;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --decimals;
+        }
+        for (int i = 0; i < decimals; ++i) {
+            buffer[--start] = char16_t(u'0' + fraction % 10);
+            fraction /= 10;
+        }
+        buffer[--start] = u'.';
     }
-    return negative ? QLatin1Char('-') + text : text;
+    do {
+        buffer[--start] = char16_t(u'0' + int(whole % 10));
+        whole /= 10;
+    } while (whole > 0);
+    if (negative)
+        buffer[--start] = u'-';
+    return QString(reinterpret_cast<const QChar *>(buffer + start), qsizetype(std::size(buffer)) - start);
 }
 
 } // namespace nippo

@@ -19,48 +19,10 @@ namespace nippo {
 namespace {
 
 constexpr int kSlotCount = 2 * kTotalsLines;
-constexpr int kFigureBuffer = 64;
 
-// Writes numberText(value) into `out`; returns its length. Short binary
-// fractions are written without the general formatter.
-qsizetype writeFigure(double value, char16_t *out)
+QString figureText(const Decimal &value)
 {
-    if (!isShortBinaryFraction(value)) {
-        const QString text = numberText(value);
-        std::copy(text.utf16(), text.utf16() + text.size(), out);
-        return text.size();
-    }
-    qsizetype n = 0;
-    if (value < 0) {
-        out[n++] = u'-';
-        value = -value;
-    }
-    auto integer = qint64(value);
-    double fraction = value - double(integer);
-    char16_t digits[8];
-    int count = 0;
-    do {
-        digits[count++] = char16_t(u'0' + integer % 10);
-        integer /= 10;
-    } while (integer > 0);
-    while (count > 0)
-        out[n++] = digits[--count];
-    if (fraction > 0) {
-        out[n++] = u'.';
-        while (fraction > 0) {
-            fraction *= 10;  // exact: the fraction has at most ten binary places
-            const int digit = int(fraction);
-            out[n++] = char16_t(u'0' + digit);
-            fraction -= digit;
-        }
-    }
-    return n;
-}
-
-QString figureText(double value)
-{
-    char16_t buffer[kFigureBuffer];
-    return QString(reinterpret_cast<const QChar *>(buffer), writeFigure(value, buffer));
+    return value.text();
 }
 
 // Length and three characters of a name: names that differ here differ.
@@ -90,14 +52,14 @@ bool sameText(QStringView a, QStringView b)
 }
 
 // One line of one block of the table while a computation runs. Figures are
-// kept as the values their texts read as; a 本日 or 内残業分 of 0 is an empty
-// cell, a 累計 exists once a line added to it.
+// summed exactly in decimal; a 本日 or 内残業分 of 0 is an empty cell, a 累計
+// exists once a line added to it.
 struct Slot {
     QString name;
     quint64 fingerprint = 0;
-    double today = 0;
-    double overtime = 0;
-    double cumulative = 0;
+    Decimal today;
+    Decimal overtime;
+    Decimal cumulative;
     bool hasCumulative = false;
 };
 
@@ -124,8 +86,8 @@ struct Lines {
     void clearSheetFigures()
     {
         for (int i = 0; i < touchedCount; ++i) {
-            entries[touched[i]].today = 0;
-            entries[touched[i]].overtime = 0;
+            entries[touched[i]].today = Decimal();
+            entries[touched[i]].overtime = Decimal();
         }
         touchedCount = 0;
     }
@@ -149,37 +111,35 @@ void addRow(Lines &lines, const RecordList &list, int row, bool isSheet)
             lines.entries[s].fingerprint = print;
         }
         Slot &slot = lines.entries[s];
-        const QString &actualText = list.cell(row, workRowColumn(k, WorkField::Actual));
-        const double actual = readFigureAt(list, row, k, Figure::Actual, [&actualText] { return readNumber(actualText); });
+        const Decimal actual = figureAt(list, row, k, Figure::Actual);
         if (isSheet) {
-            slot.today = addAsText(slot.today, actual);
+            slot.today += actual;
             if (lines.touchedCount < kWorkRowCount)
                 lines.touched[lines.touchedCount++] = s;
         }
-        const QString &overtimeText = list.cell(row, overtimeColumn(k));
-        const double overtime = readFigureAt(list, row, k, Figure::Overtime, [&overtimeText] { return readNumber(overtimeText); });
+        const Decimal overtime = figureAt(list, row, k, Figure::Overtime);
         if (isSheet)
-            slot.overtime = addAsText(slot.overtime, overtime);
-        slot.cumulative = addAsText(slot.cumulative + actual, overtime);
+            slot.overtime += overtime;
+        slot.cumulative += actual + overtime;
         slot.hasCumulative = true;
     }
 }
 
 struct Sums {
-    double today = 0;
-    double overtime = 0;
-    double cumulative = 0;
+    Decimal today;
+    Decimal overtime;
+    Decimal cumulative;
 };
 
-// Sums of every line, each partial sum through its text.
+// Sums of every line.
 template <typename Range>
 Sums sumsOf(const Range &lines)
 {
     Sums sums;
     for (const Slot &slot : lines) {
-        sums.today = addAsText(sums.today, slot.today);
-        sums.overtime = addAsText(sums.overtime, slot.overtime);
-        sums.cumulative = addAsText(sums.cumulative, slot.cumulative);
+        sums.today += slot.today;
+        sums.overtime += slot.overtime;
+        sums.cumulative += slot.cumulative;
     }
     return sums;
 }
@@ -216,9 +176,9 @@ FixedSlots fixedSlotsOf(const Lines &lines)
 // Slot s lies in block s / 9, line s % 9; a block is four table columns.
 int slotIndex(int slot, int field) { return totalsIndex(4 * (slot / kTotalsLines) + field, slot % kTotalsLines); }
 
-QString zeroAsEmpty(double value)
+QString zeroAsEmpty(const Decimal &value)
 {
-    return value == 0 ? QString() : figureText(value);
+    return value.isZero() ? QString() : figureText(value);
 }
 
 void writeSlots(const Lines &lines, TotalsTable &table)
@@ -259,11 +219,9 @@ void storeName(RecordList &list, int row, int column, const QString &name)
         list.setCell(row, column, name);
 }
 
-void storeFigure(RecordList &list, int row, int column, double value, bool present)
+void storeFigure(RecordList &list, int row, int column, const Decimal &value, bool present)
 {
-    char16_t buffer[kFigureBuffer];
-    const qsizetype size = present ? writeFigure(value, buffer) : 0;
-    storeText(list, row, column, QStringView(buffer, size));
+    storeText(list, row, column, present ? figureText(value) : QString());
 }
 
 // Stores the finished table of the lines into the totals block of a row,
@@ -278,17 +236,17 @@ void storeLines(RecordList &list, int row, const Lines &lines)
         const int block = s / kTotalsLines;
         const int line = s % kTotalsLines;
         storeName(list, row, totalsColumn(4 * block, line), slot.name);
-        storeFigure(list, row, totalsColumn(4 * block + 1, line), slot.today, slot.today != 0);
-        storeFigure(list, row, totalsColumn(4 * block + 2, line), slot.overtime, slot.overtime != 0);
+        storeFigure(list, row, totalsColumn(4 * block + 1, line), slot.today, !slot.today.isZero());
+        storeFigure(list, row, totalsColumn(4 * block + 2, line), slot.overtime, !slot.overtime.isZero());
         storeFigure(list, row, totalsColumn(4 * block + 3, line), slot.cumulative, slot.hasCumulative);
     }
     const Sums sums = sumsOf(lines.entries);
     const int line = last % kTotalsLines;
     static const QString total = totalLineName();
     storeName(list, row, totalsColumn(4, line), total);
-    storeFigure(list, row, totalsColumn(5, line), sums.today, sums.today != 0);
-    storeFigure(list, row, totalsColumn(6, line), sums.overtime, sums.overtime != 0);
-    storeFigure(list, row, totalsColumn(7, line), sums.cumulative, sums.cumulative != 0);
+    storeFigure(list, row, totalsColumn(5, line), sums.today, !sums.today.isZero());
+    storeFigure(list, row, totalsColumn(6, line), sums.overtime, !sums.overtime.isZero());
+    storeFigure(list, row, totalsColumn(7, line), sums.cumulative, !sums.cumulative.isZero());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "common/text.h"
+#include "rules/crewtotals.h"
 #include "rules/periodtotals.h"
 #include "rules/tradereport.h"
 #include "document/recordlayout.h"
@@ -203,14 +204,21 @@ private slots:
         QTest::addColumn<QString>("value");    // every actual and overtime figure of three sheets of 14 lines
         QTest::addColumn<QString>("sum");      // 42 of them
         QTest::addColumn<QString>("refusal");  // the message when the figure is refused
-        QTest::newRow("10^9") << "1000000000" << "42000000000" << QString();
-        QTest::newRow("10^15") << "1000000000000000" << "42000000000000000" << QString();
-        QTest::newRow("10^18") << "1000000000000000000" << "42000000000000000000" << QString();
-        QTest::newRow("the largest") << "99999999999999999999.999999999" << "4199999999999999999999.999999958" << QString();
+        QTest::addColumn<QString>("today");       // the crew totals' 本日 total of sheet 3: 14 of them
+        QTest::addColumn<QString>("cumulative");  // and its 累計: 84 of them
+        QTest::newRow("10^9") << "1000000000" << "42000000000" << QString() << "14000000000" << "84000000000";
+        QTest::newRow("10^15") << "1000000000000000" << "42000000000000000" << QString() << "14000000000000000"
+                               << "84000000000000000";
+        QTest::newRow("10^18") << "1000000000000000000" << "42000000000000000000" << QString() << "14000000000000000000"
+                               << "84000000000000000000";
+        QTest::newRow("the largest") << "99999999999999999999.999999999" << "4199999999999999999999.999999958" << QString()
+                                     << "1399999999999999999999.999999986" << "8399999999999999999999.999999916";
         QTest::newRow("one beyond") << "100000000000000000000" << QString()
-                                    << QStringLiteral("No.1 の 1 行目 実施人員: '100000000000000000000' は大きすぎます（扱える数は 10の20乗 未満です）");
+                                    << QStringLiteral("No.1 の 1 行目 実施人員: '100000000000000000000' は大きすぎます（扱える数は 10の20乗 未満です）")
+                                    << QString() << QString();
         QTest::newRow("as an exponent") << "1e20" << QString()
-                                        << QStringLiteral("No.1 の 1 行目 実施人員: '1e20' は大きすぎます（扱える数は 10の20乗 未満です）");
+                                        << QStringLiteral("No.1 の 1 行目 実施人員: '1e20' は大きすぎます（扱える数は 10の20乗 未満です）")
+                                        << QString() << QString();
     }
 
     void hugeSums()
@@ -218,6 +226,8 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, sum);
         QFETCH(QString, refusal);
+        QFETCH(QString, today);
+        QFETCH(QString, cumulative);
         QStringList lines;
         for (int k = 0; k < kWorkRowCount; ++k)
             lines << QStringLiteral("T%1;%2;%2").arg(k).arg(value);
@@ -243,6 +253,16 @@ private slots:
             } catch (const ConversionError &error) {
                 QCOMPARE(error.message(), refusal);
             }
+        }
+        // The crew totals of sheet 3: its own lines today, all three sheets in 累計.
+        TotalsTable table;
+        try {
+            computeCrewTotals(site.records, 3, table);
+            QVERIFY2(refusal.isEmpty(), "the crew totals summed a figure beyond the largest");
+            QCOMPARE(table[totalsIndex(5, 8)], today);
+            QCOMPARE(table[totalsIndex(7, 8)], cumulative);
+        } catch (const ConversionError &error) {
+            QCOMPARE(error.message(), refusal);
         }
     }
 
