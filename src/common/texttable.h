@@ -20,6 +20,8 @@ public:
     const QString &cell(int row, int column) const { return m_rows[row][column]; }
     void setCell(int row, int column, const QString &text);
     const QList<QString> &row(int row) const { return m_rows[row]; }
+    // Every row, the captions (row 0) first; shares the cells.
+    const QList<QList<QString>> &allRows() const { return m_rows; }
     void setRow(int row, QList<QString> cells);
     // Replaces the table by `count` empty rows.
     void reset(int count);

@@ -21,15 +21,6 @@ QString withSeparator(const QString &folder)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-QList<QList<QString>> rowsOf(const TextTable &table)
-{
-    QList<QList<QString>> rows;
-    rows.reserve(table.rows());
-    for (int r = 0; r < table.rows(); ++r)
-        rows.append(table.row(r));
-    return rows;
-}
-
 void assignRows(TextTable &table, const QList<QList<QString>> &rows)
 {
     if (table.rows() != rows.size())
@@ -78,7 +69,7 @@ bool keepBackup(const QString &path, QString *error)
 
 MasterData masterDataOf(const Site &site)
 {
-    return {rowsOf(site.contentList), rowsOf(site.basicWorkers), site.basic, site.seal};
+    return {site.contentList.allRows(), site.basicWorkers.allRows(), site.basic, site.seal};
 }
 
 void applyMasterData(const MasterData &data, Site &site)

@@ -71,15 +71,6 @@ quint64 sheetHash(const Row &row)
     return hash;
 }
 
-QList<QList<QString>> rowsOf(const TextTable &table)
-{
-    QList<QList<QString>> rows;
-    rows.reserve(table.rows());
-    for (int r = 0; r < table.rows(); ++r)
-        rows.append(table.row(r));
-    return rows;
-}
-
 } // namespace
 
 void Site::replaceRecords(QList<Row> rows, int sheetCount)
@@ -120,7 +111,7 @@ bool Site::isModified() const
 
 SiteContent Site::content() const
 {
-    return SiteContent{m_records.allRows(), m_records.sheetCount(), pickLists, printOptions, rowsOf(contentList), basic};
+    return SiteContent{m_records.allRows(), m_records.sheetCount(), pickLists, printOptions, contentList.allRows(), basic};
 }
 
 void Site::setSealUse(bool on)

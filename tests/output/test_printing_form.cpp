@@ -138,42 +138,36 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
-    void printWithoutPagesOpensNoDialog()
+    // A run that would fail opens neither the print dialog nor the preview:
+    // the warning says why instead.
+    void failedRunOpensNoDialog_data()
     {
+        QTest::addColumn<bool>("preview");
+        QTest::newRow("印刷") << false;
+        QTest::newRow("印刷プレビュー") << true;
+    }
+
+    void failedRunOpensNoDialog()
+    {
+        QFETCH(bool, preview);
         SheetFixture f;
         threeSheets(f);
         f.editor.setCurrentNo(QStringLiteral("9"));
         Printing printing(f.site, f.commands, f.dialogs, nullptr);
-        // Once: a print dialog that shows is turned away and noted.
+        // Once: a dialog that shows is turned away and noted.
         bool dialogShown = false;
         QTimer::singleShot(0, [&dialogShown] {
-            if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
                 dialogShown = true;
                 dialog->reject();
             }
         });
-        printing.print();
+        if (preview)
+            printing.preview();
+        else
+            printing.print();
         QCoreApplication::processEvents();
         QVERIFY(!dialogShown);
-        QCOMPARE(f.dialogs.shown, QStringList{QStringLiteral("警告:情報不足で印刷出来ませんでした。")});
-    }
-    // A run that fails opens no preview: the warning says why instead.
-    void failedRunOpensNoPreview()
-    {
-        SheetFixture f;
-        threeSheets(f);
-        f.editor.setCurrentNo(QStringLiteral("9"));
-        Printing printing(f.site, f.commands, f.dialogs, nullptr);
-        bool previewShown = false;
-        QTimer::singleShot(0, [&previewShown] {
-            if (auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget())) {
-                previewShown = true;
-                preview->reject();
-            }
-        });
-        printing.preview();
-        QCoreApplication::processEvents();
-        QVERIFY(!previewShown);
         QCOMPARE(f.dialogs.shown, QStringList{QStringLiteral("警告:情報不足で印刷出来ませんでした。")});
     }
 };
