@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -181,26 +182,61 @@ private:
 
 } // namespace
 
+namespace {
+
+// Replaces every `bad` character (a NUL, or what a decoder could not read)
+// by kUnreadableMark and adds its lines to the notes.
+void markUnreadable(QString &text, char16_t bad, TextNotes *notes)
+{
+    if (!text.contains(QChar(bad)))
+        return;
+    int line = 1;
+    int lastCounted = 0;
+    QChar *c = text.data();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t unit = c[i].unicode();
+        if (unit == u'\n' || (unit == u'\r' && !(i + 1 < n && c[i + 1] == QLatin1Char('\n'))))
+            ++line;
+        if (unit != bad)
+            continue;
+        c[i] = QChar(kUnreadableMark);
+        if (!notes || lastCounted == line)
+            continue;
+        lastCounted = line;
+        if (notes->firstUnreadableLine == 0 || line < notes->firstUnreadableLine)
+            notes->firstUnreadableLine = line;
+        ++notes->unreadableLines;
+    }
+}
+
+} // namespace
+
 QString decodeText(const QByteArray &bytes, TextNotes *notes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-        return decoder.decode(QByteArrayView(bytes).sliced(2));
-    }
     QString text;
-    if (readAsUtf8(bytes, text)) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        // Bytes that are no UTF-8 become 〓 as in code page 932.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text = decoder.decode(QByteArrayView(bytes).sliced(3));
+        if (decoder.hasError())
+            markUnreadable(text, 0xFFFD, notes);
+    } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        text = decoder.decode(QByteArrayView(bytes).sliced(2));
+    } else if (readAsUtf8(bytes, text)) {
         if (notes)
             notes->utf8WithoutMark = true;
-        return text;
+    } else {
+        CodePage932Reader reader(bytes.size());
+        text = reader.read(bytes);
+        if (notes) {
+            notes->firstUnreadableLine = reader.firstUnreadableLine();
+            notes->unreadableLines = reader.unreadableLines();
+        }
     }
-    CodePage932Reader reader(bytes.size());
-    text = reader.read(bytes);
-    if (notes) {
-        notes->firstUnreadableLine = reader.firstUnreadableLine();
-        notes->unreadableLines = reader.unreadableLines();
-    }
+    // A NUL ends no cell: it is an unreadable character like any other.
+    markUnreadable(text, 0, notes);
     return text;
 }
 
@@ -237,8 +273,28 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
+QString notARegularFileText(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString name = QDir::toNativeSeparators(path);
+    if (info.isSymLink() && !info.exists())
+        return QStringLiteral("%1 を開けませんでした。（リンクの先がないか、リンクが循環しています）").arg(name);
+    if (info.isDir())
+        return QStringLiteral("%1 はフォルダのため読めません。ファイルを選んでください。").arg(name);
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("%1 は通常のファイルではない（名前付きパイプやデバイス）ため読めません。").arg(name);
+    return {};
+}
+
 bool readFileBytes(const QString &path, QByteArray &bytes, QString *error)
 {
+    // A pipe or a device would block the read for good: only regular files are opened.
+    const QString notRegular = notARegularFileText(path);
+    if (!notRegular.isEmpty()) {
+        if (error)
+            *error = notRegular;
+        return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)

@@ -120,9 +120,18 @@ bool ReportFile::readLines(const QStringList &lines, Site &site, const QString &
                 }
             } handOver{list, site, count};
             Row cells(kColumnCount);
+            // Empty lines share one empty row: memory follows the file's
+            // content, not a count line that promises many rows.
+            const Row emptyRow(kColumnCount);
             SharedTexts shared;
             for (int r = 0; r < rowCount; ++r) {
-                readCsvRow(reader.next(), cells, &shared);
+                const QString &line = reader.next();
+                if (line.trimmed().isEmpty()) {
+                    list.appendEmptyRow();
+                    list.setRow(r, emptyRow);
+                    continue;
+                }
+                readCsvRow(line, cells, &shared);
                 if (r > 0) {
                     padDate(cells[kInstructionDateColumn]);
                     padDate(cells[kWorkDateColumn]);

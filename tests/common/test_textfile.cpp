@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace nippo;
 using namespace nippo::test;
 
@@ -117,6 +119,14 @@ private slots:
                                     << 0;
         QTest::newRow("SUB byte kept") << QByteArray("a\x1A" "b") << QStringLiteral("a\x1A" "b") << 0 << 0;
         QTest::newRow("the mark itself") << QByteArray("\x81\xAC") << QStringLiteral("〓") << 0 << 0;
+        // A NUL is an unreadable character: the rest of its line stays.
+        QTest::newRow("NUL in a cell") << QByteArray("AB\0CD,x", 7) << QStringLiteral("AB〓CD,x") << 1 << 1;
+        QTest::newRow("NUL on the third line") << QByteArray("a\r\nb\r\n\0\0,c", 10) << QStringLiteral("a\r\nb\r\n〓〓,c") << 3 << 1;
+        QTest::newRow("NUL and a bad byte, two lines") << QByteArray("\x80\r\n\0", 4) << QStringLiteral("〓\r\n〓") << 1 << 2;
+        // After a UTF-8 mark, bytes that are no UTF-8 are marked the same way.
+        QTest::newRow("invalid UTF-8 after the mark") << QByteArray("\xEF\xBB\xBFok\r\nA\xFF\xFE B") << QStringLiteral("ok\r\nA〓〓 B")
+                                                      << 2 << 1;
+        QTest::newRow("NUL after the mark") << QByteArray("\xEF\xBB\xBF\xE9\x85\x8D\0", 7) << QStringLiteral("配〓") << 1 << 1;
     }
     void decodeUnreadable()
     {
@@ -290,6 +300,42 @@ private slots:
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("folder"))).isDir());
         // No temporary file is left behind.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.txt")});
+    }
+
+    // Only regular files are read: a pipe, a folder or a link that leads
+    // nowhere is refused at once in Japanese, never waited on.
+    void readsOnlyRegularFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("named pipe") << "fifo" << QStringLiteral(" は通常のファイルではない（名前付きパイプやデバイス）ため読めません。");
+        QTest::newRow("folder") << "folder" << QStringLiteral(" はフォルダのため読めません。ファイルを選んでください。");
+        QTest::newRow("link loop") << "loop" << QStringLiteral(" を開けませんでした。（リンクの先がないか、リンクが循環しています）");
+        QTest::newRow("dangling link") << "dangling" << QStringLiteral(" を開けませんでした。（リンクの先がないか、リンクが循環しています）");
+        QTest::newRow("device") << "device" << QStringLiteral(" は通常のファイルではない（名前付きパイプやデバイス）ため読めません。");
+    }
+
+    void readsOnlyRegularFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QString path = dir.filePath(QStringLiteral("site.poo"));
+        if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("site.poo")));
+        else if (kind == QLatin1String("loop"))
+            QVERIFY(QFile::link(path, path));
+        else if (kind == QLatin1String("dangling"))
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone.poo")), path));
+        else
+            path = QStringLiteral("/dev/zero");
+        QStringList lines{QStringLiteral("kept")};
+        QString error;
+        QVERIFY(!readTextLines(path, lines, &error));
+        QCOMPARE(error, QDir::toNativeSeparators(path) + message);
+        QCOMPARE(lines, QStringList{QStringLiteral("kept")});
     }
 
     void readMissingFile()

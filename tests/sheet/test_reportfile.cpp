@@ -13,7 +13,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QStringEncoder>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace nippo;
 using namespace nippo::test;
@@ -964,6 +967,48 @@ private slots:
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("現場C.poo"))).isDir());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), QStringList({"old.poo", "現場C.bak"}));
         QVERIFY(e.site.isModified());
+    }
+
+    // A NUL byte inside a cell is an unreadable character: 〓 in its cell,
+    // the notice names the line, every other cell of the row is kept.
+    void nulInACellKeepsTheRow()
+    {
+        QTemporaryDir dir;
+        QByteArray bytes = bytesOf(dataFile(QStringLiteral("report_written.poo")));
+        const QByteArray weather = QStringEncoder("Shift_JIS").encode(QStringLiteral("晴れ"));
+        const qsizetype at = bytes.indexOf(weather);
+        QVERIFY(at > 0);
+        bytes.insert(at + 2, QByteArray(1, '\0'));
+        const QString path = dir.filePath(QStringLiteral("nul.poo"));
+        QVERIFY(writeBytes(path, bytes));
+        const int line = int(bytes.left(at).count('\n')) + 1;
+
+        Editor b;
+        b.site.fileName = path;
+        QVERIFY(b.commands.files().readDataFile());
+        // The sheet of 2021/08/02 is the second after sorting.
+        const RecordList &list = b.site.records;
+        QCOMPARE(list.cell(2, kWeatherColumn), QStringLiteral("晴〓れ"));
+        QCOMPARE(list.cell(2, kSiteNameColumn), QStringLiteral("〇〇新築工事"));
+        QCOMPARE(list.cell(2, workRowColumn(1, WorkField::Trade)), QStringLiteral("鳶工"));
+        QCOMPARE(list.cell(2, workRowColumn(1, WorkField::Content1)), QStringLiteral("掘削, 床付け"));
+        QVERIFY2(b.dialogs.shown.join(u'|').contains(QStringLiteral("の %1 行目に読み取れない文字があり、〓 に置き換えました。").arg(line)),
+                 qPrintable(b.dialogs.shown.join(u'|')));
+    }
+
+    // A named pipe as data file is refused at once, never waited on; the site stays.
+    void pipeAsDataFileIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("pipe.poo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        Editor b;
+        const int rowsBefore = b.site.records.rows();
+        b.site.fileName = path;
+        QVERIFY(!b.commands.files().readDataFile());
+        QCOMPARE(b.site.records.rows(), rowsBefore);
+        QVERIFY2(b.dialogs.shown.join(u'|').contains(QStringLiteral("は通常のファイルではない（名前付きパイプやデバイス）ため読めません。")),
+                 qPrintable(b.dialogs.shown.join(u'|')));
     }
 };
 
