@@ -38,13 +38,19 @@ namespace {
 
 enum ExitCode { Success = 0, Failure = 1, Usage = 2 };
 
-// Dialogs of a tool without a window: warnings are collected, questions answered no.
+// Dialogs of a tool without a window: warnings are collected, questions
+// answered no; every notice the window would show is kept for stderr.
 class CommandLineDialogs : public Dialogs
 {
 public:
     QStringList warnings;
-    void inform(const QString &) override {}
-    void warn(const QString &text) override { warnings << text; }
+    QStringList notices;
+    void inform(const QString &text) override { notices << text; }
+    void warn(const QString &text) override
+    {
+        warnings << text;
+        notices << text;
+    }
     bool ask(const QString &) override { return false; }
     DatePick pickDate(const QDate &) override { return {}; }
     QString chooseSaveFile(const QString &, const QString &) override { return {}; }
@@ -423,16 +429,25 @@ int run(const QStringList &arguments)
         return usage(parser, QStringLiteral("%1 needs -o OUT.").arg(command));
 
     OpenSite open;
+    // A command that succeeds still tells on stderr what the window would have
+    // shown (unreadable characters, cut cells, cut texts); the exit status stays 0.
+    const auto finish = [&open](int code) {
+        if (code == Success) {
+            for (const QString &notice : std::as_const(open.dialogs.notices))
+                err() << "nippo-cli: 警告: " << QString(notice).replace(QLatin1Char('\n'), QLatin1Char(' ')) << Qt::endl;
+        }
+        return code;
+    };
     QString error;
     if (!open.open(path, error))
         return fail(error);
     if (command == QLatin1String("list"))
-        return listSheets(open);
+        return finish(listSheets(open));
     const int sheetCount = open.site.records.sheetCount();
     if (command == QLatin1String("totals")) {
         if (sheet < 1 || sheet > sheetCount)
             return fail(QStringLiteral("%1: %2").arg(path, missingSheetText(sheet, sheetCount)));
-        return showTotals(open, path, sheet);
+        return finish(showTotals(open, path, sheet));
     }
     // A range is clamped to the sheets that exist, and says so; without a sheet it is refused.
     if (ranged || (command == QLatin1String("trades") && !tradeRange.month.isValid())) {
@@ -448,17 +463,17 @@ int run(const QStringList &arguments)
         to = tradeRange.to = range.last;
     }
     if (command == QLatin1String("period"))
-        return showPeriod(open, path, from, to);
+        return finish(showPeriod(open, path, from, to));
     if (command == QLatin1String("trades"))
-        return showTrades(open, path, tradeRange, tradeOutput);
+        return finish(showTrades(open, path, tradeRange, tradeOutput));
     if (command == QLatin1String("recalc"))
-        return recalculate(open, path, parser.value(QStringLiteral("output")));
+        return finish(recalculate(open, path, parser.value(QStringLiteral("output"))));
     QString problem;
     if (!applyOutputOptions(parser, open.site, problem))
         return usage(parser, problem);
     if (command == QLatin1String("export"))
-        return exportRange(open, path, from, to, parser.value(QStringLiteral("output")));
-    return printRange(open, path, from, to, parser.value(QStringLiteral("output")));
+        return finish(exportRange(open, path, from, to, parser.value(QStringLiteral("output"))));
+    return finish(printRange(open, path, from, to, parser.value(QStringLiteral("output"))));
 }
 
 } // namespace

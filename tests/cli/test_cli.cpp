@@ -247,6 +247,28 @@ private slots:
         const Result print = runTool({QStringLiteral("print"), QStringLiteral("--help")});
         QVERIFY(print.out.contains(QStringLiteral("--newest-first")) && print.out.contains(QStringLiteral("--hide")));
     }
+
+    // What the window would tell goes to stderr as a warning line; the
+    // command still succeeds.
+    void noticesGoToStderr_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("list") << QStringList{QStringLiteral("list")};
+        QTest::newRow("recalc") << QStringList{QStringLiteral("recalc"), QStringLiteral("-o")};
+    }
+
+    void noticesGoToStderr()
+    {
+        QFETCH(QStringList, arguments);
+        QTemporaryDir folder;
+        QStringList call{arguments.first(), fixture("report_badbytes.poo")};
+        if (arguments.size() > 1)
+            call << arguments.mid(1) << folder.filePath(QStringLiteral("out"));
+        const Result result = runTool(call);
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.err, QStringLiteral("nippo-cli: 警告: %1 の 4 行目に読み取れない文字があり、〓 に置き換えました。（ほかに 1 行）\n")
+                                 .arg(fixture("report_badbytes.poo")));
+    }
 };
 
 NIPPO_TEST(CommandLine)
