@@ -34,7 +34,8 @@ QList<Include> includesBelow(const QString &src)
     while (files.hasNext()) {
         const QString path = files.next();
         const QString file = path.mid(src.size() + 1);
-        const QString folder = file.section(QLatin1Char('/'), 0, 0);
+        // The ui layer stands in app/ui, so that every widget file is in a ui/ folder.
+        const QString folder = file.startsWith(QLatin1String("app/ui/")) ? QStringLiteral("ui") : file.section(QLatin1Char('/'), 0, 0);
         QFile text(path);
         if (!text.open(QIODevice::ReadOnly))
             continue;
@@ -61,12 +62,15 @@ private slots:
         QVERIFY(!folders.isEmpty());
         for (const QString &folder : folders)
             QVERIFY2(kRank.count(folder) == 1, qPrintable(QStringLiteral("src/%1 is no layer").arg(folder)));
-        // Files stand in the layers' own folders, none deeper.
+        // Files stand in the layers' own folders, none deeper, but for the ui
+        // layer's app/ui.
         QDirIterator deeper(src.path(), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (deeper.hasNext()) {
             const QString path = deeper.next().mid(src.path().size() + 1);
-            QVERIFY2(!path.contains(QLatin1Char('/')), qPrintable(QStringLiteral("src/%1 is below a layer").arg(path)));
+            QVERIFY2(!path.contains(QLatin1Char('/')) || path == QLatin1String("app/ui"),
+                     qPrintable(QStringLiteral("src/%1 is below a layer").arg(path)));
         }
+        QVERIFY(QDir(src.filePath(QStringLiteral("app/ui"))).exists());
     }
 
     void includesRunOneWay()
