@@ -36,6 +36,12 @@ inline bool isBlank(const QString &text)
     return text.isEmpty() || (text.size() == 1 && text.at(0) == QLatin1Char(' '));
 }
 
+// The same text as the user sees it: a blank cell equals an empty one.
+inline bool sameCellText(const QString &a, const QString &b)
+{
+    return a == b || (isBlank(a) && isBlank(b));
+}
+
 // Exactly one ASCII space: what a loaded empty cell holds.
 inline bool isOneSpace(const QString &text)
 {

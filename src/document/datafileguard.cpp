@@ -18,8 +18,14 @@ QByteArray hashOf(const QByteArray &bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
-// The hash of a file's current content; empty when it cannot be read.
-QByteArray hashOfFile(const QString &path)
+QString absolute(const QString &path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
+} // namespace
+
+QByteArray DataFileGuard::hashOfFile(const QString &path)
 {
     QFile file(path);
     QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -28,13 +34,6 @@ QByteArray hashOfFile(const QString &path)
         return {};
     return hash.result();
 }
-
-QString absolute(const QString &path)
-{
-    return QFileInfo(path).absoluteFilePath();
-}
-
-} // namespace
 
 DataFileGuard::DataFileGuard() = default;
 DataFileGuard::~DataFileGuard() = default;

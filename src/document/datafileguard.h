@@ -41,6 +41,8 @@ public:
     // Whether the file no longer holds what `state` remembers: another
     // program wrote it since. Reads the file; safe on any thread.
     static bool changedOnDisk(const DiskState &state);
+    // The SHA-256 of a regular file's current content; empty when it cannot be read.
+    static QByteArray hashOfFile(const QString &path);
     // The question before a file another program changed is written over.
     static QString changedOnDiskQuestion(const QString &path);
 

@@ -7,7 +7,6 @@
 #include "document/site.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -47,14 +46,6 @@ qsizetype usedRowCount(const QList<QList<QString>> &rows)
     return count;
 }
 
-QByteArray fileHash(const QString &path)
-{
-    QByteArray bytes;
-    if (!QFileInfo(path).isFile() || !readFileBytes(path, bytes))
-        return {};
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
-
 // Keeps the file as it is now as `path`.bak; a missing file keeps nothing.
 bool keepBackup(const QString &path, QString *error)
 {
@@ -88,9 +79,7 @@ bool sameRows(const QList<QList<QString>> &a, const QList<QList<QString>> &b)
     for (qsizetype r = 0; r < count; ++r) {
         const qsizetype columns = std::max(a[r].size(), b[r].size());
         for (qsizetype c = 0; c < columns; ++c) {
-            const QString left = c < a[r].size() ? a[r][c] : QString();
-            const QString right = c < b[r].size() ? b[r][c] : QString();
-            if (left != right && !(isBlank(left) && isBlank(right)))
+            if (!sameCellText(a[r].value(c), b[r].value(c)))
                 return false;
         }
     }
@@ -226,7 +215,7 @@ QString SettingsFiles::folderOf(const Site &site)
 
 SettingsFileHashes SettingsFiles::hashesOf(const QString &folder)
 {
-    return {fileHash(folder + contentFileName()), fileHash(folder + workerFileName())};
+    return {DataFileGuard::hashOfFile(folder + contentFileName()), DataFileGuard::hashOfFile(folder + workerFileName())};
 }
 
 bool SettingsFiles::readFolder(const QString &folder, MasterData &data)

@@ -237,6 +237,8 @@ bool drawPages(PageDevice &device, PageCanvas &canvas, const Site &site, const Q
 struct PrintPlan {
     QList<int> sheets;
     QString title;
+    int first = 0;  // the range as printed
+    int last = 0;
 };
 
 // Reads the request into a plan: Printed when there is one; NoSheets, or
@@ -265,12 +267,14 @@ PrintOutcome planPrint(const Site &site, const PrintRequest &request, Dialogs &d
         throw std::runtime_error("no pages");
     plan.sheets = sheets;
     plan.title = printTitle(site, request, first, last);
+    plan.first = first;
+    plan.last = last;
     return PrintOutcome::Printed;
 }
 
 } // namespace
 
-PrintOutcome checkPrint(const Site &site, const PrintRequest &request, Dialogs &dialogs)
+PrintOutcome checkPrint(const Site &site, PrintRequest &request, Dialogs &dialogs)
 {
     try {
         PrintPlan plan;
@@ -278,6 +282,10 @@ PrintOutcome checkPrint(const Site &site, const PrintRequest &request, Dialogs &
         if (outcome != PrintOutcome::Printed)
             return outcome;
         drawOnRecorder(site, plan.sheets);
+        if (request.view == PrintRequest::View::List) {
+            request.first = QString::number(plan.first);
+            request.last = QString::number(plan.last);
+        }
         return PrintOutcome::Printed;
     } catch (const ConversionError &error) {
         dialogs.warn(unreadableSheetText(error));

@@ -128,9 +128,10 @@ enum class PrintOutcome {
 };
 
 // Checks what runPrint would print without a device: the range, every
-// sheet drawn on a recorder. Printed when the run would go through; the
-// warning is shown otherwise, so that no preview opens on a failed run.
-PrintOutcome checkPrint(const Site &site, const PrintRequest &request, Dialogs &dialogs);
+// sheet drawn on a recorder. Printed when the run would go through, and the
+// request then names the range as printed (clamped to the sheets there are);
+// the warning is shown otherwise, so that no preview opens on a failed run.
+PrintOutcome checkPrint(const Site &site, PrintRequest &request, Dialogs &dialogs);
 
 // Asked once the pages are known: shows the print dialog (or names a file)
 // and returns the device, or nullptr for cancel. `title` is the job's title.

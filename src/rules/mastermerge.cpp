@@ -21,9 +21,7 @@ QList<QString> rowAt(const Rows &rows, qsizetype r, qsizetype columns)
 bool sameEntry(const QList<QString> &a, const QList<QString> &b)
 {
     for (qsizetype c = 1; c < std::max(a.size(), b.size()); ++c) {
-        const QString left = c < a.size() ? a[c] : QString();
-        const QString right = c < b.size() ? b[c] : QString();
-        if (left != right && !(isBlank(left) && isBlank(right)))
+        if (!sameCellText(a.value(c), b.value(c)))
             return false;
     }
     return true;

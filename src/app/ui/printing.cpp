@@ -5,7 +5,6 @@
 #include "editing/sheeteditor.h"
 #include "editing/viewstate.h"
 #include "document/site.h"
-#include "rules/sheetrange.h"
 #include "ui/printqueue.h"
 
 #include <QAction>
@@ -129,11 +128,6 @@ void Printing::preview()
     PrintRequest pages = request();
     if (checkPrint(m_site, pages, m_dialogs) != PrintOutcome::Printed)
         return;
-    if (pages.view == PrintRequest::View::List) {
-        const SheetRange range = clampSheetRange(m_site.records.sheetCount(), pages.first.toLongLong(), pages.last.toLongLong());
-        pages.first = QString::number(range.first);
-        pages.last = QString::number(range.last);
-    }
     pages.preview = true;
     QPrintPreviewDialog dialog(&printer(), m_window);
     dialog.setWindowTitle(QStringLiteral("印刷プレビュー"));
