@@ -156,7 +156,8 @@ struct OpenSite {
 
     bool open(const QString &path, QString &error)
     {
-        if (!QFileInfo::exists(path)) {
+        // A link that leads nowhere is told as such by the reader.
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
             error = QStringLiteral("%1 が見つかりません。").arg(path);
             return false;
         }
@@ -431,16 +432,22 @@ int run(const QStringList &arguments)
     OpenSite open;
     // A command that succeeds still tells on stderr what the window would have
     // shown (unreadable characters, cut cells, cut texts); the exit status stays 0.
-    const auto finish = [&open](int code) {
-        if (code == Success) {
-            for (const QString &notice : std::as_const(open.dialogs.notices))
+    const auto tellNotices = [&open](const QString &except) {
+        for (const QString &notice : std::as_const(open.dialogs.notices)) {
+            if (notice != except)
                 err() << "nippo-cli: 警告: " << QString(notice).replace(QLatin1Char('\n'), QLatin1Char(' ')) << Qt::endl;
         }
+    };
+    const auto finish = [&tellNotices](int code) {
+        if (code == Success)
+            tellNotices({});
         return code;
     };
     QString error;
-    if (!open.open(path, error))
+    if (!open.open(path, error)) {
+        tellNotices(error);
         return fail(error);
+    }
     if (command == QLatin1String("list"))
         return finish(listSheets(open));
     const int sheetCount = open.site.records.sheetCount();

@@ -37,6 +37,8 @@ QByteArray DataFileGuard::hashOfFile(const QString &path)
 
 DataFileGuard::DataFileGuard() = default;
 DataFileGuard::~DataFileGuard() = default;
+DataFileGuard::DataFileGuard(DataFileGuard &&) noexcept = default;
+DataFileGuard &DataFileGuard::operator=(DataFileGuard &&) noexcept = default;
 
 QString DataFileGuard::lockPathFor(const QString &dataFile)
 {
@@ -130,7 +132,7 @@ void DataFileGuard::lock(const QString &path, Dialogs *dialogs)
     QString application;
     lock->getLockInfo(&pid, &host, &application);
     const QString user = QFileInfo(lockPathFor(path)).owner();
-    dialogs->warn(QStringLiteral("%1 は %2 のユーザー %3 が開いています。両方で保存すると、後の保存が先の保存を上書きします。")
+    dialogs->warn(QStringLiteral("%1 は %2 のユーザー %3 が開いています。このまま開きますが、両方で保存すると、後から保存する方で上書きしてよいか確認します。")
                       .arg(QDir::toNativeSeparators(path), host.isEmpty() ? QStringLiteral("不明なコンピューター") : host,
                            user.isEmpty() ? QStringLiteral("（不明）") : user));
 }

@@ -22,6 +22,9 @@ public:
     ~DataFileGuard();
     DataFileGuard(const DataFileGuard &) = delete;
     DataFileGuard &operator=(const DataFileGuard &) = delete;
+    DataFileGuard(DataFileGuard &&) noexcept;
+    // Takes over another guard's file and lock; lets go of its own.
+    DataFileGuard &operator=(DataFileGuard &&) noexcept;
 
     // Reads the data file `path` into lines for opening it: locks it (with a
     // warning naming host and user when another copy holds it), remembers

@@ -52,7 +52,9 @@ void RecordList::setCell(int row, int column, const QString &text)
 void RecordList::setRow(int row, Row cells)
 {
     requireCommand();
-    cells.resize(kColumnCount);
+    // Resizing a shared row to its own size would still copy it.
+    if (cells.size() != kColumnCount)
+        cells.resize(kColumnCount);
     std::swap(m_rows[row], cells);
     record(ListJournal::RowChange{row, std::move(cells)});
     changed(row);

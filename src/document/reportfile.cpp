@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 
+#include <limits>
+
 namespace nippo {
 
 namespace {
@@ -50,11 +52,12 @@ SaveNames saveNamesFor(const QString &chosen)
     return names;
 }
 
-bool writeDataFile(const SiteContent &content, const SaveNames &names, QByteArray *bytes, QString *error)
+bool writeDataFile(const SiteContent &content, const SaveNames &names, QByteArray *bytes, QString *error,
+                   bool keepBackup)
 {
     QByteArray encoded = encodeLines(ReportFile::buildLines(content));
     const bool written = writeFileAtomically(names.dataFile, encoded, error)
-        && writeFileAtomically(names.backupFile, encoded, error);
+        && (keepBackup || writeFileAtomically(names.backupFile, encoded, error));
     if (bytes)
         *bytes = std::move(encoded);
     return written;
@@ -92,6 +95,7 @@ QStringList ReportFile::buildLines(const Site &site)
 bool ReportFile::readLines(const QStringList &lines, Site &site, const QString &fileName)
 {
     m_error.clear();
+    m_correction.clear();
     m_errorLine = 0;
     m_listReplaced = false;
     LineReader reader(lines);
@@ -101,7 +105,17 @@ bool ReportFile::readLines(const QStringList &lines, Site &site, const QString &
         const int count = m_firstLine.trimmed().toInt(&ok);
         if (!ok)
             throw LineReader::Stop{QStringLiteral("'%1' は整数ではありません").arg(lineExcerpt(m_firstLine)), 1};
-        const int rowCount = reader.nextCount();
+        int rowCount = reader.nextCount();
+        // A count beyond the lines left cannot be right: no more rows than
+        // lines are read, and the user is told.
+        const int linesLeft = int(qMin<qsizetype>(lines.size() - 2, std::numeric_limits<int>::max()));
+        if (rowCount > linesLeft) {
+            m_correction = QStringLiteral("%1 の 2 行目のシート行数 %2 はファイルの残りの行数 %3 より多いため、%3 行として読みました。")
+                               .arg(fileName.isEmpty() ? QStringLiteral("ファイル") : fileName)
+                               .arg(rowCount)
+                               .arg(linesLeft);
+            rowCount = linesLeft;
+        }
         {
             RecordList list;
             list.resizeRows(0);

@@ -19,9 +19,11 @@ struct SaveNames {
 SaveNames saveNamesFor(const QString &chosen);
 
 // Writes the data file and then the same bytes to its backup, each replaced
-// whole or not at all. Returns false with `error` naming the file and the
-// cause; `bytes` receives what was written.
-bool writeDataFile(const SiteContent &content, const SaveNames &names, QByteArray *bytes, QString *error);
+// whole or not at all; with `keepBackup` the backup is left as it is.
+// Returns false with `error` naming the file and the cause; `bytes`
+// receives what was written.
+bool writeDataFile(const SiteContent &content, const SaveNames &names, QByteArray *bytes, QString *error,
+                   bool keepBackup = false);
 
 // The data file "*.poo": the list of sheets, the pick lists, the print
 // options, the work-content list and the basic settings of one site.
@@ -43,10 +45,14 @@ public:
     int errorLine() const { return m_errorLine; }
     // Whether reading got as far as replacing the site's sheets.
     bool listReplaced() const { return m_listReplaced; }
+    // What was read but not as the file said: a row count larger than the
+    // lines that follow it. Empty when nothing was corrected.
+    QString correction() const { return m_correction; }
 
 private:
     QString m_firstLine;
     QString m_error;
+    QString m_correction;
     int m_errorLine = 0;
     bool m_listReplaced = false;
 };

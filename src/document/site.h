@@ -195,6 +195,14 @@ public:
     // from the settings files; the next settings save asks before it
     // replaces theirs.
     bool masterDataFromDataFile = false;
+    // A data file that was read only up to an error. Saving over it asks
+    // first and leaves its .bak alone, which keeps the last whole copy.
+    struct PartialRead {
+        QString dataFile;     // empty when the open file was read whole
+        int sheetsRead = 0;
+        bool savedOver = false;  // the user agreed to save the sheets read over it
+    };
+    PartialRead partialRead;
 
 private:
     friend class SheetCommands;

@@ -37,6 +37,13 @@ bool isSameFile(const QString &a, const QString &b)
     return !a.isEmpty() && !b.isEmpty() && QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
+QString partialReadAdvice(int sheetsRead)
+{
+    return QStringLiteral("\n読めたのは %1 シートです。このファイルに保存するときは先に確認します"
+                          "（.bak ファイルはそのまま残します）。")
+        .arg(sheetsRead);
+}
+
 } // namespace
 
 // A save under way: what is written, by which thread, and how it ended.
@@ -46,6 +53,7 @@ struct FileOperations::Saving {
     DataFileGuard::DiskState expected;  // what the open file holds, when it is the one written
     bool changedOnDisk = false;  // another program wrote it: nothing was written
     SavedState saved;  // what the file holds once written
+    bool keepBackup = false;  // the .bak holds a whole copy of a file read only in part
     QByteArray bytes;
     QString error;
     bool ok = false;
@@ -95,6 +103,39 @@ bool FileOperations::mayReplace(const QString &chosen)
         || m_dialogs.ask(QStringLiteral("%1 は既にあります。上書きしますか？").arg(QFileInfo(dataFile).fileName()));
 }
 
+bool FileOperations::isPartlyReadFile(const QString &dataFile) const
+{
+    return isSameFile(dataFile, m_site.partialRead.dataFile);
+}
+
+bool FileOperations::mayOverwritePartialRead(const QString &chosen)
+{
+    Site::PartialRead &partial = m_site.partialRead;
+    const QString dataFile = saveNamesFor(chosen).dataFile;
+    if (!isPartlyReadFile(dataFile) || partial.savedOver)
+        return true;
+    const QString question
+        = QStringLiteral("%1 は途中までしか読めませんでした（%2 シート）。\n"
+                         "このまま保存すると、読めなかった部分はこのファイルから失われます"
+                         "（%3 はそのまま残します）。\n保存しますか？\n"
+                         "（いいえ を選んで、別の名前で保存することもできます）")
+              .arg(QFileInfo(dataFile).fileName())
+              .arg(partial.sheetsRead)
+              .arg(QFileInfo(saveNamesFor(chosen).backupFile).fileName());
+    if (!m_dialogs.ask(question))
+        return false;
+    partial.savedOver = true;
+    return true;
+}
+
+void FileOperations::updateCaption()
+{
+    const Site &site = m_site;
+    m_caption = QStringLiteral("newすいすい工事日報 【 ") + site.records.cell(1, kSiteNameColumn) + QStringLiteral(" 】");
+    if (!site.partialRead.dataFile.isEmpty() && !site.partialRead.savedOver)
+        m_caption += QStringLiteral("（途中までしか読めていません：%1 シート）").arg(site.partialRead.sheetsRead);
+}
+
 void FileOperations::startSaving(const QString &chosen, SiteContent content)
 {
     finishSaving();
@@ -104,6 +145,7 @@ void FileOperations::startSaving(const QString &chosen, SiteContent content)
     const DataFileGuard &guard = m_site.fileGuard;
     if (guard.isOpenFile(saving->names.dataFile))
         saving->expected = guard.diskState();
+    saving->keepBackup = isPartlyReadFile(saving->names.dataFile);
     startSaving(std::move(saving));
 }
 
@@ -116,7 +158,7 @@ void FileOperations::startSaving(std::unique_ptr<Saving> saving)
             job->changedOnDisk = true;
             return;
         }
-        job->ok = writeDataFile(job->content, job->names, &job->bytes, &job->error);
+        job->ok = writeDataFile(job->content, job->names, &job->bytes, &job->error, job->keepBackup);
         if (job->ok)
             job->saved = SavedState::of(job->content);
         job->content = SiteContent();
@@ -157,32 +199,54 @@ void FileOperations::takeSavingOutcome()
         site.fileName = saving->names.fileName;
         site.fileGuard.written(saving->names.dataFile, saving->bytes);
         site.markSaved(std::move(saving->saved));
+        if (!site.partialRead.dataFile.isEmpty())
+            updateCaption();
     } else {
         m_dialogs.warn(saving->error);
     }
     emit saveFinished(saving->ok);
 }
 
-// ファイル読込
 bool FileOperations::readDataFile()
 {
+    return readDataFile(m_site.fileName);
+}
+
+// ファイル読込
+bool FileOperations::readDataFile(const QString &path)
+{
     Site &site = m_site;
+    const QString previousFileName = site.fileName;
+    site.fileName = path;
     // The option as it stood before the file set it.
     const bool fillSiteAgent = !site.basic.noAutoSiteAgent;
     emit progressChanged(0, 4, true);
     site.filePath = folderOf(site.fileName);
     QStringList lines;
     QString error;
-    bool ok = site.fileGuard.read(site.fileName, lines, error, m_dialogs);
+    // Another file is read beside the open one: until its sheets replace the
+    // site's, the open file keeps its name and lock, so that a save after a
+    // failed open never writes these sheets over the file that failed.
+    const bool sameFile = site.fileGuard.isOpenFile(saveNamesFor(site.fileName).dataFile)
+        || site.fileGuard.isOpenFile(site.fileName);
+    DataFileGuard otherFile;
+    DataFileGuard &guard = sameFile ? site.fileGuard : otherFile;
+    bool ok = guard.read(site.fileName, lines, error, m_dialogs);
     emit progressChanged(1, 4, true);
     m_listReplaced = false;
+    QString correction;
     if (ok) {
         ReportFile file;
         ok = file.readLines(lines, site, site.fileName);
         error = file.errorString();
+        correction = file.correction();
         m_listReplaced = file.listReplaced();
     }
     lines.clear();
+    if (!sameFile && (ok || m_listReplaced))
+        site.fileGuard = std::move(otherFile);
+    else if (!ok && !m_listReplaced)
+        site.fileName = previousFileName;
     emit progressChanged(2, 4, true);
     if (m_listReplaced)
         noteDataFileMasterData();
@@ -200,18 +264,26 @@ bool FileOperations::readDataFile()
         // one, or a first new sheet when the file holds none.
         m_editor.setCurrentNo(QString::number(qMax(1, site.records.sheetCount())));
     }
+    // Sheets read up to an error replace the site, but the file keeps what
+    // could not be read: saving over it asks, and its .bak is kept.
+    if (ok || m_listReplaced)
+        site.partialRead = {};
+    if (!ok && m_listReplaced)
+        site.partialRead = {saveNamesFor(site.fileName).dataFile, site.records.sheetCount(), false};
+    if (ok || m_listReplaced)
+        updateCaption();
     if (ok) {
         if (fillSiteAgent)
             m_editor.fillEmptySiteAgent();
-        m_caption = QStringLiteral("newすいすい工事日報 【 ") + site.records.cell(1, kSiteNameColumn)
-            + QStringLiteral(" 】");
         emit progressChanged(3, 4, true);
     }
     emit progressChanged(0, 4, false);
     m_viewState.setView(ViewState::View::Sheet);
     m_editor.refreshView();
+    if (!correction.isEmpty())
+        m_dialogs.inform(correction);
     if (!ok)
-        m_dialogs.warn(error);
+        m_dialogs.warn(m_listReplaced ? error + partialReadAdvice(site.partialRead.sheetsRead) : error);
     else
         reportUndatedSheets();
     return ok;

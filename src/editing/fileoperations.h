@@ -27,6 +27,9 @@ public:
     // ファイル読込: reads site().fileName into the site, replacing its sheets,
     // sorted; the sheet on screen becomes the last one. A failure is shown.
     bool readDataFile();
+    // Reads `path` as above. When nothing of it could be taken in, the site
+    // keeps its sheets, its file name and the open file's lock.
+    bool readDataFile(const QString &path);
     // Whether the last read got as far as replacing the site's sheets.
     bool readReplacedSheets() const { return m_listReplaced; }
     // After 開く: the settings form and the input dialog's lists take over
@@ -40,6 +43,9 @@ public:
     // Whether `chosen` may be written: it is the open file, new, or the user
     // agrees to replace it.
     bool mayReplace(const QString &chosen);
+    // Whether `chosen` may be written when it is a file read only in part:
+    // asked once (いいえ by default); its .bak is never written.
+    bool mayOverwritePartialRead(const QString &chosen);
 
     // Starts writing `content` to the data file `chosen` and its backup on a
     // thread of its own; the outcome arrives as saveFinished() in the event
@@ -81,6 +87,8 @@ private:
     void startSaving(std::unique_ptr<Saving> saving);
     void takeSavingOutcome();
     void reportUndatedSheets();
+    void updateCaption();
+    bool isPartlyReadFile(const QString &dataFile) const;
     void noteDataFileMasterData();
     bool takeOtherWindowsRows(const QString &folder, QString &notice);
 

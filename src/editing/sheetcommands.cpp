@@ -410,7 +410,7 @@ bool SheetCommands::saveFile()
 {
     storeTyping();
     const QString chosen = m_dialogs.chooseSaveFile(m_files->proposedSaveName(), m_files->dataFileFolder());
-    if (chosen.isEmpty() || !m_files->mayReplace(chosen))
+    if (chosen.isEmpty() || !m_files->mayReplace(chosen) || !m_files->mayOverwritePartialRead(chosen))
         return false;
     // An empty site agent of a stored sheet takes the default name as if
     // typed, and is stored, so that the file holds the sheet as the window
@@ -441,8 +441,7 @@ void SheetCommands::openFile()
     const QString chosen = m_dialogs.chooseOpenFile(m_files->proposedOpenName(), m_files->dataFileFolder());
     if (chosen.isEmpty())
         return;
-    m_site.fileName = chosen;
-    const bool read = m_files->readDataFile();
+    const bool read = m_files->readDataFile(chosen);
     loadSheet();
     m_files->handOverMasterData(true);
     if (read || m_files->readReplacedSheets()) {

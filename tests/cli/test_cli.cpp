@@ -2,6 +2,7 @@
 #include "document/recordlayout.h"
 #include "document/reportfile.h"
 #include "document/site.h"
+#include "support/damagedfiles.h"
 #include "support/testregistry.h"
 #include "support/tradesite.h"
 
@@ -268,6 +269,27 @@ private slots:
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.err, QStringLiteral("nippo-cli: 警告: %1 の 4 行目に読み取れない文字があり、〓 に置き換えました。（ほかに 1 行）\n")
                                  .arg(fixture("report_badbytes.poo")));
+    }
+    // Damaged data files: the CLI tells what the window tells, on stderr,
+    // fails where the window reads only in part, and never hangs.
+    void damagedFiles()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        for (const nippo::test::DamagedFile &damaged : nippo::test::writeDamagedFiles(dir.path())) {
+            const Result result = runTool({QStringLiteral("list"), dir.filePath(damaged.name + QStringLiteral(".poo"))});
+            const QString context = damaged.name + QStringLiteral(": ") + result.err.left(300);
+            QVERIFY2(result.err.contains(damaged.message), qPrintable(context));
+            QVERIFY2(!result.err.contains(QChar(0)), qPrintable(context));
+            if (damaged.read == nippo::test::DamagedRead::Whole) {
+                QVERIFY2(result.exitCode == 0, qPrintable(context));
+                QVERIFY2(result.err.contains(QStringLiteral("nippo-cli: 警告: ")), qPrintable(context));
+                QCOMPARE(result.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), nippo::test::kWholeSheets);
+            } else {
+                QVERIFY2(result.exitCode != 0, qPrintable(context));
+                QVERIFY2(result.out.isEmpty(), qPrintable(context));
+            }
+        }
     }
 };
 

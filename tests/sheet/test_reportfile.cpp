@@ -717,7 +717,8 @@ private slots:
         const QString warning = e.dialogs.shown.first();
         QVERIFY2(warning.contains(QLatin1Char('\'') + QString(80, QLatin1Char('x')) + QStringLiteral("…'")),
                  qPrintable(warning));
-        QVERIFY2(warning.size() < path.size() + 160, qPrintable(warning.left(300)));
+        const QString firstLine = warning.section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(firstLine.size() < path.size() + 160, qPrintable(warning.left(300)));
         QVERIFY(warning.contains(QStringLiteral(" の %1 行目").arg(line)));
     }
 
