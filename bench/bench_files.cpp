@@ -7,7 +7,6 @@
 #include "document/recordlist.h"
 #include "document/reportfile.h"
 #include "editing/fileoperations.h"
-#include "editing/fileoperations.h"
 #include "editing/sheetcommands.h"
 #include "document/site.h"
 
@@ -34,6 +33,10 @@ namespace {
 
 const char *const kReadOnceFlag = "--read-once";
 const char *const kLongLineFlag = "--read-long-line";
+const char *const kHugeCountFlag = "--read-huge-count";
+// A count line that promises a million sheet rows, followed by a million
+// empty lines and nothing else: 2 MB.
+constexpr int kHugeCount = 1000000;
 // A first line of 50 MB, as a file that is no data file at all might have.
 constexpr qsizetype kLongLineBytes = qsizetype(50) << 20;
 
@@ -137,6 +140,29 @@ int readLongLineOnce(const QString &path)
     return bench::reportPeakRss(refused);
 }
 
+// The file with the huge count line.
+bool writeHugeCountFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = QByteArray("0\r\n") + QByteArray::number(kHugeCount) + QByteArray("\r\n")
+        + QByteArray("\r\n").repeated(kHugeCount);
+    return file.write(bytes) == bytes.size();
+}
+
+// In the child process: open the file with the huge count; it must end in
+// the one warning of a file read in part. Prints the peak RSS in KiB.
+int readHugeCountOnce(const QString &path)
+{
+    Site site;
+    bench::SilentDialogs dialogs;
+    SheetCommands commands(site, dialogs);
+    const bool stopped = !commands.files().readDataFile(path) && dialogs.messages == 1
+        && !site.partialRead.dataFile.isEmpty();
+    return bench::reportPeakRss(stopped);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -146,6 +172,8 @@ int main(int argc, char **argv)
         return readOnce(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && std::strcmp(argv[1], kLongLineFlag) == 0)
         return readLongLineOnce(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], kHugeCountFlag) == 0)
+        return readHugeCountOnce(QString::fromLocal8Bit(argv[2]));
 
     QTemporaryDir folder;
     if (!folder.isValid()) {
@@ -192,5 +220,22 @@ int main(int argc, char **argv)
     }
     bench::printFigure("file-read-50mb-line", longLineMs, 0, " ms");
     bench::printFigure("file-read-50mb-line-peak-rss", longLinePeak, 1, " MB");
+
+    // A 2 MB file whose count line says a million rows: the time to the
+    // warning, start-up of the process included, and its peak memory.
+    const QString hugeCountFile = folder.filePath(QStringLiteral("huge-count.poo"));
+    if (!writeHugeCountFile(hugeCountFile)) {
+        std::fprintf(stderr, "the huge-count file could not be written\n");
+        return 1;
+    }
+    clock.restart();
+    const double hugeCountPeak = bench::childPeakRssMb(kHugeCountFlag, hugeCountFile, 120000);
+    const double hugeCountMs = double(clock.elapsed());
+    if (hugeCountPeak < 0) {
+        std::fprintf(stderr, "the huge-count file was not read in part with one warning\n");
+        return 1;
+    }
+    bench::printFigure("file-read-count-1e6", hugeCountMs, 0, " ms");
+    bench::printFigure("file-read-count-1e6-peak-rss", hugeCountPeak, 1, " MB");
     return 0;
 }
