@@ -164,7 +164,10 @@ struct OpenSite {
         const SettingsLocation settings = SettingsFiles::defaultLocation();
         site.settingsFolder = settings.writeFolder;
         site.settingsReadFolder = settings.readFolder;
-        SettingsFiles().load(site);
+        // What the settings files tell goes to stderr as warnings, as the
+        // window shows it; only the data file's own failure fails the command.
+        commands.files().loadSettings();
+        dialogs.warnings.clear();
         site.fileName = path;
         if (!commands.files().readDataFile()) {
             error = dialogs.warnings.value(0, QStringLiteral("%1 を読めませんでした。").arg(path));

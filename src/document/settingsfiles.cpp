@@ -47,9 +47,12 @@ qsizetype usedRowCount(const QList<QList<QString>> &rows)
 }
 
 // Keeps the file as it is now as `path`.bak; a missing file keeps nothing.
-bool keepBackup(const QString &path, QString *error)
+// With `onlyWhenMissing` a .bak already there stays as it is.
+bool keepBackup(const QString &path, QString *error, bool onlyWhenMissing)
 {
     if (!QFileInfo(path).isFile())
+        return true;
+    if (onlyWhenMissing && QFileInfo::exists(path + SettingsFiles::backupSuffix()))
         return true;
     QByteArray bytes;
     return readFileBytes(path, bytes, error)
@@ -229,23 +232,40 @@ bool SettingsFiles::readFolder(const QString &folder, MasterData &data)
     return ok;
 }
 
+// Reads one settings file; what was damaged in it is noted. A file that is
+// not there yet (a first start) is no damage.
+bool SettingsFiles::readSettingsFile(const QString &path, QStringList &lines)
+{
+    TextNotes notes;
+    const bool read = readTextLines(path, lines, &m_error, &notes);
+    if (!read) {
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            m_damage << m_error;
+        return false;
+    }
+    const QString notice = textNotice(notes, path);
+    if (notes.firstUnreadableLine > 0)
+        m_damage << notice;
+    else if (!notice.isEmpty())
+        m_notices << notice;
+    return true;
+}
+
 bool SettingsFiles::load(Site &site)
 {
     const QString folder = site.settingsReadFolder.isEmpty() ? folderOf(site) : withSeparator(site.settingsReadFolder);
     site.filePath = folderOf(site);
+    m_damage.clear();
+    m_notices.clear();
     QStringList lines;
-    const bool contentsRead = readTextLines(folder + contentFileName(), lines, &m_error)
-        && readContentLines(lines, site);
+    const bool contentsRead = readSettingsFile(folder + contentFileName(), lines) && noteDamage(readContentLines(lines, site));
     const QString contentError = m_error;
     // The workers are read also when setutei.inn could not be: the next save
     // writes both files and would otherwise empty the worker file.
-    const bool workersRead = readTextLines(folder + workerFileName(), lines, &m_error)
-        && readWorkerLines(lines, site);
-    if (!contentsRead) {
-        m_error = contentError;
-        return false;
-    }
-    // What a later save checks the written folder against.
+    const bool workersRead = readSettingsFile(folder + workerFileName(), lines) && noteDamage(readWorkerLines(lines, site));
+    site.settingsReadDamage = m_damage.join(QLatin1Char('\n'));
+    // What a later save checks the written folder against, also after
+    // damage: the question about it is asked by the save.
     site.settingsOnDisk = {hashesOf(folderOf(site)), masterDataOf(site)};
     if (!contentsRead) {
         m_error = contentError;
@@ -257,11 +277,20 @@ bool SettingsFiles::load(Site &site)
     return true;
 }
 
-bool SettingsFiles::save(const Site &site)
+// A file read up to an error is damage too.
+bool SettingsFiles::noteDamage(bool read)
+{
+    if (!read)
+        m_damage << m_error;
+    return read;
+}
+
+bool SettingsFiles::save(const Site &site, bool keepBackups)
 {
     const QString folder = folderOf(site);
     m_contentFileWritten = false;
-    if (!keepBackup(folder + contentFileName(), &m_error) || !keepBackup(folder + workerFileName(), &m_error))
+    if (!keepBackup(folder + contentFileName(), &m_error, keepBackups)
+        || !keepBackup(folder + workerFileName(), &m_error, keepBackups))
         return false;
     const QStringList contentLines = buildContentLines(site);
     if (!writeTextLines(folder + contentFileName(), contentLines, &m_error))

@@ -64,13 +64,15 @@ public:
     bool readWorkerLines(const QStringList &lines, Site &site);
 
     // Reads both files from site.settingsReadFolder, or site.settingsFolder
-    // when that is empty: setutei2.inn only when
-    // setutei.inn was read whole. Returns true when both were read.
+    // when that is empty. Returns true when both were read whole; what was
+    // damaged (cut short, unreadable bytes, not a file) is kept in
+    // site.settingsReadDamage, and damage() lists it.
     bool load(Site &site);
     // Writes both files into site.settingsFolder: setutei2.inn only when
     // setutei.inn was written. The files as they were are first kept as
-    // setutei.inn.bak and setutei2.inn.bak; nothing is written when that fails.
-    bool save(const Site &site);
+    // setutei.inn.bak and setutei2.inn.bak (with `keepBackups`, only where
+    // there is no copy yet); nothing is written when that fails.
+    bool save(const Site &site, bool keepBackups = false);
     // Reads both files of `folder` as they are now, without touching a site.
     bool readFolder(const QString &folder, MasterData &data);
 
@@ -85,11 +87,20 @@ public:
     bool defaultSiteAgentRead() const { return m_defaultSiteAgentRead; }
     bool contentFileWritten() const { return m_contentFileWritten; }
     QString errorString() const { return m_error; }
+    // What the last load found damaged, and what else it has to tell (an
+    // encoding), one sentence each.
+    QStringList damage() const { return m_damage; }
+    QStringList notices() const { return m_notices; }
 
 private:
+    bool readSettingsFile(const QString &path, QStringList &lines);
+    bool noteDamage(bool read);
+
     bool m_defaultSiteAgentRead = false;
     bool m_contentFileWritten = false;
     QString m_error;
+    QStringList m_damage;
+    QStringList m_notices;
 };
 
 // Rebuilds the input dialog's trade list from both worker lists and its two

@@ -203,6 +203,10 @@ public:
         bool savedOver = false;  // the user agreed to save the sheets read over it
     };
     PartialRead partialRead;
+    // What was damaged in the settings files when they were read; the next
+    // settings save asks before it writes over them, and keeps their .bak.
+    QString settingsReadDamage;
+    bool settingsBackupsKept = false;  // the .bak copies hold the damaged files; not replaced again
 
 private:
     friend class SheetCommands;

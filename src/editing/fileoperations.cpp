@@ -319,6 +319,11 @@ void FileOperations::loadSettings()
 {
     SettingsFiles files;
     files.load(m_site);
+    for (const QString &notice : files.notices())
+        m_dialogs.inform(notice);
+    if (!m_site.settingsReadDamage.isEmpty())
+        m_dialogs.warn(m_site.settingsReadDamage
+                       + QStringLiteral("\n読めた内容で始めます。設定を保存するときは先に確認します（.bak ファイルは残します）。"));
     // Read at start-up, before a data file: the lists and settings read are
     // where a new site starts, no change to save.
     if (m_site.fileName.isEmpty())
@@ -386,6 +391,24 @@ bool FileOperations::takeOtherWindowsRows(const QString &folder, QString &notice
     return true;
 }
 
+// Settings files read with damage are written over only when the user
+// agrees; their .bak copies then stay as they are for the rest of the run.
+bool FileOperations::mayOverwriteDamagedSettings()
+{
+    Site &site = m_site;
+    if (site.settingsReadDamage.isEmpty())
+        return true;
+    const QString question = QStringLiteral("設定ファイルは読込に問題がありました。\n%1\n"
+                                            "保存すると、読めなかった内容は設定ファイルから失われます"
+                                            "（.bak ファイルはそのまま残します）。保存しますか？")
+                                 .arg(site.settingsReadDamage);
+    if (!m_dialogs.ask(question))
+        return false;
+    site.settingsReadDamage.clear();
+    site.settingsBackupsKept = true;
+    return true;
+}
+
 // 基本データー保存
 bool FileOperations::saveSettings()
 {
@@ -397,12 +420,14 @@ bool FileOperations::saveSettings()
         m_dialogs.warn(QStringLiteral("別のウィンドウが設定ファイルに書込み中のため、保存できませんでした。もう一度保存してください。"));
         return false;
     }
+    if (!mayOverwriteDamagedSettings())
+        return false;
     settleDataFileMasterData();
     QString notice;
     if (!takeOtherWindowsRows(folder, notice))
         return false;
     SettingsFiles files;
-    const bool saved = files.save(site);
+    const bool saved = files.save(site, site.settingsBackupsKept);
     if (saved)
         site.settingsOnDisk = {SettingsFiles::hashesOf(folder), masterDataOf(site)};
     lock.unlock();

@@ -91,6 +91,7 @@ private:
     bool isPartlyReadFile(const QString &dataFile) const;
     void noteDataFileMasterData();
     bool takeOtherWindowsRows(const QString &folder, QString &notice);
+    bool mayOverwriteDamagedSettings();
 
     Site &m_site;
     SheetEditor &m_editor;

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace nippo;
 using namespace nippo::test;
 using List = MasterListEditor::List;
@@ -252,6 +254,92 @@ private slots:
         window.writeWorker(3, QStringLiteral("W3"));
         QVERIFY2(window.dialogs.shown.isEmpty(), qPrintable(window.dialogs.shown.join(QLatin1Char('\n'))));
         QCOMPARE(readFolder(settings.path()).trades, (QStringList{QStringLiteral("W1"), QStringLiteral("W2"), QStringLiteral("W3")}));
+    }
+
+    // Settings files read with damage: the user is told at start; a save
+    // asks first (いいえ writes nothing) and leaves the .bak copies there.
+    void damagedSettingsAreNotWrittenOverUnasked_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("damage");  // cut:N (lines kept), nul, fifo, folder
+        QTest::addColumn<QString>("told");
+        const QString cut = QStringLiteral("行目で読込を中止しました");
+        const QString unreadable = QStringLiteral("に読み取れない文字があり、〓 に置き換えました。");
+        const QString contents = SettingsFiles::contentFileName();
+        const QString workers = SettingsFiles::workerFileName();
+        for (int kept : {0, 1, 4, 30, 60})
+            QTest::addRow("%s cut after %d lines", qPrintable(contents), kept) << contents << QStringLiteral("cut:%1").arg(kept) << cut;
+        QTest::addRow("%s cut after 2 lines", qPrintable(workers)) << workers << QStringLiteral("cut:2") << cut;
+        QTest::addRow("%s with a NUL", qPrintable(contents)) << contents << QStringLiteral("nul") << unreadable;
+        QTest::addRow("%s with a NUL", qPrintable(workers)) << workers << QStringLiteral("nul") << unreadable;
+        QTest::addRow("%s as a pipe", qPrintable(contents)) << contents << QStringLiteral("fifo")
+                                                            << QStringLiteral("は通常のファイルではない");
+        QTest::addRow("%s as a folder", qPrintable(workers)) << workers << QStringLiteral("folder")
+                                                            << QStringLiteral("はフォルダのため読めません。");
+    }
+    void damagedSettingsAreNotWrittenOverUnasked()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, damage);
+        QFETCH(QString, told);
+        QTemporaryDir settings;
+        writeOfficeSettings(settings.path());
+        const QString path = settingsFile(settings.path(), file);
+        const QString backup = path + SettingsFiles::backupSuffix();
+        const QByteArray whole = bytesOf(path);
+        if (damage.startsWith(QStringLiteral("cut:"))) {
+            const int kept = damage.mid(4).toInt();
+            qsizetype at = 0;
+            for (int i = 0; i < kept; ++i)
+                at = whole.indexOf('\n', at) + 1;
+            QVERIFY(writeBytes(path, whole.left(at + 1)));
+        } else if (damage == QStringLiteral("nul")) {
+            QVERIFY(writeBytes(path, QByteArray(whole).insert(whole.indexOf('\n') + 2, '\0')));
+        } else {
+            QVERIFY(QFile::remove(path));
+            if (damage == QStringLiteral("fifo"))
+                QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            else
+                QVERIFY(QDir().mkdir(path));
+        }
+        const bool regular = QFileInfo(path).isFile();
+        const QByteArray damaged = regular ? bytesOf(path) : QByteArray();
+        const QByteArray backupBefore = bytesOf(backup);
+
+        Window window(settings.path());
+        QVERIFY(!window.site.settingsReadDamage.isEmpty());
+        const QString atStart = window.dialogs.shown.join(QLatin1Char('|'));
+        QVERIFY2(atStart.startsWith(QStringLiteral("警告:")) && atStart.contains(told), qPrintable(atStart));
+        QVERIFY2(!atStart.contains(QChar(0)), qPrintable(atStart));
+        // いいえ: nothing is written.
+        window.dialogs.shown.clear();
+        window.dialogs.answers << false;
+        QVERIFY(!window.commands.files().saveSettings());
+        QVERIFY2(window.dialogs.shown.value(0).startsWith(QStringLiteral("質問:設定ファイルは読込に問題がありました。")),
+                 qPrintable(window.dialogs.shown.join(QLatin1Char('|'))));
+        if (regular)
+            QCOMPARE(bytesOf(path), damaged);
+        QCOMPARE(bytesOf(backup), backupBefore);
+        // はい: written; the .bak copies as they were stay, now and at the next save.
+        if (!regular)
+            return;  // a pipe or folder in its place cannot be replaced by a file
+        window.dialogs.answers << true;
+        QVERIFY(window.commands.files().saveSettings());
+        QVERIFY(bytesOf(path) != damaged);
+        QCOMPARE(bytesOf(backup), backupBefore);
+        window.dialogs.shown.clear();
+        QVERIFY(window.commands.files().saveSettings());
+        QVERIFY(window.dialogs.shown.filter(QStringLiteral("質問:")).isEmpty());
+        QCOMPARE(bytesOf(backup), backupBefore);
+    }
+
+    // Files that are simply not there yet (a first start) are no damage.
+    void missingSettingsAreNoDamage()
+    {
+        QTemporaryDir settings;
+        Window window(settings.path());
+        QVERIFY(window.site.settingsReadDamage.isEmpty());
+        QVERIFY2(window.dialogs.shown.isEmpty(), qPrintable(window.dialogs.shown.join(QLatin1Char('|'))));
     }
 
     // Every write keeps the files as they were as .bak beside them.
