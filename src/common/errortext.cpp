@@ -35,6 +35,10 @@ const QHash<QString, QString> &japaneseTexts()
         {QStringLiteral("Invalid cross-device link"), QStringLiteral("別のドライブへは移動できません。")},
         {QStringLiteral("Cannot allocate memory"), QStringLiteral("メモリが足りません。")},
         {QStringLiteral("Unknown error"), QStringLiteral("原因不明のエラーです。")},
+        {QStringLiteral("Filename refers to a directory"), QStringLiteral("ファイルではなくフォルダーです。")},
+        {QStringLiteral("Partial write. Partition full?"), kNoSpace},
+        {QStringLiteral("Writing canceled by application"), QStringLiteral("書込みを取り消しました。")},
+        {QStringLiteral("Too many levels of symbolic links"), QStringLiteral("リンクが循環しています。")},
         {QStringLiteral("Memory error, failed to malloc() required memory."), QStringLiteral("メモリが足りません。")},
         {QStringLiteral("Error creating output xlsx file. Usually a permissions error."),
          QStringLiteral("xlsx ファイルを作成できませんでした。保存先に書き込む権限がないか、空き容量が足りません。")},
@@ -72,6 +76,9 @@ const QHash<QString, QString> &japaneseTexts()
 QString japaneseErrorText(const QString &message)
 {
     const QString trimmed = message.trimmed();
+    // Qt names the file in this one; the caller names it too.
+    if (trimmed.startsWith(QLatin1String("Existing file ")) && trimmed.endsWith(QLatin1String(" is not writable")))
+        return QStringLiteral("既にあるファイルに書き込めません（読み取り専用か、書き込む権限がありません）。");
     const auto &texts = japaneseTexts();
     const auto found = texts.constFind(trimmed);
     if (found != texts.constEnd())
@@ -93,11 +100,14 @@ QString japaneseErrorText(const QString &message)
 QString fileErrorText(const QFileDevice &file, qint64 bytesNeeded)
 {
     const QString message = file.errorString();
+    // A folder on a read-only drive says so, whatever Qt's wording.
+    const QStorageInfo folder(QFileInfo(file.fileName()).absolutePath());
+    if (!file.fileName().isEmpty() && folder.isValid() && folder.isReadOnly())
+        return QStringLiteral("読み取り専用のドライブです。");
     const bool noReason = message.isEmpty() || message == QLatin1String("Unknown error")
         || message == QCoreApplication::translate("QIODevice", "Unknown error");
     if (noReason && bytesNeeded > 0) {
-        const QStorageInfo storage(QFileInfo(file.fileName()).absolutePath());
-        if (storage.isValid() && storage.bytesAvailable() < bytesNeeded)
+        if (folder.isValid() && folder.bytesAvailable() < bytesNeeded)
             return kNoSpace;
     }
     return japaneseErrorText(message);

@@ -1,5 +1,7 @@
 #include "packageedit.h"
 
+#include "common/errortext.h"
+
 #include <QFile>
 
 #include <zlib.h>
@@ -87,7 +89,7 @@ private:
     QByteArray readAt(qint64 position, qint64 size)
     {
         if (!m_in.seek(position))
-            throw Failure{m_in.errorString()};
+            throw Failure{fileErrorText(m_in)};
         QByteArray bytes = m_in.read(size);
         if (bytes.size() != size)
             throw Failure{QStringLiteral("壊れたパッケージ")};
@@ -97,7 +99,7 @@ private:
     void write(const char *data, qint64 size)
     {
         if (m_out.write(data, size) != size)
-            throw Failure{m_out.errorString()};
+            throw Failure{fileErrorText(m_out, size)};
     }
 
     void readDirectory()
@@ -129,7 +131,7 @@ private:
     void copy(qint64 from, qint64 size)
     {
         if (!m_in.seek(from))
-            throw Failure{m_in.errorString()};
+            throw Failure{fileErrorText(m_in)};
         while (size > 0) {
             const QByteArray chunk = m_in.read(std::min(size, kChunk));
             if (chunk.isEmpty())
@@ -164,7 +166,7 @@ private:
         put32(header.data() + 18, compressed);
         put32(header.data() + 22, streamed.size);
         if (!m_out.seek(headerAt) || m_out.write(header) != header.size() || !m_out.seek(m_out.size()))
-            throw Failure{m_out.errorString()};
+            throw Failure{fileErrorText(m_out)};
 
         char *record = member.record.data();
         put16(record + 8, flags);
@@ -257,7 +259,7 @@ private:
         };
 
         if (!m_in.seek(dataStart))
-            throw Failure{m_in.errorString()};
+            throw Failure{fileErrorText(m_in)};
         std::vector<char> inflated(kChunk);
         int status = Z_OK;
         qint64 left = compressedSize;
@@ -316,12 +318,12 @@ bool editPackage(const QString &source, const QString &target, const QList<Packa
     QFile out(target);
     try {
         if (!in.open(QIODevice::ReadOnly))
-            throw Failure{in.errorString()};
+            throw Failure{fileErrorText(in)};
         if (!out.open(QIODevice::ReadWrite | QIODevice::Truncate))
-            throw Failure{out.errorString()};
+            throw Failure{fileErrorText(out, 1)};
         PackageEditor(in, out).run(edits);
         if (!out.flush())
-            throw Failure{out.errorString()};
+            throw Failure{fileErrorText(out, 1)};
     } catch (const Failure &failure) {
         if (error)
             *error = failure.cause;

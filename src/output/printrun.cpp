@@ -175,6 +175,17 @@ QList<int> pageSheets(const Site &site, int first, int last, bool newestFirst)
     return sheets;
 }
 
+QString deviceFailureText(const PageDevice &device, const QString &step)
+{
+    QString text = step;
+    if (!device.name().isEmpty())
+        text += QStringLiteral("（%1）").arg(device.name());
+    text += QStringLiteral("。");
+    if (!device.errorString().isEmpty())
+        text += device.errorString();
+    return text;
+}
+
 namespace {
 
 // Draws every page on a recorder: throws where the real run would fail.
@@ -211,16 +222,6 @@ struct DeviceFailure {
     QString step;
 };
 
-QString deviceFailureText(const PageDevice &device, const QString &step)
-{
-    QString text = step;
-    if (!device.name().isEmpty())
-        text += QStringLiteral("（%1）").arg(device.name());
-    text += QStringLiteral("。");
-    if (!device.errorString().isEmpty())
-        text += device.errorString();
-    return text;
-}
 
 // Draws the pages on a started document; false when the device failed.
 bool drawPages(PageDevice &device, PageCanvas &canvas, const Site &site, const QList<int> &sheets)

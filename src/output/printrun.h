@@ -137,6 +137,10 @@ PrintOutcome checkPrint(const Site &site, PrintRequest &request, Dialogs &dialog
 // and returns the device, or nullptr for cancel. `title` is the job's title.
 using DeviceChooser = std::function<PageDevice *(const QString &title)>;
 
+// The warning for a device that failed at `step`: the step, the device's
+// name and the cause it gives.
+QString deviceFailureText(const PageDevice &device, const QString &step);
+
 // 印刷 / 連続印刷: prints the sheets of the requested range, one page each,
 // newest first when the site's oldestAtBottom option is on. A range without
 // pages warns before any device is chosen; after the choice every page is

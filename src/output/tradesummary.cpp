@@ -2,6 +2,7 @@
 
 #include "common/dialogs.h"
 #include "common/text.h"
+#include "output/printrun.h"
 #include "output/tradepages.h"
 #include "output/tradeworkbook.h"
 #include "document/dates.h"
@@ -153,7 +154,9 @@ bool TradeSummary::printPages(PageDevice &device)
 {
     if (printTradeReport(m_report, siteName(), device))
         return true;
-    m_dialogs.warn(QStringLiteral("情報不足で印刷出来ませんでした。"));
+    // A printer or file that failed says why; the report itself lacks nothing.
+    m_dialogs.warn(device.errorString().isEmpty() ? QStringLiteral("情報不足で印刷出来ませんでした。")
+                                                  : deviceFailureText(device, QStringLiteral("印刷を終えられませんでした")));
     return false;
 }
 

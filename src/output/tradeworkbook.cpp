@@ -1,5 +1,6 @@
 #include "tradeworkbook.h"
 
+#include "common/errortext.h"
 #include "common/textfile.h"
 #include "rules/tradereport.h"
 #include "output/tradechart.h"
@@ -224,7 +225,7 @@ private:
 
 QString failure(const QString &path, const QString &cause)
 {
-    return QStringLiteral("ファイル %1 を保存できませんでした。（%2）").arg(QDir::toNativeSeparators(path), cause);
+    return QStringLiteral("ファイル %1 を保存できませんでした。（%2）").arg(QDir::toNativeSeparators(path), japaneseErrorText(cause));
 }
 
 } // namespace

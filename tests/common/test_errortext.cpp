@@ -56,6 +56,13 @@ private slots:
             {"String exceeds Excel's limit of 32,767 characters.", "セルの文字列が32,767文字を超えています。"},
             {"Worksheet row or column index out of range.", "ワークシートの行または列が範囲を超えています。"},
             {"Couldn't read image dimensions or DPI.", "画像の大きさを読み取れませんでした。"},
+            {"Filename refers to a directory", "ファイルではなくフォルダーです。"},
+            {"Partial write. Partition full?", "ディスクの空き容量が足りません。"},
+            {"Writing canceled by application", "書込みを取り消しました。"},
+            {"Too many levels of symbolic links", "リンクが循環しています。"},
+            // Qt names the file inside this one.
+            {"Existing file /media/usb/現場A.poo is not writable",
+             "既にあるファイルに書き込めません（読み取り専用か、書き込む権限がありません）。"},
             // Case and a final full stop do not matter; unknown texts stay as they are.
             {"no space left on device.", "ディスクの空き容量が足りません。"},
             {" Permission denied ", "アクセス権限がありません。"},

@@ -447,6 +447,26 @@ private slots:
         QVERIFY(!summary.printPages(device));
         QCOMPARE(dialogs.shown, QStringList{QStringLiteral("警告:情報不足で印刷出来ませんでした。")});
     }
+
+    // A PDF that cannot be written says why and where, not that data is missing.
+    void aPdfThatCannotBeWrittenNamesTheCause()
+    {
+        Site site;
+        test::fillTradeSite(site, kSheets);
+        test::FakeDialogs dialogs;
+        TradeSummary summary(site, dialogs);
+        summary.showRange(QStringLiteral("1"), QStringLiteral("3"));
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("集計.pdf")));
+        PdfDevice device(dir.filePath(QStringLiteral("集計.pdf")));
+        QVERIFY(!summary.printPages(device));
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY2(dialogs.shown.first().startsWith(QStringLiteral("警告:印刷を終えられませんでした（%1）。").arg(dir.filePath(QStringLiteral("集計.pdf")))),
+                 qPrintable(dialogs.shown.first()));
+        // The cause in Japanese (Qt's catalogue or the program's own).
+        const QString cause = dialogs.shown.first().section(QStringLiteral("に書き込めませんでした。"), 1);
+        QVERIFY2(!cause.isEmpty() && !cause.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(cause));
+    }
 };
 NIPPO_TEST(TradeOutputTests)
 
