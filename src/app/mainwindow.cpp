@@ -88,6 +88,8 @@ MainWindow::MainWindow(Site &site, QWidget *parent)
     bindSheetButtons();
     connect(m_editor, &SheetEditor::sheetChanged, this, &MainWindow::redrawSheet);
     connect(&m_commands->viewState(), &ViewState::viewChanged, this, &MainWindow::showView);
+    // A save over a file read only in part ends its mark in the title.
+    connect(&m_commands->files(), &FileOperations::saveFinished, this, &MainWindow::showCaption);
     connect(&m_commands->files(), &FileOperations::progressChanged, this, [this](int value, int maximum, bool visible) {
         QProgressBar *bar = m_sheetView->progressBar();
         bar->setMaximum(maximum);
@@ -422,6 +424,11 @@ void MainWindow::redrawSheet()
     c.title->setText(m_site.basic.title);
     c.subtitle->setText(m_site.basic.subtitle);
     m_listView->redraw();
+    showCaption();
+}
+
+void MainWindow::showCaption()
+{
     const QString caption = m_commands->files().windowCaption();
     setWindowTitle(caption.isEmpty() ? QStringLiteral("newすいすい工事日報  / ") + versionText() : caption);
 }

@@ -57,6 +57,7 @@ private:
     void editWorkLine(int k);
     int typedIntoWorkLine(QObject *watched, const QKeyEvent *key) const;
     void redrawSheet();
+    void showCaption();
     void showInstructionDate();
     void showView();
 

@@ -255,7 +255,9 @@ bool FileOperations::readDataFile(const QString &path)
         // a file read whole is sorted.
         RecordList list;
         list.assign(site.records.allRows(), site.records.sheetCount());
-        if (list.sheetCount() < 0 || list.sheetCount() >= list.rows())
+        // So is the count of a file read only in part: the sheets it names
+        // beyond the cut are not there.
+        if (!ok || list.sheetCount() < 0 || list.sheetCount() >= list.rows())
             list.setSheetCount(countSheets(list, qBound(0, list.sheetCount(), list.rows() - 1)));
         if (ok)
             sortSheets(list);

@@ -94,6 +94,11 @@ private slots:
             case DamagedRead::Partial: {
                 QCOMPARE(window.site.partialRead.dataFile, path);
                 const int sheetsRead = window.site.records.sheetCount();
+                // A cut after `kept` lines keeps the sheets of lines 4 to kept + 1
+                // (the last one in part); the count names no sheet beyond them.
+                const int kept = damaged.name.startsWith(QStringLiteral("cut-")) ? damaged.name.mid(4).toInt() : 0;
+                if (kept >= 3)
+                    QCOMPARE(sheetsRead, qMin(kept - 2, kWholeSheets));
                 QVERIFY(sheetsRead <= kWholeSheets);
                 QVERIFY2(told.contains(QStringLiteral("読めたのは %1 シートです。").arg(sheetsRead)), qPrintable(told));
                 QVERIFY(window.commands.files().windowCaption().contains(QStringLiteral("途中までしか読めていません")));
