@@ -17,6 +17,11 @@ public:
     QString chooseOpenFile(const QString &, const QString &) override { return {}; }
     QString chooseCsvFile(bool, const QString &, const QString &) override { return {}; }
     SaveAnswer askSaveChanges() override { return SaveAnswer::Cancel; }
+    ListChoice chooseFromList(const QString &, const QString &, const QStringList &, const QStringList &) override
+    {
+        ++messages;
+        return {};
+    }
 };
 
 } // namespace nippo::bench

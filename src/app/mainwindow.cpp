@@ -1,5 +1,7 @@
 #include "mainwindow.h"
 
+#include "editing/recovery.h"
+
 #include "ui/calendarform.h"
 #include "ui/totalsmodel.h"
 #include "ui/inputdialog.h"
@@ -60,6 +62,8 @@ MainWindow::MainWindow(Site &site, QWidget *parent)
     setObjectName(QStringLiteral("nitupou"));
     m_commands = std::make_unique<SheetCommands>(m_site, *m_dialogs);
     m_editor = &m_commands->editor();
+    m_recovery = std::make_unique<RecoveryWriter>(m_site, *m_dialogs, defaultRecoveryFolder());
+    followChanges();
 
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
@@ -164,6 +168,9 @@ void MainWindow::buildMenus()
     save->setObjectName(QStringLiteral("N4"));
     save->setShortcut(QKeySequence::Save);
     connect(save, &QAction::triggered, this, [this] { m_commands->saveFile(); });
+    QAction *backups = file->addAction(QStringLiteral("バックアップから復元"));
+    backups->setObjectName(QStringLiteral("RestoreBackup"));
+    connect(backups, &QAction::triggered, this, [this] { m_commands->openDatedBackup(); });
     file->addSeparator();
     QAction *print = file->addAction(QStringLiteral("印刷"));
     print->setObjectName(QStringLiteral("PrintAction"));
@@ -348,12 +355,27 @@ void MainWindow::showEvent(QShowEvent *event)
     }
 }
 
+// Every change of the site makes a recovery copy due; a save that leaves
+// nothing unsaved removes it.
+void MainWindow::followChanges()
+{
+    connect(m_commands.get(), &SheetCommands::historyChanged, m_recovery.get(), &RecoveryWriter::siteChanged);
+    connect(&m_commands->files(), &FileOperations::saveFinished, m_recovery.get(), [this](bool ok) {
+        if (ok && !m_site.isModified())
+            m_recovery->discard();
+        else
+            m_recovery->siteChanged();
+    });
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (!m_closing && !m_commands->confirmUnsavedChanges()) {
         event->ignore();
         return;
     }
+    // Closed as the user wanted: nothing is left to recover.
+    m_recovery->discard();
     m_closing = true;
     QMainWindow::closeEvent(event);
 }
@@ -374,6 +396,10 @@ void MainWindow::activate()
     m_commands->showSheetView();
     if (!m_startupFile.isEmpty())
         m_commands->openFileFromCommandLine(m_startupFile);
+    // Work a crash left unsaved is offered before anything else is done.
+    m_commands->offerRecoveryCopies(defaultRecoveryFolder());
+    if (m_site.isModified())
+        m_recovery->siteChanged();
     if (m_settings)
         m_settings->lists().setField(MasterListEditor::Field::WorkerNo, QStringLiteral("1"));
     m_editor->setCurrentNo(QString::number(m_site.records.sheetCount()));

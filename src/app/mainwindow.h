@@ -16,6 +16,7 @@ class ListView;
 class Printing;
 class SettingsForm;
 class SheetCommands;
+class RecoveryWriter;
 class SheetEditor;
 class SheetView;
 class Site;
@@ -36,6 +37,7 @@ public:
     void setStartupFile(const QString &path) { m_startupFile = path; }
 
     SheetCommands &commands() { return *m_commands; }
+    RecoveryWriter &recovery() { return *m_recovery; }
     SheetEditor &editor();
     Dialogs &dialogs();
     ListView *listView() const { return m_listView; }
@@ -60,10 +62,12 @@ private:
     void showCaption();
     void showInstructionDate();
     void showView();
+    void followChanges();
 
     Site &m_site;
     std::unique_ptr<MessageDialogs> m_dialogs;
     std::unique_ptr<SheetCommands> m_commands;
+    std::unique_ptr<RecoveryWriter> m_recovery;
     SheetEditor *m_editor = nullptr;
     SheetView *m_sheetView = nullptr;
     ListView *m_listView = nullptr;

@@ -2,10 +2,15 @@
 
 #include "ui/calendarform.h"
 
+#include <QDialog>
 #include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace nippo {
 
@@ -110,6 +115,46 @@ Dialogs::SaveAnswer MessageDialogs::askSaveChanges()
     if (box.clickedButton() == no)
         return SaveAnswer::Discard;
     return SaveAnswer::Cancel;
+}
+
+// A list with its text above and a row of buttons below; the first row is
+// chosen at the start, a double click presses the first button.
+Dialogs::ListChoice MessageDialogs::chooseFromList(const QString &title, const QString &text, const QStringList &rows,
+                                                   const QStringList &buttons)
+{
+    QDialog dialog(m_parent);
+    dialog.setObjectName(QStringLiteral("ListDialog"));
+    dialog.setWindowTitle(title);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *label = new QLabel(text, &dialog);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    auto *list = new QListWidget(&dialog);
+    list->addItems(rows);
+    list->setCurrentRow(rows.isEmpty() ? -1 : 0);
+    list->setMinimumWidth(560);
+    layout->addWidget(list);
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    ListChoice choice;
+    for (int i = 0; i < buttons.size(); ++i) {
+        auto *button = new QPushButton(buttons[i], &dialog);
+        QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, &choice, i] {
+            choice.button = i;
+            dialog.accept();
+        });
+        row->addWidget(button);
+        if (i == 0)
+            button->setDefault(true);
+    }
+    layout->addLayout(row);
+    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, [&dialog, &choice] {
+        choice.button = 0;
+        dialog.accept();
+    });
+    dialog.exec();
+    choice.row = list->currentRow();
+    return choice;
 }
 
 } // namespace nippo

@@ -23,6 +23,8 @@ public:
     QString chooseOpenFile(const QString &proposedName, const QString &folder) override;
     QString chooseCsvFile(bool saving, const QString &proposedName, const QString &folder) override;
     SaveAnswer askSaveChanges() override;
+    ListChoice chooseFromList(const QString &title, const QString &text, const QStringList &rows,
+                              const QStringList &buttons) override;
 
 private:
     QWidget *m_parent;

@@ -57,6 +57,10 @@ public:
     QString chooseOpenFile(const QString &, const QString &) override { return {}; }
     QString chooseCsvFile(bool, const QString &, const QString &) override { return {}; }
     SaveAnswer askSaveChanges() override { return SaveAnswer::Discard; }
+    ListChoice chooseFromList(const QString &, const QString &, const QStringList &, const QStringList &) override
+    {
+        return {};
+    }
 };
 
 QTextStream &out()

@@ -41,6 +41,15 @@ public:
     // The question before closing with unsaved changes.
     enum class SaveAnswer { Save, Discard, Cancel };
     virtual SaveAnswer askSaveChanges() = 0;
+
+    // A list to choose from (recovery copies, dated backups): the row chosen
+    // and the button pressed (an index of `buttons`; -1 for the close box).
+    struct ListChoice {
+        int row = -1;
+        int button = -1;
+    };
+    virtual ListChoice chooseFromList(const QString &title, const QString &text, const QStringList &rows,
+                                      const QStringList &buttons) = 0;
 };
 
 } // namespace nippo

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStandardPaths>
 
 namespace nippo {
@@ -264,6 +265,8 @@ bool SettingsFiles::load(Site &site)
     // writes both files and would otherwise empty the worker file.
     const bool workersRead = readSettingsFile(folder + workerFileName(), lines) && noteDamage(readWorkerLines(lines, site));
     site.settingsReadDamage = m_damage.join(QLatin1Char('\n'));
+    const QSettings options(folder + optionsFileName(), QSettings::IniFormat);
+    site.backupsKept = qBound(0, options.value(QStringLiteral("backup/kept"), 30).toInt(), 999);
     // What a later save checks the written folder against, also after
     // damage: the question about it is asked by the save.
     site.settingsOnDisk = {hashesOf(folderOf(site)), masterDataOf(site)};
@@ -296,7 +299,12 @@ bool SettingsFiles::save(const Site &site, bool keepBackups)
     if (!writeTextLines(folder + contentFileName(), contentLines, &m_error))
         return false;
     m_contentFileWritten = true;
-    return writeTextLines(folder + workerFileName(), buildWorkerLines(site), &m_error);
+    if (!writeTextLines(folder + workerFileName(), buildWorkerLines(site), &m_error))
+        return false;
+    QSettings options(folder + optionsFileName(), QSettings::IniFormat);
+    options.setValue(QStringLiteral("backup/kept"), site.backupsKept);
+    options.sync();
+    return true;
 }
 
 void refreshPickLists(Site &site, bool contents)

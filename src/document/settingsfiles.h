@@ -47,6 +47,8 @@ class SettingsFiles
 public:
     static QString contentFileName() { return QStringLiteral("setutei.inn"); }
     static QString workerFileName() { return QStringLiteral("setutei2.inn"); }
+    // The program's own options beside them (the number of dated backups).
+    static QString optionsFileName() { return QStringLiteral("nippo.ini"); }
 
     // The settings location of this program run as chooseSettingsLocation
     // gives it; the configuration folder is created when it is written to.

@@ -206,6 +206,9 @@ public:
     // What was damaged in the settings files when they were read; the next
     // settings save asks before it writes over them, and keeps their .bak.
     QString settingsReadDamage;
+    // How many dated backups a save keeps beside the data file (0: none);
+    // kept in the settings folder's nippo.ini, not in the data file.
+    int backupsKept = 30;
     bool settingsBackupsKept = false;  // the .bak copies hold the damaged files; not replaced again
 
 private:

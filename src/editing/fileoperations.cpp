@@ -4,6 +4,7 @@
 #include "common/dialogs.h"
 #include "common/text.h"
 #include "editing/listoperations.h"
+#include "editing/recovery.h"
 #include "document/settingsfiles.h"
 #include "rules/mastermerge.h"
 #include "rules/workerimport.h"
@@ -54,6 +55,8 @@ struct FileOperations::Saving {
     bool changedOnDisk = false;  // another program wrote it: nothing was written
     SavedState saved;  // what the file holds once written
     bool keepBackup = false;  // the .bak holds a whole copy of a file read only in part
+    int backupsKept = 0;      // dated backups kept beside the file
+    QString backupError;
     QByteArray bytes;
     QString error;
     bool ok = false;
@@ -146,6 +149,7 @@ void FileOperations::startSaving(const QString &chosen, SiteContent content)
     if (guard.isOpenFile(saving->names.dataFile))
         saving->expected = guard.diskState();
     saving->keepBackup = isPartlyReadFile(saving->names.dataFile);
+    saving->backupsKept = m_site.backupsKept;
     startSaving(std::move(saving));
 }
 
@@ -159,8 +163,12 @@ void FileOperations::startSaving(std::unique_ptr<Saving> saving)
             return;
         }
         job->ok = writeDataFile(job->content, job->names, &job->bytes, &job->error, job->keepBackup);
-        if (job->ok)
+        if (job->ok) {
             job->saved = SavedState::of(job->content);
+            const QString siteName = job->content.rows.size() > 1 ? job->content.rows[1].value(kSiteNameColumn) : QString();
+            keepDatedBackup(job->names.dataFile, siteName, job->bytes, job->backupsKept, QDateTime::currentDateTime(),
+                            &job->backupError);
+        }
         job->content = SiteContent();
     }));
     connect(job->thread.get(), &QThread::finished, this, [this, job] {
@@ -199,6 +207,11 @@ void FileOperations::takeSavingOutcome()
         site.fileName = saving->names.fileName;
         site.fileGuard.written(saving->names.dataFile, saving->bytes);
         site.markSaved(std::move(saving->saved));
+        // A dated backup that failed is told once a run; the save itself stands.
+        if (!saving->backupError.isEmpty() && !m_backupFailureTold) {
+            m_backupFailureTold = true;
+            m_dialogs.warn(QStringLiteral("保存しましたが、日付付きのバックアップを作れませんでした。\n%1").arg(saving->backupError));
+        }
         if (!site.partialRead.dataFile.isEmpty())
             updateCaption();
     } else {
@@ -211,15 +224,14 @@ bool FileOperations::readDataFile()
 {
     return readDataFile(m_site.fileName);
 }
-
 // ファイル読込
 bool FileOperations::readDataFile(const QString &path)
 {
     Site &site = m_site;
     const QString previousFileName = site.fileName;
-    site.fileName = path;
     // The option as it stood before the file set it.
     const bool fillSiteAgent = !site.basic.noAutoSiteAgent;
+    site.fileName = path;
     emit progressChanged(0, 4, true);
     site.filePath = folderOf(site.fileName);
     QStringList lines;
@@ -231,22 +243,36 @@ bool FileOperations::readDataFile(const QString &path)
         || site.fileGuard.isOpenFile(site.fileName);
     DataFileGuard otherFile;
     DataFileGuard &guard = sameFile ? site.fileGuard : otherFile;
+    m_listReplaced = false;
     bool ok = guard.read(site.fileName, lines, error, m_dialogs);
     emit progressChanged(1, 4, true);
-    m_listReplaced = false;
-    QString correction;
-    if (ok) {
-        ReportFile file;
-        ok = file.readLines(lines, site, site.fileName);
-        error = file.errorString();
-        correction = file.correction();
-        m_listReplaced = file.listReplaced();
-    }
-    lines.clear();
+    if (ok)
+        ok = takeInLines(lines, site.fileName, error);
     if (!sameFile && (ok || m_listReplaced))
         site.fileGuard = std::move(otherFile);
     else if (!ok && !m_listReplaced)
         site.fileName = previousFileName;
+    finishReading(ok, error, fillSiteAgent);
+    return ok;
+}
+
+// The lines of a data file into the site, stopping at the first error.
+bool FileOperations::takeInLines(QStringList &lines, const QString &name, QString &error)
+{
+    ReportFile file;
+    const bool ok = file.readLines(lines, m_site, name);
+    error = file.errorString();
+    m_correction = file.correction();
+    m_listReplaced = file.listReplaced();
+    lines.clear();
+    return ok;
+}
+
+// After the lines were taken in: the sheets sorted and counted, the sheet on
+// screen, the caption, and what the user is told.
+void FileOperations::finishReading(bool ok, const QString &error, bool fillSiteAgent)
+{
+    Site &site = m_site;
     emit progressChanged(2, 4, true);
     if (m_listReplaced)
         noteDataFileMasterData();
@@ -270,7 +296,7 @@ bool FileOperations::readDataFile(const QString &path)
     // could not be read: saving over it asks, and its .bak is kept.
     if (ok || m_listReplaced)
         site.partialRead = {};
-    if (!ok && m_listReplaced)
+    if (!ok && m_listReplaced && !site.fileName.isEmpty())
         site.partialRead = {saveNamesFor(site.fileName).dataFile, site.records.sheetCount(), false};
     if (ok || m_listReplaced)
         updateCaption();
@@ -282,13 +308,56 @@ bool FileOperations::readDataFile(const QString &path)
     emit progressChanged(0, 4, false);
     m_viewState.setView(ViewState::View::Sheet);
     m_editor.refreshView();
-    if (!correction.isEmpty())
-        m_dialogs.inform(correction);
+    if (!m_correction.isEmpty())
+        m_dialogs.inform(m_correction);
     if (!ok)
-        m_dialogs.warn(m_listReplaced ? error + partialReadAdvice(site.partialRead.sheetsRead) : error);
+        m_dialogs.warn(m_listReplaced ? error + partialReadAdvice(site.records.sheetCount()) : error);
     else
         reportUndatedSheets();
-    return ok;
+}
+
+bool FileOperations::readRecoveryCopy(const RecoveryCopy &copy)
+{
+    Site &site = m_site;
+    const bool fillSiteAgent = !site.basic.noAutoSiteAgent;
+    const QString previousFileName = site.fileName;
+    site.fileName = copy.dataFile.isEmpty() ? QString() : saveNamesFor(copy.dataFile).fileName;
+    site.filePath = folderOf(copy.dataFile);
+    m_listReplaced = false;
+    QStringList lines = copy.lines;
+    QString error;
+    const bool ok = !lines.isEmpty() && takeInLines(lines, copy.path, error);
+    if (!ok && !m_listReplaced) {
+        site.fileName = previousFileName;
+        m_dialogs.warn(error.isEmpty() ? copy.problem : error);
+        return false;
+    }
+    // The data file is the open one again: locked, and what it holds now is
+    // what a save checks before writing over it.
+    DataFileGuard original;
+    QStringList originalLines;
+    QString originalError;
+    if (!copy.dataFile.isEmpty() && QFileInfo(copy.dataFile).isFile()
+        && original.read(copy.dataFile, originalLines, originalError, m_dialogs))
+        site.fileGuard = std::move(original);
+    else
+        site.fileGuard.release();
+    finishReading(ok, error, fillSiteAgent);
+    return true;
+}
+
+bool FileOperations::readBackupAsNewSite(const QString &backup)
+{
+    const bool read = readDataFile(backup);
+    if (!read && !m_listReplaced)
+        return false;
+    // A new site that holds the backup's sheets: saved only under a name the user gives.
+    Site &site = m_site;
+    site.fileName.clear();
+    site.fileGuard.release();
+    site.partialRead = {};
+    m_caption.clear();
+    return true;
 }
 
 // Sheets a file holds without an instruction date stay, after the dated ones.

@@ -11,6 +11,7 @@
 namespace nippo {
 
 class Dialogs;
+struct RecoveryCopy;
 class SheetEditor;
 class ViewState;
 
@@ -30,6 +31,12 @@ public:
     // Reads `path` as above. When nothing of it could be taken in, the site
     // keeps its sheets, its file name and the open file's lock.
     bool readDataFile(const QString &path);
+    // Reads a recovery copy into the site under the data file's name it
+    // names; the site is left as unsaved. False, after the warning, when
+    // nothing of it could be read.
+    bool readRecoveryCopy(const RecoveryCopy &copy);
+    // Reads a dated backup as a new site that has no file yet.
+    bool readBackupAsNewSite(const QString &backup);
     // Whether the last read got as far as replacing the site's sheets.
     bool readReplacedSheets() const { return m_listReplaced; }
     // After 開く: the settings form and the input dialog's lists take over
@@ -87,6 +94,8 @@ private:
     void startSaving(std::unique_ptr<Saving> saving);
     void takeSavingOutcome();
     void reportUndatedSheets();
+    bool takeInLines(QStringList &lines, const QString &name, QString &error);
+    void finishReading(bool ok, const QString &error, bool fillSiteAgent);
     void updateCaption();
     bool isPartlyReadFile(const QString &dataFile) const;
     void noteDataFileMasterData();
@@ -101,6 +110,8 @@ private:
     std::unique_ptr<Saving> m_saving;
     bool m_lastSaveOk = true;
     bool m_listReplaced = false;
+    bool m_backupFailureTold = false;
+    QString m_correction;
 };
 
 } // namespace nippo

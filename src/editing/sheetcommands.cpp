@@ -6,12 +6,16 @@
 #include "common/text.h"
 #include "rules/crewtotals.h"
 #include "editing/fileoperations.h"
+#include "editing/recovery.h"
 #include "editing/listoperations.h"
 #include "editing/sheeteditor.h"
 #include "editing/sheethistory.h"
 #include "editing/sheetstore.h"
 #include "editing/viewstate.h"
 #include "document/site.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <optional>
@@ -442,12 +446,19 @@ void SheetCommands::openFile()
     if (chosen.isEmpty())
         return;
     const bool read = m_files->readDataFile(chosen);
-    loadSheet();
-    m_files->handOverMasterData(true);
+    openReadFile();
     if (read || m_files->readReplacedSheets()) {
         m_site.markSaved();
         m_history.setClean();
     }
+}
+
+// After a file was read into the site: its sheet on screen, its workers
+// and lists handed to the forms.
+void SheetCommands::openReadFile()
+{
+    loadSheet();
+    m_files->handOverMasterData(true);
     m_editor->refreshView();
 }
 
@@ -478,6 +489,75 @@ bool SheetCommands::confirmUnsavedChanges()
         break;
     }
     return false;
+}
+
+// --- recovery and dated backups ---------------------------------------------------------
+
+void SheetCommands::offerRecoveryCopies(const QString &folder)
+{
+    QList<RecoveryCopy> copies = orphanedRecoveryCopies(folder);
+    while (!copies.isEmpty()) {
+        QStringList rows;
+        for (const RecoveryCopy &copy : std::as_const(copies))
+            rows << copy.description();
+        const QString text = copies.size() == 1
+            ? QStringLiteral("前回保存されなかった変更があります（%1）。復元しますか？").arg(rows.first())
+            : QStringLiteral("前回保存されなかった変更があります（%1 件）。復元するものを選んでください。").arg(copies.size());
+        enum { Restore, Discard, Later };
+        const Dialogs::ListChoice choice = m_dialogs.chooseFromList(
+            QStringLiteral("復元"), text, rows, {QStringLiteral("復元"), QStringLiteral("破棄"), QStringLiteral("後で")});
+        if (choice.button != Restore && choice.button != Discard)
+            return;  // 後で: the copies stay for the next start
+        const RecoveryCopy copy = copies.takeAt(qBound(0, choice.row, int(copies.size()) - 1));
+        if (choice.button == Discard) {
+            removeRecoveryCopy(copy.path);
+            continue;
+        }
+        if (copy.lines.isEmpty()) {
+            m_dialogs.warn(copy.description());
+            continue;
+        }
+        if (!m_files->readRecoveryCopy(copy))
+            continue;
+        openReadFile();
+        // Unsaved as it was: 上書き保存 writes it to its file. The copy goes
+        // once this window writes its own.
+        m_site.markSaved(SavedState{});
+        removeRecoveryCopy(copy.path);
+        return;
+    }
+}
+
+void SheetCommands::openDatedBackup()
+{
+    const QString dataFile = m_site.fileName.isEmpty() ? QString() : saveNamesFor(m_site.fileName).dataFile;
+    const QList<DatedBackup> backups = dataFile.isEmpty() ? QList<DatedBackup>() : datedBackups(dataFile);
+    if (backups.isEmpty()) {
+        m_dialogs.inform(dataFile.isEmpty()
+                             ? QStringLiteral("バックアップは保存した現場のデータファイルの横に作られます。まだ保存されていません。")
+                             : QStringLiteral("この現場のバックアップはまだありません（%1）。")
+                                   .arg(QDir::toNativeSeparators(datedBackupFolder(dataFile))));
+        return;
+    }
+    QStringList rows;
+    for (const DatedBackup &backup : backups)
+        rows << QStringLiteral("%1　%2 シート　最後の作業日 %3　%4")
+                    .arg(backup.time.toString(QStringLiteral("yyyy/MM/dd H:mm")))
+                    .arg(backup.sheetCount)
+                    .arg(backup.lastWorkDate.isEmpty() ? QStringLiteral("なし") : backup.lastWorkDate,
+                         QFileInfo(backup.path).fileName());
+    const Dialogs::ListChoice choice = m_dialogs.chooseFromList(
+        QStringLiteral("バックアップから復元"),
+        QStringLiteral("開くバックアップを選んでください。新しい現場として開くので、今のファイルはそのまま残ります。"), rows,
+        {QStringLiteral("開く"), QStringLiteral("キャンセル")});
+    if (choice.button != 0 || choice.row < 0 || choice.row >= backups.size())
+        return;
+    if (!confirmUnsavedChanges())
+        return;
+    if (!m_files->readBackupAsNewSite(backups[choice.row].path))
+        return;
+    openReadFile();
+    m_site.markSaved(SavedState{});
 }
 
 // --- other commands ---------------------------------------------------------------------

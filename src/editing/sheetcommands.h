@@ -106,6 +106,12 @@ public:
     // Asks about unsaved changes before the window closes or another file is
     // opened; false keeps what is open.
     bool confirmUnsavedChanges();
+    // At start: the recovery copies no running window writes any more are
+    // offered (復元 / 破棄 / 後で); 復元 opens one as it was, unsaved.
+    void offerRecoveryCopies(const QString &folder);
+    // ファイル → バックアップから復元: the dated backups beside the open data
+    // file; the one chosen opens as a new site without a file.
+    void openDatedBackup();
 
     // --- other commands ----------------------------------------------------
     // Blank seal cells of the printed rows take the seal settings in use.

@@ -321,9 +321,11 @@ private slots:
         QTest::newRow("no sheets counted") << -1 << QStringLiteral("0") << true << QStringLiteral("1");
         QTest::newRow("count far beyond the rows") << -1 << QStringLiteral("99999999") << true << QStringLiteral("2");
         QTest::newRow("largest integer") << -1 << QStringLiteral("2147483647") << true << QStringLiteral("2");
-        QTest::newRow("ends inside the rows") << 3 << QStringLiteral("2") << false << QStringLiteral("2");
-        QTest::newRow("ends in the header row") << 2 << QStringLiteral("2") << false << QStringLiteral("2");
-        QTest::newRow("five counted, ends after the counts") << 2 << QStringLiteral("5") << false << QStringLiteral("5");
+        // A file cut short counts only the sheets it still holds: none here.
+        QTest::newRow("ends inside the rows") << 3 << QStringLiteral("2") << false << QStringLiteral("1");
+        QTest::newRow("ends in the header row") << 2 << QStringLiteral("2") << false << QStringLiteral("1");
+        QTest::newRow("five counted, ends after the counts") << 2 << QStringLiteral("5") << false << QStringLiteral("1");
+        QTest::newRow("ends after the first sheet") << 4 << QStringLiteral("2") << false << QStringLiteral("1");
     }
     void damagedFileStaysUsable()
     {

@@ -48,6 +48,15 @@ public:
         shown << (saving ? QStringLiteral("CSV保存:") : QStringLiteral("CSV開く:")) + proposedName + QLatin1Char('|') + folder;
         return files.isEmpty() ? QString() : files.takeFirst();
     }
+    QList<ListChoice> listChoices;  // answers of the list dialogs (none: closed)
+    QList<QStringList> listRows;     // the rows each list dialog offered
+    ListChoice chooseFromList(const QString &title, const QString &text, const QStringList &rows,
+                              const QStringList &buttons) override
+    {
+        shown << QStringLiteral("一覧:") + title + QLatin1Char('|') + text + QLatin1Char('|') + buttons.join(QLatin1Char('/'));
+        listRows << rows;
+        return listChoices.isEmpty() ? ListChoice{} : listChoices.takeFirst();
+    }
     SaveAnswer askSaveChanges() override
     {
         shown << QStringLiteral("変更内容を保存しますか？");

@@ -4,6 +4,8 @@
 #include "common/qttranslations.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -21,6 +23,9 @@ std::vector<Factory> &registry()
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Recovery copies and other user data of this run stay in a folder of its own.
+    QTemporaryDir userData;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(userData.path()));
     QApplication app(argc, argv);
     nippo::installFontSubstitutions();
     // Qt's standard dialogs in Japanese, as the program shows them.

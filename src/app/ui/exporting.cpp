@@ -78,6 +78,11 @@ public:
     {
         return onThreadOf(m_context, [&] { return m_dialogs.askSaveChanges(); });
     }
+    ListChoice chooseFromList(const QString &title, const QString &text, const QStringList &rows,
+                              const QStringList &buttons) override
+    {
+        return onThreadOf(m_context, [&] { return m_dialogs.chooseFromList(title, text, rows, buttons); });
+    }
 
 private:
     Dialogs &m_dialogs;
