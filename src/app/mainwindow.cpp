@@ -63,7 +63,7 @@ MainWindow::MainWindow(Site &site, QWidget *parent)
     m_commands = std::make_unique<SheetCommands>(m_site, *m_dialogs);
     m_editor = &m_commands->editor();
     m_recovery = std::make_unique<RecoveryWriter>(m_site, *m_dialogs, defaultRecoveryFolder());
-    followChanges();
+    m_recovery->follow(*m_commands);
 
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
@@ -353,19 +353,6 @@ void MainWindow::showEvent(QShowEvent *event)
         m_activated = true;
         activate();
     }
-}
-
-// Every change of the site makes a recovery copy due; a save that leaves
-// nothing unsaved removes it.
-void MainWindow::followChanges()
-{
-    connect(m_commands.get(), &SheetCommands::historyChanged, m_recovery.get(), &RecoveryWriter::siteChanged);
-    connect(&m_commands->files(), &FileOperations::saveFinished, m_recovery.get(), [this](bool ok) {
-        if (ok && !m_site.isModified())
-            m_recovery->discard();
-        else
-            m_recovery->siteChanged();
-    });
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -62,7 +62,6 @@ private:
     void showCaption();
     void showInstructionDate();
     void showView();
-    void followChanges();
 
     Site &m_site;
     std::unique_ptr<MessageDialogs> m_dialogs;

@@ -4,6 +4,9 @@
 #include "common/textfile.h"
 #include "document/recordlayout.h"
 #include "document/reportfile.h"
+#include "document/sheetorder.h"
+#include "editing/fileoperations.h"
+#include "editing/sheetcommands.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -96,7 +99,9 @@ RecoveryCopy readRecoveryCopy(const QString &path)
     Site scratch;
     ReportFile file;
     if (!file.readLines(copy.lines, scratch)) {
-        copy.problem = file.listReplaced() ? QStringLiteral("コピーは途中までしか読めません（%1 シート）。").arg(scratch.records.sheetCount())
+        const RecordList &rows = scratch.records;
+        const int sheetsRead = countSheets(rows, qBound(0, rows.sheetCount(), rows.rows() - 1));
+        copy.problem = file.listReplaced() ? QStringLiteral("コピーは途中までしか読めません（%1 シート）。").arg(sheetsRead)
                                            : QStringLiteral("コピーが壊れているため復元できません。");
         if (!file.listReplaced())
             copy.lines.clear();
@@ -254,6 +259,17 @@ RecoveryWriter::RecoveryWriter(const Site &site, Dialogs &dialogs, const QString
 RecoveryWriter::~RecoveryWriter()
 {
     discard();
+}
+
+void RecoveryWriter::follow(SheetCommands &commands)
+{
+    connect(&commands, &SheetCommands::historyChanged, this, &RecoveryWriter::siteChanged);
+    connect(&commands.files(), &FileOperations::saveFinished, this, [this](bool ok) {
+        if (ok && !m_site.isModified())
+            discard();
+        else
+            siteChanged();
+    });
 }
 
 void RecoveryWriter::siteChanged()

@@ -17,6 +17,7 @@ class QThread;
 namespace nippo {
 
 class Dialogs;
+class SheetCommands;
 
 // A recovery copy: the site's data file as it stood, unsaved, written aside
 // while the site differs from its file. The file is the data file's lines in
@@ -85,6 +86,9 @@ public:
     }
     ~RecoveryWriter() override;
 
+    // Follows the window's commands: each change makes a copy due, a save
+    // that leaves nothing unsaved removes it.
+    void follow(SheetCommands &commands);
     // The site changed: a copy is due.
     void siteChanged();
     // The site was saved or is closed: the copy goes.

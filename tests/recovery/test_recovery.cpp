@@ -1,0 +1,413 @@
+// Nothing lost when the machine dies: the recovery copy written while a site
+// is unsaved, offered at the next start, and the dated backups of each save.
+
+#include "document/recordlayout.h"
+#include "document/reportfile.h"
+#include "editing/recovery.h"
+#include "support/damagedfiles.h"
+#include "support/sheetfixture.h"
+#include "support/testregistry.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+using namespace nippo;
+using namespace nippo::test;
+
+namespace {
+
+// Milliseconds on the monotonic clock, the same in every process.
+qint64 monotonicMs()
+{
+    QElapsedTimer now;
+    now.start();
+    return now.msecsSinceReference();
+}
+
+// Short times, so that a test sees several writes in a second.
+constexpr RecoveryWriter::Timing kFast{60, 400};
+
+// A window on the whole 30-sheet site of `dir`, with its recovery writer.
+struct Window : SheetFixture {
+    RecoveryWriter recovery;
+    Window(const QString &dataFile, const QString &folder, RecoveryWriter::Timing timing = kFast)
+        : recovery(site, dialogs, folder, timing)
+    {
+        recovery.follow(commands);
+        dialogs.files << dataFile;
+        commands.openFile();
+    }
+    // Changes the first notes line of sheet `no` as typing and leaving it does.
+    void note(int no, const QString &text)
+    {
+        editor.setCurrentNo(QString::number(no));
+        commands.loadSheet();
+        editor.setField(notesColumn(1), text);
+        commands.writeSheet();
+    }
+};
+
+QString notesOf(const Site &site, int no)
+{
+    return site.records.cell(no, notesColumn(1));
+}
+
+QString writeWholeSite(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(QStringLiteral("現場.poo"));
+    writeBytes(path, wholeSiteBytes());
+    return path;
+}
+
+// A copy as a window that crashed leaves it.
+QString writeCopy(const QString &folder, const SiteContent &content, const QString &dataFile, const QDateTime &when)
+{
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(QStringLiteral("recovery-test-%1.poo").arg(when.toMSecsSinceEpoch()));
+    writeBytes(path, recoveryBytes(content, dataFile, when));
+    return path;
+}
+
+} // namespace
+
+class Recovery : public QObject
+{
+    Q_OBJECT
+private slots:
+    // A change is copied aside; the copy reads back as the site's data file;
+    // undo back to the saved state and a save each remove it.
+    void copyFollowsTheUnsavedState()
+    {
+        QTemporaryDir dir;
+        const QString dataFile = writeWholeSite(dir);
+        const QString folder = dir.filePath(QStringLiteral("recovery"));
+        Window window(dataFile, folder);
+        QVERIFY(!window.site.isModified());
+        QTest::qWait(kFast.quietMs * 3);
+        QVERIFY(!window.recovery.hasCopy());
+
+        window.note(5, QStringLiteral("一つ目"));
+        QTRY_VERIFY(window.recovery.hasCopy());
+        RecoveryCopy copy = readRecoveryCopy(window.recovery.copyPath());
+        QVERIFY2(copy.problem.isEmpty(), qPrintable(copy.problem));
+        QCOMPARE(copy.dataFile, dataFile);
+        QCOMPARE(copy.lines, ReportFile::buildLines(window.site));
+        QVERIFY(qAbs(copy.written.secsTo(QDateTime::currentDateTime())) < 60);
+        // A running window's copy is never offered to another.
+        QVERIFY(orphanedRecoveryCopies(folder).isEmpty());
+
+        window.commands.undo();
+        QVERIFY(!window.site.isModified());
+        QTRY_VERIFY(!window.recovery.hasCopy());
+
+        window.commands.redo();
+        QTRY_VERIFY(window.recovery.hasCopy());
+        window.dialogs.files << dataFile;
+        QVERIFY(window.commands.saveFile());
+        QVERIFY(window.commands.finishSaving());
+        QCoreApplication::processEvents();
+        QVERIFY(!window.recovery.hasCopy());
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+    }
+
+    // Changes that never pause still get a copy, by the longest wait.
+    void steadyChangesAreCopiedByTheLongestWait()
+    {
+        QTemporaryDir dir;
+        const QString dataFile = writeWholeSite(dir);
+        Window window(dataFile, dir.filePath(QStringLiteral("recovery")), {300, 600});
+        QElapsedTimer clock;
+        clock.start();
+        int n = 0;
+        while (!window.recovery.hasCopy() && clock.elapsed() < 5000) {
+            window.note(1 + n % 30, QStringLiteral("連続%1").arg(n));
+            ++n;
+            QTest::qWait(40);
+        }
+        QVERIFY(window.recovery.hasCopy());
+        // Every 40 ms a change: the quiet wait alone would never have ended.
+        QVERIFY(clock.elapsed() >= 600);
+    }
+
+    // A folder that cannot be written is told once, and work goes on.
+    void failedWriteIsToldOnce()
+    {
+        QTemporaryDir dir;
+        const QString dataFile = writeWholeSite(dir);
+        const QString blocked = dir.filePath(QStringLiteral("blocked"));
+        QVERIFY(writeBytes(blocked, "a file where the folder should be"));
+        Window window(dataFile, blocked + QStringLiteral("/recovery"));
+        window.dialogs.shown.clear();
+        for (int i = 1; i <= 3; ++i) {
+            QSignalSpy written(&window.recovery, &RecoveryWriter::copyWritten);
+            window.note(i, QStringLiteral("変更%1").arg(i));
+            QVERIFY(written.wait(3000));
+            QCOMPARE(written.first().first().toBool(), false);
+        }
+        const QStringList warnings = window.dialogs.shown.filter(QStringLiteral("警告:"));
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().contains(QStringLiteral("復元用のコピーを %1 に書けませんでした。").arg(blocked + QStringLiteral("/recovery"))),
+                 qPrintable(warnings.first()));
+        QCOMPARE(notesOf(window.site, 3), QStringLiteral("変更3"));
+    }
+
+    // 復元 opens the site as it was, unsaved, under its own file name, so
+    // that a save writes it back; the copy goes, the data file waits for it.
+    void restoreOpensTheSiteUnsaved()
+    {
+        QTemporaryDir dir;
+        const QString dataFile = writeWholeSite(dir);
+        const QByteArray saved = bytesOf(dataFile);
+        const QString folder = dir.filePath(QStringLiteral("recovery"));
+        SiteContent edited;
+        {
+            Window crashed(dataFile, folder);
+            crashed.note(7, QStringLiteral("落ちる前"));
+            edited = crashed.site.content();
+        }
+        const QString copy = writeCopy(folder, edited, dataFile, QDateTime::currentDateTime().addSecs(5));
+
+        SheetFixture next;
+        next.dialogs.listChoices << Dialogs::ListChoice{0, 0};  // 復元
+        next.commands.offerRecoveryCopies(folder);
+        const QString offered = next.dialogs.shown.value(0);
+        QVERIFY2(offered.startsWith(QStringLiteral("一覧:復元|前回保存されなかった変更があります（現場 ")), qPrintable(offered));
+        QVERIFY2(offered.endsWith(QStringLiteral("。復元しますか？|復元/破棄/後で")), qPrintable(offered));
+        QCOMPARE(notesOf(next.site, 7), QStringLiteral("落ちる前"));
+        QCOMPARE(saveNamesFor(next.site.fileName).dataFile, dataFile);
+        QVERIFY(next.site.isModified());
+        QVERIFY(!QFileInfo::exists(copy));
+        QCOMPARE(bytesOf(dataFile), saved);
+        next.dialogs.files << dataFile;
+        QVERIFY(next.commands.saveFile());
+        QVERIFY(next.commands.finishSaving());
+        QVERIFY(!next.site.isModified());
+        Window reopened(dataFile, folder);
+        QCOMPARE(notesOf(reopened.site, 7), QStringLiteral("落ちる前"));
+    }
+
+    // 破棄 removes a copy, 後で keeps it for the next start; several copies
+    // are listed oldest first.
+    void discardAndLater()
+    {
+        QTemporaryDir dir;
+        const QString dataFile = writeWholeSite(dir);
+        const QString folder = dir.filePath(QStringLiteral("recovery"));
+        Site site;
+        QStringList lines;
+        QVERIFY(readTextLines(dataFile, lines));
+        ReportFile().readLines(lines, site);
+        const QDateTime now = QDateTime::currentDateTime().addSecs(10);
+        const QString older = writeCopy(folder, site.content(), dataFile, now.addSecs(-60));
+        const QString newer = writeCopy(folder, site.content(), QString(), now);
+
+        SheetFixture later;
+        later.dialogs.listChoices << Dialogs::ListChoice{1, 2};  // 後で
+        later.commands.offerRecoveryCopies(folder);
+        QCOMPARE(later.dialogs.listRows.size(), 1);
+        QCOMPARE(later.dialogs.listRows.first().size(), 2);
+        QVERIFY(later.dialogs.listRows.first().at(1).contains(QStringLiteral("（まだ保存されていない現場）")));
+        QVERIFY(later.dialogs.shown.first().contains(QStringLiteral("前回保存されなかった変更があります（2 件）。")));
+        QVERIFY(QFileInfo::exists(older) && QFileInfo::exists(newer));
+
+        SheetFixture discarding;
+        discarding.dialogs.listChoices << Dialogs::ListChoice{0, 1} << Dialogs::ListChoice{0, 2};  // 破棄, then 後で
+        discarding.commands.offerRecoveryCopies(folder);
+        QVERIFY(!QFileInfo::exists(older));
+        QVERIFY(QFileInfo::exists(newer));
+        QCOMPARE(discarding.dialogs.listRows.last().size(), 1);
+        QVERIFY(!discarding.site.isModified());
+    }
+
+    // Copies that are damaged or whose data file moved on: each is offered
+    // with what is wrong, and nothing is overwritten.
+    void damagedAndStaleCopies()
+    {
+        QTemporaryDir dir;
+        const QString dataFile = writeWholeSite(dir);
+        const QString folder = dir.filePath(QStringLiteral("recovery"));
+        Site site;
+        QStringList lines;
+        QVERIFY(readTextLines(dataFile, lines));
+        ReportFile().readLines(lines, site);
+        const QDateTime now = QDateTime::currentDateTime();
+        const QByteArray whole = recoveryBytes(site.content(), dataFile, now.addSecs(5));
+
+        struct Case {
+            QString name;
+            QByteArray bytes;
+            QString told;     // in the row the list shows
+            bool restorable;  // 復元 takes sheets in
+        };
+        const QString moved = dir.filePath(QStringLiteral("移動した.poo"));
+        const QList<Case> cases = {
+            {QStringLiteral("cut"), cutAfterLines(whole, 20, 9), QStringLiteral("コピーは途中までしか読めません（14 シート）。"), true},
+            {QStringLiteral("corrupt"), QByteArray("garbage\r\n\x81\x82\r\n"),
+             QStringLiteral("復元用のファイルではないか、壊れているため復元できません。"), false},
+            {QStringLiteral("header only"), cutAfterLines(whole, 4, 0), QStringLiteral("コピーが壊れているため復元できません。"), false},
+            {QStringLiteral("moved"), recoveryBytes(site.content(), moved, now.addSecs(5)),
+             QStringLiteral("元のファイルは見つかりません。"), true},
+            {QStringLiteral("saved later"), recoveryBytes(site.content(), dataFile, now.addSecs(-3600)),
+             QStringLiteral("このコピーより後にデータファイルが保存されています。"), true},
+        };
+        const QByteArray dataBytes = bytesOf(dataFile);
+        for (const Case &c : cases) {
+            QDir(folder).removeRecursively();
+            QDir().mkpath(folder);
+            const QString copy = QDir(folder).filePath(QStringLiteral("recovery-%1.poo").arg(c.name).replace(QLatin1Char(' '), QLatin1Char('-')));
+            QVERIFY(writeBytes(copy, c.bytes));
+            const QList<RecoveryCopy> found = orphanedRecoveryCopies(folder);
+            QCOMPARE(found.size(), 1);
+            QVERIFY2(found.first().description().contains(c.told), qPrintable(c.name + QStringLiteral(": ") + found.first().description()));
+
+            SheetFixture next;
+            next.dialogs.listChoices << Dialogs::ListChoice{0, 0};
+            next.commands.offerRecoveryCopies(folder);
+            QCOMPARE(bytesOf(dataFile), dataBytes);
+            QCOMPARE(QFileInfo::exists(copy), !c.restorable);
+            QCOMPARE(next.site.isModified(), c.restorable);
+            if (!c.restorable)
+                QVERIFY2(next.dialogs.shown.filter(QStringLiteral("警告:")).join(u'|').contains(c.told), qPrintable(c.name));
+            if (c.name == QStringLiteral("moved"))
+                QCOMPARE(saveNamesFor(next.site.fileName).dataFile, moved);
+        }
+    }
+
+    // The real program killed at random points: the next start restores
+    // every change made a while before the kill, and only changes it made.
+    void killedSiteIsRestored()
+    {
+        constexpr int kSeeds = 6;
+        constexpr qint64 kSettledMs = 900;  // the quiet wait, the write and some slack
+        QTemporaryDir dir;
+        const QString dataFile = writeWholeSite(dir);
+        int settledSeeds = 0;
+        for (quint32 seed = 1; seed <= kSeeds; ++seed) {
+            const QString folder = dir.filePath(QStringLiteral("recovery-%1").arg(seed));
+            QProcess site;
+            site.start(QStringLiteral(NIPPO_CRASHSITE_PATH),
+                       {dataFile, folder, QString::number(seed), QStringLiteral("100"), QStringLiteral("600")});
+            QVERIFY(site.waitForStarted());
+            QTest::qWait(int(QRandomGenerator(seed).bounded(600, 2500)));
+            const qint64 killedAt = monotonicMs();
+            ::kill(pid_t(site.processId()), SIGKILL);
+            QVERIFY(site.waitForFinished());
+            // What was changed, sheet by sheet: the edits in order with their times.
+            QMap<int, QList<std::pair<QString, qint64>>> edits;
+            for (const QByteArray &line : site.readAllStandardOutput().split('\n')) {
+                const QList<QByteArray> fields = line.split(' ');
+                if (fields.size() == 4 && fields[0] == "EDIT")
+                    edits[fields[2].toInt()].append({QStringLiteral("E") + QString::fromLatin1(fields[1]), fields[3].toLongLong()});
+            }
+            QVERIFY2(!edits.isEmpty(), qPrintable(QString::fromLocal8Bit(site.readAllStandardError())));
+
+            SheetFixture next;
+            next.dialogs.listChoices << Dialogs::ListChoice{0, 0};
+            next.commands.offerRecoveryCopies(folder);
+            const bool settled = std::any_of(edits.cbegin(), edits.cend(), [&](const auto &sheet) {
+                return sheet.first().second < killedAt - kSettledMs;
+            });
+            if (!settled)
+                continue;  // killed before any change had time to be copied
+            ++settledSeeds;
+            QVERIFY2(next.site.isModified(), qPrintable(QStringLiteral("seed %1").arg(seed)));
+            for (auto it = edits.cbegin(); it != edits.cend(); ++it) {
+                const QString restored = notesOf(next.site, it.key());
+                // The value is one this sheet was given, no older than the
+                // last one given before the copy had settled.
+                int earliest = -1;
+                int found = -1;
+                for (int i = 0; i < it.value().size(); ++i) {
+                    if (it.value()[i].second < killedAt - kSettledMs)
+                        earliest = i;
+                    if (it.value()[i].first == restored)
+                        found = i;
+                }
+                const QString context = QStringLiteral("seed %1, sheet %2: %3").arg(seed).arg(it.key()).arg(restored);
+                if (earliest >= 0)
+                    QVERIFY2(found >= earliest, qPrintable(context));
+                else
+                    QVERIFY2(found >= 0 || restored == notesOf(Window(dataFile, folder).site, it.key()), qPrintable(context));
+            }
+        }
+        QVERIFY(settledSeeds >= kSeeds / 2);
+    }
+
+    // Dated backups: at most one an hour for a site, the newest 30 kept, none
+    // at 0; each listed with its sheets and opened as a new unsaved site.
+    void datedBackupsKeepTheNewest()
+    {
+        QTemporaryDir dir;
+        const QString dataFile = writeWholeSite(dir);
+        const QByteArray bytes = bytesOf(dataFile);
+        const QString folder = datedBackupFolder(dataFile);
+        const QDateTime start(QDate(2026, 12, 13), QTime(9, 15));
+        QString error;
+        QVERIFY(keepDatedBackup(dataFile, QStringLiteral("〇〇新築/工事"), bytes, 30, start, &error));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("〇〇新築_工事_20261213-0915.poo")});
+        // Within the hour (59 minutes 59 seconds): nothing new; at the hour: a new one.
+        QVERIFY(keepDatedBackup(dataFile, QStringLiteral("〇〇新築/工事"), bytes, 30, start.addSecs(3599), &error));
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 1);
+        QVERIFY(keepDatedBackup(dataFile, QStringLiteral("〇〇新築/工事"), bytes, 30, start.addSecs(3600), &error));
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2);
+        // Another site beside it counts on its own.
+        QVERIFY(keepDatedBackup(dataFile, QStringLiteral("別現場"), bytes, 30, start.addSecs(3600), &error));
+        for (int hour = 2; hour <= 31; ++hour)
+            QVERIFY(keepDatedBackup(dataFile, QStringLiteral("〇〇新築/工事"), bytes, 30, start.addSecs(3600 * hour), &error));
+        const QStringList kept = QDir(folder).entryList({QStringLiteral("〇〇新築_工事_*.poo")}, QDir::Files, QDir::Name);
+        QCOMPARE(kept.size(), 30);
+        QCOMPARE(kept.first(), QStringLiteral("〇〇新築_工事_20261213-1115.poo"));
+        QCOMPARE(kept.last(), QStringLiteral("〇〇新築_工事_20261214-1615.poo"));
+        QVERIFY(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("別現場_20261213-1015.poo"))));
+        // 0 keeps none and writes none.
+        QVERIFY(keepDatedBackup(dataFile, QStringLiteral("三つ目"), bytes, 0, start, &error));
+        QCOMPARE(QDir(folder).entryList({QStringLiteral("三つ目_*")}, QDir::Files), QStringList());
+
+        const QList<DatedBackup> listed = datedBackups(dataFile);
+        QCOMPARE(listed.size(), 31);
+        QCOMPARE(listed.first().time, start.addSecs(3600 * 31));
+        QCOMPARE(listed.first().sheetCount, kWholeSheets);
+        QVERIFY(!listed.first().lastWorkDate.isEmpty());
+    }
+
+    // Each save keeps a dated backup; バックアップから復元 opens one as a new site.
+    void saveKeepsABackupThatOpensAsANewSite()
+    {
+        QTemporaryDir dir;
+        const QString dataFile = writeWholeSite(dir);
+        Window window(dataFile, dir.filePath(QStringLiteral("recovery")));
+        window.note(3, QStringLiteral("保存した内容"));
+        window.dialogs.files << dataFile;
+        QVERIFY(window.commands.saveFile());
+        QVERIFY(window.commands.finishSaving());
+        const QList<DatedBackup> backups = datedBackups(dataFile);
+        QCOMPARE(backups.size(), 1);
+        QCOMPARE(bytesOf(backups.first().path), bytesOf(dataFile));
+
+        window.note(3, QStringLiteral("後で消した"));
+        window.dialogs.listChoices << Dialogs::ListChoice{0, 0};
+        window.dialogs.saveAnswers << Dialogs::SaveAnswer::Discard;
+        window.commands.openDatedBackup();
+        QVERIFY2(window.dialogs.shown.join(u'|').contains(QStringLiteral("一覧:バックアップから復元|")),
+                 qPrintable(window.dialogs.shown.join(u'|')));
+        QVERIFY(window.dialogs.listRows.last().first().contains(QStringLiteral("%1 シート").arg(kWholeSheets)));
+        QCOMPARE(notesOf(window.site, 3), QStringLiteral("保存した内容"));
+        QVERIFY(window.site.fileName.isEmpty());
+        QVERIFY(window.site.isModified());
+        // The next save asks for a name: the data file is not written unasked.
+        window.dialogs.shown.clear();
+        QVERIFY(!window.commands.saveFile());
+        QVERIFY(window.dialogs.shown.first().startsWith(QStringLiteral("保存:")));
+    }
+};
+
+NIPPO_TEST(Recovery)
+#include "test_recovery.moc"

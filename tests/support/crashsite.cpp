@@ -1,0 +1,84 @@
+// A site under edit until it is killed: opens the data file, then changes one
+// sheet after another through the commands, with a recovery writer beside,
+// and prints each change with the monotonic time it was made.
+//   nippo-crashsite DATAFILE RECOVERYFOLDER SEED QUIETMS LONGESTMS
+#include "common/dialogs.h"
+#include "document/recordlayout.h"
+#include "editing/fileoperations.h"
+#include "editing/recovery.h"
+#include "editing/sheetcommands.h"
+#include "editing/sheeteditor.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace nippo;
+
+namespace {
+
+// Milliseconds on the monotonic clock, the same in every process.
+qint64 monotonicMs()
+{
+    QElapsedTimer now;
+    now.start();
+    return now.msecsSinceReference();
+}
+
+class QuietDialogs : public Dialogs
+{
+public:
+    void inform(const QString &) override {}
+    void warn(const QString &text) override { std::fprintf(stderr, "warning: %s\n", qPrintable(text)); }
+    bool ask(const QString &) override { return false; }
+    DatePick pickDate(const QDate &) override { return {}; }
+    QString chooseSaveFile(const QString &, const QString &) override { return {}; }
+    QString chooseOpenFile(const QString &, const QString &) override { return {}; }
+    QString chooseCsvFile(bool, const QString &, const QString &) override { return {}; }
+    SaveAnswer askSaveChanges() override { return SaveAnswer::Cancel; }
+    ListChoice chooseFromList(const QString &, const QString &, const QStringList &, const QStringList &) override
+    {
+        return {};
+    }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    if (arguments.size() != 6)
+        return 2;
+    Site site;
+    QuietDialogs dialogs;
+    SheetCommands commands(site, dialogs);
+    if (!commands.files().readDataFile(arguments[1]))
+        return 3;
+    commands.loadSheet();
+    site.markSaved();
+    RecoveryWriter recovery(site, dialogs, arguments[2],
+                            RecoveryWriter::Timing{arguments[4].toInt(), arguments[5].toInt()});
+    recovery.follow(commands);
+    QRandomGenerator random(arguments[3].toUInt());
+    const int sheets = site.records.sheetCount();
+    int edit = 0;
+    QTimer next;
+    next.setSingleShot(true);
+    QObject::connect(&next, &QTimer::timeout, [&] {
+        const int sheet = int(random.bounded(sheets)) + 1;
+        SheetEditor &editor = commands.editor();
+        editor.setCurrentNo(QString::number(sheet));
+        commands.loadSheet();
+        editor.setField(notesColumn(1), QStringLiteral("E%1").arg(++edit));
+        commands.writeSheet();
+        std::printf("EDIT %d %d %lld\n", edit, sheet, monotonicMs());
+        std::fflush(stdout);
+        next.start(int(random.bounded(10, 120)));
+    });
+    next.start(0);
+    return app.exec();
+}
