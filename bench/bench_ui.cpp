@@ -6,6 +6,7 @@
 #include "ui/inputdialog.h"
 #include "ui/settingsform.h"
 #include "document/recordlayout.h"
+#include "editing/recovery.h"
 #include "editing/sheetcommands.h"
 #include "editing/sheeteditor.h"
 #include "document/site.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
@@ -106,22 +108,28 @@ void printRuns(const char *what, const std::vector<double> &times)
 
 // 登録 in the input dialog on the last sheet, a personnel figure changed each
 // time: from the click until the dialog is closed and the sheet stored.
-std::vector<double> registerRuns(Window &w)
+std::vector<double> registerRuns(Window &w, const std::function<void()> &beforeClick = {},
+                                 bool *alongside = nullptr)
 {
     std::vector<double> times;
     QComboBox *actual = w.input->box(WorkLineInput::Actual);
     QPushButton *registerButton = w.button(w.input.get(), "Button1");
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer clock;
-        QTimer::singleShot(0, w.input.get(), [&w, &clock, actual, registerButton, run] {
+        QTimer::singleShot(0, w.input.get(), [&, run] {
             // The figure typed over the box's text, as a user does.
             QApplication::setActiveWindow(w.input.get());
             actual->setFocus();
             actual->lineEdit()->selectAll();
             QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString::number(run % 7 + 1));
             QApplication::sendEvent(actual->lineEdit(), &key);
+            if (beforeClick)
+                beforeClick();
             clock.start();
             registerButton->click();
+            // Whatever runs alongside must still run when 登録 is done.
+            if (alongside)
+                *alongside = *alongside && w.main->recovery().isWriting();
         });
         w.input->editLine(1);
         Window::settle();
@@ -214,6 +222,9 @@ private:
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Recovery copies of this run in a folder of their own.
+    QTemporaryDir userData;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(userData.path()));
     QApplication app(argc, argv);
     Window w;
     if (!w.open()) {
@@ -226,6 +237,36 @@ int main(int argc, char **argv)
     SheetEditor &editor = commands.editor();
 
     const std::vector<double> registering = registerRuns(w);
+
+    // The same while a recovery copy of the whole site is being written: the
+    // write runs on its own thread and must not hold the window up.
+    RecoveryWriter &recovery = w.main->recovery();
+    // A change that makes a copy due, on the last sheet as 登録 is.
+    editor.setCurrentNo(QString::number(w.site.records.sheetCount()));
+    commands.loadSheet();
+    editor.setField(notesColumn(1), QStringLiteral("復元用のコピーが要る変更"));
+    commands.fieldLeft(notesColumn(1));
+    bool writingAlongside = true;
+    const std::vector<double> registeringDuringRecovery = registerRuns(
+        w,
+        [&recovery] {
+            recovery.flush();
+            recovery.writeNow();
+        },
+        &writingAlongside);
+    recovery.flush();
+    // The copy alone: from the snapshot until the file is written.
+    std::vector<double> recoveryWrites;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        recovery.writeNow();
+        while (recovery.isWriting())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        recoveryWrites.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    const bool recoveryWritten = recovery.hasCopy() && writingAlongside;
+    recovery.discard();
     const QString registered = w.site.records.cell(bench::kSheets, workRowColumn(1, WorkField::Actual));
     QPushButton *previous = w.button(w.main.get(), "Button3");
     QPushButton *next = w.button(w.main.get(), "Button4");
@@ -330,13 +371,15 @@ int main(int argc, char **argv)
 
     if (registered != QString::number((kRuns - 1) % 7 + 1) || deleting.size() != kRuns || carrying.size() < kRuns - 1
         || sheetsAfterDeleting != bench::kSheets - kRuns || sheetsAfterUndoing != bench::kSheets
-        || sheetsAfterCarrying != bench::kSheets + 1 + kRuns || tradesRuns.size() != kRuns || undoing.size() < kRuns || !saved) {
+        || sheetsAfterCarrying != bench::kSheets + 1 + kRuns || tradesRuns.size() != kRuns || undoing.size() < kRuns || !saved || !recoveryWritten) {
         std::cerr << "an action did not do what it should: " << registering.size() << " registrations, "
                   << w.site.records.sheetCount() << " sheets, actual " << qPrintable(registered) << ", saved " << saved
-                  << "\n";
+                  << ", recovery written alongside " << recoveryWritten << "\n";
         return 1;
     }
     printRuns("register", registering);
+    printRuns("register during a recovery write", registeringDuringRecovery);
+    printRuns("recovery write", recoveryWrites);
     printRuns("next-sheet", stepping);
     printRuns("delete (answer to notice)", deleting);
     printRuns("delete (click to idle, boxes answered at once)", deletingWithBoxes);
@@ -346,6 +389,8 @@ int main(int argc, char **argv)
     printRuns("undo of delete", undoing);
     printRuns("save (answer to idle)", saving);
     bench::printFigure(bench::figureName("ui-register"), median(registering), 1, " ms");
+    bench::printFigure(bench::figureName("ui-register", "-during-recovery"), median(registeringDuringRecovery), 1, " ms");
+    bench::printFigure(bench::figureName("recovery-write"), median(recoveryWrites), 1, " ms");
     bench::printFigure(bench::figureName("ui-next-sheet"), median(stepping), 1, " ms");
     bench::printFigure(bench::figureName("ui-delete"), median(deleting), 1, " ms");
     bench::printFigure(bench::figureName("ui-same-as-yesterday"), median(carrying), 1, " ms");

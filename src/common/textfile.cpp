@@ -333,6 +333,57 @@ QByteArray encodeLines(const QStringList &lines)
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
+struct LineFileWriter::State {
+    QSaveFile file;
+    QStringEncoder encoder;
+    bool utf8;
+    bool failed = false;
+    qint64 written = 0;
+    State(const QString &path, bool asUtf8)
+        : file(path), encoder(asUtf8 ? QStringEncoder(QStringConverter::Utf8) : QStringEncoder(kAnsiCodePage)),
+          utf8(asUtf8)
+    {
+    }
+};
+
+LineFileWriter::LineFileWriter(const QString &path, bool utf8) : m_state(std::make_unique<State>(path, utf8))
+{
+    m_state->failed = !m_state->file.open(QIODevice::WriteOnly);
+    if (!m_state->failed && utf8)
+        m_state->failed = m_state->file.write("\xEF\xBB\xBF", 3) != 3;
+}
+
+LineFileWriter::~LineFileWriter() = default;
+
+bool LineFileWriter::add(const QString &line)
+{
+    State &state = *m_state;
+    if (state.failed)
+        return !state.encoder.hasError();
+    QString text = withoutLineBreaks(line);
+    text += QLatin1String("\r\n");
+    useCodePage932Forms(text);
+    const QByteArray bytes = state.encoder.encode(text);
+    if (state.encoder.hasError()) {
+        state.failed = true;
+        return false;
+    }
+    state.failed = state.file.write(bytes) != bytes.size();
+    state.written += bytes.size();
+    return true;
+}
+
+bool LineFileWriter::commit(QString *error)
+{
+    State &state = *m_state;
+    if (!state.failed && state.file.commit())
+        return true;
+    if (error)
+        *error = QStringLiteral("%1 に書き込めませんでした。(%2)").arg(state.file.fileName(), fileErrorText(state.file, state.written));
+    state.file.cancelWriting();
+    return false;
+}
+
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
     QSaveFile file(path);

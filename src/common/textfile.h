@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace nippo {
 
 // What decoding a file noticed, for a one-line notice to the user.
@@ -39,6 +41,26 @@ QString textNotice(const TextNotes &notes, const QString &fileName);
 // that no text is lost. A CR or LF inside a line is written as a space; the
 // JIS forms of 〜 − ‖ — ¢ £ ¬ are written as their code page 932 look-alikes.
 QByteArray encodeLines(const QStringList &lines);
+
+// Writes lines one at a time through a temporary file, encoded as
+// encodeLines does, so that memory holds one line at a time: code page 932,
+// or UTF-8 with a mark when so asked. add() returns false once a character
+// code page 932 cannot hold was met: the caller writes again as UTF-8.
+class LineFileWriter
+{
+public:
+    LineFileWriter(const QString &path, bool utf8);
+    ~LineFileWriter();
+    LineFileWriter(const LineFileWriter &) = delete;
+    LineFileWriter &operator=(const LineFileWriter &) = delete;
+    bool add(const QString &line);
+    // Replaces the file with what was added; false with `error` set.
+    bool commit(QString *error = nullptr);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 // Writes the lines through a temporary file that replaces the old one only
 // when everything was written. Returns false with `error` set on failure.

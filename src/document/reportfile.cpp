@@ -67,24 +67,32 @@ QStringList ReportFile::buildLines(const SiteContent &content)
 {
     QStringList lines;
     lines.reserve(content.rows.size() + 1000);
-    lines << QString::number(content.sheetCount) << QString::number(content.rows.size());
+    forEachLine(content, [&lines](const QString &line) { lines << line; });
+    return lines;
+}
+
+void ReportFile::forEachLine(const SiteContent &content, const std::function<void(const QString &)> &take)
+{
+    take(QString::number(content.sheetCount));
+    take(QString::number(content.rows.size()));
     for (const Row &row : content.rows)
-        lines << writeCsvRow(row);
+        take(writeCsvRow(row));
     for (const QStringList &pickList : content.pickLists.lists) {
-        lines << QString::number(pickList.size());
-        lines << pickList;
+        take(QString::number(pickList.size()));
+        for (const QString &entry : pickList)
+            take(entry);
     }
     for (bool on : content.printOptions.values())
-        lines << flagText(on);
-    lines << QString::number(content.contentList.size());
+        take(flagText(on));
+    take(QString::number(content.contentList.size()));
     for (const QList<QString> &row : content.contentList)
-        lines << writeCsvRow(row);
+        take(writeCsvRow(row));
     BasicSettings basic = content.basic;
     for (int i = 0; i < 5; ++i)
-        lines << *settingsTexts(basic, i);
-    lines << flagText(basic.carryTradesForward) << flagText(basic.noAutoSiteAgent) << flagText(basic.noAutoInspector)
-          << flagText(basic.useSealImage) << flagText(basic.keepOwnContents);
-    return lines;
+        take(*settingsTexts(basic, i));
+    for (bool on : {basic.carryTradesForward, basic.noAutoSiteAgent, basic.noAutoInspector, basic.useSealImage,
+                    basic.keepOwnContents})
+        take(flagText(on));
 }
 
 QStringList ReportFile::buildLines(const Site &site)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace nippo {
 
 class Site;
@@ -32,6 +34,8 @@ class ReportFile
 public:
     // The lines of the file, built from what a site holds.
     static QStringList buildLines(const SiteContent &content);
+    // The same lines one after another, without keeping them.
+    static void forEachLine(const SiteContent &content, const std::function<void(const QString &)> &take);
     static QStringList buildLines(const Site &site);
 
     // Reads the lines into the site, stopping at the first error and keeping

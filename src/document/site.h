@@ -171,6 +171,8 @@ public:
     void markSaved(SavedState saved) { m_saved = std::move(saved); }
     // What the data file holds of the site as it is now.
     SiteContent content() const;
+    // What the data file held when last saved or opened.
+    const SavedState &savedState() const { return m_saved; }
 
     const RecordList &records = m_records;
     // The sheets as a model for views; its interface offers no changes.

@@ -49,6 +49,7 @@ QString partialReadAdvice(int sheetsRead)
 
 // A save under way: what is written, by which thread, and how it ended.
 struct FileOperations::Saving {
+    quint64 serial = 0;  // tells this save from a later one at the same address
     SaveNames names;
     SiteContent content;
     DataFileGuard::DiskState expected;  // what the open file holds, when it is the one written
@@ -156,6 +157,7 @@ void FileOperations::startSaving(const QString &chosen, SiteContent content)
 void FileOperations::startSaving(std::unique_ptr<Saving> saving)
 {
     Saving *job = saving.get();
+    job->serial = ++m_savingSerial;
     job->thread.reset(QThread::create([job] {
         // Whether another program wrote the file is asked before it is written over.
         if (DataFileGuard::changedOnDisk(job->expected)) {
@@ -171,8 +173,10 @@ void FileOperations::startSaving(std::unique_ptr<Saving> saving)
         }
         job->content = SiteContent();
     }));
-    connect(job->thread.get(), &QThread::finished, this, [this, job] {
-        if (m_saving.get() == job)
+    // A save already taken by finishSaving() still ends here later: only
+    // the save under way is taken.
+    connect(job->thread.get(), &QThread::finished, this, [this, serial = job->serial] {
+        if (m_saving && m_saving->serial == serial)
             takeSavingOutcome();
     });
     m_saving = std::move(saving);

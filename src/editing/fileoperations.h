@@ -109,6 +109,7 @@ private:
     QString m_caption;
     std::unique_ptr<Saving> m_saving;
     bool m_lastSaveOk = true;
+    quint64 m_savingSerial = 0;
     bool m_listReplaced = false;
     bool m_backupFailureTold = false;
     QString m_correction;

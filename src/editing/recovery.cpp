@@ -70,11 +70,36 @@ QString defaultRecoveryFolder()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/recovery");
 }
 
+namespace {
+
+QStringList headerLines(const SiteContent &content, const QString &dataFile, const QDateTime &written)
+{
+    return {kMark, dataFile, written.toString(Qt::ISODateWithMs), siteNameOf(content)};
+}
+
+// Writes the copy line by line: the window's thread keeps its memory to
+// itself while a large site is written.
+bool writeRecoveryFile(const QString &path, const SiteContent &content, const QString &dataFile, const QDateTime &written,
+                       QString *error)
+{
+    for (const bool utf8 : {false, true}) {
+        LineFileWriter file(path, utf8);
+        bool encodable = true;
+        const auto add = [&file, &encodable](const QString &line) { encodable = file.add(line) && encodable; };
+        for (const QString &line : headerLines(content, dataFile, written))
+            add(line);
+        ReportFile::forEachLine(content, add);
+        if (encodable)
+            return file.commit(error);
+    }
+    return false;
+}
+
+} // namespace
+
 QByteArray recoveryBytes(const SiteContent &content, const QString &dataFile, const QDateTime &written)
 {
-    QStringList lines{kMark, dataFile, written.toString(Qt::ISODateWithMs), siteNameOf(content)};
-    lines += ReportFile::buildLines(content);
-    return encodeLines(lines);
+    return encodeLines(headerLines(content, dataFile, written) + ReportFile::buildLines(content));
 }
 
 RecoveryCopy readRecoveryCopy(const QString &path)
@@ -235,7 +260,9 @@ QList<DatedBackup> datedBackups(const QString &dataFile)
 
 // One write under way: what is written where, and how it ended.
 struct RecoveryWriter::Writing {
+    quint64 serial = 0;  // tells this write from a later one at the same address
     SiteContent content;
+    SavedState saved;  // what the data file holds: no copy of that is kept
     QString dataFile;
     QString path;
     QString error;
@@ -264,9 +291,11 @@ RecoveryWriter::~RecoveryWriter()
 void RecoveryWriter::follow(SheetCommands &commands)
 {
     connect(&commands, &SheetCommands::historyChanged, this, &RecoveryWriter::siteChanged);
+    // A save leaves the copy behind; changes made while it was written are
+    // still due, and a copy of what equals the saved file is never written.
     connect(&commands.files(), &FileOperations::saveFinished, this, [this](bool ok) {
-        if (ok && !m_site.isModified())
-            discard();
+        if (ok)
+            removeCopy();
         else
             siteChanged();
     });
@@ -292,10 +321,6 @@ void RecoveryWriter::writeDue()
     if (!m_due || m_writing)
         return;  // a write under way looks again when it ends
     m_due = false;
-    if (!m_site.isModified()) {
-        discard();
-        return;
-    }
     startWriting();
 }
 
@@ -309,17 +334,27 @@ void RecoveryWriter::startWriting()
     }
     m_writing = std::make_unique<Writing>();
     Writing *job = m_writing.get();
+    job->serial = ++m_serial;
     // The rows are shared with the site: the snapshot copies no cell.
     job->content = m_site.content();
+    job->saved = m_site.savedState();
     job->dataFile = m_site.fileName.isEmpty() ? QString() : saveNamesFor(m_site.fileName).dataFile;
     job->path = m_path;
     job->thread.reset(QThread::create([job] {
-        const QByteArray bytes = recoveryBytes(job->content, job->dataFile, QDateTime::currentDateTime());
+        // Whether the site still differs from its file is told here, off the
+        // window's thread: it looks at every row.
+        if (SavedState::of(job->content) == job->saved) {
+            QFile::remove(job->path);
+            job->ok = true;
+            return;
+        }
+        job->ok = writeRecoveryFile(job->path, job->content, job->dataFile, QDateTime::currentDateTime(), &job->error);
         job->content = SiteContent();
-        job->ok = writeFileAtomically(job->path, bytes, &job->error);
     }));
-    connect(job->thread.get(), &QThread::finished, this, [this, job] {
-        if (m_writing.get() == job)
+    // The end of a write already taken (by flush or discard) arrives later
+    // as well: only the write under way is taken.
+    connect(job->thread.get(), &QThread::finished, this, [this, serial = job->serial] {
+        if (m_writing && m_writing->serial == serial)
             takeOutcome();
     });
     job->thread->start(QThread::LowPriority);
@@ -345,10 +380,25 @@ void RecoveryWriter::discard()
     m_quiet.stop();
     m_longest.stop();
     m_due = false;
-    if (m_writing)
-        takeOutcome();
-    QFile::remove(m_path);
+    removeCopy();
     m_lock.reset();
+}
+
+void RecoveryWriter::removeCopy()
+{
+    if (m_writing) {
+        const bool due = m_due;
+        m_due = false;  // taken up again below, not from inside the outcome
+        takeOutcome();
+        m_due = due;
+    }
+    QFile::remove(m_path);
+}
+
+void RecoveryWriter::writeNow()
+{
+    m_due = true;
+    writeDue();
 }
 
 void RecoveryWriter::flush()

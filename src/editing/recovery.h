@@ -95,6 +95,9 @@ public:
     void discard();
     // Writes a due copy now and waits for it (for closing and tests).
     void flush();
+    // Starts a copy at once, without waiting for it.
+    void writeNow();
+    bool isWriting() const { return m_writing != nullptr; }
 
     QString copyPath() const { return m_path; }
     bool hasCopy() const;
@@ -105,6 +108,7 @@ signals:
 
 private:
     void writeDue();
+    void removeCopy();
     void startWriting();
     void takeOutcome();
 
@@ -118,6 +122,7 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     struct Writing;
     std::unique_ptr<Writing> m_writing;
+    quint64 m_serial = 0;
     bool m_due = false;
     bool m_failureTold = false;
 };

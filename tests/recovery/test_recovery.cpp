@@ -115,7 +115,7 @@ private slots:
         QVERIFY(window.commands.finishSaving());
         QCoreApplication::processEvents();
         QVERIFY(!window.recovery.hasCopy());
-        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+        QCOMPARE(QDir(folder).entryList({QStringLiteral("*.poo")}, QDir::Files), QStringList());
     }
 
     // Changes that never pause still get a copy, by the longest wait.

@@ -333,6 +333,21 @@ private slots:
         QCOMPARE(bytesOf(backup), backupBefore);
     }
 
+    // The number of dated backups is kept in the settings folder: 30 at
+    // first, then what was saved, from 0 (none) to 999.
+    void backupsKeptIsKept()
+    {
+        QTemporaryDir settings;
+        for (int kept : {30, 0, 1, 999}) {
+            Window window(settings.path());
+            QCOMPARE(window.site.backupsKept, kept);
+            window.site.backupsKept = kept == 999 ? 5 : (kept == 30 ? 0 : kept == 0 ? 1 : 999);
+            QVERIFY(window.commands.files().saveSettings());
+        }
+        QVERIFY(writeBytes(settingsFile(settings.path(), SettingsFiles::optionsFileName()), "[backup]\nkept=-4\n"));
+        QCOMPARE(Window(settings.path()).site.backupsKept, 0);
+    }
+
     // Files that are simply not there yet (a first start) are no damage.
     void missingSettingsAreNoDamage()
     {

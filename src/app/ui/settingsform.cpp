@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QSpinBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -358,6 +359,14 @@ QWidget *SettingsForm::buildBasicPage()
     }
     connect(makeButton(page, QStringLiteral("Button5"), QStringLiteral("保存"), QRect(20, 420, 140, 36)),
             &QPushButton::clicked, &m_lists, &MasterListEditor::saveBasicSettings);
+    // How many dated backups each save keeps beside the data file.
+    makeLabel(page, QStringLiteral("BackupsKeptCaption"), QStringLiteral("日付付きバックアップの保存数（0 で作らない）"),
+              QRect(180, 428, 270, 22));
+    m_backupsKept = new QSpinBox(page);
+    m_backupsKept->setObjectName(QStringLiteral("BackupsKept"));
+    m_backupsKept->setRange(0, 999);
+    m_backupsKept->setGeometry(QRect(450, 426, 64, 26));
+    connect(m_backupsKept, &QSpinBox::valueChanged, this, [this](int kept) { m_site.backupsKept = kept; });
     // Where the settings files live, with the backups of their last state.
     m_settingsFolder = makeLabel(page, QStringLiteral("SettingsFolder"), {}, QRect(10, 462, 570, 44));
     m_settingsFolder->setWordWrap(true);
@@ -703,6 +712,10 @@ void SettingsForm::redraw()
             const QSignalBlocker blocker(box);
             box->setChecked(*on);
         }
+    }
+    if (m_backupsKept->value() != m_site.backupsKept) {
+        const QSignalBlocker blocker(m_backupsKept);
+        m_backupsKept->setValue(m_site.backupsKept);
     }
 }
 

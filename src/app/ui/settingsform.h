@@ -11,6 +11,7 @@
 #include <utility>
 
 class QCheckBox;
+class QSpinBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -124,6 +125,7 @@ private:
     // Basic settings and the values they edit.
     QList<std::pair<QLineEdit *, const QString *>> m_basicTexts;
     QList<std::pair<QCheckBox *, const bool *>> m_basicFlags;
+    QSpinBox *m_backupsKept = nullptr;
     QLineEdit *m_titleEdit = nullptr;
     // Where Enter moves from each entry field.
     QHash<QObject *, QWidget *> m_enterChain;
