@@ -338,14 +338,19 @@ bool FileOperations::readRecoveryCopy(const RecoveryCopy &copy)
     }
     // The data file is the open one again: locked, and what it holds now is
     // what a save checks before writing over it.
+    // (The file may be open in this window already: its own lock is taken again.)
     DataFileGuard original;
+    const bool alreadyOpen = site.fileGuard.isOpenFile(copy.dataFile);
+    DataFileGuard &guard = alreadyOpen ? site.fileGuard : original;
     QStringList originalLines;
     QString originalError;
     if (!copy.dataFile.isEmpty() && QFileInfo(copy.dataFile).isFile()
-        && original.read(copy.dataFile, originalLines, originalError, m_dialogs))
-        site.fileGuard = std::move(original);
-    else
+        && guard.read(copy.dataFile, originalLines, originalError, m_dialogs)) {
+        if (!alreadyOpen)
+            site.fileGuard = std::move(original);
+    } else {
         site.fileGuard.release();
+    }
     finishReading(ok, error, fillSiteAgent);
     return true;
 }
