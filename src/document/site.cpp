@@ -1,5 +1,8 @@
 #include "site.h"
 
+#include <QFileInfo>
+#include <QStandardPaths>
+
 #include "common/text.h"
 
 #include <algorithm>
@@ -107,6 +110,21 @@ bool SavedState::operator==(const SavedState &other) const
 bool Site::isModified() const
 {
     return !(SavedState::of(content()) == m_saved);
+}
+
+QString Site::proposedFolder() const
+{
+    const auto withSeparator = [](const QString &folder) {
+        return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    };
+    if (!fileName.isEmpty())
+        return withSeparator(QFileInfo(fileName).absolutePath());
+    // The working folder, unless it is where the settings files live.
+    const bool settingsFolderOnly = !settingsFolder.isEmpty()
+        && QFileInfo(filePath).absoluteFilePath() == QFileInfo(settingsFolder).absoluteFilePath();
+    if (!filePath.isEmpty() && !settingsFolderOnly)
+        return withSeparator(filePath);
+    return withSeparator(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
 SiteContent Site::content() const

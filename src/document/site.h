@@ -171,6 +171,9 @@ public:
     void markSaved(SavedState saved) { m_saved = std::move(saved); }
     // What the data file holds of the site as it is now.
     SiteContent content() const;
+    // The folder files of this site are proposed in (workbooks, PDFs): the
+    // data file's, for a site without one the user's documents, ending in '/'.
+    QString proposedFolder() const;
     // What the data file held when last saved or opened.
     const SavedState &savedState() const { return m_saved; }
 

@@ -14,6 +14,7 @@
 
 #include <QFileInfo>
 #include <QLockFile>
+#include <QStandardPaths>
 #include <QThread>
 
 namespace nippo {
@@ -91,9 +92,12 @@ QString FileOperations::proposedOpenName() const
     return isBlank(siteName) ? QString() : siteName;
 }
 
+// The open file's folder; for a site without a file the user's documents,
+// never the program's folder or the settings folder.
 QString FileOperations::dataFileFolder() const
 {
-    return folderOf(m_site.fileName);
+    return m_site.fileName.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/')
+                                     : m_site.proposedFolder();
 }
 
 bool FileOperations::mayReplace(const QString &chosen)
@@ -353,6 +357,23 @@ bool FileOperations::readRecoveryCopy(const RecoveryCopy &copy)
     }
     finishReading(ok, error, fillSiteAgent);
     return true;
+}
+
+void FileOperations::startNewSite()
+{
+    Site &site = m_site;
+    RecordList list;
+    site.replaceRecords(list.allRows(), list.sheetCount());
+    applyMasterData(site.settingsOnDisk.data, site);
+    site.masterDataFromDataFile = false;
+    site.fileName.clear();
+    site.filePath = site.settingsFolder;
+    site.fileGuard.release();
+    site.partialRead = {};
+    m_caption.clear();
+    m_editor.setCurrentNo(QStringLiteral("1"));
+    site.markSaved();
+    m_viewState.setView(ViewState::View::Sheet);
 }
 
 bool FileOperations::readBackupAsNewSite(const QString &backup)

@@ -37,6 +37,9 @@ public:
     bool readRecoveryCopy(const RecoveryCopy &copy);
     // Reads a dated backup as a new site that has no file yet.
     bool readBackupAsNewSite(const QString &backup);
+    // 新規: the sheets of a new site, no file, and the lists and settings
+    // the settings files hold.
+    void startNewSite();
     // Whether the last read got as far as replacing the site's sheets.
     bool readReplacedSheets() const { return m_listReplaced; }
     // After 開く: the settings form and the input dialog's lists take over

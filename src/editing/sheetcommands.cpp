@@ -414,7 +414,38 @@ bool SheetCommands::saveFile()
 {
     storeTyping();
     const QString chosen = m_dialogs.chooseSaveFile(m_files->proposedSaveName(), m_files->dataFileFolder());
-    if (chosen.isEmpty() || !m_files->mayReplace(chosen) || !m_files->mayOverwritePartialRead(chosen))
+    if (chosen.isEmpty() || !m_files->mayReplace(chosen))
+        return false;
+    return saveTo(chosen);
+}
+
+bool SheetCommands::overwriteFile()
+{
+    if (m_site.fileName.isEmpty())
+        return saveFile();
+    storeTyping();
+    return saveTo(saveNamesFor(m_site.fileName).dataFile);
+}
+
+void SheetCommands::newSite()
+{
+    if (!confirmUnsavedChanges())
+        return;
+    m_files->startNewSite();
+    loadSheet();
+    m_files->handOverMasterData(true);
+    m_editor->refreshView();
+}
+
+bool SheetCommands::openNamedFile(const QString &path)
+{
+    return confirmUnsavedChanges() && readAndOpen(path);
+}
+
+// Writes the site to `chosen` (a name the user chose or the open file).
+bool SheetCommands::saveTo(const QString &chosen)
+{
+    if (!m_files->mayOverwritePartialRead(chosen))
         return false;
     // An empty site agent of a stored sheet takes the default name as if
     // typed, and is stored, so that the file holds the sheet as the window
@@ -443,14 +474,21 @@ void SheetCommands::openFile()
     if (!confirmUnsavedChanges())
         return;
     const QString chosen = m_dialogs.chooseOpenFile(m_files->proposedOpenName(), m_files->dataFileFolder());
-    if (chosen.isEmpty())
-        return;
-    const bool read = m_files->readDataFile(chosen);
+    if (!chosen.isEmpty())
+        readAndOpen(chosen);
+}
+
+// Reads `path` as the open site; what was read is the saved state.
+bool SheetCommands::readAndOpen(const QString &path)
+{
+    const bool read = m_files->readDataFile(path);
     openReadFile();
-    if (read || m_files->readReplacedSheets()) {
+    const bool taken = read || m_files->readReplacedSheets();
+    if (taken) {
         m_site.markSaved();
         m_history.setClean();
     }
+    return taken;
 }
 
 // After a file was read into the site: its sheet on screen, its workers

@@ -99,6 +99,14 @@ public:
     // ファイル → 保存: the save dialog, then the data file and its backup
     // written on a thread of their own. Returns false when nothing is written.
     bool saveFile();
+    // 上書き保存: writes the open data file and its backup without a dialog;
+    // a site that has no file yet asks for a name as 保存 does.
+    bool overwriteFile();
+    // 新規: after the question about unsaved changes, a new site without a
+    // file, with the lists and settings of the settings files.
+    void newSite();
+    // 最近使ったファイル: opens `path` after the question about unsaved changes.
+    bool openNamedFile(const QString &path);
     // Waits for a save under way; returns whether the last save succeeded.
     bool finishSaving();
     void openFile();                               // ファイル → 開く
@@ -150,6 +158,8 @@ private:
     void carryPreviousDay(const QString &name, const std::function<void(int previousRow)> &copy);
     void showCarriedTrades();
     void openReadFile();
+    bool saveTo(const QString &chosen);
+    bool readAndOpen(const QString &path);
 
     Site &m_site;
     Dialogs &m_dialogs;

@@ -64,7 +64,7 @@ QString ExportRun::defaultFileName(int first, int last) const
     a.remove(QLatin1Char('/'));
     b.remove(QLatin1Char('/'));
     const QString dates = a == b ? a : a + QStringLiteral("～") + b;
-    return m_site.filePath + QStringLiteral("作業指示書【") + dates + QStringLiteral("】");
+    return m_site.proposedFolder() + QStringLiteral("作業指示書【") + dates + QStringLiteral("】");
 }
 
 QString ExportRun::cutCellsWarning(const QList<CutCell> &cells, int first, int last) const

@@ -141,12 +141,7 @@ void PdfDevice::discard()
 
 QString proposedPrintFile(const Site &site, const QString &title)
 {
-    QString folder = site.filePath;
-    if (!site.fileName.isEmpty())
-        folder = QFileInfo(site.fileName).absolutePath();
-    if (folder.isEmpty())
-        folder = QDir::homePath();
-    return QDir(folder).filePath(title + QStringLiteral(".pdf"));
+    return QDir(site.proposedFolder()).filePath(title + QStringLiteral(".pdf"));
 }
 
 QString printTitle(const Site &site, const PrintRequest &request, int first, int last)

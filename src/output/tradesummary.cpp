@@ -137,7 +137,7 @@ void TradeSummary::compute(const QList<int> &rows)
 
 QString TradeSummary::proposedWorkbookPath() const
 {
-    return m_site.filePath + QStringLiteral("出面集計【%1～%2】.xlsx")
+    return m_site.proposedFolder() + QStringLiteral("出面集計【%1～%2】.xlsx")
                                  .arg(compactDate(m_report.firstDate()), compactDate(m_report.lastDate()));
 }
 

@@ -302,7 +302,10 @@ private slots:
         QTest::addColumn<QString>("proposed");
         QTest::newRow("data file open") << "/data/site/a.poo" << "/work/" << "/data/site/T.pdf";
         QTest::newRow("no data file: the working folder") << "" << "/work/" << "/work/T.pdf";
-        QTest::newRow("neither: home") << "" << "" << QDir::homePath() + "/T.pdf";
+        QTest::newRow("neither: the user's documents") << "" << ""
+                                                       << QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/T.pdf";
+        QTest::newRow("the settings folder: the user's documents") << "" << "/settings/"
+                                                                   << QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/T.pdf";
     }
 
     void printToFileProposesTheTitle()
@@ -313,6 +316,7 @@ private slots:
         Site site;
         site.fileName = fileName;
         site.filePath = filePath;
+        site.settingsFolder = QStringLiteral("/settings/");
         QCOMPARE(proposedPrintFile(site, QStringLiteral("T")), proposed);
     }
 

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QStringEncoder>
 #include <QTest>
@@ -807,17 +808,19 @@ private slots:
         QTest::addColumn<QString>("saveProposal");
         QTest::addColumn<QString>("openProposal");
         const QString title = QStringLiteral("作 業 指 示 書");
+        // A site without a file is proposed in the user's documents.
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/');
         // An open file is proposed under its own name.
         QTest::newRow("site name") << title << "〇〇新築工事" << "/data/現場A"
                                    << "保存:現場A|/data/"
                                    << "開く:〇〇新築工事|/data/";
         QTest::newRow("empty site name") << title << "" << ""
-                                         << "保存:作 業 指 示 書【】|" << "開く:|";
+                                         << "保存:作 業 指 示 書【】|" + documents << "開く:|" + documents;
         QTest::newRow("blank site name") << title << " " << "/data/現場A.poo"
                                          << "保存:現場A.poo|/data/" << "開く:|/data/";
-        QTest::newRow("own title") << "日報" << "B棟" << "" << "保存:日報【B棟】|" << "開く:B棟|";
+        QTest::newRow("own title") << "日報" << "B棟" << "" << "保存:日報【B棟】|" + documents << "開く:B棟|" + documents;
         QTest::newRow("slash keeps the name part") << title << "1/2期工事" << ""
-                                                   << "保存:2期工事】|" << "開く:1/2期工事|";
+                                                   << "保存:2期工事】|" + documents << "開く:1/2期工事|" + documents;
     }
     void proposedNames()
     {
