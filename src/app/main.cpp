@@ -9,7 +9,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("newすいすい工事日報"));
-    QApplication::setApplicationDisplayName(QStringLiteral("newすいすい工事日報"));
+    // No display name: the window manager would add it to every title.
     nippo::installFontSubstitutions();
     nippo::installQtTranslations(app);
 

@@ -1,5 +1,7 @@
 #include "mainwindow.h"
 
+#include "document/settingsfiles.h"
+#include "editing/recentfiles.h"
 #include "editing/recovery.h"
 
 #include "ui/calendarform.h"
@@ -21,6 +23,15 @@
 #include "ui/widgets.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShortcut>
+#include <QUrl>
+
+#include <functional>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -85,8 +96,21 @@ MainWindow::MainWindow(Site &site, QWidget *parent)
     buildMenus();
     // 集計 → 出面集計 with the month on screen; the list view's button with its range.
     auto *trades = new TradeReportWindow(m_site, *m_dialogs, this);
-    connect(menuBar()->addMenu(QStringLiteral("集計"))->addAction(QStringLiteral("出面集計")), &QAction::triggered,
+    connect(menuBar()->addMenu(QStringLiteral("集計(&S)"))->addAction(QStringLiteral("出面集計(&T)...")), &QAction::triggered,
             trades, [this, trades] { trades->openMonth(m_editor->field(kWorkDateColumn)); });
+    buildHelpMenu();
+    // F10 reaches the menu bar from anywhere in the window, as Alt does.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        menuBar()->setFocus(Qt::MenuBarFocusReason);
+        menuBar()->setActiveAction(menuBar()->actions().value(0));
+    });
+    // Files opened and saved are offered again under 最近使ったファイル.
+    connect(&m_commands->files(), &FileOperations::dataFileOpened, this, &MainWindow::rememberOpenFile);
+    connect(&m_commands->files(), &FileOperations::saveFinished, this, [this](bool ok) {
+        if (ok)
+            rememberOpenFile();
+    });
     connect(m_listView, &ListView::tradeReportRequested, trades, &TradeReportWindow::openRange);
     bindSheetFields();
     bindSheetButtons();
@@ -159,36 +183,35 @@ void MainWindow::editWorkLine(int k)
 
 void MainWindow::buildMenus()
 {
-    QMenu *file = menuBar()->addMenu(QStringLiteral("ファイル"));
-    QAction *open = file->addAction(QStringLiteral("開く"));
-    open->setObjectName(QStringLiteral("N3"));
-    open->setShortcut(QKeySequence::Open);
-    connect(open, &QAction::triggered, this, [this] { m_commands->openFile(); });
-    QAction *save = file->addAction(QStringLiteral("保存"));
-    save->setObjectName(QStringLiteral("N4"));
-    save->setShortcut(QKeySequence::Save);
-    connect(save, &QAction::triggered, this, [this] { m_commands->saveFile(); });
-    QAction *backups = file->addAction(QStringLiteral("バックアップから復元"));
-    backups->setObjectName(QStringLiteral("RestoreBackup"));
-    connect(backups, &QAction::triggered, this, [this] { m_commands->openDatedBackup(); });
+    // Every menu and entry has its mnemonic, as office programs do.
+    QMenu *file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    const auto addEntry = [this](QMenu *menu, const char *caption, const char *name, const QKeySequence &keys,
+                                 const std::function<void()> &run) {
+        QAction *action = menu->addAction(QString::fromUtf8(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, run);
+        return action;
+    };
+    addEntry(file, "新規(&N)", "NewSite", QKeySequence::New, [this] { m_commands->newSite(); });
+    addEntry(file, "開く(&O)...", "N3", QKeySequence::Open, [this] { m_commands->openFile(); });
+    m_recentMenu = file->addMenu(QStringLiteral("最近使ったファイル(&R)"));
+    m_recentMenu->setObjectName(QStringLiteral("RecentFiles"));
+    connect(m_recentMenu, &QMenu::aboutToShow, this, &MainWindow::showRecentFiles);
     file->addSeparator();
-    QAction *print = file->addAction(QStringLiteral("印刷"));
-    print->setObjectName(QStringLiteral("PrintAction"));
-    print->setShortcut(QKeySequence::Print);
-    connect(print, &QAction::triggered, m_printing, &Printing::print);
-    QAction *preview = file->addAction(QStringLiteral("印刷プレビュー"));
-    preview->setObjectName(QStringLiteral("N6"));
-    connect(preview, &QAction::triggered, m_printing, &Printing::preview);
+    addEntry(file, "上書き保存(&S)", "Overwrite", QKeySequence::Save, [this] { m_commands->overwriteFile(); });
+    addEntry(file, "保存(&A)...", "N4", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { m_commands->saveFile(); });
+    addEntry(file, "バックアップから復元(&B)...", "RestoreBackup", {}, [this] { m_commands->openDatedBackup(); });
     file->addSeparator();
-    QAction *quit = file->addAction(QStringLiteral("終了"));
-    quit->setObjectName(QStringLiteral("N5"));
-    quit->setShortcut(QKeySequence::Quit);
-    connect(quit, &QAction::triggered, this, &QWidget::close);
+    addEntry(file, "印刷(&P)...", "PrintAction", QKeySequence::Print, [this] { m_printing->print(); });
+    addEntry(file, "印刷プレビュー(&V)", "N6", {}, [this] { m_printing->preview(); });
+    file->addSeparator();
+    addEntry(file, "終了(&X)", "N5", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
 
     buildEditMenu();
 
-    QMenu *settings = menuBar()->addMenu(QStringLiteral("設定"));
-    QAction *basic = settings->addAction(QStringLiteral("基本設定"));
+    QMenu *settings = menuBar()->addMenu(QStringLiteral("設定(&O)"));
+    QAction *basic = settings->addAction(QStringLiteral("基本設定(&B)..."));
     basic->setObjectName(QStringLiteral("N8"));
     connect(basic, &QAction::triggered, this, [this] {
         if (m_settings)
@@ -200,12 +223,12 @@ void MainWindow::buildMenus()
 // while typing in a field, whose typing is then the step taken back.
 void MainWindow::buildEditMenu()
 {
-    QMenu *edit = menuBar()->addMenu(QStringLiteral("編集"));
-    QAction *undo = edit->addAction(QStringLiteral("元に戻す"));
+    QMenu *edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
+    QAction *undo = edit->addAction(QStringLiteral("元に戻す(&U)"));
     undo->setObjectName(QStringLiteral("Undo"));
     undo->setShortcut(QKeySequence::Undo);
     connect(undo, &QAction::triggered, m_commands.get(), &SheetCommands::undo);
-    QAction *redo = edit->addAction(QStringLiteral("やり直し"));
+    QAction *redo = edit->addAction(QStringLiteral("やり直し(&R)"));
     redo->setObjectName(QStringLiteral("Redo"));
     redo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
     connect(redo, &QAction::triggered, m_commands.get(), &SheetCommands::redo);
@@ -213,9 +236,9 @@ void MainWindow::buildEditMenu()
         const QString undoStep = m_commands->undoText();
         const QString redoStep = m_commands->redoText();
         undo->setEnabled(m_commands->canUndo());
-        undo->setText(undoStep.isEmpty() ? QStringLiteral("元に戻す") : QStringLiteral("元に戻す %1").arg(undoStep));
+        undo->setText(undoStep.isEmpty() ? QStringLiteral("元に戻す(&U)") : QStringLiteral("元に戻す(&U) %1").arg(undoStep));
         redo->setEnabled(m_commands->canRedo());
-        redo->setText(redoStep.isEmpty() ? QStringLiteral("やり直し") : QStringLiteral("やり直し %1").arg(redoStep));
+        redo->setText(redoStep.isEmpty() ? QStringLiteral("やり直し(&R)") : QStringLiteral("やり直し(&R) %1").arg(redoStep));
     };
     connect(m_commands.get(), &SheetCommands::historyChanged, this, follow);
     follow();
@@ -353,6 +376,67 @@ void MainWindow::showEvent(QShowEvent *event)
         m_activated = true;
         activate();
     }
+}
+
+RecentFiles MainWindow::recentFiles() const
+{
+    return RecentFiles(SettingsFiles::folderOf(m_site) + SettingsFiles::optionsFileName());
+}
+
+void MainWindow::rememberOpenFile()
+{
+    if (!m_site.fileName.isEmpty())
+        recentFiles().add(saveNamesFor(m_site.fileName).dataFile);
+}
+
+// The list as it stands when the menu opens; a file no longer there goes
+// from it with a note when chosen.
+void MainWindow::showRecentFiles()
+{
+    m_recentMenu->clear();
+    const QStringList paths = recentFiles().paths();
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString path = paths[i];
+        QAction *entry = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)));
+        connect(entry, &QAction::triggered, this, [this, path] {
+            if (!QFileInfo(path).isFile()) {
+                recentFiles().remove(path);
+                m_dialogs->inform(QStringLiteral("%1 が見つからないため、最近使ったファイルから外しました。")
+                                      .arg(QDir::toNativeSeparators(path)));
+                return;
+            }
+            m_commands->openNamedFile(path);
+        });
+    }
+    if (paths.isEmpty())
+        m_recentMenu->addAction(QStringLiteral("（なし）"))->setEnabled(false);
+}
+
+// ヘルプ → バージョン情報: the version, where the data file and the settings
+// are, and the libraries the program is built on.
+void MainWindow::buildHelpMenu()
+{
+    QMenu *help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
+    QAction *about = help->addAction(QStringLiteral("バージョン情報(&A)..."));
+    about->setObjectName(QStringLiteral("About"));
+    connect(about, &QAction::triggered, this, [this] {
+        const QString folder = SettingsFiles::folderOf(m_site);
+        const QString dataFile = m_site.fileName.isEmpty() ? QStringLiteral("（まだ保存されていません）")
+                                                           : QDir::toNativeSeparators(saveNamesFor(m_site.fileName).dataFile);
+        QMessageBox box(QMessageBox::Information, QStringLiteral("バージョン情報"),
+                        QStringLiteral("newすいすい工事日報 %1\n\nデータファイル: %2\n設定フォルダ: %3\n\n"
+                                       "使用しているライブラリ: Qt %4（LGPL 3）、libxlsxwriter（BSD 2 条項）、"
+                                       "zlib（zlib ライセンス）、CUPS（Apache 2.0）")
+                            .arg(versionText().simplified(), dataFile, QDir::toNativeSeparators(folder),
+                                 QString::fromLatin1(qVersion())),
+                        QMessageBox::NoButton, this);
+        box.setObjectName(QStringLiteral("AboutBox"));
+        QPushButton *openFolder = box.addButton(QStringLiteral("設定フォルダを開く"), QMessageBox::ActionRole);
+        box.addButton(QStringLiteral("閉じる"), QMessageBox::RejectRole);
+        box.exec();
+        if (box.clickedButton() == openFolder && !QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+            m_dialogs->warn(QStringLiteral("フォルダを開けませんでした: %1").arg(QDir::toNativeSeparators(folder)));
+    });
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QKeyEvent;
+class QMenu;
 
 namespace nippo {
 
@@ -17,6 +18,7 @@ class Printing;
 class SettingsForm;
 class SheetCommands;
 class RecoveryWriter;
+class RecentFiles;
 class SheetEditor;
 class SheetView;
 class Site;
@@ -60,6 +62,10 @@ private:
     int typedIntoWorkLine(QObject *watched, const QKeyEvent *key) const;
     void redrawSheet();
     void showCaption();
+    void buildHelpMenu();
+    void showRecentFiles();
+    void rememberOpenFile();
+    RecentFiles recentFiles() const;
     void showInstructionDate();
     void showView();
 
@@ -79,6 +85,7 @@ private:
     bool m_closing = false;
     bool m_tearingDown = false;
     QString m_startupFile;
+    QMenu *m_recentMenu = nullptr;
 };
 
 } // namespace nippo

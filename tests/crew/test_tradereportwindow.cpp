@@ -104,11 +104,11 @@ private slots:
 
         QAction *menuEntry = nullptr;
         for (QAction *menu : forms.main.menuBar()->actions()) {
-            if (menu->text() == QStringLiteral("集計") && menu->menu())
+            if (menu->text() == QStringLiteral("集計(&S)") && menu->menu())
                 menuEntry = menu->menu()->actions().value(0);
         }
         QVERIFY(menuEntry);
-        QCOMPARE(menuEntry->text(), QStringLiteral("出面集計"));
+        QCOMPARE(menuEntry->text(), QStringLiteral("出面集計(&T)..."));
         menuEntry->trigger();
         QVERIFY(window->isVisible());
         QCOMPARE(window->summary().monthText(), QStringLiteral("2021年8月"));  // the month of sheet 3

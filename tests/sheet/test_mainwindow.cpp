@@ -8,6 +8,7 @@
 #include "ui/sheetview.h"
 #include "ui/widgets.h"
 #include "support/forms.h"
+#include "support/files.h"
 #include "support/testregistry.h"
 
 #include <QApplication>
@@ -18,6 +19,11 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QPushButton>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStringDecoder>
+#include <QDir>
 #include <QTest>
 #include <QTimer>
 
@@ -222,6 +228,101 @@ private slots:
         QCOMPARE(w.find<QLabel>(QStringLiteral("Label5"))->text(), QStringLiteral("令和3年6月4日"));
         auto *totals = w.find<QTableView>(QStringLiteral("StringGrid1"));
         QCOMPARE(totals->model()->index(0, 3).data().toString(), QStringLiteral("3"));
+    }
+
+    // The menus as a table: every menu and entry with its mnemonic, in order,
+    // with its keys; separators as "-".
+    void menusAndTheirKeys()
+    {
+        Window w;
+        QStringList shown;
+        for (QAction *menu : w.main.menuBar()->actions()) {
+            shown << menu->text();
+            for (QAction *entry : menu->menu()->actions()) {
+                if (entry->isSeparator()) {
+                    shown << QStringLiteral("  -");
+                    continue;
+                }
+                QString line = QStringLiteral("  ") + entry->text();
+                if (!entry->shortcut().isEmpty())
+                    line += QStringLiteral(" [") + entry->shortcut().toString(QKeySequence::PortableText) + QLatin1Char(']');
+                shown << line;
+            }
+        }
+        const QStringList expected = {
+            "ファイル(&F)", "  新規(&N) [Ctrl+N]", "  開く(&O)... [Ctrl+O]", "  最近使ったファイル(&R)", "  -",
+            "  上書き保存(&S) [Ctrl+S]", "  保存(&A)... [Ctrl+Shift+S]", "  バックアップから復元(&B)...", "  -",
+            "  印刷(&P)... [Ctrl+P]", "  印刷プレビュー(&V)", "  -", "  終了(&X) [Ctrl+Q]",
+            "編集(&E)", "  元に戻す(&U) [Ctrl+Z]", "  やり直し(&R) [Ctrl+Y]",
+            "設定(&O)", "  基本設定(&B)...",
+            "集計(&S)", "  出面集計(&T)...",
+            "ヘルプ(&H)", "  バージョン情報(&A)...",
+        };
+        QCOMPARE(shown, expected);
+        // The title is the program's own, with nothing added.
+        QCOMPARE(w.main.windowTitle(), QStringLiteral("newすいすい工事日報  / ") + MainWindow::versionText());
+    }
+
+    // 上書き保存 writes the open file without a dialog; 新規 then starts an
+    // empty site without a file; 最近使ったファイル opens it again, and a
+    // file gone from the list is taken out with a note.
+    void overwriteNewAndRecentFiles()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("現場B.poo"));
+        Window w;
+        w.site.settingsFolder = folder.filePath(QStringLiteral("settings"));
+        QDir().mkpath(w.site.settingsFolder);
+        SheetCommands &commands = w.main.commands();
+        SheetEditor &editor = commands.editor();
+        editor.setField(kInstructionDateColumn, QStringLiteral("2021/06/04"));
+        editor.setField(kWorkDateColumn, QStringLiteral("2021/06/04"));
+        editor.setField(kSiteNameColumn, QStringLiteral("B棟"));
+        commands.saveChain();
+        whenModalShows([&path](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            QVERIFY(dialog);
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        // A site without a file asks for its name the first time.
+        w.main.findChild<QAction *>(QStringLiteral("Overwrite"))->trigger();
+        QVERIFY(commands.finishSaving());
+        QVERIFY(QFile::exists(path));
+        editor.setField(kSiteNameColumn, QStringLiteral("B棟（改）"));
+        commands.saveChain();
+        w.main.findChild<QAction *>(QStringLiteral("Overwrite"))->trigger();  // no dialog now
+        QVERIFY(commands.finishSaving());
+        QVERIFY(!w.site.isModified());
+        QVERIFY(QString(QStringDecoder("Shift_JIS").decode(bytesOf(path))).contains(QStringLiteral("B棟（改）")));
+
+        w.main.findChild<QAction *>(QStringLiteral("NewSite"))->trigger();
+        QVERIFY(w.site.fileName.isEmpty());
+        QCOMPARE(w.site.records.sheetCount(), 1);
+        QVERIFY(w.site.records.cell(1, kSiteNameColumn).isEmpty());
+        QVERIFY(!w.site.isModified());
+
+        auto *recent = w.main.findChild<QMenu *>(QStringLiteral("RecentFiles"));
+        QVERIFY(recent);
+        QMetaObject::invokeMethod(recent, "aboutToShow");
+        QCOMPARE(recent->actions().size(), 1);
+        QCOMPARE(recent->actions().first()->text(), QStringLiteral("&1 ") + QDir::toNativeSeparators(path));
+        recent->actions().first()->trigger();
+        QCOMPARE(w.site.records.cell(1, kSiteNameColumn), QStringLiteral("B棟（改）"));
+
+        QVERIFY(QFile::remove(path));
+        QString note;
+        whenModalShows([&note](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            QVERIFY(box);
+            note = box->text();
+            box->accept();
+        });
+        QMetaObject::invokeMethod(recent, "aboutToShow");
+        recent->actions().first()->trigger();
+        QVERIFY2(note.endsWith(QStringLiteral("が見つからないため、最近使ったファイルから外しました。")), qPrintable(note));
+        QMetaObject::invokeMethod(recent, "aboutToShow");
+        QCOMPARE(recent->actions().first()->text(), QStringLiteral("（なし）"));
     }
 
     void closeAsksAboutUnsavedChanges()

@@ -332,7 +332,7 @@ private slots:
         clickAndType(notes, QStringLiteral("搬入"));
         QVERIFY(notes->hasFocus());
         auto *undo = w.main.findChild<QAction *>(QStringLiteral("Undo"));
-        QCOMPARE(undo->text(), QStringLiteral("元に戻す 記事の入力"));
+        QCOMPARE(undo->text(), QStringLiteral("元に戻す(&U) 記事の入力"));
 
         QTest::keyClick(notes, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(notes->text(), QString());
@@ -373,7 +373,7 @@ private slots:
         QVERIFY(w.main.commands().finishSaving());
         QVERIFY(!w.site.isModified());
         auto *undo = w.main.findChild<QAction *>(QStringLiteral("Undo"));
-        QCOMPARE(undo->text(), QStringLiteral("元に戻す 現場担当者の入力"));
+        QCOMPARE(undo->text(), QStringLiteral("元に戻す(&U) 現場担当者の入力"));
         undo->trigger();
         QCOMPARE(w.cell(2, siteStaffColumn(2)), QString());
         QCOMPARE(staff->text(), QString());
@@ -420,7 +420,7 @@ private slots:
             QVERIFY(isBlank(w.cell(2, workRowColumn(1, WorkField(f)))));
         QCOMPARE(w.find<QLineEdit>(fieldName(workRowColumn(1, WorkField::Content1)))->text(), QString());
         QCOMPARE(w.cell(2, kWeatherColumn), QStringLiteral("晴れ"));
-        QCOMPARE(w.main.findChild<QAction *>(QStringLiteral("Undo"))->text(), QStringLiteral("元に戻す 作業行 1 のクリア"));
+        QCOMPARE(w.main.findChild<QAction *>(QStringLiteral("Undo"))->text(), QStringLiteral("元に戻す(&U) 作業行 1 のクリア"));
     }
 };
 
