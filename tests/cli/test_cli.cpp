@@ -21,6 +21,18 @@ struct Result {
     QString err;
 };
 
+// The program's own lines of stderr: Qt's notes about the environment (a
+// runtime folder's mode, a missing platform plugin) are not the program's.
+QString programLines(const QString &err)
+{
+    QStringList own;
+    for (const QString &line : err.split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QLatin1String("QStandardPaths: ")) && !line.startsWith(QLatin1String("qt.")))
+            own << line;
+    }
+    return own.join(QLatin1Char('\n'));
+}
+
 Result runTool(const QStringList &arguments)
 {
     QProcess process;
@@ -29,7 +41,7 @@ Result runTool(const QStringList &arguments)
     process.start();
     process.waitForFinished(60000);
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+            programLines(QString::fromUtf8(process.readAllStandardError()))};
 }
 
 QString fixture(const char *name)
