@@ -1,5 +1,7 @@
 #include "worklineinput.h"
 
+#include "document/dates.h"
+
 #include "common/dialogs.h"
 #include "common/text.h"
 #include "rules/numbercheck.h"
@@ -113,6 +115,7 @@ void WorkLineInput::openForLine(int k)
         m_texts[box] = m_sheet.field(sheetColumn(k, Box(box)));
     m_texts[InstructionDate] = m_sheet.dateLabels().instructionEra;
     m_texts[WorkDate] = m_sheet.dateLabels().workEra;
+    takeSheetWeekdays();
     m_texts[Weather] = m_sheet.field(kWeatherColumn);
     if (m_texts[Inspection].isEmpty() && list(Inspection).size() >= 2)
         m_texts[Inspection] = list(Inspection).at(1);
@@ -249,12 +252,26 @@ void WorkLineInput::fieldTouched(Box box)
     emit changed();
 }
 
+// The weekdays of the sheet's dates as they stand, from the moment the
+// dialog opens; a text that is no date (yet) as the sheet shows it.
+void WorkLineInput::takeSheetWeekdays()
+{
+    const auto weekdayOf = [this](int column, const QString &shown) {
+        try {
+            return weekdayNameOf(m_sheet.field(column));
+        } catch (const ConversionError &) {
+            return shown;
+        }
+    };
+    m_weekdays[0] = weekdayOf(kInstructionDateColumn, m_sheet.dateLabels().instructionWeekday);
+    m_weekdays[1] = weekdayOf(kWorkDateColumn, m_sheet.dateLabels().workWeekday);
+}
+
 void WorkLineInput::takeSheetDates()
 {
     m_texts[InstructionDate] = m_sheet.field(kInstructionDateColumn);
     m_texts[WorkDate] = m_sheet.field(kWorkDateColumn);
-    m_weekdays[0] = m_sheet.dateLabels().instructionWeekday;
-    m_weekdays[1] = m_sheet.dateLabels().workWeekday;
+    takeSheetWeekdays();
 }
 
 void WorkLineInput::pickInstructionDate()

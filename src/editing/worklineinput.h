@@ -87,6 +87,7 @@ private:
     QStringList &list(Box box);
     void rebuildPeopleLists(const QString &trade);
     void takeSheetDates();
+    void takeSheetWeekdays();
     bool isEmptyField(Box box) const;
     bool ownFieldsEmpty() const;
     bool numbersAreCountable();

@@ -91,6 +91,20 @@ private slots:
         QVERIFY(f.input.accepted());
     }
 
+    // The weekdays stand beside the dates from the moment the dialog opens,
+    // also for dates typed on a sheet not stored yet.
+    void weekdaysFromTheStart()
+    {
+        Fixture f;
+        f.editor.setCurrentNo(QStringLiteral("2"));
+        f.commands.loadSheet();
+        f.editor.setField(kInstructionDateColumn, QStringLiteral("2021/08/27"));
+        f.editor.setField(kWorkDateColumn, QStringLiteral("2021/08/28"));
+        f.input.openForLine(1);
+        QCOMPARE(f.input.instructionWeekday(), QStringLiteral("金"));
+        QCOMPARE(f.input.workWeekday(), QStringLiteral("土"));
+    }
+
     void activationEmptiesOneSpaces()
     {
         Fixture f;
