@@ -138,6 +138,18 @@ QList<TradeSheet> longSheets()
 
 } // namespace
 
+// 出面集計 of sheets 1 to 3, as the window shows it before printing.
+struct FirstThreeSheets {
+    Site site;
+    test::FakeDialogs dialogs;
+    TradeSummary summary{site, dialogs};
+    FirstThreeSheets()
+    {
+        test::fillTradeSite(site, kSheets);
+        summary.showRange(QStringLiteral("1"), QStringLiteral("3"));
+    }
+};
+
 class TradeOutputTests : public QObject
 {
     Q_OBJECT
@@ -437,29 +449,22 @@ private slots:
 
     void aDeviceThatFailsIsReported()
     {
-        Site site;
-        test::fillTradeSite(site, kSheets);
-        test::FakeDialogs dialogs;
-        TradeSummary summary(site, dialogs);
-        summary.showRange(QStringLiteral("1"), QStringLiteral("3"));
+        FirstThreeSheets f;
         PageRecorder device;
         device.failBegin = true;
-        QVERIFY(!summary.printPages(device));
-        QCOMPARE(dialogs.shown, QStringList{QStringLiteral("警告:情報不足で印刷出来ませんでした。")});
+        QVERIFY(!f.summary.printPages(device));
+        QCOMPARE(f.dialogs.shown, QStringList{QStringLiteral("警告:情報不足で印刷出来ませんでした。")});
     }
 
     // A PDF that cannot be written says why and where, not that data is missing.
     void aPdfThatCannotBeWrittenNamesTheCause()
     {
-        Site site;
-        test::fillTradeSite(site, kSheets);
-        test::FakeDialogs dialogs;
-        TradeSummary summary(site, dialogs);
-        summary.showRange(QStringLiteral("1"), QStringLiteral("3"));
+        FirstThreeSheets f;
+        test::FakeDialogs &dialogs = f.dialogs;
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("集計.pdf")));
         PdfDevice device(dir.filePath(QStringLiteral("集計.pdf")));
-        QVERIFY(!summary.printPages(device));
+        QVERIFY(!f.summary.printPages(device));
         QCOMPARE(dialogs.shown.size(), 1);
         QVERIFY2(dialogs.shown.first().startsWith(QStringLiteral("警告:印刷を終えられませんでした（%1）。").arg(dir.filePath(QStringLiteral("集計.pdf")))),
                  qPrintable(dialogs.shown.first()));

@@ -67,6 +67,16 @@ QString writeWholeSite(const QTemporaryDir &dir)
     return path;
 }
 
+// What a data file holds, read as opening reads it.
+SiteContent contentOf(const QString &dataFile)
+{
+    Site site;
+    QStringList lines;
+    readTextLines(dataFile, lines);
+    ReportFile().readLines(lines, site);
+    return site.content();
+}
+
 // A copy as a window that crashed leaves it.
 QString writeCopy(const QString &folder, const SiteContent &content, const QString &dataFile, const QDateTime &when)
 {
@@ -201,13 +211,10 @@ private slots:
         QTemporaryDir dir;
         const QString dataFile = writeWholeSite(dir);
         const QString folder = dir.filePath(QStringLiteral("recovery"));
-        Site site;
-        QStringList lines;
-        QVERIFY(readTextLines(dataFile, lines));
-        ReportFile().readLines(lines, site);
+        const SiteContent content = contentOf(dataFile);
         const QDateTime now = QDateTime::currentDateTime().addSecs(10);
-        const QString older = writeCopy(folder, site.content(), dataFile, now.addSecs(-60));
-        const QString newer = writeCopy(folder, site.content(), QString(), now);
+        const QString older = writeCopy(folder, content, dataFile, now.addSecs(-60));
+        const QString newer = writeCopy(folder, content, QString(), now);
 
         SheetFixture later;
         later.dialogs.listChoices << Dialogs::ListChoice{1, 2};  // 後で
@@ -234,12 +241,9 @@ private slots:
         QTemporaryDir dir;
         const QString dataFile = writeWholeSite(dir);
         const QString folder = dir.filePath(QStringLiteral("recovery"));
-        Site site;
-        QStringList lines;
-        QVERIFY(readTextLines(dataFile, lines));
-        ReportFile().readLines(lines, site);
+        const SiteContent content = contentOf(dataFile);
         const QDateTime now = QDateTime::currentDateTime();
-        const QByteArray whole = recoveryBytes(site.content(), dataFile, now.addSecs(5));
+        const QByteArray whole = recoveryBytes(content, dataFile, now.addSecs(5));
 
         struct Case {
             QString name;
@@ -253,9 +257,9 @@ private slots:
             {QStringLiteral("corrupt"), QByteArray("garbage\r\n\x81\x82\r\n"),
              QStringLiteral("復元用のファイルではないか、壊れているため復元できません。"), false},
             {QStringLiteral("header only"), cutAfterLines(whole, 4, 0), QStringLiteral("コピーが壊れているため復元できません。"), false},
-            {QStringLiteral("moved"), recoveryBytes(site.content(), moved, now.addSecs(5)),
+            {QStringLiteral("moved"), recoveryBytes(content, moved, now.addSecs(5)),
              QStringLiteral("元のファイルは見つかりません。"), true},
-            {QStringLiteral("saved later"), recoveryBytes(site.content(), dataFile, now.addSecs(-3600)),
+            {QStringLiteral("saved later"), recoveryBytes(content, dataFile, now.addSecs(-3600)),
              QStringLiteral("このコピーより後にデータファイルが保存されています。"), true},
         };
         const QByteArray dataBytes = bytesOf(dataFile);

@@ -2,12 +2,12 @@
 // sheet after another through the commands, with a recovery writer beside,
 // and prints each change with the monotonic time it was made.
 //   nippo-crashsite DATAFILE RECOVERYFOLDER SEED QUIETMS LONGESTMS
-#include "common/dialogs.h"
 #include "document/recordlayout.h"
 #include "editing/fileoperations.h"
 #include "editing/recovery.h"
 #include "editing/sheetcommands.h"
 #include "editing/sheeteditor.h"
+#include "support/fakedialogs.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -28,23 +28,6 @@ qint64 monotonicMs()
     return now.msecsSinceReference();
 }
 
-class QuietDialogs : public Dialogs
-{
-public:
-    void inform(const QString &) override {}
-    void warn(const QString &text) override { std::fprintf(stderr, "warning: %s\n", qPrintable(text)); }
-    bool ask(const QString &) override { return false; }
-    DatePick pickDate(const QDate &) override { return {}; }
-    QString chooseSaveFile(const QString &, const QString &) override { return {}; }
-    QString chooseOpenFile(const QString &, const QString &) override { return {}; }
-    QString chooseCsvFile(bool, const QString &, const QString &) override { return {}; }
-    SaveAnswer askSaveChanges() override { return SaveAnswer::Cancel; }
-    ListChoice chooseFromList(const QString &, const QString &, const QStringList &, const QStringList &) override
-    {
-        return {};
-    }
-};
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -54,7 +37,7 @@ int main(int argc, char *argv[])
     if (arguments.size() != 6)
         return 2;
     Site site;
-    QuietDialogs dialogs;
+    test::FakeDialogs dialogs;  // answers いいえ, shows nothing
     SheetCommands commands(site, dialogs);
     if (!commands.files().readDataFile(arguments[1]))
         return 3;
