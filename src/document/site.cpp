@@ -1,5 +1,6 @@
 #include "site.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -112,6 +113,12 @@ bool Site::isModified() const
     return !(SavedState::of(content()) == m_saved);
 }
 
+QString Site::userDocumentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 QString Site::proposedFolder() const
 {
     const auto withSeparator = [](const QString &folder) {
@@ -124,7 +131,7 @@ QString Site::proposedFolder() const
         && QFileInfo(filePath).absoluteFilePath() == QFileInfo(settingsFolder).absoluteFilePath();
     if (!filePath.isEmpty() && !settingsFolderOnly)
         return withSeparator(filePath);
-    return withSeparator(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    return withSeparator(userDocumentsFolder());
 }
 
 SiteContent Site::content() const

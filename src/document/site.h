@@ -174,6 +174,8 @@ public:
     // The folder files of this site are proposed in (workbooks, PDFs): the
     // data file's, for a site without one the user's documents, ending in '/'.
     QString proposedFolder() const;
+    // The user's documents folder, or the home folder where there is none.
+    static QString userDocumentsFolder();
     // What the data file held when last saved or opened.
     const SavedState &savedState() const { return m_saved; }
 

@@ -14,7 +14,6 @@
 
 #include <QFileInfo>
 #include <QLockFile>
-#include <QStandardPaths>
 #include <QThread>
 
 namespace nippo {
@@ -96,8 +95,7 @@ QString FileOperations::proposedOpenName() const
 // never the program's folder or the settings folder.
 QString FileOperations::dataFileFolder() const
 {
-    return m_site.fileName.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/')
-                                     : m_site.proposedFolder();
+    return m_site.fileName.isEmpty() ? Site::userDocumentsFolder() + QLatin1Char('/') : m_site.proposedFolder();
 }
 
 bool FileOperations::mayReplace(const QString &chosen)

@@ -303,9 +303,9 @@ private slots:
         QTest::newRow("data file open") << "/data/site/a.poo" << "/work/" << "/data/site/T.pdf";
         QTest::newRow("no data file: the working folder") << "" << "/work/" << "/work/T.pdf";
         QTest::newRow("neither: the user's documents") << "" << ""
-                                                       << QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/T.pdf";
+                                                       << Site::userDocumentsFolder() + "/T.pdf";
         QTest::newRow("the settings folder: the user's documents") << "" << "/settings/"
-                                                                   << QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/T.pdf";
+                                                                   << Site::userDocumentsFolder() + "/T.pdf";
     }
 
     void printToFileProposesTheTitle()

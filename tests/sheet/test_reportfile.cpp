@@ -809,7 +809,7 @@ private slots:
         QTest::addColumn<QString>("openProposal");
         const QString title = QStringLiteral("作 業 指 示 書");
         // A site without a file is proposed in the user's documents.
-        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/');
+        const QString documents = Site::userDocumentsFolder() + QLatin1Char('/');
         // An open file is proposed under its own name.
         QTest::newRow("site name") << title << "〇〇新築工事" << "/data/現場A"
                                    << "保存:現場A|/data/"
