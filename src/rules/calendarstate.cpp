@@ -37,18 +37,38 @@ void CalendarState::showDate(const QDate &date)
 
 void CalendarState::previousMonth()
 {
-    showDate(m_shown.addMonths(-1));
+    moveMonths(-1);
 }
 
 void CalendarState::nextMonth()
 {
-    showDate(m_shown.addMonths(1));
+    moveMonths(1);
 }
 
 void CalendarState::goToday(const QDate &today)
 {
     showDate(today);
     m_dateLabel = dateText(today);
+}
+
+void CalendarState::moveDays(int days)
+{
+    showDate(m_shown.addDays(days));
+}
+
+void CalendarState::moveMonths(int months)
+{
+    showDate(m_shown.addMonths(months));
+}
+
+void CalendarState::moveToMonthStart()
+{
+    showDate(QDate(m_shown.year(), m_shown.month(), 1));
+}
+
+void CalendarState::moveToMonthEnd()
+{
+    showDate(QDate(m_shown.year(), m_shown.month(), m_shown.daysInMonth()));
 }
 
 void CalendarState::close()

@@ -29,6 +29,13 @@ public:
     void nextMonth();                                       // >
     void goToday(const QDate &today = QDate::currentDate()); // 今日
     void close();                                           // 閉じる
+    // The keyboard: the cursor keys move the shown date as the month
+    // buttons do (no pick); Enter picks the shown date.
+    void moveDays(int days);
+    void moveMonths(int months);
+    void moveToMonthStart();
+    void moveToMonthEnd();
+    bool pickShown() { return pickDay(m_shown); }
     // The next showing opens on this date.
     void showAt(const QDate &date) { showDate(date); }
 

@@ -2,6 +2,7 @@
 #include "ui/calendarform.h"
 #include "support/testregistry.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QPushButton>
@@ -114,6 +115,102 @@ private slots:
         QCOMPARE(form.result(), int(QDialog::Rejected));
         QCOMPARE(form.heading(), QStringLiteral("        年    月     日"));
         QCOMPARE(form.dateLabel(), QStringLiteral("2021/03/31"));
+    }
+
+    // Each key from 2021-03-31 (a Wednesday), on the focused grid.
+    void keysMoveTheShownDate_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QDate>("shown");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("←") << int(Qt::Key_Left) << 0 << QDate(2021, 3, 30) << "令和3年3月30日";
+        QTest::newRow("→ into the next month") << int(Qt::Key_Right) << 0 << QDate(2021, 4, 1) << "令和3年4月1日";
+        QTest::newRow("↑") << int(Qt::Key_Up) << 0 << QDate(2021, 3, 24) << "令和3年3月24日";
+        QTest::newRow("↓") << int(Qt::Key_Down) << 0 << QDate(2021, 4, 7) << "令和3年4月7日";
+        QTest::newRow("PageUp clamps the day") << int(Qt::Key_PageUp) << 0 << QDate(2021, 2, 28) << "令和3年2月28日";
+        QTest::newRow("PageDown clamps the day") << int(Qt::Key_PageDown) << 0 << QDate(2021, 4, 30) << "令和3年4月30日";
+        QTest::newRow("Ctrl+PageUp") << int(Qt::Key_PageUp) << int(Qt::ControlModifier) << QDate(2020, 3, 31)
+                                     << "令和2年3月31日";
+        QTest::newRow("Ctrl+PageDown") << int(Qt::Key_PageDown) << int(Qt::ControlModifier) << QDate(2022, 3, 31)
+                                       << "令和4年3月31日";
+        QTest::newRow("Home") << int(Qt::Key_Home) << 0 << QDate(2021, 3, 1) << "令和3年3月1日";
+        QTest::newRow("End") << int(Qt::Key_End) << 0 << QDate(2021, 3, 31) << "令和3年3月31日";
+    }
+    void keysMoveTheShownDate()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QDate, shown);
+        QFETCH(QString, heading);
+        CalendarForm form;
+        form.state().pickDay(QDate(2021, 3, 31));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto *calendar = form.findChild<QCalendarWidget *>(QStringLiteral("Calendar1"));
+        QWidget *grid = QApplication::focusWidget();
+        QVERIFY(grid && (grid == calendar || calendar->isAncestorOf(grid)));
+        QTest::keyClick(grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.state().shownDate(), shown);
+        QCOMPARE(calendar->selectedDate(), shown);
+        QCOMPARE(calendar->monthShown(), shown.month());
+        QCOMPARE(form.findChild<QLabel *>(QStringLiteral("Label80"))->text(), heading);
+        // Moving is no pick: the date text still holds the opening date.
+        QCOMPARE(form.dateLabel(), QStringLiteral("2021/03/31"));
+    }
+
+    void enterPicksAndEscapeBacksOut_data()
+    {
+        QTest::addColumn<int>("closingKey");
+        QTest::addColumn<bool>("picked");
+        QTest::addColumn<QString>("dateText");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << true << "2021/09/08";
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << true << "2021/09/08";
+        QTest::newRow("Space") << int(Qt::Key_Space) << true << "2021/09/08";
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << false << "2021/08/31";
+    }
+    void enterPicksAndEscapeBacksOut()
+    {
+        QFETCH(int, closingKey);
+        QFETCH(bool, picked);
+        QFETCH(QString, dateText);
+        CalendarForm form;
+        form.state().pickDay(QDate(2021, 8, 31));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QWidget *grid = QApplication::focusWidget();
+        QVERIFY(grid);
+        QTest::keyClick(grid, Qt::Key_Right);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key(closingKey));
+        QVERIFY(!form.isVisible());
+        QCOMPARE(form.result(), int(picked ? QDialog::Accepted : QDialog::Rejected));
+        QCOMPARE(form.dateLabel(), dateText);
+        if (picked)
+            QCOMPARE(form.heading(), QStringLiteral("令和3年9月8日"));
+    }
+
+    // Tab reaches every button; Space on it works as a click.
+    void tabReachesTheButtons()
+    {
+        CalendarForm form;
+        form.state().pickDay(QDate(2021, 3, 15));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QStringList reached;
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(reached.mid(0, 4), (QStringList{"Button66", "Button67", "Button65", "Button78"}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Button67"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(form.state().shownDate(), QDate(2021, 4, 15));
+        QVERIFY(form.isVisible());
     }
 };
 

@@ -1,6 +1,7 @@
 #include "calendarform.h"
 
 #include <QCalendarWidget>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextCharFormat>
@@ -39,6 +40,12 @@ CalendarForm::CalendarForm(QWidget *parent) : QDialog(parent)
     QTextCharFormat saturday;
     saturday.setForeground(Qt::blue);
     m_calendar->setWeekdayTextFormat(Qt::Saturday, saturday);
+    // The keys go through the calendar state, so the grid's own date
+    // editor stays off.
+    m_calendar->setDateEditEnabled(false);
+    m_calendar->installEventFilter(this);
+    if (QWidget *grid = m_calendar->focusProxy())
+        grid->installEventFilter(this);
     connect(m_calendar, &QCalendarWidget::clicked, this, &CalendarForm::dayClicked);
 
     // Month back and forward, today, close: each steps the calendar state.
@@ -90,6 +97,7 @@ void CalendarForm::showEvent(QShowEvent *event)
     m_state.open();
     showState();
     QDialog::showEvent(event);
+    m_calendar->setFocus(Qt::OtherFocusReason);
 }
 
 void CalendarForm::dayClicked(const QDate &date)
@@ -102,6 +110,51 @@ void CalendarForm::dayClicked(const QDate &date)
     m_state.pickDay(date);
     showState();
     accept();
+}
+
+
+bool CalendarForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && keyPressed(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+bool CalendarForm::keyPressed(const QKeyEvent *key)
+{
+    struct KeyStep {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        void (*step)(CalendarState &);
+    };
+    static const KeyStep steps[] = {
+        {Qt::Key_Left, Qt::NoModifier, [](CalendarState &state) { state.moveDays(-1); }},
+        {Qt::Key_Right, Qt::NoModifier, [](CalendarState &state) { state.moveDays(1); }},
+        {Qt::Key_Up, Qt::NoModifier, [](CalendarState &state) { state.moveDays(-7); }},
+        {Qt::Key_Down, Qt::NoModifier, [](CalendarState &state) { state.moveDays(7); }},
+        {Qt::Key_PageUp, Qt::NoModifier, [](CalendarState &state) { state.previousMonth(); }},
+        {Qt::Key_PageDown, Qt::NoModifier, [](CalendarState &state) { state.nextMonth(); }},
+        {Qt::Key_PageUp, Qt::ControlModifier, [](CalendarState &state) { state.moveMonths(-12); }},
+        {Qt::Key_PageDown, Qt::ControlModifier, [](CalendarState &state) { state.moveMonths(12); }},
+        {Qt::Key_Home, Qt::NoModifier, [](CalendarState &state) { state.moveToMonthStart(); }},
+        {Qt::Key_End, Qt::NoModifier, [](CalendarState &state) { state.moveToMonthEnd(); }},
+    };
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    for (const KeyStep &entry : steps) {
+        if (entry.key == key->key() && entry.modifiers == modifiers) {
+            entry.step(m_state);
+            showState();
+            return true;
+        }
+    }
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+    if (enter && modifiers == Qt::NoModifier) {
+        m_state.pickShown();
+        showState();
+        accept();
+        return true;
+    }
+    return false;
 }
 
 } // namespace nippo

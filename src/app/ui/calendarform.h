@@ -5,11 +5,13 @@
 #include <QDialog>
 
 class QCalendarWidget;
+class QKeyEvent;
 class QLabel;
 
 namespace nippo {
 
-// The calendar form ("カレンダー"): pick a day with the mouse.
+// The calendar form ("カレンダー"): pick a day with the mouse or the keys
+// (arrows, PageUp/PageDown, Home/End, Enter; Esc closes without a pick).
 // After it closes the caller reads the heading and the date it showed.
 class CalendarForm : public QDialog
 {
@@ -23,10 +25,12 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showState();
     void dayClicked(const QDate &date);
+    bool keyPressed(const QKeyEvent *key);
 
     CalendarState m_state;
     QCalendarWidget *m_calendar = nullptr;
