@@ -1,6 +1,7 @@
 #include "common/fonts.h"
 #include "common/qttranslations.h"
 #include "app/forms.h"
+#include "ui/standarddialogs.h"
 #include "document/settingsfiles.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
     // No display name: the window manager would add it to every title.
     nippo::installFontSubstitutions();
     nippo::installQtTranslations(app);
+    nippo::installJapaneseFileDetails(app);
 
     nippo::Forms forms(nippo::SettingsFiles::defaultLocation());
     const QStringList arguments = QApplication::arguments();

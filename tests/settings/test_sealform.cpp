@@ -5,7 +5,9 @@
 #include "support/testregistry.h"
 
 #include <QFontDatabase>
-#include <QFontDialog>
+#include <QComboBox>
+#include <QFontComboBox>
+#include "ui/fontchooser.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -24,15 +26,14 @@ struct Forms : MainForms {
 // `face` (or the face it opened on) at `points`.
 void answerFontDialog(QString *openedOn, const QString &face, int points)
 {
-    whenReady([]() -> QWidget * { return qobject_cast<QFontDialog *>(QApplication::activeModalWidget()); },
+    whenReady([]() -> QWidget * { return qobject_cast<FontChooser *>(QApplication::activeModalWidget()); },
               [openedOn, face, points](QWidget *widget) {
-                  auto *dialog = static_cast<QFontDialog *>(widget);
-                  *openedOn = dialog->currentFont().family();
-                  QFont chosen = dialog->currentFont();
+                  auto *dialog = static_cast<FontChooser *>(widget);
+                  *openedOn = dialog->chosenFont().family();
+                  auto *family = dialog->findChild<QFontComboBox *>(QStringLiteral("FontFamily"));
                   if (!face.isEmpty())
-                      chosen.setFamily(face);
-                  chosen.setPointSize(points);
-                  dialog->setCurrentFont(chosen);
+                      family->setCurrentFont(QFont(face));
+                  dialog->findChild<QComboBox *>(QStringLiteral("FontSize"))->setCurrentText(QString::number(points));
                   dialog->accept();
               });
 }

@@ -6,6 +6,7 @@
 #include "editing/sheeteditor.h"
 #include "document/settingsfiles.h"
 #include "document/site.h"
+#include "ui/fontchooser.h"
 #include "ui/widgets.h"
 
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFocusEvent>
-#include <QFontDialog>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QClipboard>
@@ -516,16 +516,16 @@ void SettingsForm::buildSealSection(QWidget *page)
     m_sealFontValue = makeLabel(group, QStringLiteral("Label18"), {}, QRect(10, 170, 150, 24));
     connect(makeButton(group, QStringLiteral("Button42"), QStringLiteral("フォント変更"), QRect(160, 170, 100, 24)),
             &QPushButton::clicked, this, [this] {
-                bool ok = false;
                 const QString stored = m_site.seal.fontName;
                 QFont current(SealMaker::installedFace(stored));
                 current.setPointSize(qMax(1, m_site.seal.size.toInt()));
-                const QFont chosen = QFontDialog::getFont(&ok, current, this, QStringLiteral("フォント変更"),
-                                                          QFontDialog::DontUseNativeDialog);
-                if (ok)
+                FontChooser chooser(current, this);
+                if (chooser.exec() == QDialog::Accepted) {
+                    const QFont chosen = chooser.chosenFont();
                     m_seal.setFont(SealMaker::nameToStore(stored, chosen.family()), chosen.pointSize());
-                else
+                } else {
                     m_seal.update();
+                }
             });
     connect(makeButton(group, QStringLiteral("Button37"), QStringLiteral("画像更新"), QRect(10, 204, 120, 28)),
             &QPushButton::clicked, &m_seal, &SealMaker::update);
