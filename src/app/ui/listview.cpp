@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 
 namespace nippo {
 
@@ -101,6 +102,7 @@ void ListView::buildList()
 {
     m_list = new QTableView(this);
     m_list->setObjectName(QStringLiteral("StringGrid2"));
+    m_list->setTabKeyNavigation(false);  // Tab leaves the grid; the arrows move in it
     m_list->setGeometry(15, 43, 320, 590);
     m_list->setModel(m_commands.site().listModel());
     m_list->setItemDelegate(new ListDelegate(m_list));
@@ -122,6 +124,7 @@ void ListView::buildList()
     const int widths[] = {50, 90, 90, 65};
     for (int c = 0; c <= kWeatherColumn; ++c)
         m_list->setColumnWidth(c, widths[c]);
+    m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
     m_list->horizontalHeader()->viewport()->installEventFilter(this);
 
@@ -140,6 +143,7 @@ void ListView::buildPreview()
     m_previewModel = new WorkPreviewModel(m_commands, this);
     m_preview = new QTableView(this);
     m_preview->setObjectName(QStringLiteral("StringGrid3"));
+    m_preview->setTabKeyNavigation(false);
     m_preview->setGeometry(336, 64, 523, 569);
     m_preview->setModel(m_previewModel);
     m_preview->setItemDelegate(new PreviewDelegate(m_preview));
@@ -251,6 +255,17 @@ int ListView::listRowAt(const QPoint &viewportPos) const
     return index.isValid() ? index.row() + 1 : -1;
 }
 
+void ListView::followCursor(bool extend)
+{
+    const QModelIndex current = m_list->currentIndex();
+    if (!current.isValid())
+        return;
+    const int row = current.row() + 1;
+    if (!extend)
+        m_commands.list().listPressed(row, current.column(), true);
+    m_commands.list().listReleased(row, current.column(), false);
+}
+
 bool ListView::eventFilter(QObject *watched, QEvent *event)
 {
     const bool onList = watched == m_list->viewport();
@@ -278,6 +293,20 @@ bool ListView::eventFilter(QObject *watched, QEvent *event)
                 m_commands.openListRow();
                 return true;
             }
+        }
+    } else if (event->type() == QEvent::KeyPress && watched == m_list) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            m_commands.openListRow();
+            return true;
+        }
+        static const int cursorKeys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home,
+                                         Qt::Key_End};
+        if (std::find(std::begin(cursorKeys), std::end(cursorKeys), key->key()) != std::end(cursorKeys)) {
+            // The grid moves its cursor first; the range and the preview then
+            // follow it as after a click (with Shift, as after a drag).
+            const bool extend = key->modifiers() & Qt::ShiftModifier;
+            QTimer::singleShot(0, this, [this, extend] { followCursor(extend); });
         }
     } else if (event->type() == QEvent::KeyPress && (watched == m_rangeFirst || watched == m_rangeLast)) {
         const auto *key = static_cast<QKeyEvent *>(event);

@@ -45,6 +45,7 @@ private:
     void buildOptions();
     void showRow(int row);
     void highlightDeletionRange();
+    void followCursor(bool extend);  // the keyboard's cursor in the list
 
     SheetCommands &m_commands;
     ViewState &m_viewState;

@@ -147,6 +147,7 @@ QTableView *SettingsForm::addGrid(QWidget *page, List list, const QRect &geometr
     static const char *const names[] = {"StringGrid1", "StringGrid2", "StringGrid3", "StringGrid4"};
     auto *grid = new QTableView(page);
     grid->setObjectName(QString::fromLatin1(names[int(list)]));
+    grid->setTabKeyNavigation(false);  // Tab leaves the grid; the arrows move in it
     grid->setGeometry(geometry);
     grid->setModel(&m_lists.table(list));
     grid->setWordWrap(false);

@@ -358,6 +358,7 @@ void SheetView::buildTotals()
     }
     m_totals = new TotalsTableView(this);
     m_totals->setObjectName(QStringLiteral("StringGrid1"));
+    m_totals->setTabKeyNavigation(false);  // Tab leaves the grid; the arrows move in it
     m_totals->setGeometry(829, 94, 2 * TotalsTableView::kBlockWidth + 2, 9 * 19 + 2);
     m_totals->setItemDelegate(new FittingDelegate(m_totals));
     m_totals->horizontalHeader()->hide();

@@ -41,6 +41,7 @@ QTableView *makeTable(QWidget *parent, const QString &name, QAbstractItemModel *
 {
     auto *view = new QTableView(parent);
     view->setObjectName(name);
+    view->setTabKeyNavigation(false);  // Tab leaves the grid; the arrows move in it
     view->setModel(model);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->verticalHeader()->setDefaultSectionSize(22);
