@@ -14,6 +14,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -95,6 +99,28 @@ bool save(QWidget *widget, const QString &path)
     return widget->grab().save(path);
 }
 
+// The main window with one of its menus open, as one picture.
+bool saveWithMenu(QMainWindow *window, const QString &title, const QString &path)
+{
+    QAction *opened = nullptr;
+    for (QAction *action : window->menuBar()->actions()) {
+        if (action->text().startsWith(title))
+            opened = action;
+    }
+    if (!opened || !opened->menu())
+        return false;
+    window->menuBar()->setActiveAction(opened);
+    QApplication::processEvents();
+    QMenu *menu = opened->menu();
+    QImage picture = window->grab().toImage();
+    QPainter painter(&picture);
+    painter.drawPixmap(menu->mapToGlobal(QPoint()) - window->mapToGlobal(QPoint()), menu->grab());
+    painter.end();
+    menu->close();
+    QApplication::processEvents();
+    return picture.save(path);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -113,6 +139,8 @@ int main(int argc, char *argv[])
     editor.setCurrentNo(QStringLiteral("5"));
     commands.loadSheet();
     bool ok = save(&forms.mainWindow, folder + QStringLiteral("/main-window.png"));
+    ok = saveWithMenu(&forms.mainWindow, QStringLiteral("編集"), folder + QStringLiteral("/menu-edit.png")) && ok;
+    ok = saveWithMenu(&forms.mainWindow, QStringLiteral("集計"), folder + QStringLiteral("/menu-totals.png")) && ok;
 
     forms.inputDialog.input().openForLine(2);
     forms.inputDialog.show();
