@@ -2,6 +2,7 @@
 #include "editing/sheetcommands.h"
 #include "editing/sheeteditor.h"
 #include "editing/viewstate.h"
+#include "editing/worklineinput.h"
 #include "ui/calendarform.h"
 #include "ui/listview.h"
 #include "ui/tradereportwindow.h"
@@ -89,6 +90,49 @@ private slots:
         QTest::keyClick(list, Qt::Key_Return);
         QCOMPARE(f.main.commands().viewState().view(), ViewState::View::Sheet);
         QCOMPARE(f.main.commands().editor().currentNo(), QStringLiteral("2"));
+    }
+
+    // The sheet's 指示日 and the input dialog's 作業日 are picked with keys
+    // only: Tab to the date, Enter or F4 opens the calendar, → and Enter pick.
+    void datesArePickedFromTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("inInputDialog");
+        QTest::newRow("sheet, Enter on 指示日") << false;
+        QTest::newRow("input dialog, F4 on 作業日") << true;
+    }
+    void datesArePickedFromTheKeyboard()
+    {
+        QFETCH(bool, inInputDialog);
+        MainForms f(true);
+        CalendarForm calendar;
+        calendar.state().showAt(QDate(2021, 8, 5));
+        f.main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.main));
+        QWidget *window = &f.main;
+        if (inInputDialog) {
+            f.input->input().openForLine(1);
+            f.input->show();
+            QVERIFY(QTest::qWaitForWindowActive(f.input.get()));
+            window = f.input.get();
+        }
+        const QString target = inInputDialog ? QStringLiteral("Edit2") : QStringLiteral("Label5");
+        const QList<QWidget *> walk = tabWalk(window);
+        auto date = std::find_if(walk.cbegin(), walk.cend(), [&target](QWidget *w) { return w->objectName() == target; });
+        QVERIFY2(date != walk.cend(), qPrintable(target));
+        (*date)->setFocus(Qt::TabFocusReason);
+        // The calendar comes in after the walk: leaving 天候 on a sheet
+        // without a date opens it.
+        f.main.attachForms(f.input.get(), &calendar, f.settings.get());
+        whenModalIs(&calendar, [&calendar] {
+            QTest::keyClick(calendar.focusWidget(), Qt::Key_Right);
+            QTest::keyClick(calendar.focusWidget(), Qt::Key_Return);
+        });
+        QTest::keyClick(*date, inInputDialog ? Qt::Key_F4 : Qt::Key_Return);
+        QCOMPARE(calendar.dateLabel(), QStringLiteral("2021/08/06"));
+        if (inInputDialog)
+            QCOMPARE(f.input->input().text(WorkLineInput::Box::WorkDate), QStringLiteral("2021/08/06"));
+        else
+            QCOMPARE(f.main.commands().editor().field(kInstructionDateColumn), QStringLiteral("2021/08/06"));
     }
 };
 

@@ -386,6 +386,30 @@ void InputDialog::redraw()
     m_copyRow->setText(QString::number(m_input.copyRow()));
 }
 
+namespace {
+
+// Enter, Space, F4 or Alt+↓ on a date field opens the calendar, as a click does.
+bool opensCalendar(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_F4:
+        return modifiers == Qt::NoModifier;
+    case Qt::Key_Down:
+        return modifiers == Qt::AltModifier;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool InputDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseMove && (watched->objectName() == QLatin1String("Panel8")
@@ -394,7 +418,7 @@ bool InputDialog::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     for (int i = 0; i < 2; ++i) {
-        if (watched == m_dates[i] && event->type() == QEvent::MouseButtonPress) {
+        if (watched == m_dates[i] && (event->type() == QEvent::MouseButtonPress || opensCalendar(event))) {
             if (i == 0)
                 m_input.pickInstructionDate();
             else

@@ -2,8 +2,13 @@
 
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QRegularExpressionValidator>
 
 namespace nippo {
@@ -54,6 +59,40 @@ void SheetLineEdit::focusOutEvent(QFocusEvent *event)
 
 ClickLabel::ClickLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
 {
+}
+
+void ClickLabel::connectNotify(const QMetaMethod &signal)
+{
+    QLabel::connectNotify(signal);
+    if (signal == QMetaMethod::fromSignal(&ClickLabel::clicked)
+        || signal == QMetaMethod::fromSignal(&ClickLabel::doubleClicked))
+        setFocusPolicy(Qt::TabFocus);
+}
+
+void ClickLabel::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool activates = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_F4;
+    if (!activates || event->modifiers() & ~Qt::KeypadModifier) {
+        QLabel::keyPressEvent(event);
+        return;
+    }
+    if (isSignalConnected(QMetaMethod::fromSignal(&ClickLabel::clicked)))
+        emit clicked();
+    else
+        emit doubleClicked();
+}
+
+void ClickLabel::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = rect().adjusted(1, 1, -1, -1);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
 }
 
 void ClickLabel::mousePressEvent(QMouseEvent *event)

@@ -52,6 +52,12 @@ signals:
     void doubleClicked();
 
 protected:
+    // A label that does something is reached by Tab, and Enter, Space or F4
+    // on it works as a click (as a double click where only that is wired).
+    // A click leaves the focus where it was.
+    void connectNotify(const QMetaMethod &signal) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 };
