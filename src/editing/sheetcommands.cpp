@@ -182,8 +182,11 @@ void SheetCommands::fieldLeft(int column)
 
 void SheetCommands::weatherChosen(const QString &text)
 {
+    // The box also reports its own text as chosen when it is left; the same
+    // weather again is no change.
     m_editor->setField(kWeatherColumn, text);
-    writeSheet();
+    if (m_editor->hasUnwrittenEdits())
+        writeSheet();
     if (m_editor->dateLabels().instructionEra.isEmpty())
         pickInstructionDate();
 }

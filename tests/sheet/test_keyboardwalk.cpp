@@ -33,6 +33,7 @@ private slots:
     {
         QFETCH(QString, form);
         MainForms f(true);
+        QVERIFY(f.main.commands().openNamedFile(QStringLiteral(NIPPO_TEST_DATA "/ten_sheets.poo")));
         f.main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.main));
         QWidget *window = &f.main;
@@ -60,7 +61,12 @@ private slots:
             window->show();
             QVERIFY(QTest::qWaitForWindowActive(window));
         }
+        const int rowsBefore = f.site.records.rows();
         QCOMPARE(unreachedByTab(window).join(QLatin1Char(' ')), QString());
+        // Walking through changes nothing, leaving 天候 included.
+        QCOMPARE(f.main.commands().undoText(), QString());
+        QVERIFY(!f.main.commands().canUndo());
+        QCOMPARE(f.site.records.rows(), rowsBefore);
         window->hide();
     }
 
