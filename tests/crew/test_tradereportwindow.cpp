@@ -112,7 +112,11 @@ private slots:
         menuEntry->trigger();
         QVERIFY(window->isVisible());
         QCOMPARE(window->summary().monthText(), QStringLiteral("2021年8月"));  // the month of sheet 3
-        window->close();
+        // Esc closes it, as 閉じる does.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_Escape);
+        QVERIFY(!window->isVisible());
     }
 };
 NIPPO_TEST(TradeReportWindowTests)

@@ -24,6 +24,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStackedBarSeries>
 #include <QTableView>
@@ -64,6 +65,9 @@ TradeReportWindow::TradeReportWindow(Site &site, Dialogs &dialogs, QWidget *pare
     setObjectName(QStringLiteral("TradeReport"));
     setWindowTitle(QStringLiteral("出面集計"));
     resize(1200, 800);
+    // Esc closes the window, as 閉じる does.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
     m_tableModel = new TradeTableModel(m_summary, this);
     m_matrixModel = new TradeMatrixModel(m_summary, this);
 
