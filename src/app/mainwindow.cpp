@@ -422,12 +422,12 @@ void MainWindow::buildHelpMenu()
     connect(about, &QAction::triggered, this, [this] {
         const QString folder = SettingsFiles::folderOf(m_site);
         const QString dataFile = m_site.fileName.isEmpty() ? QStringLiteral("（まだ保存されていません）")
-                                                           : QDir::toNativeSeparators(saveNamesFor(m_site.fileName).dataFile);
+                                                           : QDir::toNativeSeparators(QFileInfo(saveNamesFor(m_site.fileName).dataFile).absoluteFilePath());
         QMessageBox box(QMessageBox::Information, QStringLiteral("バージョン情報"),
                         QStringLiteral("newすいすい工事日報 %1\n\nデータファイル: %2\n設定フォルダ: %3\n\n"
                                        "使用しているライブラリ: Qt %4（LGPL 3）、libxlsxwriter（BSD 2 条項）、"
                                        "zlib（zlib ライセンス）、CUPS（Apache 2.0）")
-                            .arg(versionText().simplified(), dataFile, QDir::toNativeSeparators(folder),
+                            .arg(versionText().simplified(), dataFile, QDir::toNativeSeparators(QDir::cleanPath(folder)),
                                  QString::fromLatin1(qVersion())),
                         QMessageBox::NoButton, this);
         box.setObjectName(QStringLiteral("AboutBox"));

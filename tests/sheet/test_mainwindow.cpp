@@ -366,6 +366,45 @@ private slots:
         QCOMPARE(totals->model()->index(8, 4).data().toString(), QStringLiteral("合 計"));
         QVERIFY(totals->isColumnHidden(8));
     }
+
+    // ヘルプ → バージョン情報 names the data file by its whole path, also
+    // when the site was opened by a name relative to the current folder.
+    void versionNamesTheWholePaths_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("relative");
+        QTest::newRow("never saved") << QString() << false;
+        QTest::newRow("relative") << QStringLiteral("現場/site.poo") << true;
+        QTest::newRow("absolute") << QStringLiteral("/tmp/現場/site.poo") << false;
+    }
+    void versionNamesTheWholePaths()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(bool, relative);
+        MainForms f(false);
+        f.site.fileName = fileName;
+        QString text;
+        QStringList buttons;
+        whenModalShows([&text, &buttons](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            QVERIFY(box);
+            text = box->text();
+            for (QAbstractButton *button : box->buttons())
+                buttons << button->text();
+            box->reject();
+        });
+        f.main.findChild<QAction *>(QStringLiteral("About"))->trigger();
+        const QString shown = fileName.isEmpty() ? QStringLiteral("（まだ保存されていません）")
+                                                 : QDir::toNativeSeparators(relative ? QDir::current().absoluteFilePath(fileName)
+                                                                                     : fileName);
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(0), QStringLiteral("newすいすい工事日報 Var 2.01"));
+        QCOMPARE(lines.value(2), QStringLiteral("データファイル: ") + shown);
+        QCOMPARE(lines.value(3), QStringLiteral("設定フォルダ: ") + QDir::toNativeSeparators(f.folder.path()));
+        QVERIFY(lines.value(5).startsWith(QStringLiteral("使用しているライブラリ: Qt ")));
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{QStringLiteral("設定フォルダを開く"), QStringLiteral("閉じる")}));
+    }
 };
 
 NIPPO_TEST(MainWindowForm)
