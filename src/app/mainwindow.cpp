@@ -172,12 +172,12 @@ void MainWindow::attachForms(InputDialog *input, CalendarForm *calendar, Setting
 }
 
 // A click on a field of work line k opens the input dialog for it.
-void MainWindow::editWorkLine(int k)
+void MainWindow::editWorkLine(int k, const QString &typed)
 {
     if (!m_input || m_input->isVisible())
         return;
     m_sheetView->rowNumberStrip()->show();
-    m_input->editLine(k);
+    m_input->editLine(k, typed);
     m_sheetView->rowNumberStrip()->hide();
 }
 
@@ -339,7 +339,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
                 }
             }
         } else if (const int line = typedIntoWorkLine(watched, key)) {
-            editWorkLine(line);
+            editWorkLine(line, key->text());
             return true;
         }
     } else if (event->type() == QEvent::FocusOut && watched == weather) {

@@ -58,7 +58,7 @@ private:
     void bindSheetFields();
     void bindSheetButtons();
     void activate();
-    void editWorkLine(int k);
+    void editWorkLine(int k, const QString &typed = {});  // typed: the key that opened it
     int typedIntoWorkLine(QObject *watched, const QKeyEvent *key) const;
     void redrawSheet();
     void showCaption();

@@ -11,6 +11,8 @@
 #include "support/siterows.h"
 #include "support/testregistry.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 
@@ -139,6 +141,33 @@ private slots:
             QCOMPARE(f.input->input().text(WorkLineInput::Box::WorkDate), QStringLiteral("2021/08/06"));
         else
             QCOMPARE(f.main.commands().editor().field(kInstructionDateColumn), QStringLiteral("2021/08/06"));
+    }
+
+    // Typing on a work line of the sheet opens the input dialog, and what
+    // was typed is not lost: it stands in the box that has the focus.
+    void typingOnAWorkLineGoesIntoTheDialog()
+    {
+        MainForms f(true);
+        QVERIFY(f.main.commands().openNamedFile(QStringLiteral(NIPPO_TEST_DATA "/ten_sheets.poo")));
+        f.main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.main));
+        QString typedThere;
+        whenModalIs(f.input.get(), [&f, &typedThere] {
+            QTRY_VERIFY(qobject_cast<QComboBox *>(f.input->focusWidget()));
+            auto *box = static_cast<QComboBox *>(f.input->focusWidget());
+            QVERIFY(box->lineEdit());
+            QLineEdit *field = box->lineEdit();
+            QTRY_COMPARE(field->text(), QStringLiteral("足"));
+            typeKeys(field, QStringLiteral("場工"));
+            typedThere = field->text();
+            QTest::keyClick(f.input.get(), Qt::Key_Escape);
+        });
+        auto *lineOne = f.main.findChild<QLineEdit *>(QStringLiteral("Edit13"));
+        QVERIFY(lineOne);
+        lineOne->setFocus(Qt::TabFocusReason);
+        typeKeys(lineOne, QStringLiteral("足"));
+        QCOMPARE(typedThere, QStringLiteral("足場工"));
+        QVERIFY(!f.input->isVisible());
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTimer>
+
+#include <utility>
 
 namespace nippo {
 
@@ -299,10 +302,12 @@ void InputDialog::openSettings(MasterListEditor::Mode mode)
     m_input.settingsClosed(mode == MasterListEditor::Mode::PickWorker);
 }
 
-void InputDialog::editLine(int k)
+void InputDialog::editLine(int k, const QString &typed)
 {
     m_input.openForLine(k);
+    m_typedAtOpening = typed;
     exec();
+    m_typedAtOpening.clear();
     m_input.applyToSheet();
 }
 
@@ -434,7 +439,15 @@ bool InputDialog::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::FocusIn && combo->isEditable()) {
             // Typing replaces what the box holds; after a click, too. The box
             // itself takes the focus for its line edit.
-            QTimer::singleShot(0, combo->lineEdit(), &QLineEdit::selectAll);
+            QTimer::singleShot(0, combo->lineEdit(), [this, field = combo->lineEdit()] {
+                field->selectAll();
+                // What was typed on the sheet to open the dialog is typed here.
+                const QString typed = std::exchange(m_typedAtOpening, QString());
+                for (const QChar c : typed) {
+                    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                    QApplication::sendEvent(field, &press);
+                }
+            });
             m_textAtFocus = m_input.text(box);
         } else if (event->type() == QEvent::FocusOut && watched == combo) {
             m_leavingBox = box;

@@ -32,7 +32,9 @@ public:
     QComboBox *box(WorkLineInput::Box box) const;
 
     // Opens the dialog for work line k and applies it to the sheet when accepted.
-    void editLine(int k);
+    // Edits work line k; `typed` is what the user typed on the sheet's line
+    // to open it, and goes into the box that has the focus.
+    void editLine(int k, const QString &typed = {});
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -66,6 +68,7 @@ private:
     // The box being left, while its focus-out is handled, and its text when it took the focus.
     int m_leavingBox = -1;
     QString m_textAtFocus;
+    QString m_typedAtOpening;
 };
 
 } // namespace nippo
