@@ -25,19 +25,6 @@ using namespace nippo::test;
 
 namespace {
 
-// Three saved sheets, the second one open on the sheet view.
-void threeSheets(SheetFixture &f)
-{
-    for (int row = 1; row <= 3; ++row) {
-        setSiteCell(f.site, row, kNoColumn, QString::number(row));
-        setSiteCell(f.site, row, kWorkDateColumn, QStringLiteral("2021/08/0%1").arg(row));
-        setSiteCell(f.site, row, kSiteNameColumn, QStringLiteral("〇〇ビル新築工事"));
-    }
-    setSiteSheetCount(f.site, 3);
-    f.editor.setCurrentNo(QStringLiteral("2"));
-    f.editor.setField(kWorkDateColumn, QStringLiteral("2021/08/02"));
-}
-
 QAction *previewAction(QWidget *preview, const char *sourceText)
 {
     const QString text = QCoreApplication::translate("QPrintPreviewDialog", sourceText);
@@ -77,7 +64,7 @@ private slots:
     void previewStaysLandscapeAndPrintsWhatItShows()
     {
         SheetFixture f;
-        threeSheets(f);
+        threeSavedSheets(f);
         QTemporaryDir dir;
         f.site.fileName = dir.filePath(QStringLiteral("site.poo"));
         Printing printing(f.site, f.commands, f.dialogs, nullptr);
@@ -151,7 +138,7 @@ private slots:
     {
         QFETCH(bool, preview);
         SheetFixture f;
-        threeSheets(f);
+        threeSavedSheets(f);
         f.editor.setCurrentNo(QStringLiteral("9"));
         Printing printing(f.site, f.commands, f.dialogs, nullptr);
         // Once: a dialog that shows is turned away and noted.

@@ -81,20 +81,6 @@ QStringList namesOnThisMachine()
     return names;
 }
 
-// A site of three sheets on the sheet view, saved in `folder`.
-void threeSheets(SheetFixture &f, const QString &folder)
-{
-    for (int row = 1; row <= 3; ++row) {
-        setSiteCell(f.site, row, kNoColumn, QString::number(row));
-        setSiteCell(f.site, row, kWorkDateColumn, QStringLiteral("2021/08/0%1").arg(row));
-        setSiteCell(f.site, row, kSiteNameColumn, QStringLiteral("〇〇ビル新築工事"));
-    }
-    setSiteSheetCount(f.site, 3);
-    f.editor.setCurrentNo(QStringLiteral("2"));
-    f.editor.setField(kWorkDateColumn, QStringLiteral("2021/08/02"));
-    f.site.fileName = QDir(folder).filePath(QStringLiteral("現場.poo"));
-}
-
 } // namespace
 
 class JapaneseDialogs : public QObject
@@ -120,7 +106,8 @@ private slots:
         file.close();
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("バックアップ")));
         SheetFixture sheets;
-        threeSheets(sheets, folder.path());
+        threeSavedSheets(sheets);
+        sheets.site.fileName = QDir(folder.path()).filePath(QStringLiteral("現場.poo"));
         Printing printing(sheets.site, sheets.commands, sheets.dialogs, nullptr);
         MainForms f(false);
         QStringList texts;

@@ -10,6 +10,7 @@
 #include "document/sheetorder.h"
 #include "document/site.h"
 #include "support/fakedialogs.h"
+#include "support/siterows.h"
 
 #include <QString>
 
@@ -30,6 +31,19 @@ inline void startSheet(SheetEditor &editor, int no, const QString &instruction, 
     editor.setField(kInstructionDateColumn, instruction);
     editor.setField(kWorkDateColumn, work);
     editor.setField(kWeatherColumn, QStringLiteral("晴れ"));
+}
+
+// Three saved sheets of 2021/08/01 to 2021/08/03 on one site, the second on screen.
+inline void threeSavedSheets(SheetFixture &f)
+{
+    for (int row = 1; row <= 3; ++row) {
+        setSiteCell(f.site, row, kNoColumn, QString::number(row));
+        setSiteCell(f.site, row, kWorkDateColumn, QStringLiteral("2021/08/0%1").arg(row));
+        setSiteCell(f.site, row, kSiteNameColumn, QStringLiteral("〇〇ビル新築工事"));
+    }
+    setSiteSheetCount(f.site, 3);
+    f.editor.setCurrentNo(QStringLiteral("2"));
+    f.editor.setField(kWorkDateColumn, QStringLiteral("2021/08/02"));
 }
 
 } // namespace nippo::test
