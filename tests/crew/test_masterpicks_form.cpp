@@ -1,5 +1,6 @@
 #include "ui/inputdialog.h"
 #include "ui/settingsform.h"
+#include "common/texttable.h"
 #include "support/forms.h"
 #include "support/testregistry.h"
 
@@ -75,6 +76,55 @@ private slots:
         QCOMPARE(offered.size(), boxes.size());
         for (const QStringList &items : std::as_const(offered))
             QVERIFY2(items.contains(QStringLiteral("新規登録")), qPrintable(items.join(QLatin1Char('|'))));
+    }
+
+    // From the keyboard: 設定呼出 by Space, ↓ to the second row of the list,
+    // Enter as a double click; the dialog takes that row.
+    void picksFromTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("callButton");
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("picked");
+        QTest::newRow("worker") << "Button9" << "StringGrid3" << "ComboBox1" << "B設備";
+        QTest::newRow("content") << "Button12" << "StringGrid1" << "ComboBox4" << "配管";
+    }
+    void picksFromTheKeyboard()
+    {
+        QFETCH(QString, callButton);
+        QFETCH(QString, grid);
+        QFETCH(QString, box);
+        QFETCH(QString, picked);
+        MainForms f(true);
+        const std::pair<TextTable *, QStringList> lists[] = {
+            {&f.site.basicWorkers, {"A電気", "B設備"}}, {&f.site.contentList, {"配線", "配管"}}};
+        for (const auto &[table, firstCells] : lists) {
+            for (int row = 1; row <= 2; ++row) {
+                QList<QString> cells = table->row(row);
+                cells[1] = firstCells.at(row - 1);
+                table->setRow(row, cells);
+            }
+        }
+        f.main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.main));
+        InputDialog *dialog = f.input.get();
+        SettingsForm *settings = f.settings.get();
+        QString taken;
+        whenModalIs(dialog, [&] {
+            whenModalIs(settings, [&] {
+                auto *list = settings->findChild<QTableView *>(grid);
+                list->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(list, Qt::Key_Down);
+                QTest::keyClick(list, Qt::Key_Return);
+                if (settings->isVisible())
+                    settings->reject();
+            });
+            QTest::keyClick(dialog->findChild<QPushButton *>(callButton), Qt::Key_Space);
+            taken = dialog->findChild<QComboBox *>(box)->currentText();
+            dialog->reject();
+        });
+        QTest::mouseClick(f.main.findChild<QLineEdit *>(QStringLiteral("Edit33")), Qt::LeftButton);
+        QCOMPARE(taken, picked);
     }
 };
 

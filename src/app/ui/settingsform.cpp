@@ -776,6 +776,10 @@ bool SettingsForm::handleGridKey(List list, QTableView *view, const QKeyEvent *k
         showListMenu(list, view->viewport()->mapToGlobal(place));
         return true;
     }
+    if (key->modifiers() == Qt::NoModifier && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        m_lists.doubleClicked(list);  // Enter on the marked row works as a double click on it
+        return true;
+    }
     if (key->modifiers() != Qt::NoModifier || (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down))
         return false;
     const int step = key->key() == Qt::Key_Up ? -1 : 1;
