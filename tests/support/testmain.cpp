@@ -30,20 +30,29 @@ int main(int argc, char *argv[])
     nippo::installFontSubstitutions();
     // Qt's standard dialogs in Japanese, as the program shows them.
     nippo::installQtTranslations(app);
-    // "Class::function" arguments select test functions of that class only.
+    // "Class::function" arguments select test functions of that class only,
+    // a bare "Class" the whole class; other arguments are Qt Test options.
+    std::vector<std::unique_ptr<QObject>> tests;
+    QStringList classNames;
+    for (nippo::test::Factory factory : nippo::test::registry()) {
+        tests.emplace_back(factory());
+        classNames << QString::fromLatin1(tests.back()->metaObject()->className());
+    }
     const QStringList arguments = QCoreApplication::arguments();
     int failures = 0;
-    for (nippo::test::Factory factory : nippo::test::registry()) {
-        std::unique_ptr<QObject> test(factory());
-        const QString prefix = QString::fromLatin1(test->metaObject()->className()) + QStringLiteral("::");
+    for (std::size_t i = 0; i < tests.size(); ++i) {
+        const QString &className = classNames.at(int(i));
+        const QString prefix = className + QStringLiteral("::");
         QStringList own{arguments.first()};
         bool selected = false;
         bool otherSelected = false;
         for (const QString &argument : arguments.mid(1)) {
-            if (argument.startsWith(prefix)) {
+            if (argument == className) {
+                selected = true;
+            } else if (argument.startsWith(prefix)) {
                 own << argument.mid(prefix.size());
                 selected = true;
-            } else if (argument.contains(QStringLiteral("::"))) {
+            } else if (argument.contains(QStringLiteral("::")) || classNames.contains(argument)) {
                 otherSelected = true;
             } else {
                 own << argument;
@@ -51,7 +60,7 @@ int main(int argc, char *argv[])
         }
         if (otherSelected && !selected)
             continue;
-        failures += QTest::qExec(test.get(), own);
+        failures += QTest::qExec(tests[i].get(), own);
     }
     return failures == 0 ? 0 : 1;
 }
