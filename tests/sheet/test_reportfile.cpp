@@ -844,27 +844,45 @@ private slots:
         QCOMPARE(e.site.fileName, fileName);
     }
 
-    void openAsksAboutUnsavedChanges_data()
+    // Every way of leaving the site on screen asks first: 開く, 最近使ったファイル, 新規.
+    void leavingTheSiteAsksAboutUnsavedChanges_data()
     {
+        QTest::addColumn<QString>("command");
         QTest::addColumn<int>("answer");  // Dialogs::SaveAnswer
-        QTest::addColumn<bool>("opened");
-        QTest::newRow("discard") << int(Dialogs::SaveAnswer::Discard) << true;
-        QTest::newRow("cancel") << int(Dialogs::SaveAnswer::Cancel) << false;
+        for (const char *command : {"open", "recent file", "new site"}) {
+            QTest::addRow("%s, discard", command) << QString::fromLatin1(command) << int(Dialogs::SaveAnswer::Discard);
+            QTest::addRow("%s, cancel", command) << QString::fromLatin1(command) << int(Dialogs::SaveAnswer::Cancel);
+        }
     }
-    void openAsksAboutUnsavedChanges()
+    void leavingTheSiteAsksAboutUnsavedChanges()
     {
+        QFETCH(QString, command);
         QFETCH(int, answer);
-        QFETCH(bool, opened);
+        const bool left = answer == int(Dialogs::SaveAnswer::Discard);
+        const QString file = dataFile(QStringLiteral("report_written.poo"));
         Editor e;
-        writeSheet(e.commands, 1, QStringLiteral("2021/08/02"));
+        writeSheet(e.commands, 1, QStringLiteral("2021/09/30"));
+        writeSheet(e.commands, 2, QStringLiteral("2021/10/01"));
         QVERIFY(e.site.isModified());
         e.dialogs.saveAnswers << Dialogs::SaveAnswer(answer);
-        e.dialogs.files << dataFile(QStringLiteral("report_written.poo"));
-        e.commands.openFile();
-        QCOMPARE(e.dialogs.shown.first(), QStringLiteral("変更内容を保存しますか？"));
-        QCOMPARE(e.dialogs.shown.size(), opened ? 2 : 1);
-        QCOMPARE(e.site.fileName, opened ? dataFile(QStringLiteral("report_written.poo")) : QString());
-        QCOMPARE(e.site.isModified(), !opened);
+        if (command == QLatin1String("open")) {
+            e.dialogs.files << file;
+            e.commands.openFile();
+        } else if (command == QLatin1String("recent file")) {
+            e.commands.openNamedFile(file);
+        } else {
+            e.commands.newSite();
+        }
+        QCOMPARE(e.dialogs.shown.value(0), QStringLiteral("変更内容を保存しますか？"));
+        QCOMPARE(e.site.isModified(), !left);
+        QCOMPARE(e.site.fileName, left && command != QLatin1String("new site") ? file : QString());
+        // Cancelled, the edited sheets stay as they were; left, none of them is there.
+        QCOMPARE(e.site.records.sheetCount() == 2 && e.site.records.cell(2, kInstructionDateColumn) == QStringLiteral("2021/10/01"),
+                 !left);
+        if (command == QLatin1String("new site") && left) {
+            QCOMPARE(e.site.records.sheetCount(), 1);
+            QVERIFY(e.site.records.cell(1, kInstructionDateColumn).isEmpty());
+        }
     }
 
     void unreadableFileKeepsUnsavedChanges_data()
