@@ -1,6 +1,6 @@
+#include "common/texttable.h"
 #include "ui/inputdialog.h"
 #include "ui/settingsform.h"
-#include "common/texttable.h"
 #include "support/forms.h"
 #include "support/testregistry.h"
 

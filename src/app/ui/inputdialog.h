@@ -31,9 +31,9 @@ public:
     WorkLineInput &input() { return m_input; }
     QComboBox *box(WorkLineInput::Box box) const;
 
-    // Opens the dialog for work line k and applies it to the sheet when accepted.
-    // Edits work line k; `typed` is what the user typed on the sheet's line
-    // to open it, and goes into the box that has the focus.
+    // Opens the dialog for work line k and applies it to the sheet when accepted;
+    // `typed`, the keys typed on the sheet's line that opened it, goes into the
+    // box that takes the focus.
     void editLine(int k, const QString &typed = {});
 
 protected:
