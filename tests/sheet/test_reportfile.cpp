@@ -874,6 +874,8 @@ private slots:
             e.commands.newSite();
         }
         QCOMPARE(e.dialogs.shown.value(0), QStringLiteral("変更内容を保存しますか？"));
+        // Only 開く asks for a file after the question; nothing else is shown.
+        QCOMPARE(e.dialogs.shown.size(), command == QLatin1String("open") && left ? 2 : 1);
         QCOMPARE(e.site.isModified(), !left);
         QCOMPARE(e.site.fileName, left && command != QLatin1String("new site") ? file : QString());
         // Cancelled, the edited sheets stay as they were; left, none of them is there.
