@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QScopeGuard>
 #include <QTreeView>
 #include <QLabel>
 #include <QMessageBox>
@@ -79,6 +80,23 @@ QStringList namesOnThisMachine()
             names << it.next().captured();
     }
     return names;
+}
+
+// 小.poo (2 bytes) and 大.poo (5000 bytes), both changed 2026/12/13 9:05,
+// and the folder サブ.
+bool twoSitesAndASubfolder(const QString &folder)
+{
+    const QDateTime stamp(QDate(2026, 12, 13), QTime(9, 5));
+    const std::pair<QString, int> files[] = {{QStringLiteral("小.poo"), 2}, {QStringLiteral("大.poo"), 5000}};
+    for (const auto &[name, size] : files) {
+        QFile file(QDir(folder).filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(size, 'x')) != size)
+            return false;
+        file.close();
+        if (!file.open(QIODevice::Append) || !file.setFileTime(stamp, QFileDevice::FileModificationTime))
+            return false;
+    }
+    return QDir(folder).mkdir(QStringLiteral("サブ"));
 }
 
 } // namespace
@@ -150,18 +168,7 @@ private slots:
     void fileDetailsInJapanese()
     {
         QTemporaryDir folder;
-        const QDateTime stamp(QDate(2026, 12, 13), QTime(9, 5));
-        const std::pair<QString, int> files[] = {{QStringLiteral("小.poo"), 2}, {QStringLiteral("大.poo"), 5000}};
-        for (const auto &[name, size] : files) {
-            QFile file(folder.filePath(name));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray(size, 'x'));
-            file.close();
-            QVERIFY(file.open(QIODevice::Append));
-            QVERIFY(file.setFileTime(stamp, QFileDevice::FileModificationTime));
-            file.close();
-        }
-        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("サブ")));
+        QVERIFY(twoSitesAndASubfolder(folder.path()));
         MainForms f(false);
         QStringList rows;
         whenModalShows([&rows](QWidget *dialog) {
@@ -186,6 +193,45 @@ private slots:
                                     QStringLiteral("大.poo|4.9 KB|%1|2026/12/13 9:05").arg(type),
                                     QStringLiteral("小.poo|2 バイト|%1|2026/12/13 9:05").arg(type)}));
         QCOMPARE(foreignWords({type}), QStringList());
+    }
+
+    // The Japanese sizes, types and dates are longer than the columns Qt
+    // sized for its own: each stands whole, not cut to 「2026/1…」.
+    void fileDetailsStandWhole()
+    {
+        QTemporaryDir folder;
+        QVERIFY(twoSitesAndASubfolder(folder.path()));
+        // A large font, as on a screen set up for reading.
+        const QFont usual = QApplication::font();
+        QFont large = usual;
+        large.setPointSize(16);
+        QApplication::setFont(large);
+        const auto restore = qScopeGuard([&usual] { QApplication::setFont(usual); });
+        MainForms f(false);
+        QStringList cut{QStringLiteral("(not shown)")};
+        whenModalShows([&cut](QWidget *dialog) {
+            auto *list = dialog->findChild<QTreeView *>();
+            QTRY_VERIFY(list && list->model()->rowCount(list->rootIndex()) == 3);
+            const auto cutTexts = [list] {
+                QStringList texts;
+                for (int row = 0; row < 3; ++row) {
+                    for (int column = 1; column < 4; ++column) {
+                        const QModelIndex index = list->model()->index(row, column, list->rootIndex());
+                        const QString text = index.data().toString();
+                        if (list->visualRect(index).width() < list->fontMetrics().horizontalAdvance(text))
+                            texts << text;
+                    }
+                }
+                return texts;
+            };
+            // The columns fit once the folder's entries are read; what stays
+            // cut after the wait is compared below.
+            static_cast<void>(QTest::qWaitFor([&cutTexts] { return cutTexts().isEmpty(); }));
+            cut = cutTexts();
+            static_cast<QDialog *>(dialog)->reject();
+        });
+        f.main.dialogs().chooseOpenFile(QString(), folder.path());
+        QCOMPARE(cut, QStringList());
     }
 
     // The program's own forms and menus hold no English beyond their captions.
