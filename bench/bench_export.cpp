@@ -32,7 +32,7 @@ QString g_file;
 const Site &generatedSite()
 {
     static const std::unique_ptr<Site> site = bench::generatedSite(
-        kExportSheets, bench::Fill::EveryLine, 365, [](Site &s) { s.basic.useSealImage = true; });
+        kExportSheets, bench::Fill::EveryLine, 365, [](Site &s) { s.writable().basic.useSealImage = true; });
     return *site;
 }
 

@@ -29,9 +29,9 @@ QString g_pdfFile;
 Site &generatedSite()
 {
     static const std::unique_ptr<Site> site = bench::generatedSite(kPages, bench::Fill::EveryLine, 365, [](Site &s) {
-        s.basic.useSealImage = true;
-        s.printOptions.hideSiteAgent = true;
-        s.seal.circleSize = QStringLiteral("25");
+        s.writable().basic.useSealImage = true;
+        s.writable().printOptions.hideSiteAgent = true;
+        s.writable().seal.circleSize = QStringLiteral("25");
     });
     return *site;
 }

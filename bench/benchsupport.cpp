@@ -151,7 +151,7 @@ const Site &tenYearSite()
 {
     static const std::unique_ptr<Site> site = [] {
         std::unique_ptr<Site> s = generatedSite(kSheets, Fill::AsTyped, 2012);
-        s->pickLists.lists[PickLists::Trade].append(siteTrades());
+        s->writable().pickLists.lists[PickLists::Trade].append(siteTrades());
         return s;
     }();
     return *site;

@@ -15,6 +15,7 @@
 #include "document/recordlayout.h"
 #include "editing/carryforward.h"
 #include "editing/fileoperations.h"
+#include "editing/settingscommands.h"
 #include "editing/sheetcommands.h"
 #include "editing/sheeteditor.h"
 #include "editing/viewstate.h"
@@ -115,6 +116,10 @@ MainWindow::MainWindow(Site &site, QWidget *parent)
     bindSheetFields();
     bindSheetButtons();
     connect(m_editor, &SheetEditor::sheetChanged, this, &MainWindow::redrawSheet);
+    connect(&m_commands->settings(), &SettingsCommands::changed, this, [this](const SiteChange &change) {
+        if (change.has(SiteChange::Titles) || change.has(SiteChange::Seal))
+            showSettingsOnSheet();
+    });
     connect(&m_commands->viewState(), &ViewState::viewChanged, this, &MainWindow::showView);
     // A save over a file read only in part ends its mark in the title.
     connect(&m_commands->files(), &FileOperations::saveFinished, this, &MainWindow::showCaption);
@@ -161,8 +166,6 @@ void MainWindow::attachForms(InputDialog *input, CalendarForm *calendar, Setting
         const SheetControls &controls = m_sheetView->controls();
         const auto showSeal = [seal, &controls] { controls.sealImage->setPixmap(QPixmap::fromImage(seal->halfSize())); };
         connect(seal, &SealMaker::sealUpdated, this, showSeal);
-        // Printing the seal as a picture takes the printed sheet's seal settings.
-        connect(m_printing, &Printing::printed, seal, &SealMaker::update);
         showSeal();
         connect(controls.sealImage, &ClickLabel::doubleClicked, this,
                 [seal] { QApplication::clipboard()->setImage(seal->preview()); });
@@ -513,6 +516,15 @@ void MainWindow::redrawSheet()
     c.workEra->setText(dates.workEra);
     c.instructionWeekday->setText(dates.instructionWeekday);
     c.workWeekday->setText(dates.workWeekday);
+    showSettingsOnSheet();
+    m_listView->redraw();
+    showCaption();
+}
+
+// What the sheet shows of the settings: the titles and the seal in use.
+void MainWindow::showSettingsOnSheet()
+{
+    const SheetControls &c = m_sheetView->controls();
     const bool sealInUse = m_site.basic.useSealImage;
     m_sheetView->fieldForColumn(kSiteAgentColumn)->setVisible(!sealInUse);
     c.sealImage->setVisible(sealInUse);
@@ -520,8 +532,6 @@ void MainWindow::redrawSheet()
     c.sealEditorStrip->setVisible(!sealInUse);
     c.title->setText(m_site.basic.title);
     c.subtitle->setText(m_site.basic.subtitle);
-    m_listView->redraw();
-    showCaption();
 }
 
 void MainWindow::showCaption()

@@ -61,6 +61,7 @@ private:
     void editWorkLine(int k, const QString &typed = {});  // typed: the key that opened it
     int typedIntoWorkLine(QObject *watched, const QKeyEvent *key) const;
     void redrawSheet();
+    void showSettingsOnSheet();
     void showCaption();
     void buildHelpMenu();
     void showRecentFiles();

@@ -81,15 +81,16 @@ void fillSampleSite(SheetCommands &commands)
 // Master lists as an office keeps them: workers by trade, contents with instructions.
 void fillSampleLists(Site &site)
 {
+    Site::Writable lists = site.writable();
     for (int i = 0; i < 4; ++i) {
         const Line &line = kLines[i];
-        site.basicWorkers.setRow(i + 1, {QString::number(i + 1), QString::fromUtf8(line.trade),
+        lists.basicWorkers.setRow(i + 1, {QString::number(i + 1), QString::fromUtf8(line.trade),
                                          QString::fromUtf8(line.responsible), QStringLiteral("山田"), {}});
         QList<QString> content = site.contentList.row(i + 1);
         content[1] = QString::fromUtf8(line.content1);
         content[instructionSlotColumn(1)] = QString::fromUtf8(line.safety1);
         content[instructionSlotColumn(2)] = QStringLiteral("作業前に KY 活動を行う");
-        site.contentList.setRow(i + 1, content);
+        lists.contentList.setRow(i + 1, content);
     }
 }
 
@@ -176,7 +177,7 @@ int main(int argc, char *argv[])
     trades.close();
 
     // A printed page, as PDF; the script turns it into a picture.
-    forms.site.seal.circleSize = QStringLiteral("26");
+    forms.site.writable().seal.circleSize = QStringLiteral("26");
     nippo::PdfDevice pdf(folder + QStringLiteral("/printed-page.pdf"));
     ok = nippo::runPrint(forms.site, nippo::PrintRequest::list(QStringLiteral("5"), QStringLiteral("5")),
                          forms.mainWindow.dialogs(), pdf)

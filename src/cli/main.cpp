@@ -17,6 +17,7 @@
 #include "document/recordlayout.h"
 #include "document/reportfile.h"
 #include "editing/fileoperations.h"
+#include "editing/settingscommands.h"
 #include "editing/sheetcommands.h"
 #include "document/sheetorder.h"
 #include "document/site.h"
@@ -240,9 +241,9 @@ int recalculate(OpenSite &open, const QString &path, const QString &output)
 }
 
 // Applies --newest-first / --oldest-first and --hide to the options the file gave.
-bool applyOutputOptions(const QCommandLineParser &parser, Site &site, QString &problem)
+bool applyOutputOptions(const QCommandLineParser &parser, OpenSite &open, QString &problem)
 {
-    PrintOptions &options = site.printOptions;
+    PrintOptions options = open.site.printOptions;
     if (parser.isSet(QStringLiteral("newest-first")) && parser.isSet(QStringLiteral("oldest-first"))) {
         problem = QStringLiteral("--newest-first and --oldest-first exclude each other.");
         return false;
@@ -266,6 +267,9 @@ bool applyOutputOptions(const QCommandLineParser &parser, Site &site, QString &p
             *field->second = true;
         }
     }
+    const auto values = options.values();
+    for (int i = 0; i < int(values.size()); ++i)
+        open.commands.settings().setPrintOption(i, values[i]);
     return true;
 }
 
@@ -483,7 +487,7 @@ int run(const QStringList &arguments)
     if (command == QLatin1String("recalc"))
         return finish(recalculate(open, path, parser.value(QStringLiteral("output"))));
     QString problem;
-    if (!applyOutputOptions(parser, open.site, problem))
+    if (!applyOutputOptions(parser, open, problem))
         return usage(parser, problem);
     if (command == QLatin1String("export"))
         return finish(exportRange(open, path, from, to, parser.value(QStringLiteral("output"))));

@@ -1,5 +1,7 @@
 #include "texttable.h"
 
+#include <utility>
+
 namespace nippo {
 
 TextTable::TextTable(int columns, int rows, QObject *parent) : QAbstractTableModel(parent), m_columns(columns)
@@ -72,6 +74,25 @@ void TextTable::removeRowAt(int row)
     beginResetModel();
     m_rows.removeAt(row);
     endResetModel();
+}
+
+void TextTable::assignRows(const QList<QList<QString>> &rows)
+{
+    if (rows.size() != m_rows.size()) {
+        beginResetModel();
+        m_rows = rows;
+        endResetModel();
+        return;
+    }
+    const QList<QList<QString>> old = std::exchange(m_rows, rows);
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (old[row].constData() == m_rows[row].constData() || old[row] == m_rows[row])
+            continue;
+        if (row > 0)
+            emit dataChanged(index(row - 1, 0), index(row - 1, m_columns - 1));
+        else
+            emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
+    }
 }
 
 int TextTable::rowCount(const QModelIndex &parent) const

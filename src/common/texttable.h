@@ -27,6 +27,9 @@ public:
     void reset(int count);
     void resizeRows(int count);
     void removeRowAt(int row);
+    // Puts back every row as `rows` holds them (as allRows() gave them):
+    // views hear of the rows that differ, or of a reset when the count did.
+    void assignRows(const QList<QList<QString>> &rows);
     // Moves the cells of columns firstColumn.. of rows firstRow..lastRow by
     // `delta` rows (down when positive), within those rows: cells moved past
     // them drop out, the places they leave are emptied. The other columns

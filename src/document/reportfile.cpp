@@ -162,24 +162,25 @@ bool ReportFile::readLines(const QStringList &lines, Site &site, const QString &
                 list.setRow(r, cells);
             }
         }
-        for (QStringList &pickList : site.pickLists.lists) {
+        Site::Writable settings = site.writable();
+        for (QStringList &pickList : settings.pickLists.lists) {
             pickList.clear();
             const int count = reader.nextCount();
             for (int i = 0; i < count; ++i)
                 pickList.append(reader.next());
         }
-        for (bool *option : site.printOptions.flags())
+        for (bool *option : settings.printOptions.flags())
             reader.nextFlag(*option);
-        readCsvTable(reader, site.contentList);
+        readCsvTable(reader, settings.contentList);
         for (int i = 0; i < 5; ++i)
-            *settingsTexts(site.basic, i) = reader.next();
-        reader.nextFlag(site.basic.carryTradesForward);
-        reader.nextFlag(site.basic.noAutoSiteAgent);
-        reader.nextFlag(site.basic.noAutoInspector);
-        bool sealUse = site.basic.useSealImage;
+            *settingsTexts(settings.basic, i) = reader.next();
+        reader.nextFlag(settings.basic.carryTradesForward);
+        reader.nextFlag(settings.basic.noAutoSiteAgent);
+        reader.nextFlag(settings.basic.noAutoInspector);
+        bool sealUse = settings.basic.useSealImage;
         reader.nextFlag(sealUse);
-        site.setSealUse(sealUse);
-        reader.nextFlag(site.basic.keepOwnContents);
+        settings.setSealUse(sealUse);
+        reader.nextFlag(settings.basic.keepOwnContents);
     } catch (const LineReader::Stop &stop) {
         m_errorLine = stop.line;
         m_error = stop.message(fileName.isEmpty() ? QStringLiteral("ファイル") : fileName);

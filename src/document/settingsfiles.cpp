@@ -69,10 +69,11 @@ MasterData masterDataOf(const Site &site)
 
 void applyMasterData(const MasterData &data, Site &site)
 {
-    assignRows(site.contentList, data.contents);
-    assignRows(site.basicWorkers, data.workers);
-    site.basic = data.basic;
-    site.seal = data.seal;
+    Site::Writable settings = site.writable();
+    assignRows(settings.contentList, data.contents);
+    assignRows(settings.basicWorkers, data.workers);
+    settings.basic = data.basic;
+    settings.seal = data.seal;
 }
 
 bool sameRows(const QList<QList<QString>> &a, const QList<QList<QString>> &b)
@@ -172,10 +173,11 @@ QStringList SettingsFiles::buildWorkerLines(const Site &site)
 bool SettingsFiles::readContentLines(const QStringList &lines, Site &site)
 {
     LineReader reader(lines);
-    BasicSettings &basic = site.basic;
+    Site::Writable settings = site.writable();
+    BasicSettings &basic = settings.basic;
     m_defaultSiteAgentRead = false;
     try {
-        readCsvTable(reader, site.contentList);
+        readCsvTable(reader, settings.contentList);
         basic.inspector = reader.next();
         basic.company = reader.next();
         reader.nextFlag(basic.carryTradesForward);
@@ -185,14 +187,14 @@ bool SettingsFiles::readContentLines(const QStringList &lines, Site &site)
         m_defaultSiteAgentRead = true;
         reader.nextFlag(basic.noAutoSiteAgent);
         reader.nextFlag(basic.noAutoInspector);
-        bool sealUse = site.basic.useSealImage;
+        bool sealUse = basic.useSealImage;
         reader.nextFlag(sealUse);
-        site.setSealUse(sealUse);
+        settings.setSealUse(sealUse);
         reader.nextFlag(basic.keepOwnContents);
         basic.spareText = reader.next();
         reader.next();
         for (int i = 0; i < 7; ++i)
-            site.seal.setValue(i, reader.next());
+            settings.seal.setValue(i, reader.next());
     } catch (const LineReader::Stop &stop) {
         m_error = stop.message(contentFileName());
         return false;
@@ -204,7 +206,7 @@ bool SettingsFiles::readWorkerLines(const QStringList &lines, Site &site)
 {
     LineReader reader(lines);
     try {
-        readCsvTable(reader, site.basicWorkers);
+        readCsvTable(reader, site.writable().basicWorkers);
     } catch (const LineReader::Stop &stop) {
         m_error = stop.message(workerFileName());
         return false;
@@ -309,14 +311,14 @@ bool SettingsFiles::save(const Site &site, bool keepBackups)
 
 void refreshPickLists(Site &site, bool contents)
 {
-    QStringList &trades = site.pickLists.lists[PickLists::Trade];
+    QStringList &trades = site.writable().pickLists.lists[PickLists::Trade];
     trades.clear();
     appendColumnOne(site.loadedWorkers, trades);
     appendColumnOne(site.basicWorkers, trades);
     if (!contents)
         return;
-    QStringList &upper = site.pickLists.lists[PickLists::Content1];
-    QStringList &lower = site.pickLists.lists[PickLists::Content2];
+    QStringList &upper = site.writable().pickLists.lists[PickLists::Content1];
+    QStringList &lower = site.writable().pickLists.lists[PickLists::Content2];
     upper.clear();
     lower.clear();
     appendColumnOne(site.contentList, upper);
@@ -325,11 +327,12 @@ void refreshPickLists(Site &site, bool contents)
 
 void offerMasterEntries(Site &site)
 {
-    QStringList &trades = site.pickLists.lists[PickLists::Trade];
+    PickLists &pickLists = site.writable().pickLists;
+    QStringList &trades = pickLists.lists[PickLists::Trade];
     appendMissing(site.loadedWorkers, trades);
     appendMissing(site.basicWorkers, trades);
     for (PickLists::List contents : {PickLists::Content1, PickLists::Content2})
-        appendMissing(site.contentList, site.pickLists.lists[contents]);
+        appendMissing(site.contentList, pickLists.lists[contents]);
 }
 
 } // namespace nippo

@@ -43,12 +43,12 @@ Site::Site()
     m_records.guardAsDocument();
     const char *const workerHeader[] = {"No.", "職種(社名)", "作業責任者", "確認者", ""};
     for (int c = 0; c < kWorkerListColumns; ++c) {
-        basicWorkers.setCell(0, c, QString::fromUtf8(workerHeader[c]));
-        loadedWorkers.setCell(0, c, QString::fromUtf8(workerHeader[c]));
+        m_basicWorkers.setCell(0, c, QString::fromUtf8(workerHeader[c]));
+        m_loadedWorkers.setCell(0, c, QString::fromUtf8(workerHeader[c]));
     }
-    contentList.setCell(0, 0, QStringLiteral("No."));
-    contentList.setCell(0, 1, QStringLiteral("作 業 内 容"));
-    contentList.setCell(1, 1, QStringLiteral("掘削範囲の墨出し作業"));
+    m_contentList.setCell(0, 0, QStringLiteral("No."));
+    m_contentList.setCell(0, 1, QStringLiteral("作 業 内 容"));
+    m_contentList.setCell(1, 1, QStringLiteral("掘削範囲の墨出し作業"));
     markSaved();
 }
 
@@ -139,11 +139,32 @@ SiteContent Site::content() const
     return SiteContent{m_records.allRows(), m_records.sheetCount(), pickLists, printOptions, contentList.allRows(), basic};
 }
 
-void Site::setSealUse(bool on)
+Site::Writable Site::writable()
+{
+    return Writable{m_pickLists, m_printOptions, m_contentList, m_basicWorkers, m_loadedWorkers, m_basic, m_seal};
+}
+
+SettingsState Site::settingsState() const
+{
+    return SettingsState{m_basic, m_seal, m_printOptions, m_contentList.allRows(), m_basicWorkers.allRows(),
+                         m_loadedWorkers.allRows()};
+}
+
+void Site::Writable::setSealUse(bool on)
 {
     if (on && !basic.useSealImage)
         printOptions.hideSiteAgent = true;
     basic.useSealImage = on;
+}
+
+void Site::Writable::restore(const SettingsState &state)
+{
+    basic = state.basic;
+    seal = state.seal;
+    printOptions = state.printOptions;
+    contentList.assignRows(state.contentList);
+    basicWorkers.assignRows(state.basicWorkers);
+    loadedWorkers.assignRows(state.loadedWorkers);
 }
 
 } // namespace nippo

@@ -117,6 +117,21 @@ struct SavedState {
     bool operator==(const SavedState &other) const;
 };
 
+// What a site holds beside its sheets that the user changes in the settings
+// form and the list view, as values: a step of the history keeps the state
+// before and after it. The tables' rows are shared, so a copy costs next to
+// nothing.
+struct SettingsState {
+    BasicSettings basic;
+    SealSettings seal;
+    PrintOptions printOptions;
+    QList<QList<QString>> contentList;
+    QList<QList<QString>> basicWorkers;
+    QList<QList<QString>> loadedWorkers;
+
+    bool operator==(const SettingsState &) const = default;
+};
+
 // What the settings files hold, as plain rows (row 0 the captions): the
 // work-content list with its instructions, the basic worker list, the basic
 // settings and the seal.
@@ -142,8 +157,10 @@ struct SettingsOnDisk {
 };
 
 // Everything the data file and the settings files carry for one open site.
-// Its sheets are read-only here: they change through the command layer
-// (SheetCommands), or all at once when a file is read (replaceRecords).
+// What it saves is read-only here: the sheets change through the command
+// layer (SheetCommands), or all at once when a file is read
+// (replaceRecords); the settings and lists through the command layer too,
+// or when a file fills them (writable()).
 class Site
 {
 public:
@@ -151,9 +168,28 @@ public:
     Site(const Site &) = delete;
     Site &operator=(const Site &) = delete;
 
-    // Switches the seal use of the settings; turning it on also hides the
-    // site agent's name on pages and in the workbook, where the seal goes.
-    void setSealUse(bool on);
+    // The settings and lists open for change: to the readers of files that
+    // fill a site, to fixtures, and to the command layer, which records each
+    // change the user makes as a step of the history. Everything else reads
+    // them through the const members below.
+    struct Writable {
+        PickLists &pickLists;
+        PrintOptions &printOptions;
+        TextTable &contentList;
+        TextTable &basicWorkers;
+        TextTable &loadedWorkers;
+        BasicSettings &basic;
+        SealSettings &seal;
+
+        // Switches the seal use of the settings; turning it on also hides the
+        // site agent's name on pages and in the workbook, where the seal goes.
+        void setSealUse(bool on);
+        // Puts the settings and lists back as `state` holds them.
+        void restore(const SettingsState &state);
+    };
+    Writable writable();
+    // The settings and lists as they are now.
+    SettingsState settingsState() const;
 
     // Replaces every sheet, as reading a data file does; what referred to
     // the old rows (the history of changes) starts anew.
@@ -182,13 +218,15 @@ public:
     const RecordList &records = m_records;
     // The sheets as a model for views; its interface offers no changes.
     QAbstractItemModel *listModel() { return &m_records; }
-    PickLists pickLists;
-    PrintOptions printOptions;
-    TextTable contentList{kContentListColumns, kContentListRows};
-    TextTable basicWorkers{kWorkerListColumns, kWorkerListRows};
-    TextTable loadedWorkers{kWorkerListColumns, kWorkerListRows};
-    BasicSettings basic;
-    SealSettings seal;
+    const PickLists &pickLists = m_pickLists;
+    const PrintOptions &printOptions = m_printOptions;
+    const TextTable &contentList = m_contentList;
+    const TextTable &basicWorkers = m_basicWorkers;
+    const TextTable &loadedWorkers = m_loadedWorkers;
+    const BasicSettings &basic = m_basic;
+    const SealSettings &seal = m_seal;
+    // A master list as a model for views; its interface offers no changes.
+    QAbstractItemModel *tableModel(const TextTable &table) { return const_cast<TextTable *>(&table); }
     QString fileName;   // the current data file, as chosen or given
     QString filePath;   // working folder, ending in the separator
     QString settingsFolder;  // where setutei.inn and setutei2.inn live
@@ -222,6 +260,13 @@ private:
     friend class SheetCommands;
 
     RecordList m_records;
+    PickLists m_pickLists;
+    PrintOptions m_printOptions;
+    TextTable m_contentList{kContentListColumns, kContentListRows};
+    TextTable m_basicWorkers{kWorkerListColumns, kWorkerListRows};
+    TextTable m_loadedWorkers{kWorkerListColumns, kWorkerListRows};
+    BasicSettings m_basic;
+    SealSettings m_seal;
     SavedState m_saved;  // what the data file held when last saved or opened
 };
 

@@ -407,7 +407,7 @@ void FileOperations::reportUndatedSheets()
 void FileOperations::handOverMasterData(bool rebuildPickLists)
 {
     Site &site = m_site;
-    importWorkers(site.records, site.loadedWorkers);
+    importWorkers(site.records, site.writable().loadedWorkers);
     emit dataFileOpened();
     if (rebuildPickLists)
         refreshPickLists(site, !site.basic.keepOwnContents);

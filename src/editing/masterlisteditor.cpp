@@ -6,6 +6,7 @@
 #include "document/settingsfiles.h"
 #include "editing/fileoperations.h"
 #include "document/recordlayout.h"
+#include "editing/settingscommands.h"
 #include "editing/sheetcommands.h"
 #include "editing/sheeteditor.h"
 #include "document/site.h"
@@ -76,17 +77,19 @@ MasterListEditor::MasterListEditor(Site &site, SheetCommands &commands, Dialogs 
     : QObject(parent), m_site(site), m_commands(commands), m_dialogs(dialogs), m_instructions(1, kInstructionSlots + 1)
 {
     m_instructions.setCell(0, kInstructionColumn, QStringLiteral("安全衛生指示事項"));
-    // The content list and the loaded-data list come numbered.
+    // The content list and the loaded-data list come numbered: how the
+    // lists show, not a change the user made, so no step of the history.
+    Site::Writable settings = m_site.writable();
     for (int r = 1; r < m_site.contentList.rows(); ++r)
-        m_site.contentList.setCell(r, 0, QString::number(r));
+        settings.contentList.setCell(r, 0, QString::number(r));
     for (int r = 1; r < m_site.loadedWorkers.rows(); ++r)
-        m_site.loadedWorkers.setCell(r, 0, QString::number(r));
+        settings.loadedWorkers.setCell(r, 0, QString::number(r));
     connect(&m_commands.files(), &FileOperations::masterDataReplaced, this, &MasterListEditor::showReplacedLists);
 }
 
 void MasterListEditor::showReplacedLists()
 {
-    numberRows(m_site.basicWorkers);
+    numberBasicWorkers();
     // The entry fields show the current rows as they stand now; a typed
     // instruction and its slot stay.
     const List workers = shownWorkerList();
@@ -101,15 +104,37 @@ void MasterListEditor::showReplacedLists()
     emit changed();
 }
 
-TextTable &MasterListEditor::table(List list)
+const TextTable &MasterListEditor::table(List list) const
+{
+    return const_cast<MasterListEditor *>(this)->editableTable(list);
+}
+
+QAbstractItemModel *MasterListEditor::model(List list)
+{
+    return &editableTable(list);
+}
+
+// Only inside a step of the settings commands (or for the working copy of the instructions).
+TextTable &MasterListEditor::editableTable(List list)
 {
     switch (list) {
-    case List::Content: return m_site.contentList;
+    case List::Content: return m_site.writable().contentList;
     case List::Instruction: return m_instructions;
-    case List::BasicWorkers: return m_site.basicWorkers;
-    case List::LoadedWorkers: return m_site.loadedWorkers;
+    case List::BasicWorkers: return m_site.writable().basicWorkers;
+    case List::LoadedWorkers: return m_site.writable().loadedWorkers;
     }
     return m_instructions;
+}
+
+// The basic worker list shows numbered: how it shows, not a change the user made.
+void MasterListEditor::numberBasicWorkers()
+{
+    numberRows(m_site.writable().basicWorkers);
+}
+
+void MasterListEditor::changeLists(const QString &name, const std::function<void()> &change)
+{
+    m_commands.settings().changeLists(name, [&change](Site::Writable &) { change(); });
 }
 
 void MasterListEditor::setField(Field field, const QString &text)
@@ -120,7 +145,7 @@ void MasterListEditor::setField(Field field, const QString &text)
 void MasterListEditor::create()
 {
     // Row 1 is current from the start, its No. in the No. field.
-    numberRows(m_site.basicWorkers);
+    numberBasicWorkers();
     fillWorkerFields(m_site.basicWorkers, 1, false);
     Selection &workers = m_selection[int(List::BasicWorkers)];
     workers.pressRow = workers.releaseRow = 1;
@@ -132,7 +157,7 @@ void MasterListEditor::create()
 
 void MasterListEditor::activate()
 {
-    numberRows(m_site.basicWorkers);
+    numberBasicWorkers();
     if (isBlank(m_fields[int(Field::WorkerNo)]))
         m_fields[int(Field::WorkerNo)] = table(shownWorkerList()).cell(std::max(1, currentRow(shownWorkerList())), 0);
     if (m_fields[int(Field::Content)].isEmpty() && m_site.contentList.rows() > 1) {
@@ -322,18 +347,22 @@ bool MasterListEditor::readRowNumber(const QString &text, int &number)
 void MasterListEditor::decideWorker()
 {
     const QString &no = m_fields[int(Field::WorkerNo)];
-    TextTable &target = table(shownWorkerList());
     int n = 0;
-    if (!checkRowNumber(no, target.rows(), n))
+    if (!checkRowNumber(no, table(shownWorkerList()).rows(), n))
         return;
-    QList<QString> cells = target.row(n);
-    cells[0] = no;
-    cells[1] = m_fields[int(Field::Trade)];
-    cells[2] = m_fields[int(Field::Responsible)];
-    cells[3] = m_fields[int(Field::Confirmer)];
-    target.setRow(n, cells);
+    bool saved = false;
+    changeLists(QStringLiteral("選択決定（作業員）"), [&] {
+        TextTable &target = editableTable(shownWorkerList());
+        QList<QString> cells = target.row(n);
+        cells[0] = no;
+        cells[1] = m_fields[int(Field::Trade)];
+        cells[2] = m_fields[int(Field::Responsible)];
+        cells[3] = m_fields[int(Field::Confirmer)];
+        target.setRow(n, cells);
+        saved = saveSettings();
+    });
     // A settings file that cannot be written ends the pick after its message.
-    if (!saveSettings())
+    if (!saved)
         return;
     if (m_mode == Mode::PickWorker) {
         emit workerPicked(m_fields[int(Field::Trade)], m_fields[int(Field::Responsible)],
@@ -367,15 +396,16 @@ int MasterListEditor::targetSlot() const
 void MasterListEditor::decideContent()
 {
     // A list a data file brought is settled before a row of it is written.
-    if (m_commands.files().settleDataFileMasterData()) {
+    bool settled = false;
+    changeLists(QStringLiteral("設定ファイルの一覧に戻す"), [&] { settled = m_commands.files().settleDataFileMasterData(); });
+    if (settled) {
         m_dialogs.inform(listsRestoredText());
         emit changed();
         return;
     }
     const QString &no = m_fields[int(Field::ContentNo)];
-    TextTable &contents = m_site.contentList;
     int n = 0;
-    if (!checkRowNumber(no, contents.rows(), n))
+    if (!checkRowNumber(no, m_site.contentList.rows(), n))
         return;
     // A marked slot is overwritten; a typed instruction without one goes to the next free slot.
     const QString instruction = m_fields[int(Field::Instruction)];
@@ -384,13 +414,18 @@ void MasterListEditor::decideContent()
     if ((marked >= 1 || !isBlank(instruction)) && slot < m_instructions.rows())
         m_instructions.setCell(slot, kInstructionColumn, instruction);
     const bool instructionDropped = slot > kInstructionSlots && !isBlank(instruction);
-    QList<QString> cells = contents.row(n);
-    cells[0] = no;
-    cells[1] = m_fields[int(Field::Content)];
-    for (int s = 1; s <= kInstructionSlots; ++s)
-        cells[instructionSlotColumn(s)] = s < m_instructions.rows() ? m_instructions.cell(s, kInstructionColumn) : QString();
-    contents.setRow(n, cells);
-    if (!saveSettings())
+    bool saved = false;
+    changeLists(QStringLiteral("選択決定（作業内容）"), [&] {
+        TextTable &contents = editableTable(List::Content);
+        QList<QString> cells = contents.row(n);
+        cells[0] = no;
+        cells[1] = m_fields[int(Field::Content)];
+        for (int s = 1; s <= kInstructionSlots; ++s)
+            cells[instructionSlotColumn(s)] = s < m_instructions.rows() ? m_instructions.cell(s, kInstructionColumn) : QString();
+        contents.setRow(n, cells);
+        saved = saveSettings();
+    });
+    if (!saved)
         return;
     if (instructionDropped)
         m_dialogs.warn(slotsFullText());
@@ -427,7 +462,8 @@ void MasterListEditor::showBasicWorkers()
 
 void MasterListEditor::showLoadedWorkers()
 {
-    const int leftOut = importWorkers(m_site.records, m_site.loadedWorkers);
+    // The loaded list is taken from the sheets again: no change the user made.
+    const int leftOut = importWorkers(m_site.records, m_site.writable().loadedWorkers);
     m_loadedShown = true;
     fillWorkerFields(m_site.loadedWorkers, 1, false);
     Selection &selection = m_selection[int(List::LoadedWorkers)];
@@ -440,7 +476,9 @@ void MasterListEditor::showLoadedWorkers()
 // 保存 (basic page)
 bool MasterListEditor::saveBasicSettings()
 {
-    const bool saved = saveSettings();
+    // Taking in what another window saved meanwhile is a step of its own.
+    bool saved = false;
+    changeLists(QStringLiteral("基本データー保存"), [&] { saved = saveSettings(); });
     if (saved && m_commands.editor().hasWorkContentInFirstTenRows())
         m_commands.saveChain(QStringLiteral("基本情報の反映"));
     emit changed();
@@ -450,12 +488,14 @@ bool MasterListEditor::saveBasicSettings()
 // 行追加: the cells except No. move down from the released row on.
 void MasterListEditor::insertContentRow()
 {
-    TextTable &contents = m_site.contentList;
     const int r = m_selection[int(List::Content)].releaseRow;
-    if (r < 1 || r >= contents.rows())
+    if (r < 1 || r >= m_site.contentList.rows())
         return;
-    contents.resizeRows(contents.rows() + 1);
-    contents.shiftCells(r, contents.rows() - 1, 1, 1);
+    changeLists(QStringLiteral("行追加"), [&] {
+        TextTable &contents = editableTable(List::Content);
+        contents.resizeRows(contents.rows() + 1);
+        contents.shiftCells(r, contents.rows() - 1, 1, 1);
+    });
     makeCurrent(List::Content, r);
     emit changed();
 }
@@ -463,23 +503,25 @@ void MasterListEditor::insertContentRow()
 // 行削除: removes the rows of the range and renumbers the list.
 void MasterListEditor::removeContentRows()
 {
-    TextTable &contents = m_site.contentList;
     const Rows marked = markedRows(List::Content);
     if (marked.isEmpty())
         return;
     const int top = marked.first;
-    for (int i = top; i <= marked.last; ++i) {
-        if (top >= contents.rows())
-            break;
-        if (contents.rows() > 2) {
-            contents.removeRowAt(top);
-        } else {
-            contents.setRow(top, QList<QString>(contents.columns()));
+    changeLists(QStringLiteral("行削除"), [&] {
+        TextTable &contents = editableTable(List::Content);
+        for (int i = top; i <= marked.last; ++i) {
+            if (top >= contents.rows())
+                break;
+            if (contents.rows() > 2) {
+                contents.removeRowAt(top);
+            } else {
+                contents.setRow(top, QList<QString>(contents.columns()));
+            }
         }
-    }
-    numberRows(contents);
+        numberRows(contents);
+    });
     // The row that moved into the first removed place is the current one.
-    makeCurrent(List::Content, std::min(top, contents.rows() - 1));
+    makeCurrent(List::Content, std::min(top, m_site.contentList.rows() - 1));
     emit changed();
 }
 
@@ -514,13 +556,14 @@ void MasterListEditor::eraseWorkerRows()
 {
     if (m_loadedShown)
         return;
-    TextTable &workers = m_site.basicWorkers;
-    const int last = workers.rows() - 1;
+    const int last = m_site.basicWorkers.rows() - 1;
     const Rows marked = markedRows(List::BasicWorkers);
     if (marked.isEmpty())
         return;
     const int top = marked.first;
-    workers.shiftCells(top, last, -(marked.last - top + 1), 1);
+    changeLists(QStringLiteral("消去"), [&] {
+        editableTable(List::BasicWorkers).shiftCells(top, last, -(marked.last - top + 1), 1);
+    });
     // The worker that moved up into the first erased row is the current one.
     makeCurrent(List::BasicWorkers, top);
     emit changed();
@@ -528,7 +571,7 @@ void MasterListEditor::eraseWorkerRows()
 
 QString MasterListEditor::copyRows(List list, int firstRow, int lastRow) const
 {
-    const TextTable &source = const_cast<MasterListEditor *>(this)->table(list);
+    const TextTable &source = table(list);
     QString text;
     for (int row = std::max(0, firstRow); row <= lastRow && row < source.rows(); ++row) {
         if (list == List::Instruction)
@@ -546,26 +589,28 @@ void MasterListEditor::pasteRows(List list, const QString &text, int currentRow)
     // Row 0 is the header row, which a paste never overwrites.
     if (list == List::LoadedWorkers || list == List::Content || currentRow < 1)
         return;
-    TextTable &target = table(list);
-    const QStringList lines = splitLines(text);
-    for (int i = 0; i < lines.size(); ++i) {
-        const int row = currentRow + i;
-        const QStringList fields = fieldsOf(lines[i]);
-        if (list == List::Instruction) {
-            if (row == target.rows())
-                target.resizeRows(target.rows() + 1);
-            if (row >= target.rows())
-                break;
-            target.setCell(row, kInstructionColumn, fields.first());
-        } else {
-            if (row >= target.rows())
-                break;
-            for (int f = 0; f < fields.size() && 1 + f < target.columns(); ++f)
-                target.setCell(row, 1 + f, fields[f]);
+    changeLists(QStringLiteral("貼付"), [&] {
+        TextTable &target = editableTable(list);
+        const QStringList lines = splitLines(text);
+        for (int i = 0; i < lines.size(); ++i) {
+            const int row = currentRow + i;
+            const QStringList fields = fieldsOf(lines[i]);
+            if (list == List::Instruction) {
+                if (row == target.rows())
+                    target.resizeRows(target.rows() + 1);
+                if (row >= target.rows())
+                    break;
+                target.setCell(row, kInstructionColumn, fields.first());
+            } else {
+                if (row >= target.rows())
+                    break;
+                for (int f = 0; f < fields.size() && 1 + f < target.columns(); ++f)
+                    target.setCell(row, 1 + f, fields[f]);
+            }
         }
-    }
+    });
     // The fields show what now stands in the row, so that 保存 keeps it.
-    if (currentRow < target.rows())
+    if (currentRow < table(list).rows())
         makeCurrent(list, currentRow);
     emit changed();
 }
@@ -632,9 +677,9 @@ void MasterListEditor::importList(List list)
         return;
     }
     // The rows go into the list the settings files will hold.
-    m_commands.files().settleDataFileMasterData();
-    TextTable &target = kind == CsvList::Contents ? m_site.contentList : m_site.basicWorkers;
-    const CsvImportPlan plan = planCsvImport(kind, bytes, target);
+    changeLists(QStringLiteral("インポート"), [this] { m_commands.files().settleDataFileMasterData(); });
+    const List targetList = kind == CsvList::Contents ? List::Content : List::BasicWorkers;
+    const CsvImportPlan plan = planCsvImport(kind, bytes, table(targetList));
     if (plan.isEmpty()) {
         m_dialogs.warn(csvNothingToImportText(kind, plan));
         emit changed();
@@ -644,9 +689,11 @@ void MasterListEditor::importList(List list)
         return;
     if (kind == CsvList::Workers && m_loadedShown)
         showBasicWorkers();
-    applyCsvImport(kind, plan, target);
-    showReplacedLists();
-    saveSettings();
+    changeLists(QStringLiteral("インポート"), [&] {
+        applyCsvImport(kind, plan, editableTable(targetList));
+        showReplacedLists();
+        saveSettings();
+    });
     emit changed();
 }
 

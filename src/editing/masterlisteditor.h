@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 namespace nippo {
 
@@ -28,7 +29,9 @@ public:
     Mode mode() const { return m_mode; }
     void setMode(Mode mode) { m_mode = mode; }
 
-    TextTable &table(List list);
+    const TextTable &table(List list) const;
+    // A list as a model for the form's views; its interface offers no changes.
+    QAbstractItemModel *model(List list);
     // The working copy of the selected content's 25 instruction slots (rows 1..).
     TextTable &instructions() { return m_instructions; }
     bool loadedWorkersShown() const { return m_loadedShown; }
@@ -115,6 +118,10 @@ signals:
     void closeRequested();
 
 private:
+    TextTable &editableTable(List list);
+    void numberBasicWorkers();
+    // Runs `change` of the lists as one step of the history named `name`.
+    void changeLists(const QString &name, const std::function<void()> &change);
     // Makes `row` the list's only marked and current row and shows it in the entry fields.
     void makeCurrent(List list, int row);
     void fillFieldsFrom(List list, int row);

@@ -5,8 +5,10 @@
 #include "common/dialogs.h"
 #include "common/text.h"
 #include "rules/crewtotals.h"
+#include "rules/sealmaker.h"
 #include "editing/fileoperations.h"
 #include "editing/recovery.h"
+#include "editing/settingscommands.h"
 #include "editing/listoperations.h"
 #include "editing/sheeteditor.h"
 #include "editing/sheethistory.h"
@@ -78,7 +80,8 @@ SheetCommands::SheetCommands(Site &site, Dialogs &dialogs, QObject *parent)
       m_store(std::make_unique<SheetStore>(site, *m_editor, *m_viewState, *m_report)),
       m_list(std::make_unique<ListOperations>(site, *m_editor, *m_viewState, dialogs)),
       m_files(std::make_unique<FileOperations>(site, *m_editor, *m_viewState, dialogs)),
-      m_carryForward(std::make_unique<CarryForward>(site, *m_editor, dialogs))
+      m_carryForward(std::make_unique<CarryForward>(site, *m_editor, dialogs)),
+      m_settings(std::make_unique<SettingsCommands>(site, *this))
 {
     // Every sheet loaded makes the whole list the range of the list view.
     connect(m_editor.get(), &SheetEditor::sheetLoaded, m_viewState.get(),
@@ -602,6 +605,16 @@ void SheetCommands::openDatedBackup()
 }
 
 // --- other commands ---------------------------------------------------------------------
+
+void SheetCommands::sheetsPrinted(const QList<int> &printedRows)
+{
+    if (printedRows.isEmpty())
+        return;
+    if (m_site.printSealAsImage)
+        m_settings->setSeal(QStringLiteral("印刷した印鑑"), printedSealSettings(m_site, printedRows.last()));
+    else if (m_site.basic.useSealImage)
+        keepPrintedSeals(printedRows);
+}
 
 void SheetCommands::keepPrintedSeals(const QList<int> &printedRows)
 {

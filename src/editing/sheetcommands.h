@@ -17,6 +17,7 @@ class ChangeReport;
 class Dialogs;
 class FileOperations;
 class ListOperations;
+class SettingsCommands;
 class SheetEditor;
 class SheetStore;
 class Site;
@@ -53,6 +54,8 @@ public:
     ListOperations &list() { return *m_list; }
     FileOperations &files() { return *m_files; }
     CarryForward &carryForward() { return *m_carryForward; }
+    // The settings and master lists: their changes are steps of the same history.
+    SettingsCommands &settings() { return *m_settings; }
     ViewState &viewState() { return *m_viewState; }
     const ViewState &viewState() const { return *m_viewState; }
     const QUndoStack &history() const { return m_history; }
@@ -122,6 +125,11 @@ public:
     void openDatedBackup();
 
     // --- other commands ----------------------------------------------------
+    // After sheets were printed: with the image seal the seal settings keep
+    // the seal of the last sheet printed, as the settings form then shows
+    // it; with the seal drawn directly, blank seal cells of the printed rows
+    // keep the seal they were printed with.
+    void sheetsPrinted(const QList<int> &rows);
     // Blank seal cells of the printed rows take the seal settings in use.
     void keepPrintedSeals(const QList<int> &rows);
     // 集計の再計算 of every sheet (nippo-cli recalc).
@@ -145,6 +153,7 @@ signals:
     void historyChanged();
 
 private:
+    friend class SettingsCommands;
     class Scope;
     // Runs `work` on the rows as the command `name`; a conversion error ends
     // it with `failureMessage` (or the error's own). Returns false then.
@@ -171,6 +180,7 @@ private:
     std::unique_ptr<FileOperations> m_files;
     std::unique_ptr<CarryForward> m_carryForward;
     QUndoStack m_history;
+    std::unique_ptr<SettingsCommands> m_settings;
     int m_depth = 0;
     bool m_inputDialogShowing = false;
 };

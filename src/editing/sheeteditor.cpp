@@ -307,7 +307,7 @@ void SheetEditor::reload()
     for (int i = 0; i < kSealValueCount; ++i) {
         const QString &cell = row[sealColumn(i)];
         if (!isBlank(cell))
-            m_site.seal.setValue(i, cell);
+            m_site.writable().seal.setValue(i, cell);
     }
     emit sheetLoaded();
     if (dateError) {

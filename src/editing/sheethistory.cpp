@@ -24,4 +24,47 @@ void ChangeSheets::redo()
     m_done = true;
 }
 
+namespace {
+
+constexpr int kSettingsTypingId = 0x5e77;
+
+} // namespace
+
+ChangeSettings::ChangeSettings(const QString &name, SettingsState before, SettingsState after, QString typing,
+                               Apply apply)
+    : QUndoCommand(name), m_before(std::move(before)), m_after(std::move(after)), m_typing(std::move(typing)),
+      m_apply(std::move(apply))
+{
+}
+
+void ChangeSettings::undo()
+{
+    m_apply(m_before);
+    m_done = false;
+}
+
+void ChangeSettings::redo()
+{
+    if (m_done)
+        return;
+    m_apply(m_after);
+    m_done = true;
+}
+
+int ChangeSettings::id() const
+{
+    return m_typing.isEmpty() ? -1 : kSettingsTypingId;
+}
+
+bool ChangeSettings::mergeWith(const QUndoCommand *other)
+{
+    const auto *next = dynamic_cast<const ChangeSettings *>(other);
+    if (!next || next->m_typing != m_typing)
+        return false;
+    m_after = next->m_after;
+    // Typed back to what it was: no step is left.
+    setObsolete(m_after == m_before);
+    return true;
+}
+
 } // namespace nippo

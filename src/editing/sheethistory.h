@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/recordlist.h"
+#include "document/site.h"
 
 #include <QString>
 #include <QUndoCommand>
@@ -31,6 +32,31 @@ private:
     QString m_noBefore;
     QString m_noAfter;
     Restore m_restore;
+    bool m_done = true;  // pushed after the change was made
+};
+
+// A change of the settings or master lists by one user action (a basic
+// setting, a print option, the seal, rows of a master list). Undo and redo
+// put the settings and lists back as they were before and after it. Steps
+// of typing into one field, one key after the other, are one step until
+// the field is left (`typing` names that run of keys; empty for others).
+class ChangeSettings : public QUndoCommand
+{
+public:
+    using Apply = std::function<void(const SettingsState &state)>;
+
+    ChangeSettings(const QString &name, SettingsState before, SettingsState after, QString typing, Apply apply);
+
+    void undo() override;
+    void redo() override;
+    int id() const override;
+    bool mergeWith(const QUndoCommand *other) override;
+
+private:
+    SettingsState m_before;
+    SettingsState m_after;
+    QString m_typing;
+    Apply m_apply;
     bool m_done = true;  // pushed after the change was made
 };
 

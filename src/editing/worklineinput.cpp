@@ -79,9 +79,10 @@ WorkLineInput::WorkLineInput(Site &site, SheetCommands &commands, Dialogs &dialo
 {
 }
 
+// The pick lists only remember entries: no step of the history.
 QStringList &WorkLineInput::list(Box box)
 {
-    return m_site.pickLists.lists[box];
+    return m_site.writable().pickLists.lists[box];
 }
 
 QStringList WorkLineInput::pickList(Box box) const

@@ -638,17 +638,6 @@ QString printedNumberText(double value)
     return text == QLatin1String("0") ? QString() : text;
 }
 
-SealSettings printedSealSettings(const Site &site, int row)
-{
-    SealSettings seal = site.seal;
-    for (int i = 0; i < kSealValueCount - 1; ++i) {
-        const QString &own = site.records.cell(row, sealColumn(i));
-        if (!isBlank(own))
-            seal.setValue(i, own);
-    }
-    return seal;
-}
-
 int drawPrintedSheet(PageCanvas &canvas, const Site &site, int row)
 {
     SheetPainter painter(canvas, site, row);

@@ -17,9 +17,6 @@ struct SealSettings;
 // the least size (6 pt) and were cut at it.
 int drawPrintedSheet(PageCanvas &canvas, const Site &site, int row);
 
-// The seal the image mode prints for list row `row`: the sheet's own seal
-// values over the settings in use (the font name stays the settings').
-SealSettings printedSealSettings(const Site &site, int row);
 
 // Length of a text in code page 932; a character it cannot hold counts 1.
 int codePageLength(const QString &text);

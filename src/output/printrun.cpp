@@ -349,10 +349,4 @@ PrintOutcome runPrint(const Site &site, const PrintRequest &request, Dialogs &di
     return runPrint(site, request, dialogs, [&device](const QString &) { return &device; }, printedSheets);
 }
 
-void adoptPrintedSeal(Site &site, const QList<int> &printedSheets)
-{
-    if (site.printSealAsImage && !printedSheets.isEmpty())
-        site.seal = printedSealSettings(site, printedSheets.last());
-}
-
 } // namespace nippo

@@ -160,10 +160,6 @@ QList<int> pageSheets(const Site &site, int first, int last, bool newestFirst);
 PrintOutcome runPrint(const Site &site, const PrintRequest &request, Dialogs &dialogs, PageDevice &device,
                       QList<int> *printedSheets = nullptr);
 
-// After pages were printed with the image seal: the seal settings keep the
-// seal of the last sheet printed, as the settings form then shows it.
-void adoptPrintedSeal(Site &site, const QList<int> &printedSheets);
-
 // Where printing to a file proposes to write: the job's title as the file
 // name, in the data file's folder (the working folder, or the home folder,
 // while no data file is open).

@@ -253,4 +253,15 @@ void SealMaker::setFont(const QString &family, int pointSize)
     update();
 }
 
+SealSettings printedSealSettings(const Site &site, int row)
+{
+    SealSettings seal = site.seal;
+    for (int i = 0; i < kSealValueCount - 1; ++i) {
+        const QString &own = site.records.cell(row, sealColumn(i));
+        if (!isBlank(own))
+            seal.setValue(i, own);
+    }
+    return seal;
+}
+
 } // namespace nippo

@@ -6,6 +6,7 @@
 
 namespace nippo {
 
+class Site;
 struct SealSettings;
 
 // Draws the site agent's round red seal from the seal settings: a 60 × 60
@@ -63,5 +64,9 @@ private:
     QImage m_half;
     QString m_lastError;
 };
+
+// The seal the image mode prints for list row `row`: the sheet's own seal
+// values over the settings in use (the font name stays the settings').
+SealSettings printedSealSettings(const Site &site, int row);
 
 } // namespace nippo

@@ -27,7 +27,7 @@ namespace {
 struct Forms : MainForms {
     Forms() : MainForms(true)
     {
-        site.basicWorkers.setRow(1, {QStringLiteral("1"), QStringLiteral("A電気"), QStringLiteral("田中"),
+        site.writable().basicWorkers.setRow(1, {QStringLiteral("1"), QStringLiteral("A電気"), QStringLiteral("田中"),
                                      QStringLiteral("鈴木"), {}});
         main.show();
     }
@@ -197,8 +197,8 @@ private slots:
         Forms f;
         QVERIFY(QTest::qWaitForWindowExposed(&f.main));
         f.saveDatedSheet();
-        f.site.pickLists.lists[PickLists::Planned].prepend(QStringLiteral("250"));
-        f.site.pickLists.lists[PickLists::Actual].append(QStringLiteral("1.5"));
+        f.site.writable().pickLists.lists[PickLists::Planned].prepend(QStringLiteral("250"));
+        f.site.writable().pickLists.lists[PickLists::Actual].append(QStringLiteral("1.5"));
 
         InputDialog *dialog = f.input.get();
         const auto combo = [dialog](int n) { return dialog->findChild<QComboBox *>(QStringLiteral("ComboBox%1").arg(n)); };

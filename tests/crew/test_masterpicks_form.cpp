@@ -97,7 +97,7 @@ private slots:
         QFETCH(QString, picked);
         MainForms f(true);
         const std::pair<TextTable *, QStringList> lists[] = {
-            {&f.site.basicWorkers, {"A電気", "B設備"}}, {&f.site.contentList, {"配線", "配管"}}};
+            {&f.site.writable().basicWorkers, {"A電気", "B設備"}}, {&f.site.writable().contentList, {"配線", "配管"}}};
         for (const auto &[table, firstCells] : lists) {
             for (int row = 1; row <= 2; ++row) {
                 QList<QString> cells = table->row(row);

@@ -257,10 +257,10 @@ private slots:
         QFETCH(QStringList, before);
         QFETCH(QStringList, after);
         Fixture f;
-        f.site.basic.noAutoInspector = true;
+        f.site.writable().basic.noAutoInspector = true;
         f.open(3);
         f.fillRequired();
-        f.site.pickLists.lists[box] = before;
+        f.site.writable().pickLists.lists[box] = before;
         f.input.setText(Box(box), text);
         QCOMPARE(f.input.registerLine(), Outcome::Accepted);
         QCOMPARE(f.input.pickList(Box(box)), after);
@@ -270,7 +270,7 @@ private slots:
     void theNextOpeningRebuildsTheTradeList()
     {
         Fixture f;
-        setWorker(f.site.basicWorkers, 1, QStringLiteral("A電気"), QStringLiteral("田中"), QStringLiteral("鈴木"));
+        setWorker(f.site.writable().basicWorkers, 1, QStringLiteral("A電気"), QStringLiteral("田中"), QStringLiteral("鈴木"));
         f.open(3);
         f.fillRequired();
         f.input.setText(Box::Trade, QStringLiteral("B設備"));
@@ -425,7 +425,7 @@ private slots:
         QFETCH(QString, content);
         QFETCH(QStringList, safety);
         Fixture f;
-        TextTable &contents = f.site.contentList;
+        TextTable &contents = f.site.writable().contentList;
         const auto setEntry = [&contents](int row, const QString &text, const QStringList &entrySlots) {
             contents.setCell(row, 1, text);
             for (int slot = 1; slot <= entrySlots.size(); ++slot)
@@ -441,8 +441,8 @@ private slots:
         f.open(1);
         const Box safetyBox = contentLine == 1 ? Box::Safety1 : Box::Safety2;
         const Box otherBox = contentLine == 1 ? Box::Safety2 : Box::Safety1;
-        f.site.pickLists.lists[safetyBox] = QStringList{QStringLiteral("古い")};
-        f.site.pickLists.lists[otherBox] = QStringList{QStringLiteral("そのまま")};
+        f.site.writable().pickLists.lists[safetyBox] = QStringList{QStringLiteral("古い")};
+        f.site.writable().pickLists.lists[otherBox] = QStringList{QStringLiteral("そのまま")};
         f.input.setText(safetyBox, QStringLiteral("古い"));
         f.input.contentEdited(contentLine, content);
         QCOMPARE(f.input.text(contentLine == 1 ? Box::Content1 : Box::Content2), content);
@@ -477,9 +477,9 @@ private slots:
         QFETCH(bool, noAutoInspector);
         QFETCH(QString, shown);
         Fixture f;
-        f.site.basic.inspector = QStringLiteral("検査員");
-        f.site.basic.noAutoInspector = noAutoInspector;
-        f.site.pickLists.lists[PickLists::Inspection] = inspectionList;
+        f.site.writable().basic.inspector = QStringLiteral("検査員");
+        f.site.writable().basic.noAutoInspector = noAutoInspector;
+        f.site.writable().pickLists.lists[PickLists::Inspection] = inspectionList;
         f.setLine(3, WorkField::Inspection, onSheet);
         f.open(3);
         QCOMPARE(f.input.text(Box::Inspection), shown);
@@ -488,13 +488,13 @@ private slots:
     void activationBuildsTheTradeList()
     {
         Fixture f;
-        TextTable &basic = f.site.basicWorkers;
+        TextTable &basic = f.site.writable().basicWorkers;
         setWorker(basic, 1, QStringLiteral("A電気"), QStringLiteral("田中"), QStringLiteral("鈴木"));
         setWorker(basic, 2, QStringLiteral(" "), QStringLiteral("空白"), QStringLiteral("空白"));
         setWorker(basic, 3, QStringLiteral("\u3000"), QStringLiteral("全角空白"), QStringLiteral("全角空白"));
         setWorker(basic, 5, QStringLiteral("B設備"), QStringLiteral("佐藤"), QStringLiteral("佐藤"));
         setWorker(basic, 6, QStringLiteral("A電気"), QStringLiteral("山本"), QStringLiteral("鈴木"));
-        setWorker(f.site.loadedWorkers, 1, QStringLiteral("A電気"), QStringLiteral("中村"), QStringLiteral("小林"));
+        setWorker(f.site.writable().loadedWorkers, 1, QStringLiteral("A電気"), QStringLiteral("中村"), QStringLiteral("小林"));
         f.setLine(3, WorkField::Trade, QStringLiteral("Z工業"));
         f.setLine(3, WorkField::Responsible, QStringLiteral("甲"));
         f.open(3);
@@ -526,10 +526,10 @@ private slots:
         Fixture f;
         MasterListEditor lists(f.site, f.commands, f.dialogs);
         f.input.setMasterLists(&lists);
-        setWorker(f.site.basicWorkers, 1, QStringLiteral("A電気"), QStringLiteral("田中"), QStringLiteral("鈴木"));
+        setWorker(f.site.writable().basicWorkers, 1, QStringLiteral("A電気"), QStringLiteral("田中"), QStringLiteral("鈴木"));
         lists.showLoadedWorkers();
-        setWorker(f.site.loadedWorkers, 1, QStringLiteral("C塗装"), QStringLiteral("伊藤"), QStringLiteral("伊藤"));
-        setWorker(f.site.loadedWorkers, 2, QStringLiteral("A電気"), QStringLiteral("中村"), QStringLiteral("小林"));
+        setWorker(f.site.writable().loadedWorkers, 1, QStringLiteral("C塗装"), QStringLiteral("伊藤"), QStringLiteral("伊藤"));
+        setWorker(f.site.writable().loadedWorkers, 2, QStringLiteral("A電気"), QStringLiteral("中村"), QStringLiteral("小林"));
         f.open(2);
         QCOMPARE(f.input.pickList(Box::Trade), (QStringList{QStringLiteral("C塗装"), QStringLiteral("A電気")}));
         QCOMPARE(f.input.pickList(Box::Responsible), QStringList{QStringLiteral("伊藤")});
@@ -542,7 +542,7 @@ private slots:
     void noWorkersKeepTheLinesTrade()
     {
         Fixture f;
-        setWorker(f.site.loadedWorkers, 1, QStringLiteral("Z工業"), QStringLiteral("乙"), QStringLiteral("丙"));
+        setWorker(f.site.writable().loadedWorkers, 1, QStringLiteral("Z工業"), QStringLiteral("乙"), QStringLiteral("丙"));
         f.setLine(4, WorkField::Trade, QStringLiteral("Z工業"));
         f.open(4);
         QCOMPARE(f.input.pickList(Box::Trade), QStringList{});

@@ -89,8 +89,8 @@ struct Fixture {
                 rows->setRow(no, sampleSheet(no));
             rows->setSheetCount(sheets);
         }
-        site.basic.company = QStringLiteral("〇〇電気株式会社");
-        site.printOptions.oldestAtBottom = false;
+        site.writable().basic.company = QStringLiteral("〇〇電気株式会社");
+        site.writable().printOptions.oldestAtBottom = false;
         site.filePath = QStringLiteral("/sites/");
     }
 
@@ -448,7 +448,7 @@ private slots:
         QFETCH(QStringList, emptied);
         QFETCH(QStringList, kept);
         Fixture f(2);
-        PrintOptions &o = f.site.printOptions;
+        PrintOptions &o = f.site.writable().printOptions;
         o.hideConfirmation = flag == 1;
         o.hideInspection = flag == 2;
         o.hideSiteAgent = flag == 3;
@@ -468,8 +468,8 @@ private slots:
     void hiddenColumnsKeepCaptionsAndBorders()
     {
         Fixture f(1);
-        f.site.printOptions.hideConfirmation = true;
-        f.site.printOptions.hideInspection = true;
+        f.site.writable().printOptions.hideConfirmation = true;
+        f.site.writable().printOptions.hideInspection = true;
         auto run = f.makeRun();
         run->build(1, 1, QString());
         const Worksheet &sheet = run->workbook().sheet(0);
@@ -603,7 +603,7 @@ private slots:
         QFETCH(bool, oldestAtBottom);
         QFETCH(QStringList, numbers);
         Fixture f(6);
-        f.site.printOptions.oldestAtBottom = oldestAtBottom;
+        f.site.writable().printOptions.oldestAtBottom = oldestAtBottom;
         auto run = f.makeRun();
         run->build(3, 5, QString());
         const Worksheet &sheet = run->workbook().sheet(0);
@@ -733,7 +733,7 @@ private slots:
     void sealPictureInEveryBlock()
     {
         Fixture f(3);
-        f.site.basic.useSealImage = true;
+        f.site.writable().basic.useSealImage = true;
         for (int row = 1; row <= 3; ++row) {
             for (int i = 0; i < kSealValueCount; ++i)
                 setSiteCell(f.site, row, sealColumn(i), SealSettings{}.value(i));
@@ -763,7 +763,7 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         Fixture f(3);
-        f.site.basic.useSealImage = true;
+        f.site.writable().basic.useSealImage = true;
         f.answer = folder.filePath(QStringLiteral("作業指示書【テスト】"));
         const ExportRun::Result result = f.makeRun()->run(QStringLiteral("1"), QStringLiteral("3"), QString());
         QCOMPARE(result.outcome, ExportRun::Outcome::Saved);

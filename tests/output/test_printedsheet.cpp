@@ -147,14 +147,14 @@ const QStringList &fixedCaptions()
 // Seal settings whose circle fits the site agent's box.
 void useDirectSeal(Site &site, const QString &name, const QString &size = QStringLiteral("16"))
 {
-    site.basic.useSealImage = true;
-    site.printOptions.hideSiteAgent = true;
+    site.writable().basic.useSealImage = true;
+    site.writable().printOptions.hideSiteAgent = true;
     site.printSealAsImage = false;
-    site.seal.name = name;
-    site.seal.size = size;
-    site.seal.spacing = QStringLiteral("22");
-    site.seal.circleSize = QStringLiteral("25");
-    site.seal.circleWidth = QStringLiteral("2");
+    site.writable().seal.name = name;
+    site.writable().seal.size = size;
+    site.writable().seal.spacing = QStringLiteral("22");
+    site.writable().seal.circleSize = QStringLiteral("25");
+    site.writable().seal.circleWidth = QStringLiteral("2");
 }
 
 QList<DrawCall> sealTexts(const QList<DrawCall> &calls)
@@ -610,7 +610,7 @@ private slots:
         for (const QString &text : hidden)
             QVERIFY2(!textsOf(shown, text).isEmpty(), qPrintable(text));
 
-        PrintOptions &o = site->printOptions;
+        PrintOptions &o = site->writable().printOptions;
         if (flag == "confirmation")
             o.hideConfirmation = true;
         else if (flag == "inspection")
@@ -819,11 +819,11 @@ private slots:
         QFETCH(bool, image);
         QFETCH(bool, whole);
         auto site = fixtureSite();
-        site->basic.useSealImage = true;
-        site->printOptions.hideSiteAgent = true;
+        site->writable().basic.useSealImage = true;
+        site->writable().printOptions.hideSiteAgent = true;
         site->printSealAsImage = image;
-        site->seal.circleSize = circle;
-        site->seal.circleWidth = width;
+        site->writable().seal.circleSize = circle;
+        site->writable().seal.circleWidth = width;
         const QList<DrawCall> calls = draw(*site);
 
         const auto seal = std::find_if(calls.begin(), calls.end(), [](const DrawCall &c) {
@@ -871,10 +871,10 @@ private slots:
         QVERIFY(site->isModified());
         QCOMPARE(commands.history().undoText(), QStringLiteral("印鑑の記録"));
 
-        site->seal.name = QStringLiteral("佐藤太");
-        site->seal.size = QStringLiteral("12");
-        site->seal.spacing = QStringLiteral("30");
-        site->seal.circleSize = QStringLiteral("40");
+        site->writable().seal.name = QStringLiteral("佐藤太");
+        site->writable().seal.size = QStringLiteral("12");
+        site->writable().seal.spacing = QStringLiteral("30");
+        site->writable().seal.circleSize = QStringLiteral("40");
         const QList<DrawCall> again = draw(*site);
         const QList<DrawCall> seal = sealTexts(again);
         QCOMPARE(seal.size(), 2);
@@ -922,17 +922,13 @@ private slots:
             QCOMPARE(site->seal.value(i), inUse.value(i));
             QCOMPARE(printed.value(i), i < kSealValueCount - 1 ? stored[i] : inUse.fontName);
         }
-        adoptPrintedSeal(*site, {1});
-        for (int i = 0; i < kSealValueCount - 1; ++i)
-            QCOMPARE(site->seal.value(i), stored[i]);
-        QCOMPARE(site->seal.fontName, QStringLiteral("ＭＳ 明朝"));
         QVERIFY(sealTexts(calls).isEmpty());
         QCOMPARE(countOf(calls, DrawCall::Ellipse), 0);
         QCOMPARE(countOf(calls, DrawCall::Image), 1);
         const auto image = std::find_if(calls.begin(), calls.end(),
                                         [](const DrawCall &c) { return c.kind == DrawCall::Image; });
         QCOMPARE(image->rect(), QRect(QPoint(4710, 540), QPoint(4910, 740)));
-        QCOMPARE(image->image, SealMaker::drawPreview(site->seal));
+        QCOMPARE(image->image, SealMaker::drawPreview(printed));
         QVERIFY(textsOf(calls, QStringLiteral("山田太郎")).isEmpty());
     }
 };

@@ -44,7 +44,7 @@ void threeSheets(SheetFixture &f)
     }
     fillOverlongSheet(f.site, 2);
     setSiteSheetCount(f.site, 3);
-    f.site.printOptions.oldestAtBottom = false;
+    f.site.writable().printOptions.oldestAtBottom = false;
 }
 
 // Chooses the queue in the next print dialog and prints.

@@ -127,7 +127,7 @@ private slots:
         QFETCH(QStringList, log);
 
         auto site = sixSheets();
-        site->printOptions.oldestAtBottom = oldestAtBottom;
+        site->writable().printOptions.oldestAtBottom = oldestAtBottom;
         test::FakeDialogs dialogs;
         RecordingDevice device(dialogs);
         const PrintRequest request = listView ? PrintRequest::list(first, last)
@@ -159,7 +159,7 @@ private slots:
         // Row 4 claims No. 2: the page is drawn from row 2.
         auto site = sixSheets();
         setSiteCell(*site, 4, kNoColumn, QStringLiteral("2"));
-        site->printOptions.oldestAtBottom = false;
+        site->writable().printOptions.oldestAtBottom = false;
         test::FakeDialogs dialogs;
         RecordingDevice device(dialogs);
         QCOMPARE(runPrint(*site, PrintRequest::list("3", "4"), dialogs, device), PrintOutcome::Printed);
@@ -201,7 +201,7 @@ private slots:
         QFETCH(QString, message);
 
         auto site = sixSheets();
-        site->basic.useSealImage = true;
+        site->writable().basic.useSealImage = true;
         if (row > 0)
             setSiteCell(*site, row, column, text);
         test::FakeDialogs dialogs;

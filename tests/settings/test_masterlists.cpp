@@ -55,7 +55,7 @@ private slots:
     void releaseFillsTheEntryFields()
     {
         Fixture f;
-        TextTable &workers = f.site.basicWorkers;
+        TextTable &workers = f.site.writable().basicWorkers;
         workers.setRow(2, {QStringLiteral("2"), QStringLiteral("A電気"), QStringLiteral(" "), QStringLiteral("\u3000"), {}});
         f.click(List::BasicWorkers, 2);
         QCOMPARE(f.lists.field(Field::WorkerNo), QStringLiteral("2"));
@@ -121,7 +121,7 @@ private slots:
     void pickingAWorker()
     {
         Fixture f;
-        f.site.basicWorkers.setRow(1, {QStringLiteral("1"), QStringLiteral("A電気"), QStringLiteral("田中"),
+        f.site.writable().basicWorkers.setRow(1, {QStringLiteral("1"), QStringLiteral("A電気"), QStringLiteral("田中"),
                                        QStringLiteral("鈴木"), {}});
         f.lists.setMode(Mode::PickWorker);
         QSignalSpy picked(&f.lists, &MasterListEditor::workerPicked);
@@ -151,7 +151,7 @@ private slots:
         QList<QString> row = f.site.contentList.row(1);
         for (int s = 1; s <= filled; ++s)
             row[instructionSlotColumn(s)] = QStringLiteral("指示%1").arg(s);
-        f.site.contentList.setRow(1, row);
+        f.site.writable().contentList.setRow(1, row);
         f.click(List::Content, 1);
         if (releasedSlot > 0)
             f.click(List::Instruction, releasedSlot);
@@ -224,7 +224,7 @@ private slots:
         QList<QString> row = f.site.contentList.row(1);
         row[instructionSlotColumn(1)] = QStringLiteral("a");
         row[instructionSlotColumn(2)] = QStringLiteral("b");
-        f.site.contentList.setRow(1, row);
+        f.site.writable().contentList.setRow(1, row);
         f.click(List::Content, 1);
         f.click(List::Instruction, 1);
         f.lists.setField(Field::Instruction, QString());
@@ -239,7 +239,7 @@ private slots:
         QList<QString> second = f.site.contentList.row(2);
         second[1] = QStringLiteral("配管");
         second[instructionSlotColumn(1)] = QStringLiteral("火気注意");
-        f.site.contentList.setRow(2, second);
+        f.site.writable().contentList.setRow(2, second);
         f.click(List::Content, 1);
         f.click(List::Instruction, 1);
         f.click(List::Content, 2);  // Edit3 is emptied
@@ -267,7 +267,7 @@ private slots:
     void contentRowMenus()
     {
         Fixture f;
-        TextTable &contents = f.site.contentList;
+        TextTable &contents = f.site.writable().contentList;
         contents.reset(4);
         contents.setRow(0, {QStringLiteral("No."), QStringLiteral("作 業 内 容")});
         for (int r = 1; r <= 3; ++r)
@@ -324,7 +324,7 @@ private slots:
     void eraseWorkerRows()
     {
         Fixture f;
-        TextTable &workers = f.site.basicWorkers;
+        TextTable &workers = f.site.writable().basicWorkers;
         workers.reset(5);
         for (int r = 1; r <= 4; ++r)
             workers.setRow(r, {QString::number(r), QStringLiteral("w%1").arg(r), {}, {}, QStringLiteral("x%1").arg(r)});
@@ -341,7 +341,7 @@ private slots:
     void copyAndPaste()
     {
         Fixture f;
-        TextTable &workers = f.site.basicWorkers;
+        TextTable &workers = f.site.writable().basicWorkers;
         workers.reset(4);
         workers.setRow(1, {QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), {}});
         workers.setRow(2, {QStringLiteral("2"), QStringLiteral("D"), QString(), QStringLiteral("F"), {}});
@@ -408,7 +408,7 @@ private slots:
         QList<QString> row = f.site.contentList.row(1);
         for (int s = 1; s <= 25; ++s)
             row[instructionSlotColumn(s)] = QStringLiteral("指示%1").arg(s);
-        f.site.contentList.setRow(1, row);
+        f.site.writable().contentList.setRow(1, row);
         f.click(List::Content, 1);
         f.lists.setField(Field::Instruction, QStringLiteral("二十六番目"));
         f.lists.decideContent();
@@ -460,7 +460,7 @@ private slots:
     void rowOperationsRefillTheFields()
     {
         Fixture f;
-        TextTable &workers = f.site.basicWorkers;
+        TextTable &workers = f.site.writable().basicWorkers;
         for (int r = 1; r <= 3; ++r)
             workers.setRow(r, {QString::number(r), QStringLiteral("w%1").arg(r), QStringLiteral("p%1").arg(r), {}, {}});
         f.lists.create();
@@ -478,7 +478,7 @@ private slots:
         QList<QString> second = f.site.contentList.row(2);
         second[1] = QStringLiteral("配管");
         second[instructionSlotColumn(1)] = QStringLiteral("火気注意");
-        f.site.contentList.setRow(2, second);
+        f.site.writable().contentList.setRow(2, second);
         f.click(List::Content, 1);
         f.lists.removeContentRows();
         QCOMPARE(f.lists.field(Field::Content), QStringLiteral("配管"));
@@ -544,11 +544,11 @@ private slots:
         f.lists.create();
         QVERIFY(f.lists.saveBasicSettings());
         QCOMPARE(f.sheet.field(kSiteAgentColumn), QStringLiteral("山田太郎"));
-        f.site.basic.defaultSiteAgent = QStringLiteral("高橋一郎");
+        f.site.writable().basic.defaultSiteAgent = QStringLiteral("高橋一郎");
         QVERIFY(f.lists.saveBasicSettings());
         QCOMPARE(f.sheet.field(kSiteAgentColumn), QStringLiteral("高橋一郎"));
         f.sheet.setField(kSiteAgentColumn, QStringLiteral("佐藤次郎"));
-        f.site.basic.defaultSiteAgent = QStringLiteral("中村三郎");
+        f.site.writable().basic.defaultSiteAgent = QStringLiteral("中村三郎");
         QVERIFY(f.lists.saveBasicSettings());
         QCOMPARE(f.sheet.field(kSiteAgentColumn), QStringLiteral("佐藤次郎"));
     }

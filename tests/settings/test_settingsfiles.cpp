@@ -51,24 +51,24 @@ struct Editor : SheetFixture {
 // Settings that differ from every default.
 void fillSettings(Site &site)
 {
-    site.contentList.setCell(1, 0, QStringLiteral("1"));
-    site.contentList.setCell(2, 1, QStringLiteral("型枠\"A\", 組立"));
-    site.contentList.setCell(2, 4, QStringLiteral("寸法確認"));
-    site.basicWorkers.setCell(1, 1, QStringLiteral("鳶工"));
-    site.basicWorkers.setCell(1, 2, QStringLiteral("佐藤"));
-    site.basicWorkers.setCell(2, 1, QStringLiteral("電工"));
-    site.basic.inspector = QStringLiteral("高橋");
-    site.basic.company = QStringLiteral("株式会社 髙木組");
-    site.basic.title = QStringLiteral("作業指示書");
-    site.basic.subtitle = QStringLiteral("(安全)");
-    site.basic.defaultSiteAgent = QStringLiteral("高橋次郎");
-    site.basic.carryTradesForward = true;
-    site.basic.noAutoInspector = true;
-    site.basic.keepOwnContents = true;
-    site.basic.spareText = QStringLiteral("予備");
-    site.seal.name = QStringLiteral("高橋");
-    site.seal.size = QStringLiteral("18");
-    site.seal.circleWidth = QStringLiteral("2");
+    site.writable().contentList.setCell(1, 0, QStringLiteral("1"));
+    site.writable().contentList.setCell(2, 1, QStringLiteral("型枠\"A\", 組立"));
+    site.writable().contentList.setCell(2, 4, QStringLiteral("寸法確認"));
+    site.writable().basicWorkers.setCell(1, 1, QStringLiteral("鳶工"));
+    site.writable().basicWorkers.setCell(1, 2, QStringLiteral("佐藤"));
+    site.writable().basicWorkers.setCell(2, 1, QStringLiteral("電工"));
+    site.writable().basic.inspector = QStringLiteral("高橋");
+    site.writable().basic.company = QStringLiteral("株式会社 髙木組");
+    site.writable().basic.title = QStringLiteral("作業指示書");
+    site.writable().basic.subtitle = QStringLiteral("(安全)");
+    site.writable().basic.defaultSiteAgent = QStringLiteral("高橋次郎");
+    site.writable().basic.carryTradesForward = true;
+    site.writable().basic.noAutoInspector = true;
+    site.writable().basic.keepOwnContents = true;
+    site.writable().basic.spareText = QStringLiteral("予備");
+    site.writable().seal.name = QStringLiteral("高橋");
+    site.writable().seal.size = QStringLiteral("18");
+    site.writable().seal.circleWidth = QStringLiteral("2");
 }
 
 } // namespace
@@ -161,8 +161,8 @@ private slots:
         QFETCH(QString, cell);
         QFETCH(QString, read);
         Editor e;
-        e.site.contentList.setCell(5, 1, cell);
-        e.site.basicWorkers.setCell(7, 3, cell);
+        e.site.writable().contentList.setCell(5, 1, cell);
+        e.site.writable().basicWorkers.setCell(7, 3, cell);
         QVERIFY(e.commands.files().saveSettings());
         Site loaded;
         loaded.settingsFolder = e.dir.path();
@@ -196,11 +196,11 @@ private slots:
 
         Site loaded;
         loaded.settingsFolder = e.dir.path();
-        loaded.basic.inspector = QStringLiteral("前");
-        loaded.basic.keepOwnContents = false;
-        loaded.seal.name = QStringLiteral("前");
-        loaded.pickLists.lists[PickLists::Trade] = QStringList{QStringLiteral("前")};
-        loaded.pickLists.lists[PickLists::Content1] = QStringList{QStringLiteral("前")};
+        loaded.writable().basic.inspector = QStringLiteral("前");
+        loaded.writable().basic.keepOwnContents = false;
+        loaded.writable().seal.name = QStringLiteral("前");
+        loaded.writable().pickLists.lists[PickLists::Trade] = QStringList{QStringLiteral("前")};
+        loaded.writable().pickLists.lists[PickLists::Content1] = QStringList{QStringLiteral("前")};
         SettingsFiles files;
         QVERIFY(!files.load(loaded));
         QVERIFY(files.errorString().contains(SettingsFiles::contentFileName()));
@@ -260,12 +260,12 @@ private slots:
         QFETCH(bool, hiddenAfter);
         Editor e;
         fillSettings(e.site);
-        e.site.basic.useSealImage = true;
+        e.site.writable().basic.useSealImage = true;
         QVERIFY(e.commands.files().saveSettings());
         Site loaded;
         loaded.settingsFolder = e.dir.path();
-        loaded.basic.useSealImage = wasOn;
-        loaded.printOptions.hideSiteAgent = hiddenBefore;
+        loaded.writable().basic.useSealImage = wasOn;
+        loaded.writable().printOptions.hideSiteAgent = hiddenBefore;
         QVERIFY(SettingsFiles().load(loaded));
         QVERIFY(loaded.basic.useSealImage);
         QCOMPARE(loaded.printOptions.hideSiteAgent, hiddenAfter);
@@ -327,8 +327,8 @@ private slots:
 
         Editor l;
         l.site.settingsFolder = e.dir.path();
-        l.site.pickLists.lists[PickLists::Trade] = QStringList{QStringLiteral("前")};
-        l.site.pickLists.lists[PickLists::Content1] = QStringList{QStringLiteral("前")};
+        l.site.writable().pickLists.lists[PickLists::Trade] = QStringList{QStringLiteral("前")};
+        l.site.writable().pickLists.lists[PickLists::Content1] = QStringList{QStringLiteral("前")};
         l.commands.files().loadSettings();
         QVERIFY(l.dialogs.shown.isEmpty());
         QCOMPARE(l.site.basic.inspector, contentFile ? QStringLiteral("高橋") : QStringLiteral("山田"));
@@ -368,7 +368,7 @@ private slots:
         QFETCH(QString, after);
         Editor e;
         fillSettings(e.site);
-        e.site.basic.noAutoSiteAgent = noAutoSiteAgent;
+        e.site.writable().basic.noAutoSiteAgent = noAutoSiteAgent;
         e.editor.setField(kSiteAgentColumn, QStringLiteral("x"));
         QVERIFY(e.commands.files().saveSettings());
         Editor l;
@@ -497,9 +497,9 @@ private slots:
         Site site;
         fillWorkRows(site, entries);
         // Whatever the list held before is replaced.
-        site.loadedWorkers.setCell(3, 1, QStringLiteral("前"));
-        site.loadedWorkers.setCell(500, 0, QStringLiteral("x"));
-        importWorkers(site.records, site.loadedWorkers);
+        site.writable().loadedWorkers.setCell(3, 1, QStringLiteral("前"));
+        site.writable().loadedWorkers.setCell(500, 0, QStringLiteral("x"));
+        importWorkers(site.records, site.writable().loadedWorkers);
         QCOMPARE(site.loadedWorkers.rows(), kWorkerListRows);
         QCOMPARE(site.loadedWorkers.cell(0, 1), QStringLiteral("職種(社名)"));
         QCOMPARE(importedEntries(site.loadedWorkers), imported);
@@ -513,7 +513,7 @@ private slots:
             entries.append({1 + i / kWorkRowCount, 1 + i % kWorkRowCount, QStringLiteral("T%1").arg(i + 1), "", ""});
         fillWorkRows(site, entries);
         // The hundred left out are counted for the message.
-        QCOMPARE(importWorkers(site.records, site.loadedWorkers), 100);
+        QCOMPARE(importWorkers(site.records, site.writable().loadedWorkers), 100);
         const QStringList imported = importedEntries(site.loadedWorkers);
         QCOMPARE(imported.size(), 500);
         QCOMPARE(imported.first(), QStringLiteral("T1||"));
@@ -533,7 +533,7 @@ private slots:
         }
         entries.append({300, 4, "左官", "中村", ""});
         fillWorkRows(site, entries);
-        QCOMPARE(importWorkers(site.records, site.loadedWorkers), 0);
+        QCOMPARE(importWorkers(site.records, site.writable().loadedWorkers), 0);
         QCOMPARE(importedEntries(site.loadedWorkers),
                  (QStringList{"鳶工|佐藤|", "電工|田中|", "塗装|高橋|", "左官|中村|"}));
     }
@@ -561,9 +561,9 @@ private slots:
         QFETCH(QStringList, basic);
         QFETCH(QStringList, trades);
         Site site;
-        setColumnOne(site.loadedWorkers, loaded);
-        setColumnOne(site.basicWorkers, basic);
-        site.pickLists.lists[PickLists::Content1] = QStringList{QStringLiteral("前")};
+        setColumnOne(site.writable().loadedWorkers, loaded);
+        setColumnOne(site.writable().basicWorkers, basic);
+        site.writable().pickLists.lists[PickLists::Content1] = QStringList{QStringLiteral("前")};
         refreshPickLists(site, false);
         QCOMPARE(site.pickLists.lists[PickLists::Trade], trades);
         QCOMPARE(site.pickLists.lists[PickLists::Content1], QStringList{QStringLiteral("前")});
@@ -572,8 +572,8 @@ private slots:
     void contentPickLists()
     {
         Site site;
-        setColumnOne(site.contentList, {"掘削", "掘削", " ", "墨出し", "\u3000", "掘削"});
-        site.pickLists.lists[PickLists::Trade] = QStringList{QStringLiteral("前")};
+        setColumnOne(site.writable().contentList, {"掘削", "掘削", " ", "墨出し", "\u3000", "掘削"});
+        site.writable().pickLists.lists[PickLists::Trade] = QStringList{QStringLiteral("前")};
         refreshPickLists(site);
         const QStringList expected{"掘削", "墨出し", "\u3000", "掘削"};
         QCOMPARE(site.pickLists.lists[PickLists::Content1], expected);
@@ -585,12 +585,12 @@ private slots:
     void savedEntriesOffered()
     {
         Site site;
-        site.pickLists.lists[PickLists::Trade] = QStringList{QStringLiteral("手入力")};
-        site.pickLists.lists[PickLists::Content1] = QStringList{QStringLiteral("墨出し"), QStringLiteral("自分で")};
-        site.pickLists.lists[PickLists::Content2] = QStringList();
-        setColumnOne(site.basicWorkers, {"鳶工", "電工", "鳶工"});
-        setColumnOne(site.loadedWorkers, {"塗装"});
-        setColumnOne(site.contentList, {"墨出し", " ", "配管"});
+        site.writable().pickLists.lists[PickLists::Trade] = QStringList{QStringLiteral("手入力")};
+        site.writable().pickLists.lists[PickLists::Content1] = QStringList{QStringLiteral("墨出し"), QStringLiteral("自分で")};
+        site.writable().pickLists.lists[PickLists::Content2] = QStringList();
+        setColumnOne(site.writable().basicWorkers, {"鳶工", "電工", "鳶工"});
+        setColumnOne(site.writable().loadedWorkers, {"塗装"});
+        setColumnOne(site.writable().contentList, {"墨出し", " ", "配管"});
         offerMasterEntries(site);
         QCOMPARE(site.pickLists.lists[PickLists::Trade], QStringList({"手入力", "塗装", "鳶工", "電工"}));
         QCOMPARE(site.pickLists.lists[PickLists::Content1], QStringList({"墨出し", "自分で", "配管"}));
@@ -602,8 +602,8 @@ private slots:
     {
         Site site;
         fillWorkRows(site, {{1, 1, "\u3000", "佐藤", ""}, {1, 2, "電工", "", ""}});
-        site.basicWorkers.setCell(1, 1, QStringLiteral("鳶工"));
-        importWorkers(site.records, site.loadedWorkers);
+        site.writable().basicWorkers.setCell(1, 1, QStringLiteral("鳶工"));
+        importWorkers(site.records, site.writable().loadedWorkers);
         refreshPickLists(site);
         QCOMPARE(site.pickLists.lists[PickLists::Trade], QStringList({"\u3000", "電工", "鳶工"}));
     }
@@ -687,7 +687,7 @@ private slots:
         QTemporaryDir config;
         Site original;
         original.settingsFolder = beside.path();
-        original.basic.company = QStringLiteral("持ち運び建設");
+        original.writable().basic.company = QStringLiteral("持ち運び建設");
         QVERIFY(SettingsFiles().save(original));
         Site site;
         site.settingsReadFolder = beside.path();

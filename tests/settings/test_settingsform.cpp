@@ -187,7 +187,7 @@ private slots:
     void copyAndPasteWorkersThroughTheClipboard()
     {
         Forms f;
-        TextTable &workers = f.site.basicWorkers;
+        TextTable &workers = f.site.writable().basicWorkers;
         workers.setRow(1, {QStringLiteral("1"), QStringLiteral("A電気"), QStringLiteral("田中"), QStringLiteral("鈴木"), {}});
         f.settings->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.settings.get()));
@@ -249,7 +249,7 @@ private slots:
         QFETCH(QStringList, expected);
         QFETCH(QString, entry);
         Forms f;
-        TextTable &list = contents ? f.site.contentList : f.site.basicWorkers;
+        TextTable &list = contents ? f.site.writable().contentList : f.site.writable().basicWorkers;
         const QStringList initial = contents
             ? QStringList{QStringLiteral("c1|c1指示1|c1指示2"), QStringLiteral("c2|c2指示1|"), QStringLiteral("c3|c3指示1|c3指示2")}
             : QStringList{QStringLiteral("A社|田中|鈴木"), QStringLiteral("B建設|佐藤|高橋"), QStringLiteral("C工業|伊藤|渡辺")};
@@ -305,7 +305,7 @@ private slots:
         QList<QString> content = f.site.contentList.row(1);
         for (int s = 1; s <= 3; ++s)
             content[instructionSlotColumn(s)] = QStringLiteral("s%1").arg(s);
-        f.site.contentList.setRow(1, content);
+        f.site.writable().contentList.setRow(1, content);
         f.settings->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.settings.get()));
         f.settings->showPage(SettingsForm::Page::Contents);
@@ -375,7 +375,7 @@ private slots:
     void filterAndArrowKeys()
     {
         Forms f;
-        TextTable &workers = f.site.basicWorkers;
+        TextTable &workers = f.site.writable().basicWorkers;
         const QStringList trades{QStringLiteral("A電気"), QStringLiteral("B設備"), QStringLiteral("C電工"),
                                  QStringLiteral("D塗装"), QStringLiteral("E電設")};
         for (int r = 1; r <= trades.size(); ++r)
@@ -435,7 +435,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         Forms f;
-        f.site.basicWorkers.setRow(2, {QStringLiteral("2"), QStringLiteral("A電気"), QStringLiteral("田中"), {}, {}});
+        f.site.writable().basicWorkers.setRow(2, {QStringLiteral("2"), QStringLiteral("A電気"), QStringLiteral("田中"), {}, {}});
         f.settings->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.settings.get()));
         QTableView *grid = f.settings->grid(MasterListEditor::List::BasicWorkers);

@@ -99,10 +99,10 @@ void fillContents(TextTable &contents, int count, const QString &name)
 void writeOfficeSettings(const QString &folder)
 {
     Window office(folder);
-    fillContents(office.site.contentList, 6, QStringLiteral("自社作業"));
-    office.site.basicWorkers.setRow(1, {QStringLiteral("1"), QStringLiteral("W1"), QStringLiteral("甲"), QStringLiteral("乙"), {}});
-    office.site.basicWorkers.setRow(2, {QStringLiteral("2"), QStringLiteral("W2"), QStringLiteral("丙"), QStringLiteral("丁"), {}});
-    office.site.basic.company = QStringLiteral("自社電気");
+    fillContents(office.site.writable().contentList, 6, QStringLiteral("自社作業"));
+    office.site.writable().basicWorkers.setRow(1, {QStringLiteral("1"), QStringLiteral("W1"), QStringLiteral("甲"), QStringLiteral("乙"), {}});
+    office.site.writable().basicWorkers.setRow(2, {QStringLiteral("2"), QStringLiteral("W2"), QStringLiteral("丙"), QStringLiteral("丁"), {}});
+    office.site.writable().basic.company = QStringLiteral("自社電気");
     QVERIFY(office.commands.files().saveSettings());
     // Saved once more after reading, as the files of an office in use are
     // (a read cell that was empty is written as a blank).
@@ -115,10 +115,10 @@ QString writeForeignDataFile(const QString &folder)
 {
     QTemporaryDir otherSettings;
     Window other(otherSettings.path());
-    fillContents(other.site.contentList, 1, QStringLiteral("他社作業"));
+    fillContents(other.site.writable().contentList, 1, QStringLiteral("他社作業"));
     for (int r = 2; r < other.site.contentList.rows(); ++r)
-        other.site.contentList.setRow(r, QList<QString>(kContentListColumns));
-    other.site.basic.company = QStringLiteral("他社建設");
+        other.site.writable().contentList.setRow(r, QList<QString>(kContentListColumns));
+    other.site.writable().basic.company = QStringLiteral("他社建設");
     const QString path = QDir(folder).filePath(QStringLiteral("他現場.poo"));
     other.dialogs.files << path;
     other.commands.saveFile();
@@ -427,7 +427,7 @@ private slots:
             const QStringList words = action.split(QLatin1Char(' '));
             if (words[0] == QLatin1String("add")) {
                 // A content typed into row 7 and a worker into row 3, saved together.
-                window.site.contentList.setCell(7, 1, QStringLiteral("内容") + words[1]);
+                window.site.writable().contentList.setCell(7, 1, QStringLiteral("内容") + words[1]);
                 window.writeWorker(3, words[1]);
             } else if (words[0] == QLatin1String("edit")) {
                 window.writeWorker(words[1].toInt(), words[2]);
@@ -518,14 +518,14 @@ private slots:
         QTemporaryDir csv;
         {
             Window office(source.path());
-            TextTable &workers = office.site.basicWorkers;
+            TextTable &workers = office.site.writable().basicWorkers;
             static const QString odd[] = {QStringLiteral("A,B組"), QStringLiteral("言う\"はい\""), QStringLiteral(" 前空き"),
                                           QStringLiteral("末空き "), QStringLiteral("タブ\tあり")};
             for (int r = 1; r < workers.rows(); ++r) {
                 workers.setRow(r, {QString::number(r), QStringLiteral("職種%1").arg(r), r % 7 == 0 ? odd[r % 5] : QStringLiteral("責%1").arg(r),
                                    QStringLiteral("確%1").arg(r), {}});
             }
-            TextTable &contents = office.site.contentList;
+            TextTable &contents = office.site.writable().contentList;
             for (int r = 1; r < contents.rows(); ++r) {
                 QList<QString> row = contents.row(r);
                 row[1] = r % 9 == 0 ? odd[r % 5] : QStringLiteral("作業%1").arg(r);
@@ -637,7 +637,7 @@ private slots:
         QFETCH(QString, fileError);
         Site site;
         const CsvList kind = list == 0 ? CsvList::Workers : CsvList::Contents;
-        TextTable &table = kind == CsvList::Workers ? site.basicWorkers : site.contentList;
+        TextTable &table = kind == CsvList::Workers ? site.writable().basicWorkers : site.writable().contentList;
         // An empty list: the site's sample content is cleared.
         table.setRow(1, {QStringLiteral("1")});
         const CsvImportPlan plan = planCsvImport(kind, bytes, table);
@@ -668,8 +668,8 @@ private slots:
     void importQuestionNamesTheRows()
     {
         Site site;
-        site.basicWorkers.setRow(1, {QStringLiteral("1"), QStringLiteral("W1"), QStringLiteral("甲"), QStringLiteral("乙"), {}});
-        site.basicWorkers.setRow(2, {QStringLiteral("2"), QStringLiteral("W2"), QStringLiteral("丙"), {}, {}});
+        site.writable().basicWorkers.setRow(1, {QStringLiteral("1"), QStringLiteral("W1"), QStringLiteral("甲"), QStringLiteral("乙"), {}});
+        site.writable().basicWorkers.setRow(2, {QStringLiteral("2"), QStringLiteral("W2"), QStringLiteral("丙"), {}, {}});
         const QByteArray csv = QStringLiteral("No.,職種(社名),作業責任者,確認者\n1,X組,甲,乙\n2,W2,丙,\n,Y組,,\nabc,Z\n").toUtf8();
         const CsvImportPlan plan = planCsvImport(CsvList::Workers, csv, site.basicWorkers);
         QCOMPARE(csvImportQuestion(CsvList::Workers, plan),

@@ -396,7 +396,7 @@ private slots:
         QFETCH(QString, date);
         QFETCH(QStringList, shown);
         Fixture f;
-        f.site.basic.carryTradesForward = carry;
+        f.site.writable().basic.carryTradesForward = carry;
         f.editor.setCurrentNo(QStringLiteral("1"));
         f.editor.setField(workRowColumn(1, WorkField::Trade), QStringLiteral("A電気"));
         f.editor.setField(workRowColumn(1, WorkField::Responsible), QStringLiteral("田中"));

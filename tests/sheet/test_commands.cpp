@@ -113,7 +113,7 @@ private slots:
         QFETCH(int, command);
         QFETCH(QString, name);
         Commands c;
-        c.site.seal.name = QStringLiteral("佐藤");
+        c.site.writable().seal.name = QStringLiteral("佐藤");
         c.show(3);
         WorkLineInput input(c.site, c.commands, c.dialogs);
         // What the user did before, then the command itself.
@@ -186,7 +186,7 @@ private slots:
             act = [&c] { c.commands.keepPrintedSeals({2}); };
             break;
         case 14:
-            c.site.basic.defaultSiteAgent = QStringLiteral("高橋");
+            c.site.writable().basic.defaultSiteAgent = QStringLiteral("高橋");
             c.dialogs.files = {c.folder.filePath(QStringLiteral("現場"))};
             act = [&c] { QVERIFY(c.commands.saveFile() && c.commands.finishSaving()); };
             break;
@@ -237,7 +237,7 @@ private slots:
     void saveIsNoStep()
     {
         Commands c;
-        c.site.basic.noAutoSiteAgent = true;  // the save fills in nothing of its own
+        c.site.writable().basic.noAutoSiteAgent = true;  // the save fills in nothing of its own
         c.show(3);
         c.editor.setField(kWeatherColumn, QStringLiteral("雨"));
         c.commands.fieldLeft(kWeatherColumn);
@@ -308,7 +308,7 @@ private slots:
     void carriedTradesAreShownNotStored()
     {
         Commands c;
-        c.site.basic.carryTradesForward = true;
+        c.site.writable().basic.carryTradesForward = true;
         c.show(3);
         const QList<Row> before = c.rows();
         const int steps = c.commands.history().count();

@@ -55,37 +55,37 @@ void fillFixtureSite(Site &site)
     set(2, 6, "〇〇新築工事");
     set(2, 13, "墨出し");
     for (int i = 0; i < PickLists::Count; ++i)
-        site.pickLists.lists[i] = kPickLists[i];
-    site.printOptions = PrintOptions{true, false, true, false, false, true};
-    site.contentList.reset(3);
-    site.contentList.setCell(0, 0, QStringLiteral("No."));
-    site.contentList.setCell(0, 1, QStringLiteral("作 業 内 容"));
-    site.contentList.setCell(1, 0, QStringLiteral("1"));
-    site.contentList.setCell(1, 1, QStringLiteral("掘削範囲の墨出し作業"));
-    site.contentList.setCell(1, 4, QStringLiteral("レベル確認"));
-    site.contentList.setCell(2, 0, QStringLiteral("2"));
-    site.basic.inspector = QStringLiteral("鈴木");
-    site.basic.company = QStringLiteral("△△建設株式会社");
-    site.basic.title = QStringLiteral("作 業 指 示 書");
-    site.basic.subtitle = QStringLiteral("（安全衛生日誌）");
-    site.basic.defaultSiteAgent = QStringLiteral("鈴木一郎");
-    site.basic.carryTradesForward = true;
-    site.basic.noAutoSiteAgent = false;
-    site.basic.noAutoInspector = false;
-    site.basic.useSealImage = true;
-    site.basic.keepOwnContents = false;
+        site.writable().pickLists.lists[i] = kPickLists[i];
+    site.writable().printOptions = PrintOptions{true, false, true, false, false, true};
+    site.writable().contentList.reset(3);
+    site.writable().contentList.setCell(0, 0, QStringLiteral("No."));
+    site.writable().contentList.setCell(0, 1, QStringLiteral("作 業 内 容"));
+    site.writable().contentList.setCell(1, 0, QStringLiteral("1"));
+    site.writable().contentList.setCell(1, 1, QStringLiteral("掘削範囲の墨出し作業"));
+    site.writable().contentList.setCell(1, 4, QStringLiteral("レベル確認"));
+    site.writable().contentList.setCell(2, 0, QStringLiteral("2"));
+    site.writable().basic.inspector = QStringLiteral("鈴木");
+    site.writable().basic.company = QStringLiteral("△△建設株式会社");
+    site.writable().basic.title = QStringLiteral("作 業 指 示 書");
+    site.writable().basic.subtitle = QStringLiteral("（安全衛生日誌）");
+    site.writable().basic.defaultSiteAgent = QStringLiteral("鈴木一郎");
+    site.writable().basic.carryTradesForward = true;
+    site.writable().basic.noAutoSiteAgent = false;
+    site.writable().basic.noAutoInspector = false;
+    site.writable().basic.useSealImage = true;
+    site.writable().basic.keepOwnContents = false;
 }
 
 // Settings and lists different from every fixture, to see what a read replaces.
 void fillOtherSite(Site &site)
 {
-    for (QStringList &list : site.pickLists.lists)
+    for (QStringList &list : site.writable().pickLists.lists)
         list = QStringList{QStringLiteral("前")};
-    site.printOptions = PrintOptions{false, true, false, true, true, false};
-    site.contentList.setCell(1, 1, QStringLiteral("前の作業"));
-    site.basic.inspector = QStringLiteral("前の点検者");
-    site.basic.defaultSiteAgent = QStringLiteral("前の代理人");
-    site.basic.keepOwnContents = true;
+    site.writable().printOptions = PrintOptions{false, true, false, true, true, false};
+    site.writable().contentList.setCell(1, 1, QStringLiteral("前の作業"));
+    site.writable().basic.inspector = QStringLiteral("前の点検者");
+    site.writable().basic.defaultSiteAgent = QStringLiteral("前の代理人");
+    site.writable().basic.keepOwnContents = true;
 }
 
 QString blankIfEmpty(const QString &text)
@@ -375,8 +375,8 @@ private slots:
         a.editor.setField(notesColumn(1), QStringLiteral("一行目\r\n二行目"));
         a.commands.writeSheet();
         writeSheet(a.commands, 2, QStringLiteral("2021/08/02"));
-        a.site.pickLists.lists[PickLists::Inspection] = QStringList{QStringLiteral("点検\n済")};
-        a.site.basic.company = QStringLiteral("株式会社\n髙木組");
+        a.site.writable().pickLists.lists[PickLists::Inspection] = QStringList{QStringLiteral("点検\n済")};
+        a.site.writable().basic.company = QStringLiteral("株式会社\n髙木組");
         a.dialogs.files << dir.filePath(QStringLiteral("改行.poo"));
         QVERIFY(a.commands.saveFile() && a.commands.finishSaving());
 
@@ -417,7 +417,7 @@ private slots:
         Site site;
         fillFixtureSite(site);
         setSiteCell(site, 2, 13, cell);
-        site.basic.company = cell;
+        site.writable().basic.company = cell;
         const QByteArray bytes = savedBytes(site);
         QCOMPARE(bytes.startsWith("\xEF\xBB\xBF"), utf8);
         if (!utf8)
@@ -520,19 +520,19 @@ private slots:
         writeSheet(a.commands, 1, QStringLiteral("2021/08/01"));
         writeSheet(a.commands, 2, QStringLiteral("2021/08/02"));
         for (int i = 0; i < PickLists::Count; ++i)
-            a.site.pickLists.lists[i] = kPickLists[i];
-        a.site.printOptions = PrintOptions{true, true, false, false, true, false};
-        a.site.contentList.setCell(2, 1, QStringLiteral("型枠\"A\", 組立"));
-        a.site.contentList.setCell(2, 4, QStringLiteral("寸法確認"));
-        a.site.basic.inspector = QStringLiteral("高橋");
-        a.site.basic.company = QStringLiteral("株式会社 髙木組");
-        a.site.basic.title = QStringLiteral("作業指示書");
-        a.site.basic.subtitle = QStringLiteral("(安全)");
-        a.site.basic.defaultSiteAgent = QStringLiteral("高橋次郎");
-        a.site.basic.carryTradesForward = true;
-        a.site.basic.noAutoInspector = true;
-        a.site.basic.useSealImage = true;
-        a.site.basic.keepOwnContents = keepOwnContents;
+            a.site.writable().pickLists.lists[i] = kPickLists[i];
+        a.site.writable().printOptions = PrintOptions{true, true, false, false, true, false};
+        a.site.writable().contentList.setCell(2, 1, QStringLiteral("型枠\"A\", 組立"));
+        a.site.writable().contentList.setCell(2, 4, QStringLiteral("寸法確認"));
+        a.site.writable().basic.inspector = QStringLiteral("高橋");
+        a.site.writable().basic.company = QStringLiteral("株式会社 髙木組");
+        a.site.writable().basic.title = QStringLiteral("作業指示書");
+        a.site.writable().basic.subtitle = QStringLiteral("(安全)");
+        a.site.writable().basic.defaultSiteAgent = QStringLiteral("高橋次郎");
+        a.site.writable().basic.carryTradesForward = true;
+        a.site.writable().basic.noAutoInspector = true;
+        a.site.writable().basic.useSealImage = true;
+        a.site.writable().basic.keepOwnContents = keepOwnContents;
         a.dialogs.files << dir.filePath(QStringLiteral("現場A"));
         QVERIFY(a.commands.saveFile());
         QVERIFY(a.commands.finishSaving());
@@ -603,7 +603,7 @@ private slots:
         QFETCH(QString, after);
         QTemporaryDir dir;
         Editor e;
-        e.site.basic.noAutoSiteAgent = noAutoSiteAgent;
+        e.site.writable().basic.noAutoSiteAgent = noAutoSiteAgent;
         e.editor.setField(kSiteAgentColumn, before);
         writeSheet(e.commands, 1, QStringLiteral("2021/08/02"));
         e.dialogs.files << dir.filePath(QStringLiteral("a"));
@@ -625,7 +625,7 @@ private slots:
         QFETCH(bool, noAutoSiteAgent);
         QFETCH(QString, after);
         Editor e;
-        e.site.basic.noAutoSiteAgent = noAutoSiteAgent;
+        e.site.writable().basic.noAutoSiteAgent = noAutoSiteAgent;
         e.site.fileName = dataFile(QStringLiteral("report_written.poo"));
         QVERIFY(e.commands.files().readDataFile());
         QCOMPARE(e.editor.field(kSiteAgentColumn), after);
@@ -830,7 +830,7 @@ private slots:
         QFETCH(QString, saveProposal);
         QFETCH(QString, openProposal);
         Editor e;
-        e.site.basic.title = title;
+        e.site.writable().basic.title = title;
         e.site.fileName = fileName;
         writeSheet(e.commands, 1, QStringLiteral("2021/08/02"));
         e.editor.setField(kSiteNameColumn, siteName);

@@ -389,7 +389,7 @@ private slots:
     {
         Window w;
         w.addSheets(2);
-        w.site.basic.carryTradesForward = true;
+        w.site.writable().basic.carryTradesForward = true;
         const QList<Row> before = w.site.records.allRows().mid(1, 3);
         ModalScript script;  // the notice that the new sheet still needs its work content
         script.box(QStringLiteral("はい"));

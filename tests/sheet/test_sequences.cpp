@@ -579,7 +579,7 @@ private:
             break;
         }
         case Operation::CarryOption:
-            site().basic.carryTradesForward = op.yes;
+            site().writable().basic.carryTradesForward = op.yes;
             break;
         case Operation::KindCount:
             break;

@@ -260,9 +260,9 @@ private slots:
     void sealSettingsTravelWithEachSheet()
     {
         Fixture f;
-        f.site.seal.name = QStringLiteral("佐藤");
+        f.site.writable().seal.name = QStringLiteral("佐藤");
         writeSheet(f.commands, 1, QStringLiteral("2021/06/04"));
-        f.site.seal.name = QStringLiteral("高橋");
+        f.site.writable().seal.name = QStringLiteral("高橋");
         writeSheet(f.commands, 2, QStringLiteral("2021/06/05"));
         QCOMPARE(f.site.records.cell(1, sealColumn(0)), QStringLiteral("佐藤"));
         f.commands.previousSheet();

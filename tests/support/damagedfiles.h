@@ -25,7 +25,7 @@ inline QByteArray wholeSiteBytes()
 {
     Site site;
     fillTradeSite(site, generatedTradeSheets(27, kWholeSheets, QDate(2026, 4, 1)));
-    site.basic.title = QStringLiteral("作業指示書");
+    site.writable().basic.title = QStringLiteral("作業指示書");
     return encodeLines(ReportFile::buildLines(site));
 }
 

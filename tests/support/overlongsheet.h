@@ -18,9 +18,9 @@ inline QString fullWidth(int count)
 // long for its box, and makes the company and titles long as well.
 inline void fillOverlongSheet(Site &site, int row)
 {
-    site.basic.company = QStringLiteral("〇〇電気工業株式会社東日本支社関東支店第一営業所工事部工事課");
-    site.basic.title = QStringLiteral("作 業 指 示 書 兼 打 合 せ 記 録");
-    site.basic.subtitle = QStringLiteral("（安全衛生日誌・工程打合せ簿・作業員名簿）");
+    site.writable().basic.company = QStringLiteral("〇〇電気工業株式会社東日本支社関東支店第一営業所工事部工事課");
+    site.writable().basic.title = QStringLiteral("作 業 指 示 書 兼 打 合 せ 記 録");
+    site.writable().basic.subtitle = QStringLiteral("（安全衛生日誌・工程打合せ簿・作業員名簿）");
     auto set = [&](int column, const QString &text) { setSiteCell(site, row, column, text); };
     set(kNoColumn, QString::number(row));
     set(kWeatherColumn, QStringLiteral("晴れのち曇り時々雨"));

@@ -5,6 +5,7 @@
 #include <QItemSelectionModel>
 
 #include "document/recordlayout.h"
+#include "editing/settingscommands.h"
 #include "editing/sheetcommands.h"
 #include "editing/sheeteditor.h"
 #include "editing/viewstate.h"
@@ -170,22 +171,23 @@ void ListView::buildOptions()
     auto *hidden = new QGroupBox(QStringLiteral("下記の項目は【Excel変換】【印刷】に表示させない。"), panel);
     hidden->setObjectName(QStringLiteral("GroupBox1"));
     hidden->setGeometry(10, 10, 335, 110);
-    const char *const captions[] = {"確認(ｻｲﾝ )", "点検(朱書)", "現場代理人", "主任技術者", "現場担当者"};
     for (int i = 0; i < 5; ++i) {
-        auto *box = new QCheckBox(QString::fromUtf8(captions[i]), hidden);
+        auto *box = new QCheckBox(SettingsCommands::printOptionCaption(i), hidden);
         box->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
         box->setGeometry(12 + 108 * (i % 3), 28 + 36 * (i / 3), 104, 28);
         m_options.append(box);
     }
-    auto *order = new QCheckBox(QStringLiteral("【印刷】【Excel変換】とも日付が古いのを下にする"), panel);
+    auto *order = new QCheckBox(SettingsCommands::printOptionCaption(5), panel);
     order->setObjectName(QStringLiteral("CheckBox6"));
     order->setGeometry(12, 126, 335, 26);
     m_options.append(order);
-    const auto flags = m_commands.site().printOptions.flags();
-    for (int i = 0; i < m_options.size(); ++i) {
-        bool *flag = flags[i];
-        connect(m_options[i], &QCheckBox::toggled, this, [flag](bool on) { *flag = on; });
-    }
+    SettingsCommands &settings = m_commands.settings();
+    for (int i = 0; i < m_options.size(); ++i)
+        connect(m_options[i], &QCheckBox::toggled, &settings, [&settings, i](bool on) { settings.setPrintOption(i, on); });
+    connect(&settings, &SettingsCommands::changed, this, [this](const SiteChange &change) {
+        if (change.has(SiteChange::PrintOptions) || change.has(SiteChange::Seal))
+            showPrintOptions();
+    });
 
     addLabel(panel, QStringLiteral("Label14"), QStringLiteral("No."), QRect(14, 176, 30, 28));
     m_rangeFirst = new SheetLineEdit(panel);
@@ -353,10 +355,17 @@ void ListView::redraw()
     QPalette palette = m_searched->palette();
     palette.setColor(QPalette::WindowText, m_commands.list().searchFailed() ? Qt::red : QColor(0, 128, 0));
     m_searched->setPalette(palette);
+    showPrintOptions();
+}
+
+void ListView::showPrintOptions()
+{
     const auto flags = m_commands.site().printOptions.values();
     for (int i = 0; i < m_options.size(); ++i) {
-        if (m_options[i]->isChecked() != flags[i])
+        if (m_options[i]->isChecked() != flags[i]) {
+            const QSignalBlocker blocker(m_options[i]);
             m_options[i]->setChecked(flags[i]);
+        }
     }
     // With the seal in use the site agent's name is never printed.
     m_options[2]->setEnabled(!m_commands.site().basic.useSealImage);

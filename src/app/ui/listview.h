@@ -43,6 +43,7 @@ private:
     void buildList();
     void buildPreview();
     void buildOptions();
+    void showPrintOptions();
     void showRow(int row);
     void highlightDeletionRange();
     void followCursor(bool extend);  // the keyboard's cursor in the list

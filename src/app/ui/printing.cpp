@@ -112,12 +112,8 @@ void Printing::print()
         return device.get();
     };
     QList<int> printedSheets;
-    if (runPrint(m_site, request(), m_dialogs, choose, &printedSheets) == PrintOutcome::Printed) {
-        // A sheet printed with the seal drawn directly keeps the seal it was printed with.
-        adoptPrintedSeal(m_site, printedSheets);
-        if (m_site.basic.useSealImage && !m_site.printSealAsImage)
-            m_commands.keepPrintedSeals(printedSheets);
-    }
+    if (runPrint(m_site, request(), m_dialogs, choose, &printedSheets) == PrintOutcome::Printed)
+        m_commands.sheetsPrinted(printedSheets);
     emit printed();
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/dialogs.h"
 #include "editing/fileoperations.h"
+#include "editing/settingscommands.h"
 #include "editing/sheetcommands.h"
 #include "editing/sheeteditor.h"
 #include "document/settingsfiles.h"
@@ -73,7 +74,7 @@ private:
 
 SettingsForm::SettingsForm(Site &site, SheetCommands &commands, Dialogs &dialogs, QWidget *parent)
     : QDialog(parent), m_site(site), m_commands(commands), m_sheet(commands.editor()), m_dialogs(dialogs),
-      m_lists(site, commands, dialogs), m_seal(site.seal),
+      m_lists(site, commands, dialogs), m_sealDraft(site.seal), m_seal(m_sealDraft),
       m_openFolder([](const QString &folder) { return QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); })
 {
     setObjectName(QStringLiteral("set1"));
@@ -89,6 +90,7 @@ SettingsForm::SettingsForm(Site &site, SheetCommands &commands, Dialogs &dialogs
         page->setGeometry(0, 46, 720, 514);
 
     connect(&m_lists, &MasterListEditor::changed, this, &SettingsForm::redraw);
+    connect(&m_commands.settings(), &SettingsCommands::changed, this, &SettingsForm::showSettingsChange);
     connect(&m_lists, &MasterListEditor::closeRequested, this, &QDialog::accept);
     connect(&m_commands.files(), &FileOperations::settingsSaved, this, &SettingsForm::flashSaved);
     connect(&m_commands.files(), &FileOperations::dataFileOpened, this, &SettingsForm::showLoadedWorkers);
@@ -149,7 +151,7 @@ QTableView *SettingsForm::addGrid(QWidget *page, List list, const QRect &geometr
     grid->setObjectName(QString::fromLatin1(names[int(list)]));
     grid->setTabKeyNavigation(false);  // Tab leaves the grid; the arrows move in it
     grid->setGeometry(geometry);
-    grid->setModel(&m_lists.table(list));
+    grid->setModel(m_lists.model(list));
     grid->setWordWrap(false);
     grid->setItemDelegate(new ListCellDelegate(list, grid));
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -284,7 +286,9 @@ QWidget *SettingsForm::buildBasicPage()
 {
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("Panel10"));
-    BasicSettings &basic = m_site.basic;
+    const BasicSettings &basic = m_site.basic;
+    using BasicText = SettingsCommands::BasicText;
+    using BasicFlag = SettingsCommands::BasicFlag;
     auto *settingsGroup = new QGroupBox(QStringLiteral("設定関係"), page);
     settingsGroup->setObjectName(QStringLiteral("GroupBox2"));
     settingsGroup->setGeometry(10, 222, 420, 180);
@@ -292,36 +296,42 @@ QWidget *SettingsForm::buildBasicPage()
     // Titles and options stand in the group "設定関係", the rest on the page.
     struct TextSetting {
         const char *name;
-        const char *caption;
-        QString *value;
+        BasicText field;
+        const QString *value;
         QRect geometry;
         bool grouped;
         int enterTo;  // the text setting Enter moves to, -1 for the seal name
     };
     const TextSetting texts[] = {
-        {"Edit5", "会社名", &basic.company, QRect(20, 30, 260, 24), false, 1},
-        {"Edit4", "点検[朱書]", &basic.inspector, QRect(20, 80, 120, 24), false, 2},
-        {"Edit9", "現場代理人", &basic.defaultSiteAgent, QRect(20, 160, 160, 24), false, -1},
-        {"Edit6", "表示名 1", &basic.title, QRect(10, 40, 200, 24), true, 4},
-        {"Edit7", "表示名 2", &basic.subtitle, QRect(220, 40, 190, 24), true, 1},
+        {"Edit5", BasicText::Company, &basic.company, QRect(20, 30, 260, 24), false, 1},
+        {"Edit4", BasicText::Inspector, &basic.inspector, QRect(20, 80, 120, 24), false, 2},
+        {"Edit9", BasicText::DefaultSiteAgent, &basic.defaultSiteAgent, QRect(20, 160, 160, 24), false, -1},
+        {"Edit6", BasicText::Title, &basic.title, QRect(10, 40, 200, 24), true, 4},
+        {"Edit7", BasicText::Subtitle, &basic.subtitle, QRect(220, 40, 190, 24), true, 1},
     };
+    SettingsCommands &settings = m_commands.settings();
     for (const TextSetting &setting : texts) {
         QWidget *parent = setting.grouped ? settingsGroup : page;
-        makeLabel(parent, QString::fromLatin1(setting.name) + QStringLiteral("Caption"), QString::fromUtf8(setting.caption),
-                 QRect(setting.geometry.x(), setting.geometry.y() - 18, 200, 18));
+        makeLabel(parent, QString::fromLatin1(setting.name) + QStringLiteral("Caption"),
+                  SettingsCommands::caption(setting.field),
+                  QRect(setting.geometry.x(), setting.geometry.y() - 18, 200, 18));
         auto *edit = new SheetLineEdit(parent);
         edit->setObjectName(QString::fromLatin1(setting.name));
         edit->setGeometry(setting.geometry);
         edit->installEventFilter(this);
-        QString *value = setting.value;
-        connect(edit, &QLineEdit::textEdited, this, [this, value](const QString &text) {
-            *value = text;
-        });
-        connect(edit, &SheetLineEdit::doubleClicked, this, [edit, value] {
+        const BasicText field = setting.field;
+        // Each key is in the site at once (and so in the recovery copy); the
+        // keys typed until the field is left are one step.
+        connect(edit, &QLineEdit::textEdited, &settings,
+                [&settings, field](const QString &text) { settings.typeBasicText(field, text); });
+        connect(edit, &SheetLineEdit::left, &settings, &SettingsCommands::endTyping);
+        connect(edit, &SheetLineEdit::doubleClicked, &settings, [&settings, edit, field] {
             edit->clear();
-            value->clear();
+            settings.endTyping();
+            settings.typeBasicText(field, {});
+            settings.endTyping();
         });
-        m_basicTexts.append({edit, value});
+        m_basicTexts.append({edit, setting.value});
     }
     m_titleEdit = m_basicTexts.at(3).first;
     m_inspectorHint = makeLabel(page, QStringLiteral("Label3"), QStringLiteral("※自社の点検者名【苗字】"), QRect(146, 80, 200, 24));
@@ -333,30 +343,26 @@ QWidget *SettingsForm::buildBasicPage()
     }
     struct FlagSetting {
         const char *name;
-        const char *caption;
-        bool *value;
+        BasicFlag flag;
+        const bool *value;
         QRect geometry;
         bool grouped;
     };
     const FlagSetting flags[] = {
-        {"CheckBox3", "点検者名を自動書き込みしない。", &basic.noAutoInspector, QRect(20, 108, 300, 22), false},
-        {"CheckBox2", "現場代理人名を自動書き込みしない。", &basic.noAutoSiteAgent, QRect(20, 188, 300, 22), false},
-        {"CheckBox1", "職種(社名)を自動的に次の日も引き継ぐ設定にする。", &basic.carryTradesForward,
-         QRect(10, 80, 400, 22), true},
-        {"CheckBox5", "自分で追記した作業内容も作業指示書と一緒に保存して次回に反映する。", &basic.keepOwnContents,
-         QRect(10, 108, 405, 22), true},
+        {"CheckBox3", BasicFlag::NoAutoInspector, &basic.noAutoInspector, QRect(20, 108, 300, 22), false},
+        {"CheckBox2", BasicFlag::NoAutoSiteAgent, &basic.noAutoSiteAgent, QRect(20, 188, 300, 22), false},
+        {"CheckBox1", BasicFlag::CarryTradesForward, &basic.carryTradesForward, QRect(10, 80, 400, 22), true},
+        {"CheckBox5", BasicFlag::KeepOwnContents, &basic.keepOwnContents, QRect(10, 108, 405, 22), true},
     };
     for (const FlagSetting &setting : flags) {
         QWidget *parent = setting.grouped ? settingsGroup : page;
-        auto *box = new QCheckBox(QString::fromUtf8(setting.caption), parent);
+        auto *box = new QCheckBox(SettingsCommands::caption(setting.flag), parent);
         box->setStyleSheet(QStringLiteral("QCheckBox { font-size: 12px; }"));
         box->setObjectName(QString::fromLatin1(setting.name));
         box->setGeometry(setting.geometry);
-        bool *value = setting.value;
-        connect(box, &QCheckBox::toggled, this, [this, value](bool on) {
-            *value = on;
-        });
-        m_basicFlags.append({box, value});
+        const BasicFlag flag = setting.flag;
+        connect(box, &QCheckBox::toggled, &settings, [&settings, flag](bool on) { settings.setBasicFlag(flag, on); });
+        m_basicFlags.append({box, setting.value});
     }
     connect(makeButton(page, QStringLiteral("Button5"), QStringLiteral("保存"), QRect(20, 420, 140, 36)),
             &QPushButton::clicked, &m_lists, &MasterListEditor::saveBasicSettings);
@@ -457,7 +463,7 @@ void SettingsForm::buildSealSection(QWidget *page)
     name->setObjectName(QStringLiteral("Edit8"));
     name->setGeometry(10, 38, 90, 24);
     name->installEventFilter(this);
-    connect(name, &SheetLineEdit::left, this, [this, name] { m_seal.confirmName(name->text()); });
+    connect(name, &SheetLineEdit::left, this, [this, name] { confirmSealName(name->text()); });
     m_sealName = name;
     makeLabel(group, QStringLiteral("Label8"), QStringLiteral("文字サイズ"), QRect(106, 20, 70, 18));
     auto *size = new QComboBox(group);
@@ -487,13 +493,17 @@ void SettingsForm::buildSealSection(QWidget *page)
         const char *downText;
         int row;
         void (SealMaker::*step)(int);
+        const char *stepName;
         int upDelta;
         QLabel **value;
     };
     const Stepper steppers[] = {
-        {"円の大きさ", "Label9", "Button16", "▲", "Button19", "▼", 0, &SealMaker::stepCircleSize, 1, &m_circleSizeValue},
-        {"円の幅", "Label17", "Button35", "◀", "Button36", "▶", 1, &SealMaker::stepCircleWidth, -1, &m_circleWidthValue},
-        {"文字間隔", "Label14", "Button32", "+", "Button33", "-", 2, &SealMaker::stepSpacing, 1, &m_spacingValue},
+        {"円の大きさ", "Label9", "Button16", "▲", "Button19", "▼", 0, &SealMaker::stepCircleSize, "印鑑の円の大きさ", 1,
+         &m_circleSizeValue},
+        {"円の幅", "Label17", "Button35", "◀", "Button36", "▶", 1, &SealMaker::stepCircleWidth, "印鑑の円の幅", -1,
+         &m_circleWidthValue},
+        {"文字間隔", "Label14", "Button32", "+", "Button33", "-", 2, &SealMaker::stepSpacing, "印鑑の文字間隔", 1,
+         &m_spacingValue},
     };
     for (const Stepper &stepper : steppers) {
         const int y = 74 + 30 * stepper.row;
@@ -502,11 +512,14 @@ void SettingsForm::buildSealSection(QWidget *page)
         *stepper.value = makeLabel(group, QString::fromLatin1(stepper.valueName), {}, QRect(80, y, 40, 24));
         const auto step = stepper.step;
         const int delta = stepper.upDelta;
+        const QString stepName = QString::fromUtf8(stepper.stepName);
         connect(makeButton(group, QString::fromLatin1(stepper.up), QString::fromUtf8(stepper.upText), QRect(120, y, 30, 24)),
-                &QPushButton::clicked, this, [this, step, delta] { (m_seal.*step)(delta); });
+                &QPushButton::clicked, this,
+                [this, step, delta, stepName] { changeSeal(stepName, [&](SealMaker &seal) { (seal.*step)(delta); }); });
         connect(makeButton(group, QString::fromLatin1(stepper.down), QString::fromUtf8(stepper.downText),
                           QRect(152, y, 30, 24)),
-                &QPushButton::clicked, this, [this, step, delta] { (m_seal.*step)(-delta); });
+                &QPushButton::clicked, this,
+                [this, step, delta, stepName] { changeSeal(stepName, [&](SealMaker &seal) { (seal.*step)(-delta); }); });
     }
     // The text position rows are kept with the settings but not shown.
     m_sealXValue = makeLabel(group, QStringLiteral("Label13"), {}, QRect(0, 0, 0, 0));
@@ -523,7 +536,9 @@ void SettingsForm::buildSealSection(QWidget *page)
                 FontChooser chooser(current, this);
                 if (chooser.exec() == QDialog::Accepted) {
                     const QFont chosen = chooser.chosenFont();
-                    m_seal.setFont(SealMaker::nameToStore(stored, chosen.family()), chosen.pointSize());
+                    changeSeal(QStringLiteral("印鑑のフォント変更"), [&](SealMaker &seal) {
+                        seal.setFont(SealMaker::nameToStore(stored, chosen.family()), chosen.pointSize());
+                    });
                 } else {
                     m_seal.update();
                 }
@@ -546,21 +561,47 @@ void SettingsForm::buildSealSection(QWidget *page)
     use->setObjectName(QStringLiteral("CheckBox4"));
     use->setGeometry(10, 272, 255, 40);
     use->setStyleSheet(QStringLiteral("QCheckBox { font-size: 11px; }"));
-    connect(use, &QCheckBox::clicked, this, [this](bool on) {
-        m_site.setSealUse(on);
-        m_sheet.refreshView();
-    });
+    connect(use, &QCheckBox::clicked, &m_commands.settings(), &SettingsCommands::setSealUse);
     m_sealUse = use;
 
     connect(&m_seal, &SealMaker::previewChanged, this, &SettingsForm::redrawSeal);
     connect(&m_seal, &SealMaker::sealUpdated, this, &SettingsForm::redrawSeal);
-    connect(&m_sheet, &SheetEditor::sheetLoaded, &m_seal, &SealMaker::update);
+    // A loaded sheet brings its own seal settings into use.
+    connect(&m_sheet, &SheetEditor::sheetLoaded, this, [this] {
+        m_sealDraft = m_site.seal;
+        m_seal.update();
+    });
+}
+
+void SettingsForm::changeSeal(const QString &name, const std::function<void(SealMaker &seal)> &change)
+{
+    m_sealDraft = m_site.seal;
+    change(m_seal);
+    m_commands.settings().setSeal(name, m_sealDraft);
+}
+
+void SettingsForm::confirmSealName(const QString &name)
+{
+    changeSeal(QStringLiteral("印鑑名"), [&name](SealMaker &seal) { seal.confirmName(name); });
 }
 
 void SettingsForm::chooseSealSize(const QString &size)
 {
-    if (!m_seal.chooseSize(size))
+    bool chosen = true;
+    changeSeal(QStringLiteral("印鑑の文字サイズ"), [&](SealMaker &seal) { chosen = seal.chooseSize(size); });
+    if (!chosen)
         m_dialogs.warn(m_seal.lastError());
+}
+
+void SettingsForm::showSettingsChange(const SiteChange &change)
+{
+    if (change.has(SiteChange::Seal)) {
+        m_sealDraft = m_site.seal;
+        m_seal.update();
+    }
+    if (change.has(SiteChange::BasicSettings) || change.has(SiteChange::ContentList)
+        || change.has(SiteChange::WorkerLists))
+        redraw();
 }
 
 void SettingsForm::redrawSeal()
@@ -842,7 +883,7 @@ bool SettingsForm::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (enter && watched == m_sealName) {
-            m_seal.confirmName(m_sealName->text());
+            confirmSealName(m_sealName->text());
             if (m_settingsGroup->isVisible())
                 m_titleEdit->setFocus(Qt::TabFocusReason);
             return true;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "document/site.h"
 #include "editing/masterlisteditor.h"
+#include "editing/sitechange.h"
 #include "rules/sealmaker.h"
 
 #include <QDialog>
@@ -64,6 +66,11 @@ private:
     void buildSealSection(QWidget *page);
     void redrawSeal();
     void chooseSealSize(const QString &size);
+    void confirmSealName(const QString &name);
+    // Runs a seal operation on the seal in use as the step `name`.
+    void changeSeal(const QString &name, const std::function<void(SealMaker &seal)> &change);
+    // A step, its undo or redo changed the settings: show them as they are now.
+    void showSettingsChange(const SiteChange &change);
     QTableView *addGrid(QWidget *page, MasterListEditor::List list, const QRect &geometry);
     QLineEdit *addEntry(QWidget *page, const QString &name, const QString &caption, const QRect &geometry,
                         MasterListEditor::Field field);
@@ -85,6 +92,7 @@ private:
     SheetEditor &m_sheet;
     Dialogs &m_dialogs;
     MasterListEditor m_lists;
+    SealSettings m_sealDraft;  // what a seal step works on before it is a step
     SealMaker m_seal;
     QWidget *m_sealGroup = nullptr;
     QWidget *m_settingsGroup = nullptr;
