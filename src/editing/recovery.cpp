@@ -7,6 +7,7 @@
 #include "document/sheetorder.h"
 #include "editing/fileoperations.h"
 #include "editing/sheetcommands.h"
+#include "editing/unstoredtyping.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -259,9 +261,35 @@ QList<DatedBackup> datedBackups(const QString &dataFile)
 }
 
 // One write under way: what is written where, and how it ended.
+namespace {
+
+class EventLoopTimer : public WaitTimer
+{
+public:
+    EventLoopTimer()
+    {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { fire(); });
+    }
+    void start(int ms) override { m_timer.start(ms); }
+    void stop() override { m_timer.stop(); }
+    bool isActive() const override { return m_timer.isActive(); }
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+std::unique_ptr<WaitTimer> makeEventLoopTimer()
+{
+    return std::make_unique<EventLoopTimer>();
+}
+
 struct RecoveryWriter::Writing {
     quint64 serial = 0;  // tells this write from a later one at the same address
     SiteContent content;
+    bool recount = false;  // typed work lines or a new sheet: the totals are counted again
     SavedState saved;  // what the data file holds: no copy of that is kept
     QString dataFile;
     QString path;
@@ -271,14 +299,13 @@ struct RecoveryWriter::Writing {
 };
 
 RecoveryWriter::RecoveryWriter(const Site &site, Dialogs &dialogs, const QString &folder, Timing timing,
-                               QObject *parent)
-    : QObject(parent), m_site(site), m_dialogs(dialogs), m_folder(folder), m_timing(timing)
+                               const WaitTimers &timers, QObject *parent)
+    : QObject(parent), m_site(site), m_dialogs(dialogs), m_folder(folder), m_timing(timing), m_quiet(timers()),
+      m_longest(timers())
 {
     m_path = QDir(folder).filePath(newCopyName());
-    m_quiet.setSingleShot(true);
-    m_longest.setSingleShot(true);
-    connect(&m_quiet, &QTimer::timeout, this, &RecoveryWriter::writeDue);
-    connect(&m_longest, &QTimer::timeout, this, &RecoveryWriter::writeDue);
+    m_quiet->onTimeout([this] { writeDue(); });
+    m_longest->onTimeout([this] { writeDue(); });
 }
 
 // A window that ends without a crash leaves no copy: the user was asked
@@ -290,7 +317,15 @@ RecoveryWriter::~RecoveryWriter()
 
 void RecoveryWriter::follow(SheetCommands &commands)
 {
+    m_commands = &commands;
+    commands.setRecoveryFollowed(true);
     connect(&commands, &SheetCommands::historyChanged, this, &RecoveryWriter::siteChanged);
+    connect(&commands, &SheetCommands::typed, this, &RecoveryWriter::siteChanged);
+    connect(&commands, &SheetCommands::recoveryCopyTaken, this, [this](const QString &path) {
+        removeRestoredCopy();
+        m_restoredCopy = path;
+        writeNow();
+    });
     // A save leaves the copy behind; changes made while it was written are
     // still due, and a copy of what equals the saved file is never written.
     connect(&commands.files(), &FileOperations::saveFinished, this, [this](bool ok) {
@@ -304,9 +339,10 @@ void RecoveryWriter::follow(SheetCommands &commands)
 void RecoveryWriter::siteChanged()
 {
     m_due = true;
-    m_quiet.start(m_timing.quietMs);
-    if (!m_longest.isActive())
-        m_longest.start(m_timing.longestMs);
+    m_quiet->start(m_timing.quietMs);
+    // The first change the copy does not hold sets the latest time of the next copy.
+    if (!m_longest->isActive())
+        m_longest->start(m_timing.longestMs);
 }
 
 bool RecoveryWriter::hasCopy() const
@@ -316,10 +352,15 @@ bool RecoveryWriter::hasCopy() const
 
 void RecoveryWriter::writeDue()
 {
-    m_quiet.stop();
-    m_longest.stop();
-    if (!m_due || m_writing)
+    if (!m_due) {
+        m_quiet->stop();
+        m_longest->stop();
+        return;
+    }
+    if (m_writing)
         return;  // a write under way looks again when it ends
+    m_quiet->stop();
+    m_longest->stop();
     m_due = false;
     startWriting();
 }
@@ -336,11 +377,13 @@ void RecoveryWriter::startWriting()
     Writing *job = m_writing.get();
     job->serial = ++m_serial;
     // The rows are shared with the site: the snapshot copies no cell.
-    job->content = m_site.content();
+    job->content = m_commands ? m_commands->contentWithTyping(&job->recount) : m_site.content();
     job->saved = m_site.savedState();
     job->dataFile = m_site.fileName.isEmpty() ? QString() : saveNamesFor(m_site.fileName).dataFile;
     job->path = m_path;
     job->thread.reset(QThread::create([job] {
+        if (job->recount)
+            recountTotals(job->content);
         // Whether the site still differs from its file is told here, off the
         // window's thread: it looks at every row.
         if (SavedState::of(job->content) == job->saved) {
@@ -370,15 +413,26 @@ void RecoveryWriter::takeOutcome()
                                       "異常終了したときに保存していない変更は戻せません。\n%2")
                            .arg(QDir::toNativeSeparators(m_folder), writing->error));
     }
+    if (writing->ok)
+        removeRestoredCopy();
     emit copyWritten(writing->ok);
-    if (m_due && !m_quiet.isActive())
+    // A wait that ended while this write was under way is taken up now.
+    if (m_due && (!m_quiet->isActive() || !m_longest->isActive()))
         writeDue();
+}
+
+void RecoveryWriter::removeRestoredCopy()
+{
+    if (m_restoredCopy.isEmpty())
+        return;
+    removeRecoveryCopy(m_restoredCopy);
+    m_restoredCopy.clear();
 }
 
 void RecoveryWriter::discard()
 {
-    m_quiet.stop();
-    m_longest.stop();
+    m_quiet->stop();
+    m_longest->stop();
     m_due = false;
     removeCopy();
     m_lock.reset();
@@ -393,6 +447,8 @@ void RecoveryWriter::removeCopy()
         m_due = due;
     }
     QFile::remove(m_path);
+    // Saved or closed on purpose: the restored copy is no longer needed.
+    removeRestoredCopy();
 }
 
 void RecoveryWriter::writeNow()

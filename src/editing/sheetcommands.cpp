@@ -91,6 +91,7 @@ SheetCommands::SheetCommands(Site &site, Dialogs &dialogs, QObject *parent)
     connect(&m_site.m_records, &RecordList::replaced, &m_history, &QUndoStack::clear);
     connect(&m_history, &QUndoStack::indexChanged, this, &SheetCommands::historyChanged);
     connect(m_editor.get(), &SheetEditor::typingChanged, this, &SheetCommands::historyChanged);
+    connect(m_editor.get(), &SheetEditor::fieldEdited, this, &SheetCommands::typed);
     connect(m_files.get(), &FileOperations::saveFinished, this, [this](bool ok) {
         if (!ok)
             m_history.resetClean();
@@ -537,6 +538,19 @@ bool SheetCommands::confirmUnsavedChanges()
 
 // --- recovery and dated backups ---------------------------------------------------------
 
+void SheetCommands::setLineDraft(const LineDraft &draft)
+{
+    if (draft.line == m_lineDraft.line && draft.fields == m_lineDraft.fields)
+        return;
+    m_lineDraft = draft;
+    emit typed();
+}
+
+SiteContent SheetCommands::contentWithTyping(bool *recount) const
+{
+    return nippo::contentWithTyping(m_site, *m_editor, m_lineDraft, recount);
+}
+
 void SheetCommands::offerRecoveryCopies(const QString &folder)
 {
     QList<RecoveryCopy> copies = orphanedRecoveryCopies(folder);
@@ -565,9 +579,13 @@ void SheetCommands::offerRecoveryCopies(const QString &folder)
             continue;
         openReadFile();
         // Unsaved as it was: 上書き保存 writes it to its file. The copy goes
-        // once this window writes its own.
+        // once this window has written its own, so that a second crash
+        // right after 復元 loses nothing.
         m_site.markSaved(SavedState{});
-        removeRecoveryCopy(copy.path);
+        if (m_recoveryFollowed)
+            emit recoveryCopyTaken(copy.path);
+        else
+            removeRecoveryCopy(copy.path);
         return;
     }
 }

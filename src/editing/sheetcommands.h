@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/recordlist.h"
+#include "editing/unstoredtyping.h"
 
 #include <QObject>
 #include <QString>
@@ -91,6 +92,12 @@ public:
     void loadSheet();
     // While the input dialog shows, a date picked in it waits for its 登録.
     void setInputDialogShowing(bool showing) { m_inputDialogShowing = showing; }
+    // The input dialog's line as typed so far (line 0 when it edits none):
+    // kept in the recovery copy until 登録 stores it or the dialog closes.
+    void setLineDraft(const LineDraft &draft);
+    // The site as the recovery copy keeps it: what the data file would hold
+    // with every text typed and not yet stored taken in (see contentWithTyping).
+    SiteContent contentWithTyping(bool *recount) const;
 
     // --- the list ----------------------------------------------------------
     void showListView();         // 一覧・連続印刷
@@ -118,8 +125,13 @@ public:
     // opened; false keeps what is open.
     bool confirmUnsavedChanges();
     // At start: the recovery copies no running window writes any more are
-    // offered (復元 / 破棄 / 後で); 復元 opens one as it was, unsaved.
+    // offered (復元 / 破棄 / 後で); 復元 opens one as it was, unsaved. A
+    // restored copy stays until the recovery writer that follows these
+    // commands has written its own (recoveryCopyTaken), or at once when
+    // none follows.
     void offerRecoveryCopies(const QString &folder);
+    // A recovery writer follows these commands: it takes over restored copies.
+    void setRecoveryFollowed(bool followed) { m_recoveryFollowed = followed; }
     // ファイル → バックアップから復元: the dated backups beside the open data
     // file; the one chosen opens as a new site without a file.
     void openDatedBackup();
@@ -151,6 +163,12 @@ public:
 signals:
     // What undo and redo would do changed.
     void historyChanged();
+    // Text was typed that no step holds yet (a key on the sheet or in the
+    // input dialog): the recovery copy is due.
+    void typed();
+    // A recovery copy was restored; it may go once the site has a copy of
+    // its own or is saved.
+    void recoveryCopyTaken(const QString &path);
 
 private:
     friend class SettingsCommands;
@@ -183,6 +201,8 @@ private:
     std::unique_ptr<SettingsCommands> m_settings;
     int m_depth = 0;
     bool m_inputDialogShowing = false;
+    bool m_recoveryFollowed = false;
+    LineDraft m_lineDraft;
 };
 
 } // namespace nippo

@@ -65,6 +65,7 @@ void SheetEditor::setField(int column, const QString &text)
     if (column > kNoColumn && column < kColumnCount && m_sheet[column] != text) {
         m_sheet[column] = text;
         startTyping(column);
+        emit fieldEdited();
     }
 }
 

@@ -65,6 +65,8 @@ public:
     // --- typing -----------------------------------------------------------------
     // Fields typed on screen since the sheet was last stored or loaded.
     bool hasUnwrittenEdits() const { return !m_typedColumns.isEmpty(); }
+    // The columns typed since the sheet was last stored or loaded, in the order first typed.
+    const QList<int> &typedColumns() const { return m_typedColumns; }
     // The caption of what was typed, for the history step that stores it.
     QString typedFieldCaption() const;
     // The sheet was written into its row: nothing typed is left to store.
@@ -117,6 +119,8 @@ signals:
     void sheetChanged();
     // Typing started or was stored: what 元に戻す would do changed.
     void typingChanged();
+    // A field's text was changed (every key); it is in no step until stored.
+    void fieldEdited();
     // A sheet was loaded into the buffer (its seal settings came into use).
     void sheetLoaded();
 

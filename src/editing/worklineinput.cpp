@@ -77,6 +77,25 @@ double steppedCount(const QString &text, int delta)
 WorkLineInput::WorkLineInput(Site &site, SheetCommands &commands, Dialogs &dialogs, QObject *parent)
     : QObject(parent), m_site(site), m_commands(commands), m_sheet(commands.editor()), m_dialogs(dialogs)
 {
+    connect(this, &WorkLineInput::changed, this, &WorkLineInput::keepDraft);
+}
+
+// While the dialog is open, the line as typed is in the recovery copy.
+void WorkLineInput::keepDraft()
+{
+    m_commands.setLineDraft(m_open ? LineDraft{m_line, lineFields()} : LineDraft{});
+}
+
+QStringList WorkLineInput::lineFields() const
+{
+    QStringList fields(kWorkFieldsPerRow + 1);
+    for (int box = Trade; box <= Inspection; ++box) {
+        QString text = m_texts[box];
+        if (box == Planned || box == Actual)
+            text.remove(QLatin1Char('\t'));
+        fields[entryIndex(Box(box))] = text;
+    }
+    return fields;
 }
 
 // The pick lists only remember entries: no step of the history.
@@ -97,6 +116,7 @@ QStringList WorkLineInput::pickList(Box box) const
 void WorkLineInput::setText(Box box, const QString &text)
 {
     m_texts[box] = text;
+    keepDraft();
 }
 
 QString WorkLineInput::instructionWeekday() const
@@ -112,6 +132,7 @@ QString WorkLineInput::workWeekday() const
 void WorkLineInput::openForLine(int k)
 {
     m_line = k;
+    m_open = true;
     for (int box = Trade; box <= Inspection; ++box)
         m_texts[box] = m_sheet.field(sheetColumn(k, Box(box)));
     m_texts[InstructionDate] = m_sheet.dateLabels().instructionEra;
@@ -510,16 +531,12 @@ void WorkLineInput::closeByFrame()
 void WorkLineInput::applyToSheet()
 {
     m_commands.setInputDialogShowing(false);
+    m_open = false;
+    keepDraft();
     if (!m_accepted || m_line < 1 || m_line > kWorkRowCount)
         return;
     WorkLineEntry entry;
-    entry.fields = QStringList(kWorkFieldsPerRow + 1);
-    for (int box = Trade; box <= Inspection; ++box) {
-        QString text = m_texts[box];
-        if (box == Planned || box == Actual)
-            text.remove(QLatin1Char('\t'));
-        entry.fields[entryIndex(Box(box))] = text;
-    }
+    entry.fields = lineFields();
     entry.instructionEra = m_texts[InstructionDate];
     entry.workEra = m_texts[WorkDate];
     entry.weather = m_texts[Weather];

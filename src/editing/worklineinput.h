@@ -85,6 +85,9 @@ signals:
 
 private:
     QStringList &list(Box box);
+    // The line's fields in record order (the overtime last), as 登録 stores them.
+    QStringList lineFields() const;
+    void keepDraft();
     void rebuildPeopleLists(const QString &trade);
     void takeSheetDates();
     void takeSheetWeekdays();
@@ -106,6 +109,7 @@ private:
     bool m_oneMissingMark = false;
     bool m_accepted = false;
     bool m_clearsLine = false;
+    bool m_open = false;  // between openForLine and applyToSheet
 };
 
 } // namespace nippo
