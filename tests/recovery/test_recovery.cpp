@@ -91,6 +91,69 @@ QString writeCopy(const QString &folder, const SiteContent &content, const QStri
 class Recovery : public QObject
 {
     Q_OBJECT
+private:
+    // Starts the crash helper (in `mode`) for a few seeds, kills it at a
+    // random moment and checks what the next start restores.
+    void checkKilledSites(const QString &mode)
+    {
+        constexpr int kSeeds = 6;
+        constexpr qint64 kSettledMs = 900;  // the quiet wait, the write and some slack
+        QTemporaryDir dir;
+        const QString dataFile = writeWholeSite(dir);
+        int settledSeeds = 0;
+        for (quint32 seed = 1; seed <= kSeeds; ++seed) {
+            const QString folder = dir.filePath(QStringLiteral("recovery-%1").arg(seed));
+            QProcess site;
+            QStringList arguments{dataFile, folder, QString::number(seed), QStringLiteral("100"), QStringLiteral("600")};
+            if (!mode.isEmpty())
+                arguments << mode;
+            site.start(QStringLiteral(NIPPO_CRASHSITE_PATH), arguments);
+            QVERIFY(site.waitForStarted());
+            QTest::qWait(int(QRandomGenerator(seed).bounded(600, 2500)));
+            const qint64 killedAt = monotonicMs();
+            ::kill(pid_t(site.processId()), SIGKILL);
+            QVERIFY(site.waitForFinished());
+            // What was changed, sheet by sheet: the edits in order with their times.
+            QMap<int, QList<std::pair<QString, qint64>>> edits;
+            for (const QByteArray &line : site.readAllStandardOutput().split('\n')) {
+                const QList<QByteArray> fields = line.split(' ');
+                if (fields.size() == 4 && fields[0] == "EDIT")
+                    edits[fields[2].toInt()].append({QStringLiteral("E") + QString::fromLatin1(fields[1]), fields[3].toLongLong()});
+            }
+            QVERIFY2(!edits.isEmpty(), qPrintable(QString::fromLocal8Bit(site.readAllStandardError())));
+
+            SheetFixture next;
+            next.dialogs.listChoices << Dialogs::ListChoice{0, 0};
+            next.commands.offerRecoveryCopies(folder);
+            const bool settled = std::any_of(edits.cbegin(), edits.cend(), [&](const auto &sheet) {
+                return sheet.first().second < killedAt - kSettledMs;
+            });
+            if (!settled)
+                continue;  // killed before any change had time to be copied
+            ++settledSeeds;
+            QVERIFY2(next.site.isModified(), qPrintable(QStringLiteral("seed %1").arg(seed)));
+            for (auto it = edits.cbegin(); it != edits.cend(); ++it) {
+                const QString restored = notesOf(next.site, it.key());
+                // The value is one this sheet was given, no older than the
+                // last one given before the copy had settled.
+                int earliest = -1;
+                int found = -1;
+                for (int i = 0; i < it.value().size(); ++i) {
+                    if (it.value()[i].second < killedAt - kSettledMs)
+                        earliest = i;
+                    if (it.value()[i].first == restored)
+                        found = i;
+                }
+                const QString context = QStringLiteral("seed %1, sheet %2: %3").arg(seed).arg(it.key()).arg(restored);
+                if (earliest >= 0)
+                    QVERIFY2(found >= earliest, qPrintable(context));
+                else
+                    QVERIFY2(found >= 0 || restored == notesOf(Window(dataFile, folder).site, it.key()), qPrintable(context));
+            }
+        }
+        QVERIFY(settledSeeds >= kSeeds / 2);
+    }
+
 private slots:
     // A change is copied aside; the copy reads back as the site's data file;
     // undo back to the saved state and a save each remove it.
@@ -126,25 +189,6 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!window.recovery.hasCopy());
         QCOMPARE(QDir(folder).entryList({QStringLiteral("*.poo")}, QDir::Files), QStringList());
-    }
-
-    // Changes that never pause still get a copy, by the longest wait.
-    void steadyChangesAreCopiedByTheLongestWait()
-    {
-        QTemporaryDir dir;
-        const QString dataFile = writeWholeSite(dir);
-        Window window(dataFile, dir.filePath(QStringLiteral("recovery")), {300, 600});
-        QElapsedTimer clock;
-        clock.start();
-        int n = 0;
-        while (!window.recovery.hasCopy() && clock.elapsed() < 5000) {
-            window.note(1 + n % 30, QStringLiteral("連続%1").arg(n));
-            ++n;
-            QTest::qWait(40);
-        }
-        QVERIFY(window.recovery.hasCopy());
-        // Every 40 ms a change: the quiet wait alone would never have ended.
-        QVERIFY(clock.elapsed() >= 600);
     }
 
     // A folder that cannot be written is told once, and work goes on.
@@ -289,60 +333,13 @@ private slots:
     // every change made a while before the kill, and only changes it made.
     void killedSiteIsRestored()
     {
-        constexpr int kSeeds = 6;
-        constexpr qint64 kSettledMs = 900;  // the quiet wait, the write and some slack
-        QTemporaryDir dir;
-        const QString dataFile = writeWholeSite(dir);
-        int settledSeeds = 0;
-        for (quint32 seed = 1; seed <= kSeeds; ++seed) {
-            const QString folder = dir.filePath(QStringLiteral("recovery-%1").arg(seed));
-            QProcess site;
-            site.start(QStringLiteral(NIPPO_CRASHSITE_PATH),
-                       {dataFile, folder, QString::number(seed), QStringLiteral("100"), QStringLiteral("600")});
-            QVERIFY(site.waitForStarted());
-            QTest::qWait(int(QRandomGenerator(seed).bounded(600, 2500)));
-            const qint64 killedAt = monotonicMs();
-            ::kill(pid_t(site.processId()), SIGKILL);
-            QVERIFY(site.waitForFinished());
-            // What was changed, sheet by sheet: the edits in order with their times.
-            QMap<int, QList<std::pair<QString, qint64>>> edits;
-            for (const QByteArray &line : site.readAllStandardOutput().split('\n')) {
-                const QList<QByteArray> fields = line.split(' ');
-                if (fields.size() == 4 && fields[0] == "EDIT")
-                    edits[fields[2].toInt()].append({QStringLiteral("E") + QString::fromLatin1(fields[1]), fields[3].toLongLong()});
-            }
-            QVERIFY2(!edits.isEmpty(), qPrintable(QString::fromLocal8Bit(site.readAllStandardError())));
+        checkKilledSites(QString());
+    }
 
-            SheetFixture next;
-            next.dialogs.listChoices << Dialogs::ListChoice{0, 0};
-            next.commands.offerRecoveryCopies(folder);
-            const bool settled = std::any_of(edits.cbegin(), edits.cend(), [&](const auto &sheet) {
-                return sheet.first().second < killedAt - kSettledMs;
-            });
-            if (!settled)
-                continue;  // killed before any change had time to be copied
-            ++settledSeeds;
-            QVERIFY2(next.site.isModified(), qPrintable(QStringLiteral("seed %1").arg(seed)));
-            for (auto it = edits.cbegin(); it != edits.cend(); ++it) {
-                const QString restored = notesOf(next.site, it.key());
-                // The value is one this sheet was given, no older than the
-                // last one given before the copy had settled.
-                int earliest = -1;
-                int found = -1;
-                for (int i = 0; i < it.value().size(); ++i) {
-                    if (it.value()[i].second < killedAt - kSettledMs)
-                        earliest = i;
-                    if (it.value()[i].first == restored)
-                        found = i;
-                }
-                const QString context = QStringLiteral("seed %1, sheet %2: %3").arg(seed).arg(it.key()).arg(restored);
-                if (earliest >= 0)
-                    QVERIFY2(found >= earliest, qPrintable(context));
-                else
-                    QVERIFY2(found >= 0 || restored == notesOf(Window(dataFile, folder).site, it.key()), qPrintable(context));
-            }
-        }
-        QVERIFY(settledSeeds >= kSeeds / 2);
+    // The same while the user types into one field without ever leaving it.
+    void killedWhileTypingIsRestored()
+    {
+        checkKilledSites(QStringLiteral("type"));
     }
 
     // Dated backups: at most one an hour for a site, the newest 30 kept, none

@@ -1,7 +1,8 @@
 // A site under edit until it is killed: opens the data file, then changes one
 // sheet after another through the commands, with a recovery writer beside,
-// and prints each change with the monotonic time it was made.
-//   nippo-crashsite DATAFILE RECOVERYFOLDER SEED QUIETMS LONGESTMS
+// and prints each change with the monotonic time it was made. With "type"
+// it stays on one sheet and types into its notes without leaving the field.
+//   nippo-crashsite DATAFILE RECOVERYFOLDER SEED QUIETMS LONGESTMS [type]
 #include "document/recordlayout.h"
 #include "editing/fileoperations.h"
 #include "editing/recovery.h"
@@ -34,8 +35,9 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments();
-    if (arguments.size() != 6)
+    if (arguments.size() != 6 && arguments.size() != 7)
         return 2;
+    const bool typing = arguments.size() == 7 && arguments[6] == QLatin1String("type");
     Site site;
     test::FakeDialogs dialogs;  // answers いいえ, shows nothing
     SheetCommands commands(site, dialogs);
@@ -49,15 +51,23 @@ int main(int argc, char *argv[])
     QRandomGenerator random(arguments[3].toUInt());
     const int sheets = site.records.sheetCount();
     int edit = 0;
+    const int typedSheet = int(random.bounded(sheets)) + 1;
+    SheetEditor &editor = commands.editor();
+    if (typing) {
+        editor.setCurrentNo(QString::number(typedSheet));
+        commands.loadSheet();
+    }
     QTimer next;
     next.setSingleShot(true);
     QObject::connect(&next, &QTimer::timeout, [&] {
-        const int sheet = int(random.bounded(sheets)) + 1;
-        SheetEditor &editor = commands.editor();
-        editor.setCurrentNo(QString::number(sheet));
-        commands.loadSheet();
+        const int sheet = typing ? typedSheet : int(random.bounded(sheets)) + 1;
+        if (!typing) {
+            editor.setCurrentNo(QString::number(sheet));
+            commands.loadSheet();
+        }
         editor.setField(notesColumn(1), QStringLiteral("E%1").arg(++edit));
-        commands.writeSheet();
+        if (!typing)
+            commands.writeSheet();
         std::printf("EDIT %d %d %lld\n", edit, sheet, monotonicMs());
         std::fflush(stdout);
         next.start(int(random.bounded(10, 120)));
