@@ -502,6 +502,7 @@ bool SheetCommands::readAndOpen(const QString &path)
 // and lists handed to the forms.
 void SheetCommands::openReadFile()
 {
+    m_list->showFirstSheet();
     loadSheet();
     m_files->handOverMasterData(true);
     m_editor->refreshView();
@@ -511,6 +512,7 @@ void SheetCommands::openFileFromCommandLine(const QString &path)
 {
     m_site.fileName = path;
     m_files->readDataFile();
+    m_list->showFirstSheet();
     loadSheet();
     m_report->guarded([this] { m_editor->showEraDates(); });
     m_viewState->setView(ViewState::View::Sheet);

@@ -11,10 +11,12 @@
 
 namespace {
 
-// The layers in their order; cli stands beside ui on editing and output.
+// The layers in their order; editing and output stand side by side on rules
+// (pages and workbooks are drawn from a const site and change nothing), cli
+// beside ui on both.
 const std::map<QString, int> kRank = {
     {QStringLiteral("common"), 0}, {QStringLiteral("document"), 1}, {QStringLiteral("rules"), 2},
-    {QStringLiteral("editing"), 3}, {QStringLiteral("output"), 4}, {QStringLiteral("ui"), 5},
+    {QStringLiteral("editing"), 3}, {QStringLiteral("output"), 3}, {QStringLiteral("ui"), 5},
     {QStringLiteral("cli"), 5}, {QStringLiteral("app"), 6},
 };
 

@@ -376,6 +376,21 @@ private slots:
 
     // The list's views hear which rows changed, never a reset while the
     // site is edited; a model tester checks every signal on the way.
+    // Opening a file shows the list preview from its first sheet, whichever
+    // sheet the list showed before.
+    void openingPreviewsTheFirstSheet()
+    {
+        SheetFixture c;
+        const QString path = QStringLiteral(NIPPO_TEST_DATA "/ten_sheets.poo");
+        QVERIFY(c.commands.openNamedFile(path));
+        QCOMPARE(c.commands.list().previewRow(), 1);
+        c.commands.list().listPressed(6, 0, true);
+        c.commands.list().listReleased(6, 0, false);
+        QCOMPARE(c.commands.list().previewRow(), 6);
+        QVERIFY(c.commands.openNamedFile(path));
+        QCOMPARE(c.commands.list().previewRow(), 1);
+    }
+
     void viewsHearWhatChanged()
     {
         Commands c;
