@@ -5,6 +5,8 @@
 #include "app/mainwindow.h"
 #include "ui/inputdialog.h"
 #include "ui/settingsform.h"
+#include "ui/listview.h"
+#include "ui/sheetview.h"
 #include "document/recordlayout.h"
 #include "editing/recovery.h"
 #include "editing/sheetcommands.h"
@@ -12,6 +14,7 @@
 #include "document/site.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -271,6 +274,28 @@ int main(int argc, char **argv)
     QPushButton *previous = w.button(w.main.get(), "Button3");
     QPushButton *next = w.button(w.main.get(), "Button4");
     const std::vector<double> stepping = timeRuns([previous, next](int run) { (run % 2 ? next : previous)->click(); });
+
+    // One key typed into 記事 without leaving the field, the recovery writer
+    // armed by it; one key in 会社名 of the settings form, a step of the
+    // history; one print option of the list view, a step as well.
+    const auto typeKey = [](QWidget *field, const QString &text) {
+        field->setFocus();
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(field, &key);
+    };
+    auto *notes = w.main->findChild<QLineEdit *>(
+        QStringLiteral("Edit%1").arg(SheetView::editNumberForColumn(notesColumn(2))));
+    const std::vector<double> typingKeys = timeRuns([&](int run) { typeKey(notes, QString(QChar(u'あ' + run))); });
+    const bool typedIsDue = recovery.isDue() && notes->text().size() >= kRuns;
+    commands.fieldLeft(notesColumn(2));
+    auto *company = w.settings->findChild<QLineEdit *>(QStringLiteral("Edit5"));
+    const int stepsBeforeSettings = commands.history().count();
+    const std::vector<double> settingsKeys = timeRuns([&](int run) { typeKey(company, QString(QChar(u'ア' + run))); });
+    const bool settingsTyped = commands.history().count() == stepsBeforeSettings + 1
+        && w.site.basic.company.endsWith(QChar(u'ア' + kRuns - 1));
+    auto *option = w.main->listView()->findChild<QCheckBox *>(QStringLiteral("CheckBox1"));
+    const std::vector<double> optionSteps = timeRuns([option](int) { option->click(); });
+    const bool optionsStepped = commands.history().count() == stepsBeforeSettings + 1 + kRuns;
     // 削除 and 昨日と同じ ask first: their figures run from the answer until the
     // window waits for the user again (the notice after 削除, idle after 昨日と同じ).
     YesAnswerer yes;
@@ -371,16 +396,21 @@ int main(int argc, char **argv)
 
     if (registered != QString::number((kRuns - 1) % 7 + 1) || deleting.size() != kRuns || carrying.size() < kRuns - 1
         || sheetsAfterDeleting != bench::kSheets - kRuns || sheetsAfterUndoing != bench::kSheets
-        || sheetsAfterCarrying != bench::kSheets + 1 + kRuns || tradesRuns.size() != kRuns || undoing.size() < kRuns || !saved || !recoveryWritten) {
+        || sheetsAfterCarrying != bench::kSheets + 1 + kRuns || tradesRuns.size() != kRuns || undoing.size() < kRuns || !saved || !recoveryWritten
+        || !typedIsDue || !settingsTyped || !optionsStepped) {
         std::cerr << "an action did not do what it should: " << registering.size() << " registrations, "
                   << w.site.records.sheetCount() << " sheets, actual " << qPrintable(registered) << ", saved " << saved
-                  << ", recovery written alongside " << recoveryWritten << "\n";
+                  << ", recovery written alongside " << recoveryWritten << ", typed key due " << typedIsDue
+                  << ", settings typed " << settingsTyped << ", options stepped " << optionsStepped << "\n";
         return 1;
     }
     printRuns("register", registering);
     printRuns("register during a recovery write", registeringDuringRecovery);
     printRuns("recovery write", recoveryWrites);
     printRuns("next-sheet", stepping);
+    printRuns("typed key (recovery armed)", typingKeys);
+    printRuns("settings key", settingsKeys);
+    printRuns("print option", optionSteps);
     printRuns("delete (answer to notice)", deleting);
     printRuns("delete (click to idle, boxes answered at once)", deletingWithBoxes);
     printRuns("same-as-yesterday (answer to idle)", carrying);
@@ -392,6 +422,9 @@ int main(int argc, char **argv)
     bench::printFigure(bench::figureName("ui-register", "-during-recovery"), median(registeringDuringRecovery), 1, " ms");
     bench::printFigure(bench::figureName("recovery-write"), median(recoveryWrites), 1, " ms");
     bench::printFigure(bench::figureName("ui-next-sheet"), median(stepping), 1, " ms");
+    bench::printFigure(bench::figureName("ui-typed-key"), median(typingKeys), 2, " ms");
+    bench::printFigure(bench::figureName("ui-settings-key"), median(settingsKeys), 2, " ms");
+    bench::printFigure(bench::figureName("ui-print-option"), median(optionSteps), 2, " ms");
     bench::printFigure(bench::figureName("ui-delete"), median(deleting), 1, " ms");
     bench::printFigure(bench::figureName("ui-same-as-yesterday"), median(carrying), 1, " ms");
     bench::printFigure(bench::figureName("ui-trades-only"), median(tradesRuns), 1, " ms");
