@@ -79,13 +79,13 @@ void BM_SaveChain(benchmark::State &state)
     SheetCommands commands(site, dialogs);
     SheetEditor &editor = commands.editor();
     editor.setCurrentNo(QString::number(kSheets));
-    commands.loadSheet();
+    commands.navigator().loadSheet();
     const int actualColumn = workRowColumn(1, WorkField::Actual);
     bool flip = false;
     for (auto _ : state) {
         editor.setField(actualColumn, flip ? QStringLiteral("5") : QStringLiteral("6"));
         flip = !flip;
-        commands.saveChain();
+        commands.fields().saveChain();
     }
     if (dialogs.messages != 0 || editor.currentNo() != QString::number(kSheets))
         state.SkipWithError("the save chain did not end on the last sheet");

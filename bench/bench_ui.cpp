@@ -246,9 +246,9 @@ int main(int argc, char **argv)
     RecoveryWriter &recovery = w.main->recovery();
     // A change that makes a copy due, on the last sheet as 登録 is.
     editor.setCurrentNo(QString::number(w.site.records.sheetCount()));
-    commands.loadSheet();
+    commands.navigator().loadSheet();
     editor.setField(notesColumn(1), QStringLiteral("復元用のコピーが要る変更"));
-    commands.fieldLeft(notesColumn(1));
+    commands.fields().fieldLeft(notesColumn(1));
     bool writingAlongside = true;
     const std::vector<double> registeringDuringRecovery = registerRuns(
         w,
@@ -287,7 +287,7 @@ int main(int argc, char **argv)
         QStringLiteral("Edit%1").arg(SheetView::editNumberForColumn(notesColumn(2))));
     const std::vector<double> typingKeys = timeRuns([&](int run) { typeKey(notes, QString(QChar(u'あ' + run))); });
     const bool typedIsDue = recovery.isDue() && notes->text().size() >= kRuns;
-    commands.fieldLeft(notesColumn(2));
+    commands.fields().fieldLeft(notesColumn(2));
     auto *company = w.settings->findChild<QLineEdit *>(QStringLiteral("Edit5"));
     const int stepsBeforeSettings = commands.history().count();
     const std::vector<double> settingsKeys = timeRuns([&](int run) { typeKey(company, QString(QChar(u'ア' + run))); });
@@ -300,7 +300,7 @@ int main(int argc, char **argv)
     // window waits for the user again (the notice after 削除, idle after 昨日と同じ).
     YesAnswerer yes;
     editor.setCurrentNo(QString::number(bench::kSheets / 2));
-    commands.loadSheet();
+    commands.navigator().loadSheet();
     QPushButton *remove = w.button(w.main.get(), "Button9");
     const int historyBeforeDeleting = commands.history().index();
     const std::vector<double> deletingWithBoxes = timeRuns([remove](int) { remove->click(); });
@@ -323,7 +323,7 @@ int main(int argc, char **argv)
     // it, and 職種のみ複製 on a new sheet each time.
     const auto onNewSheet = [&editor, &commands, &w] {
         editor.setCurrentNo(QString::number(w.site.records.sheetCount() + 1));
-        commands.loadSheet();
+        commands.navigator().loadSheet();
         Window::settle();
     };
     QPushButton *sameAsYesterday = w.button(w.main.get(), "Button26");
@@ -353,12 +353,12 @@ int main(int argc, char **argv)
         SaveDialogAnswerer answer(w.folder.filePath(QStringLiteral("saved")));
         QAction *save = w.main->findChild<QAction *>(QStringLiteral("N4"));
         for (int run = 0; run < kRuns; ++run) {
-            commands.finishSaving();
+            commands.storage().finishSaving();
             save->trigger();
             Window::settle();
             saving.push_back(double(answer.answered.nsecsElapsed()) / 1e6);
         }
-        commands.finishSaving();
+        commands.storage().finishSaving();
     }
     const bool saved = QFileInfo(w.folder.filePath(QStringLiteral("saved.poo"))).size() > 0 && !w.site.isModified();
 
@@ -370,19 +370,19 @@ int main(int argc, char **argv)
         switch (kind++ % 4) {
         case 0:
             editor.setCurrentNo(QString::number(1 + (kind * 37) % w.site.records.sheetCount()));
-            commands.loadSheet();
+            commands.navigator().loadSheet();
             editor.setField(notesColumn(1), QStringLiteral("記事 %1").arg(kind));
-            commands.fieldLeft(notesColumn(1));
+            commands.fields().fieldLeft(notesColumn(1));
             break;
         case 1:
             editor.setCurrentNo(QString::number(w.site.records.sheetCount()));
-            commands.loadSheet();
+            commands.navigator().loadSheet();
             editor.setField(workRowColumn(2, WorkField::Actual), QString::number(kind % 9 + 1));
-            commands.saveChain();
+            commands.fields().saveChain();
             break;
         case 2:
             editor.setCurrentNo(QString::number(w.site.records.sheetCount() / 2));
-            commands.loadSheet();
+            commands.navigator().loadSheet();
             remove->click();
             break;
         case 3:

@@ -116,7 +116,7 @@ MainWindow::MainWindow(Site &site, QWidget *parent)
     bindSheetFields();
     bindSheetButtons();
     connect(m_editor, &SheetEditor::sheetChanged, this, &MainWindow::redrawSheet);
-    connect(&m_commands->settings(), &SettingsCommands::changed, this, [this](const SiteChange &change) {
+    connect(m_commands.get(), &CommandCore::changed, this, [this](const SiteChange &change) {
         if (change.has(SiteChange::Titles) || change.has(SiteChange::Seal))
             showSettingsOnSheet();
     });
@@ -196,15 +196,15 @@ void MainWindow::buildMenus()
         connect(action, &QAction::triggered, this, run);
         return action;
     };
-    addEntry(file, "新規(&N)", "NewSite", QKeySequence::New, [this] { m_commands->newSite(); });
-    addEntry(file, "開く(&O)...", "N3", QKeySequence::Open, [this] { m_commands->openFile(); });
+    addEntry(file, "新規(&N)", "NewSite", QKeySequence::New, [this] { m_commands->storage().newSite(); });
+    addEntry(file, "開く(&O)...", "N3", QKeySequence::Open, [this] { m_commands->storage().openFile(); });
     m_recentMenu = file->addMenu(QStringLiteral("最近使ったファイル(&R)"));
     m_recentMenu->setObjectName(QStringLiteral("RecentFiles"));
     connect(m_recentMenu, &QMenu::aboutToShow, this, &MainWindow::showRecentFiles);
     file->addSeparator();
-    addEntry(file, "上書き保存(&S)", "Overwrite", QKeySequence::Save, [this] { m_commands->overwriteFile(); });
-    addEntry(file, "保存(&A)...", "N4", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { m_commands->saveFile(); });
-    addEntry(file, "バックアップから復元(&B)...", "RestoreBackup", {}, [this] { m_commands->openDatedBackup(); });
+    addEntry(file, "上書き保存(&S)", "Overwrite", QKeySequence::Save, [this] { m_commands->storage().overwriteFile(); });
+    addEntry(file, "保存(&A)...", "N4", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { m_commands->storage().saveFile(); });
+    addEntry(file, "バックアップから復元(&B)...", "RestoreBackup", {}, [this] { m_commands->storage().openDatedBackup(); });
     file->addSeparator();
     addEntry(file, "印刷(&P)...", "PrintAction", QKeySequence::Print, [this] { m_printing->print(); });
     addEntry(file, "印刷プレビュー(&V)", "N6", {}, [this] { m_printing->preview(); });
@@ -262,7 +262,7 @@ void MainWindow::bindSheetFields()
         const bool headerField = writeOnLeave.contains(column);
         const bool lineField = column >= kFirstPatrolColumn && column < kFirstNotesColumn + kNotesLineCount;
         if (headerField || lineField)
-            connect(field, &SheetLineEdit::left, this, [this, column] { m_commands->fieldLeft(column); });
+            connect(field, &SheetLineEdit::left, this, [this, column] { m_commands->fields().fieldLeft(column); });
         if (headerField)
             connect(field, &SheetLineEdit::doubleClicked, this, [this, column] { m_editor->clearField(column); });
         // Work lines are entered through the input dialog only: a click or
@@ -277,17 +277,17 @@ void MainWindow::bindSheetFields()
     weather->installEventFilter(this);
     weather->lineEdit()->installEventFilter(this);
     connect(weather, &QComboBox::activated, this,
-            [this, weather](int index) { m_commands->weatherChosen(weather->itemText(index)); });
+            [this, weather](int index) { m_commands->fields().weatherChosen(weather->itemText(index)); });
     connect(weather->lineEdit(), &QLineEdit::textEdited, this,
-            [this](const QString &text) { m_commands->weatherEdited(text); });
+            [this](const QString &text) { m_commands->fields().weatherEdited(text); });
     // The sheet keeps what the box shows, also what it completes.
     onShownText(weather, this, [this](const QString &text) { m_editor->setField(kWeatherColumn, text); });
 
     const SheetControls &c = m_sheetView->controls();
     for (ClickLabel *label : {c.instructionCaption, c.instructionEra})
-        connect(label, &ClickLabel::clicked, m_commands.get(), &SheetCommands::pickInstructionDate);
+        connect(label, &ClickLabel::clicked, this, [this] { m_commands->fields().pickInstructionDate(); });
     for (ClickLabel *label : {c.workCaption, c.workEra})
-        connect(label, &ClickLabel::clicked, m_commands.get(), &SheetCommands::pickWorkDate);
+        connect(label, &ClickLabel::clicked, this, [this] { m_commands->fields().pickWorkDate(); });
     // Double clicks on these captions fill their fields with the usual text.
     const std::pair<ClickLabel *, int> captionFields[] = {{c.siteAgentCaption, kSiteAgentColumn},
                                                           {c.focusCaption, kFocusLine1Column},
@@ -296,24 +296,30 @@ void MainWindow::bindSheetFields()
     for (const auto &[caption, column] : captionFields)
         connect(caption, &ClickLabel::doubleClicked, m_editor, [this, column] { m_editor->fillFromCaption(column); });
     for (ClickLabel *label : {c.chiefEngineerCaption, c.staffCaption})
-        connect(label, &ClickLabel::doubleClicked, m_commands.get(), &SheetCommands::copyStaff);
+        connect(label, &ClickLabel::doubleClicked, this, [this] { m_commands->carryForward().copyStaff(); });
 }
 
 void MainWindow::bindSheetButtons()
 {
     const SheetControls &c = m_sheetView->controls();
-    const std::pair<QPushButton *, void (SheetCommands::*)()> commandButtons[] = {
-        {c.deleteSheet, &SheetCommands::deleteSheet},          {c.previous, &SheetCommands::previousSheet},
-        {c.next, &SheetCommands::nextSheet},                   {c.sameAsYesterday, &SheetCommands::copyPreviousSheet},
-        {c.tradesOnly, &SheetCommands::copyTradesOnly},        {c.pastePatrol, &SheetCommands::pastePatrolLines},
-        {c.pasteNotes, &SheetCommands::pasteNotesLines},       {c.staffFromYesterday, &SheetCommands::copyStaff},
-        {c.listView, &SheetCommands::showListView},
+    SheetCommands &commands = *m_commands;
+    CarryForwardCommands &carry = commands.carryForward();
+    Navigator &navigator = commands.navigator();
+    const std::pair<QPushButton *, std::function<void()>> commandButtons[] = {
+        {c.deleteSheet, [&commands] { commands.sheetList().deleteSheet(); }},
+        {c.previous, [&navigator] { navigator.previousSheet(); }},
+        {c.next, [&navigator] { navigator.nextSheet(); }},
+        {c.listView, [&navigator] { navigator.showListView(); }},
+        {c.sameAsYesterday, [&carry] { carry.copyPreviousSheet(); }},
+        {c.tradesOnly, [&carry] { carry.copyTradesOnly(); }},
+        {c.staffFromYesterday, [&carry] { carry.copyStaff(); }},
+        {c.copyPatrol, [&carry] { carry.copyPatrolLines(); }},
+        {c.copyNotes, [&carry] { carry.copyNotesLines(); }},
+        {c.pastePatrol, [&carry] { carry.pastePatrolLines(); }},
+        {c.pasteNotes, [&carry] { carry.pasteNotesLines(); }},
     };
     for (const auto &[button, command] : commandButtons)
-        connect(button, &QPushButton::clicked, m_commands.get(), command);
-    CarryForward *carry = &m_commands->carryForward();
-    connect(c.copyPatrol, &QPushButton::clicked, this, [carry] { carry->copyPatrolLines(); });
-    connect(c.copyNotes, &QPushButton::clicked, this, [carry] { carry->copyNotesLines(); });
+        connect(button, &QPushButton::clicked, this, command);
     connect(c.print, &QPushButton::clicked, m_printing, &Printing::print);
     connect(m_listView, &ListView::printRequested, m_printing, &Printing::print);
     connect(m_listView, &ListView::previewRequested, m_printing, &Printing::preview);
@@ -352,7 +358,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         QWidget *now = QApplication::focusWidget();
         const bool stillInBox = now == weather || now == weather->lineEdit();
         if (leavesWithinWindow(focus) && !stillInBox)
-            m_commands->weatherLeft();
+            m_commands->fields().weatherLeft();
     } else if (event->type() == QEvent::FocusOut && watched == m_sheetView->totalsTable()) {
         QTableView *totals = m_sheetView->totalsTable();
         totals->setCurrentIndex(m_totalsModel->index(0, kTotalsColumns));
@@ -408,7 +414,7 @@ void MainWindow::showRecentFiles()
                                       .arg(QDir::toNativeSeparators(path)));
                 return;
             }
-            m_commands->openNamedFile(path);
+            m_commands->storage().openNamedFile(path);
         });
     }
     if (paths.isEmpty())
@@ -444,7 +450,7 @@ void MainWindow::buildHelpMenu()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!m_closing && !m_commands->confirmUnsavedChanges()) {
+    if (!m_closing && !m_commands->storage().confirmUnsavedChanges()) {
         event->ignore();
         return;
     }
@@ -467,11 +473,11 @@ void MainWindow::activate()
     QTableView *totals = m_sheetView->totalsTable();
     totals->setColumnHidden(kTotalsColumns, true);
     totals->installEventFilter(this);
-    m_commands->showSheetView();
+    m_commands->navigator().showSheetView();
     if (!m_startupFile.isEmpty())
-        m_commands->openFileFromCommandLine(m_startupFile);
+        m_commands->storage().openFileFromCommandLine(m_startupFile);
     // Work a crash left unsaved is offered before anything else is done.
-    m_commands->offerRecoveryCopies(defaultRecoveryFolder());
+    m_commands->storage().offerRecoveryCopies(defaultRecoveryFolder());
     if (m_site.isModified())
         m_recovery->siteChanged();
     if (m_settings)

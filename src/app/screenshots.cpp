@@ -74,7 +74,7 @@ void fillSampleSite(SheetCommands &commands)
         }
         editor.setField(patrolColumn(1), QStringLiteral("10:00 巡視 開口部養生良好"));
         editor.setField(notesColumn(1), QStringLiteral("本日 14:00 元請パトロール予定"));
-        commands.saveChain();
+        commands.fields().saveChain();
     }
 }
 
@@ -138,7 +138,7 @@ int main(int argc, char *argv[])
     nippo::SheetEditor &editor = commands.editor();
     fillSampleSite(commands);
     editor.setCurrentNo(QStringLiteral("5"));
-    commands.loadSheet();
+    commands.navigator().loadSheet();
     bool ok = save(&forms.mainWindow, folder + QStringLiteral("/main-window.png"));
     ok = saveWithMenu(&forms.mainWindow, QStringLiteral("編集"), folder + QStringLiteral("/menu-edit.png")) && ok;
     ok = saveWithMenu(&forms.mainWindow, QStringLiteral("集計"), folder + QStringLiteral("/menu-totals.png")) && ok;
@@ -163,7 +163,7 @@ int main(int argc, char *argv[])
     ok = save(&settingsForm, folder + QStringLiteral("/settings-basic.png")) && ok;
     settingsForm.hide();
 
-    commands.showListView();
+    commands.navigator().showListView();
     commands.list().listPressed(2, 1, true);
     commands.list().listReleased(4, 1, false);
     forms.mainWindow.listView()->listGrid()->selectRow(1);

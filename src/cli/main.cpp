@@ -232,7 +232,7 @@ int showPeriod(const OpenSite &open, const QString &path, int from, int to)
 int recalculate(OpenSite &open, const QString &path, const QString &output)
 {
     open.dialogs.warnings.clear();
-    if (!open.commands.recalculateAllTotals())
+    if (!open.commands.sheetList().recalculateAllTotals())
         return fail(QStringLiteral("%1: %2").arg(path, open.dialogs.warnings.join(QLatin1Char(' '))));
     QString error;
     if (!writeDataFile(open.site.content(), saveNamesFor(output), nullptr, &error))
@@ -269,7 +269,7 @@ bool applyOutputOptions(const QCommandLineParser &parser, OpenSite &open, QStrin
     }
     const auto values = options.values();
     for (int i = 0; i < int(values.size()); ++i)
-        open.commands.settings().setPrintOption(i, values[i]);
+        open.commands.printOptions().setPrintOption(i, values[i]);
     return true;
 }
 

@@ -162,7 +162,7 @@ signals:
 
 private:
     friend class Site;
-    friend class SheetCommands;
+    friend class CommandCore;
     // The list of an open site: changed only while a command holds it.
     void guardAsDocument() { m_guarded = true; }
     void holdForCommand(bool held) { m_commandDepth += held ? 1 : -1; }

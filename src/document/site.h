@@ -257,7 +257,7 @@ public:
     bool settingsBackupsKept = false;  // the .bak copies hold the damaged files; not replaced again
 
 private:
-    friend class SheetCommands;
+    friend class CommandCore;
 
     RecordList m_records;
     PickLists m_pickLists;

@@ -4,7 +4,7 @@
 #include "common/dialogs.h"
 #include "common/text.h"
 #include "editing/listoperations.h"
-#include "editing/recovery.h"
+#include "editing/recoverycopies.h"
 #include "document/settingsfiles.h"
 #include "rules/mastermerge.h"
 #include "rules/workerimport.h"

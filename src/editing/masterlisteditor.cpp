@@ -480,7 +480,7 @@ bool MasterListEditor::saveBasicSettings()
     bool saved = false;
     changeLists(QStringLiteral("基本データー保存"), [&] { saved = saveSettings(); });
     if (saved && m_commands.editor().hasWorkContentInFirstTenRows())
-        m_commands.saveChain(QStringLiteral("基本情報の反映"));
+        m_commands.fields().saveChain(QStringLiteral("基本情報の反映"));
     emit changed();
     return saved;
 }

@@ -1,266 +1,20 @@
 #include "recovery.h"
 
 #include "common/dialogs.h"
-#include "common/textfile.h"
-#include "document/recordlayout.h"
 #include "document/reportfile.h"
-#include "document/sheetorder.h"
+#include "editing/commandcore.h"
 #include "editing/fileoperations.h"
-#include "editing/sheetcommands.h"
 #include "editing/unstoredtyping.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 
-#include <algorithm>
-#include <atomic>
-
 namespace nippo {
 
-namespace {
-
-const QString kMark = QStringLiteral("NIPPO-RECOVERY 1");
-constexpr int kHeaderLines = 4;
-
-QString lockPathOf(const QString &copy)
-{
-    return copy + QStringLiteral(".lock");
-}
-
-// A name of its own for each writer: the time it started, the process and a
-// counter for several windows of one process.
-QString newCopyName()
-{
-    static std::atomic<int> counter{0};
-    return QStringLiteral("recovery-%1-%2-%3.poo")
-        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")))
-        .arg(QCoreApplication::applicationPid())
-        .arg(++counter);
-}
-
-QString siteNameOf(const SiteContent &content)
-{
-    return content.rows.size() > 1 ? content.rows[1].value(kSiteNameColumn).trimmed() : QString();
-}
-
-} // namespace
-
-QString RecoveryCopy::description() const
-{
-    QString text = QStringLiteral("現場 %1、%2")
-                       .arg(siteName.isEmpty() ? QStringLiteral("（名前なし）") : siteName,
-                            written.isValid() ? written.toString(QStringLiteral("M月d日 H:mm")) : QStringLiteral("日時不明"));
-    text += dataFile.isEmpty() ? QStringLiteral("（まだ保存されていない現場）")
-                               : QStringLiteral("（%1）").arg(QDir::toNativeSeparators(dataFile));
-    if (!dataFile.isEmpty() && !QFileInfo::exists(dataFile))
-        text += QStringLiteral(" 元のファイルは見つかりません。");
-    if (dataFileSavedLater)
-        text += QStringLiteral(" このコピーより後にデータファイルが保存されています。");
-    if (!problem.isEmpty())
-        text += QStringLiteral(" ") + problem;
-    return text;
-}
-
-QString defaultRecoveryFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/recovery");
-}
-
-namespace {
-
-QStringList headerLines(const SiteContent &content, const QString &dataFile, const QDateTime &written)
-{
-    return {kMark, dataFile, written.toString(Qt::ISODateWithMs), siteNameOf(content)};
-}
-
-// Writes the copy line by line: the window's thread keeps its memory to
-// itself while a large site is written.
-bool writeRecoveryFile(const QString &path, const SiteContent &content, const QString &dataFile, const QDateTime &written,
-                       QString *error)
-{
-    for (const bool utf8 : {false, true}) {
-        LineFileWriter file(path, utf8);
-        bool encodable = true;
-        const auto add = [&file, &encodable](const QString &line) { encodable = file.add(line) && encodable; };
-        for (const QString &line : headerLines(content, dataFile, written))
-            add(line);
-        ReportFile::forEachLine(content, add);
-        if (encodable)
-            return file.commit(error);
-    }
-    return false;
-}
-
-} // namespace
-
-QByteArray recoveryBytes(const SiteContent &content, const QString &dataFile, const QDateTime &written)
-{
-    return encodeLines(headerLines(content, dataFile, written) + ReportFile::buildLines(content));
-}
-
-RecoveryCopy readRecoveryCopy(const QString &path)
-{
-    RecoveryCopy copy;
-    copy.path = path;
-    QStringList lines;
-    QString error;
-    if (!readTextLines(path, lines, &error)) {
-        copy.problem = error;
-        return copy;
-    }
-    if (lines.size() < kHeaderLines || lines[0] != kMark) {
-        copy.problem = QStringLiteral("復元用のファイルではないか、壊れているため復元できません。");
-        return copy;
-    }
-    copy.dataFile = lines[1];
-    copy.written = QDateTime::fromString(lines[2], Qt::ISODateWithMs);
-    copy.siteName = lines[3];
-    copy.lines = lines.mid(kHeaderLines);
-    // What the copy holds is tried as opening would read it.
-    Site scratch;
-    ReportFile file;
-    if (!file.readLines(copy.lines, scratch)) {
-        const RecordList &rows = scratch.records;
-        const int sheetsRead = countSheets(rows, qBound(0, rows.sheetCount(), rows.rows() - 1));
-        copy.problem = file.listReplaced() ? QStringLiteral("コピーは途中までしか読めません（%1 シート）。").arg(sheetsRead)
-                                           : QStringLiteral("コピーが壊れているため復元できません。");
-        if (!file.listReplaced())
-            copy.lines.clear();
-    }
-    const QFileInfo data(copy.dataFile);
-    copy.dataFileSavedLater = !copy.dataFile.isEmpty() && data.isFile() && copy.written.isValid()
-        && data.lastModified() > copy.written;
-    return copy;
-}
-
-QList<RecoveryCopy> orphanedRecoveryCopies(const QString &folder)
-{
-    QList<RecoveryCopy> copies;
-    const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("recovery-*.poo")}, QDir::Files, QDir::Name);
-    for (const QFileInfo &file : files) {
-        // A running window holds the lock of its copy; a crashed one left it stale.
-        QLockFile lock(lockPathOf(file.filePath()));
-        lock.setStaleLockTime(0);
-        if (!lock.tryLock(0))
-            continue;
-        lock.unlock();
-        copies << readRecoveryCopy(file.filePath());
-    }
-    std::stable_sort(copies.begin(), copies.end(),
-                     [](const RecoveryCopy &a, const RecoveryCopy &b) { return a.written < b.written; });
-    return copies;
-}
-
-void removeRecoveryCopy(const QString &path)
-{
-    QFile::remove(path);
-    QFile::remove(lockPathOf(path));
-}
-
-namespace {
-
-const QString kBackupTimeFormat = QStringLiteral("yyyyMMdd-hhmm");
-
-// The part of a backup's name before the time: the site's name as a file
-// name allows it, or the data file's own name.
-QString backupPrefix(const QString &dataFile, const QString &siteName)
-{
-    QString name = siteName.trimmed();
-    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
-    for (QChar &c : name) {
-        if (forbidden.contains(c) || c < QLatin1Char(' '))
-            c = QLatin1Char('_');
-    }
-    if (name.isEmpty())
-        name = QFileInfo(dataFile).completeBaseName();
-    return name.left(60);
-}
-
-// The backups of one site, oldest first, with the time their names carry.
-QList<std::pair<QDateTime, QString>> backupsOf(const QString &folder, const QString &prefix)
-{
-    QList<std::pair<QDateTime, QString>> found;
-    const QStringList names = QDir(folder).entryList({prefix + QStringLiteral("_*.poo")}, QDir::Files);
-    for (const QString &name : names) {
-        const QString stamp = name.mid(prefix.size() + 1).chopped(4);
-        const QDateTime time = QDateTime::fromString(stamp, kBackupTimeFormat);
-        if (time.isValid())
-            found.append({time, QDir(folder).filePath(name)});
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-}
-
-} // namespace
-
-QString datedBackupFolder(const QString &dataFile)
-{
-    return QFileInfo(dataFile).absoluteDir().filePath(QStringLiteral("バックアップ"));
-}
-
-bool keepDatedBackup(const QString &dataFile, const QString &siteName, const QByteArray &bytes, int keep,
-                     const QDateTime &now, QString *error)
-{
-    if (keep <= 0)
-        return true;
-    const QString folder = datedBackupFolder(dataFile);
-    const QString prefix = backupPrefix(dataFile, siteName);
-    QList<std::pair<QDateTime, QString>> backups = backupsOf(folder, prefix);
-    // At most one an hour: the newest stays until it is an hour old.
-    if (!backups.isEmpty() && backups.last().first.secsTo(now) < 3600 && backups.last().first <= now)
-        return true;
-    if (!QDir().mkpath(folder)) {
-        if (error)
-            *error = QStringLiteral("バックアップ用のフォルダー %1 を作れませんでした。").arg(QDir::toNativeSeparators(folder));
-        return false;
-    }
-    const QString path = QDir(folder).filePath(prefix + QLatin1Char('_') + now.toString(kBackupTimeFormat) + QStringLiteral(".poo"));
-    if (!writeFileAtomically(path, bytes, error))
-        return false;
-    backups.append({now, path});
-    for (qsizetype i = 0; i + keep < backups.size(); ++i)
-        QFile::remove(backups[i].second);
-    return true;
-}
-
-QList<DatedBackup> datedBackups(const QString &dataFile)
-{
-    QList<DatedBackup> backups;
-    const QString folder = datedBackupFolder(dataFile);
-    const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*_*.poo")}, QDir::Files);
-    for (const QFileInfo &file : files) {
-        const QString stamp = file.completeBaseName().section(QLatin1Char('_'), -1);
-        DatedBackup backup;
-        backup.path = file.filePath();
-        backup.time = QDateTime::fromString(stamp, kBackupTimeFormat);
-        if (!backup.time.isValid())
-            continue;
-        // The sheets as opening would read them: the count and the last work date.
-        Site scratch;
-        QStringList lines;
-        if (readTextLines(backup.path, lines)) {
-            ReportFile().readLines(lines, scratch);
-            const RecordList &rows = scratch.records;
-            backup.sheetCount = rows.sheetCount();
-            for (int r = 1; r < rows.rows() && r <= rows.sheetCount(); ++r) {
-                const QString workDate = rows.cell(r, kWorkDateColumn).trimmed();
-                if (!workDate.isEmpty() && workDate > backup.lastWorkDate)
-                    backup.lastWorkDate = workDate;
-            }
-        }
-        backups << backup;
-    }
-    std::sort(backups.begin(), backups.end(), [](const DatedBackup &a, const DatedBackup &b) { return a.time > b.time; });
-    return backups;
-}
-
-// One write under way: what is written where, and how it ended.
 namespace {
 
 class EventLoopTimer : public WaitTimer
@@ -303,7 +57,7 @@ RecoveryWriter::RecoveryWriter(const Site &site, Dialogs &dialogs, const QString
     : QObject(parent), m_site(site), m_dialogs(dialogs), m_folder(folder), m_timing(timing), m_quiet(timers()),
       m_longest(timers())
 {
-    m_path = QDir(folder).filePath(newCopyName());
+    m_path = QDir(folder).filePath(newRecoveryCopyName());
     m_quiet->onTimeout([this] { writeDue(); });
     m_longest->onTimeout([this] { writeDue(); });
 }
@@ -315,13 +69,13 @@ RecoveryWriter::~RecoveryWriter()
     discard();
 }
 
-void RecoveryWriter::follow(SheetCommands &commands)
+void RecoveryWriter::follow(CommandCore &commands)
 {
     m_commands = &commands;
     commands.setRecoveryFollowed(true);
-    connect(&commands, &SheetCommands::historyChanged, this, &RecoveryWriter::siteChanged);
-    connect(&commands, &SheetCommands::typed, this, &RecoveryWriter::siteChanged);
-    connect(&commands, &SheetCommands::recoveryCopyTaken, this, [this](const QString &path) {
+    connect(&commands, &CommandCore::historyChanged, this, &RecoveryWriter::siteChanged);
+    connect(&commands, &CommandCore::typed, this, &RecoveryWriter::siteChanged);
+    connect(&commands, &CommandCore::recoveryCopyTaken, this, [this](const QString &path) {
         removeRestoredCopy();
         m_restoredCopy = path;
         writeNow();
@@ -369,7 +123,7 @@ void RecoveryWriter::startWriting()
 {
     if (!m_lock) {
         QDir().mkpath(m_folder);
-        m_lock = std::make_unique<QLockFile>(lockPathOf(m_path));
+        m_lock = std::make_unique<QLockFile>(recoveryLockPath(m_path));
         m_lock->setStaleLockTime(0);
         m_lock->tryLock(0);
     }

@@ -1,10 +1,5 @@
 #include "settingscommands.h"
 
-#include "editing/sheetcommands.h"
-#include "editing/sheethistory.h"
-
-#include <QUndoStack>
-
 namespace nippo {
 
 namespace {
@@ -52,12 +47,6 @@ SiteChange SiteChange::between(const SettingsState &before, const SettingsState 
     return change;
 }
 
-SettingsCommands::SettingsCommands(Site &site, SheetCommands &commands, QObject *parent)
-    : QObject(parent), m_site(site), m_commands(commands)
-{
-    qRegisterMetaType<nippo::SiteChange>();
-}
-
 QString SettingsCommands::caption(BasicText field)
 {
     switch (field) {
@@ -81,13 +70,6 @@ QString SettingsCommands::caption(BasicFlag flag)
     return QStringLiteral("自分で追記した作業内容も作業指示書と一緒に保存して次回に反映する。");
 }
 
-QString SettingsCommands::printOptionCaption(int index)
-{
-    static const char *const captions[] = {"確認(ｻｲﾝ )", "点検(朱書)", "現場代理人", "主任技術者", "現場担当者",
-                                           "【印刷】【Excel変換】とも日付が古いのを下にする"};
-    return index >= 0 && index < int(std::size(captions)) ? QString::fromUtf8(captions[index]) : QString();
-}
-
 void SettingsCommands::typeBasicText(BasicText field, const QString &text)
 {
     const QString name = caption(field);
@@ -95,7 +77,7 @@ void SettingsCommands::typeBasicText(BasicText field, const QString &text)
         m_typingField = name;
         ++m_typingRun;
     }
-    run(name, [&](Site::Writable &settings) { basicText(settings.basic, field) = text; },
+    m_core.runSettings(name, [&](Site::Writable &settings) { basicText(settings.basic, field) = text; },
         name + QLatin1Char('#') + QString::number(m_typingRun));
 }
 
@@ -106,58 +88,26 @@ void SettingsCommands::endTyping()
 
 void SettingsCommands::setBasicFlag(BasicFlag flag, bool on)
 {
-    run(caption(flag), [&](Site::Writable &settings) { basicFlag(settings.basic, flag) = on; });
+    endTyping();
+    m_core.runSettings(caption(flag), [&](Site::Writable &settings) { basicFlag(settings.basic, flag) = on; });
 }
 
 void SettingsCommands::setSealUse(bool on)
 {
-    run(QStringLiteral("印鑑画像の利用"), [on](Site::Writable &settings) { settings.setSealUse(on); });
+    endTyping();
+    m_core.runSettings(QStringLiteral("印鑑画像の利用"), [on](Site::Writable &settings) { settings.setSealUse(on); });
 }
 
 void SettingsCommands::setSeal(const QString &name, const SealSettings &seal)
 {
-    run(name, [&seal](Site::Writable &settings) { settings.seal = seal; });
-}
-
-void SettingsCommands::setPrintOption(int index, bool on)
-{
-    run(printOptionCaption(index).trimmed(), [index, on](Site::Writable &settings) {
-        const auto flags = settings.printOptions.flags();
-        if (index >= 0 && index < int(flags.size()))
-            *flags[index] = on;
-    });
+    endTyping();
+    m_core.runSettings(name, [&seal](Site::Writable &settings) { settings.seal = seal; });
 }
 
 void SettingsCommands::changeLists(const QString &name, const std::function<void(Site::Writable &settings)> &change)
 {
-    run(name, change);
-}
-
-void SettingsCommands::run(const QString &name, const std::function<void(Site::Writable &settings)> &change,
-                           const QString &typing)
-{
-    if (typing.isEmpty())
-        endTyping();
-    // Typing on the sheet not yet stored comes first, as a step of its own.
-    m_commands.storeTyping();
-    const SettingsState before = m_site.settingsState();
-    Site::Writable settings = m_site.writable();
-    change(settings);
-    const SettingsState after = m_site.settingsState();
-    const SiteChange parts = SiteChange::between(before, after);
-    if (parts.isEmpty())
-        return;
-    m_commands.m_history.push(
-        new ChangeSettings(name, before, after, typing, [this](const SettingsState &state) { apply(state); }));
-    emit changed(parts);
-}
-
-void SettingsCommands::apply(const SettingsState &state)
-{
     endTyping();
-    const SiteChange change = SiteChange::between(m_site.settingsState(), state);
-    m_site.writable().restore(state);
-    emit changed(change);
+    m_core.runSettings(name, change);
 }
 
 } // namespace nippo

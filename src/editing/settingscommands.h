@@ -1,30 +1,25 @@
 #pragma once
 
-#include "document/site.h"
-#include "editing/sitechange.h"
+#include "editing/commandcore.h"
 
-#include <QObject>
 #include <QString>
 
 #include <functional>
 
 namespace nippo {
 
-class SheetCommands;
-
 // The one way the settings and master lists of the site change: each user
 // action is one named step of the site's history (元に戻す / やり直し), or
 // none when nothing changed, and the recovery copy follows it. Typing into
 // a settings field is one step that grows with each key until the field is
 // left. Writing the settings files stays an explicit save (FileOperations).
-class SettingsCommands : public QObject
+class SettingsCommands : public CommandGroup
 {
-    Q_OBJECT
 public:
     enum class BasicText { Company, Inspector, DefaultSiteAgent, Title, Subtitle };
     enum class BasicFlag { NoAutoInspector, NoAutoSiteAgent, CarryTradesForward, KeepOwnContents };
 
-    SettingsCommands(Site &site, SheetCommands &commands, QObject *parent = nullptr);
+    explicit SettingsCommands(CommandCore &core) : CommandGroup(core) {}
 
     // A key in 会社名, 点検[朱書], 現場代理人, 表示名 1 or 表示名 2: the field
     // holds `text` now.
@@ -37,8 +32,6 @@ public:
     void setSealUse(bool on);
     // A change of the seal (name, size, circle, spacing, font) as the step `name`.
     void setSeal(const QString &name, const SealSettings &seal);
-    // One of the list view's six print and export options.
-    void setPrintOption(int index, bool on);
     // A change of the master lists (rows added, removed, pasted, imported,
     // numbered, a pick decided) as the step `name`; `change` works on the
     // site's lists and settings.
@@ -47,21 +40,8 @@ public:
     // The caption a basic text or flag has on the form, which names its step.
     static QString caption(BasicText field);
     static QString caption(BasicFlag flag);
-    static QString printOptionCaption(int index);
-
-signals:
-    // A step, its undo or its redo changed these parts of the settings.
-    void changed(const nippo::SiteChange &change);
 
 private:
-    // Runs `change` on the settings as the step `name`; `typing` names a run
-    // of keys into one field that stays one step.
-    void run(const QString &name, const std::function<void(Site::Writable &settings)> &change,
-             const QString &typing = {});
-    void apply(const SettingsState &state);
-
-    Site &m_site;
-    SheetCommands &m_commands;
     QString m_typingField;  // the field whose keys are one step now; empty when none
     int m_typingRun = 0;
 };

@@ -184,7 +184,7 @@ void WorkLineInput::activate()
             break;
         }
     }
-    m_commands.setInputDialogShowing(true);
+    m_commands.fields().setInputDialogShowing(true);
     emit changed();
 }
 
@@ -299,7 +299,7 @@ void WorkLineInput::takeSheetDates()
 void WorkLineInput::pickInstructionDate()
 {
     m_captions[InstructionDate] = Caption::White;
-    m_commands.pickInstructionDate();
+    m_commands.fields().pickInstructionDate();
     takeSheetDates();
     emit changed();
 }
@@ -307,7 +307,7 @@ void WorkLineInput::pickInstructionDate()
 void WorkLineInput::pickWorkDate()
 {
     m_captions[WorkDate] = Caption::White;
-    m_commands.pickWorkDate();
+    m_commands.fields().pickWorkDate();
     takeSheetDates();
     emit changed();
 }
@@ -530,7 +530,7 @@ void WorkLineInput::closeByFrame()
 
 void WorkLineInput::applyToSheet()
 {
-    m_commands.setInputDialogShowing(false);
+    m_commands.fields().setInputDialogShowing(false);
     m_open = false;
     keepDraft();
     if (!m_accepted || m_line < 1 || m_line > kWorkRowCount)
@@ -542,7 +542,7 @@ void WorkLineInput::applyToSheet()
     entry.weather = m_texts[Weather];
     entry.clearsLine = m_clearsLine;
     m_clearsLine = false;
-    m_commands.registerLine(m_line, entry);
+    m_commands.workLines().registerLine(m_line, entry);
 }
 
 } // namespace nippo

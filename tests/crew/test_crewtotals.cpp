@@ -483,7 +483,7 @@ private slots:
         editor.setField(kWorkDateColumn, QStringLiteral("2021/08/27"));
         editor.setField(workRowColumn(1, WorkField::Trade), QStringLiteral("A電気"));
         editor.setField(workRowColumn(1, WorkField::Actual), actual);
-        commands.saveChain();
+        commands.fields().saveChain();
 
         QCOMPARE(dialogs.shown, shown);
         // The sheet is written whether or not the totals could be computed.
@@ -522,7 +522,7 @@ private slots:
         SheetEditor &editor = commands.editor();
         TotalsModel model(site, editor);
         editor.setCurrentNo(QString::number(sheets.size()));
-        commands.loadSheet();
+        commands.navigator().loadSheet();
 
         const int lines = model.rowCount();
         QCOMPARE(lines, count <= 17 ? kTotalsLines : (count + 2) / 2);

@@ -39,7 +39,7 @@ struct Forms : MainForms {
         editor.setField(kInstructionDateColumn, QStringLiteral("2021/06/04"));
         editor.setField(kWorkDateColumn, QStringLiteral("2021/06/04"));
         editor.setField(kWeatherColumn, QStringLiteral("晴れ"));
-        commands.saveChain();
+        commands.fields().saveChain();
     }
 };
 
@@ -149,7 +149,7 @@ private slots:
         for (const auto &[field, text] : line)
             editor.setField(workRowColumn(1, field), text);
         f.saveDatedSheet();
-        commands.loadSheet();  // the dates' era texts, as after opening a file
+        commands.navigator().loadSheet();  // the dates' era texts, as after opening a file
         InputDialog *dialog = f.input.get();
         QStringList shownTrades;
         const auto registerWithFocusInTrade = [&](QWidget *) {

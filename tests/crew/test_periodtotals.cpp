@@ -384,7 +384,7 @@ private slots:
         commands.list().listPressed(pressed, 0, true);
         commands.list().listReleased(released, 0, true);
         dialogs.answers << true;
-        commands.deleteRange();
+        commands.sheetList().deleteRange();
 
         const RecordList &list = site.records;
         QCOMPARE(noCells(list, 1, 9), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", ""}));
@@ -418,12 +418,12 @@ private slots:
         SheetCommands commands(site, dialogs);
         SheetEditor &editor = commands.editor();
         editor.setCurrentNo(QStringLiteral("3"));
-        commands.loadSheet();
+        commands.navigator().loadSheet();
 
         commands.list().listPressed(3, 0, true);
         commands.list().listReleased(4, 0, true);
         dialogs.answers << true;
-        commands.deleteRange();
+        commands.sheetList().deleteRange();
 
         // The deletion is made; the totals name the text they cannot count.
         QCOMPARE(dialogs.shown, (QStringList{QStringLiteral("質問:No.3～No.4 の 2 枚を削除しますか？"),
@@ -436,7 +436,7 @@ private slots:
         QVERIFY(no >= 1 && no <= 8);
         QCOMPARE(editor.field(kInstructionDateColumn), site.records.cell(no, kInstructionDateColumn));
         const QString trade = site.records.cell(no, workRowColumn(1, WorkField::Actual));
-        commands.writeSheet();
+        commands.fields().writeSheet();
         QCOMPARE(site.records.cell(no, workRowColumn(1, WorkField::Actual)), trade);
         QCOMPARE(site.records.cell(8, kInstructionDateColumn), QStringLiteral("2021/08/10"));
     }
@@ -462,7 +462,7 @@ private slots:
             else
                 commands.list().listReleased(row, 0, true);
         }
-        commands.deleteRange();
+        commands.sheetList().deleteRange();
         QCOMPARE(noCells(site.records, 1, 4), (QStringList{"1", "2", "3", "4"}));
         QCOMPARE(site.records.sheetCount(), 4);
         QVERIFY(dialogs.shown.isEmpty());

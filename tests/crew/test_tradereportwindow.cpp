@@ -90,8 +90,8 @@ private slots:
         SheetCommands &commands = forms.main.commands();
         SheetEditor &editor = commands.editor();
         editor.setCurrentNo(QStringLiteral("3"));
-        commands.loadSheet();
-        commands.showListView();
+        commands.navigator().loadSheet();
+        commands.navigator().showListView();
         commands.viewState().setRangeFirst(QStringLiteral("1"));
         commands.viewState().setRangeLast(QStringLiteral("2"));
         forms.main.listView()->redraw();

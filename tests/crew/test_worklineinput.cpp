@@ -32,7 +32,7 @@ struct Fixture : SheetFixture {
     {
         // Sheet 1 with its dates and weather, saved so that the era labels exist.
         startSheet(editor, 1, QStringLiteral("2021/08/26"), QStringLiteral("2021/08/26"));
-        commands.saveChain();
+        commands.fields().saveChain();
     }
 
     void setLine(int k, WorkField field, const QString &text)
@@ -97,7 +97,7 @@ private slots:
     {
         Fixture f;
         f.editor.setCurrentNo(QStringLiteral("2"));
-        f.commands.loadSheet();
+        f.commands.navigator().loadSheet();
         f.editor.setField(kInstructionDateColumn, QStringLiteral("2021/08/27"));
         f.editor.setField(kWorkDateColumn, QStringLiteral("2021/08/28"));
         f.input.openForLine(1);
@@ -190,7 +190,7 @@ private slots:
         f.setLine(3, WorkField::Content1, QStringLiteral("配線"));
         f.setLine(3, WorkField::Actual, QStringLiteral("2"));
         f.setLine(3, WorkField::Inspection, QStringLiteral("佐藤"));
-        f.commands.saveChain();
+        f.commands.fields().saveChain();
         QCOMPARE(f.site.records.cell(1, workRowColumn(3, WorkField::Trade)), QStringLiteral("A電気"));
 
         f.open(3);
@@ -622,7 +622,7 @@ private slots:
     {
         Fixture f;
         f.setLine(3, WorkField::Trade, QStringLiteral("A電気"));
-        f.commands.saveChain();
+        f.commands.fields().saveChain();
         const Row sheetBefore = f.editor.sheet();
         const Row recordBefore = f.site.records.row(1);
         f.open(3);

@@ -864,7 +864,7 @@ private slots:
 
         FakeDialogs dialogs;
         SheetCommands commands(*site, dialogs);
-        commands.keepPrintedSeals({1});
+        commands.sheetList().keepPrintedSeals({1});
         const QStringList stored = {"山田", "16", "19", "6", "20", "25", "2", "ＭＳ 明朝"};
         for (int i = 0; i < kSealValueCount; ++i)
             QCOMPARE(site->records.cell(1, sealColumn(i)), stored[i]);

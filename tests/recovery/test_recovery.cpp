@@ -43,15 +43,15 @@ struct Window : SheetFixture {
     {
         recovery.follow(commands);
         dialogs.files << dataFile;
-        commands.openFile();
+        commands.storage().openFile();
     }
     // Changes the first notes line of sheet `no` as typing and leaving it does.
     void note(int no, const QString &text)
     {
         editor.setCurrentNo(QString::number(no));
-        commands.loadSheet();
+        commands.navigator().loadSheet();
         editor.setField(notesColumn(1), text);
-        commands.writeSheet();
+        commands.fields().writeSheet();
     }
 };
 
@@ -124,7 +124,7 @@ private:
 
             SheetFixture next;
             next.dialogs.listChoices << Dialogs::ListChoice{0, 0};
-            next.commands.offerRecoveryCopies(folder);
+            next.commands.storage().offerRecoveryCopies(folder);
             const bool settled = std::any_of(edits.cbegin(), edits.cend(), [&](const auto &sheet) {
                 return sheet.first().second < killedAt - kSettledMs;
             });
@@ -184,8 +184,8 @@ private slots:
         window.commands.redo();
         QTRY_VERIFY(window.recovery.hasCopy());
         window.dialogs.files << dataFile;
-        QVERIFY(window.commands.saveFile());
-        QVERIFY(window.commands.finishSaving());
+        QVERIFY(window.commands.storage().saveFile());
+        QVERIFY(window.commands.storage().finishSaving());
         QCoreApplication::processEvents();
         QVERIFY(!window.recovery.hasCopy());
         QCOMPARE(QDir(folder).entryList({QStringLiteral("*.poo")}, QDir::Files), QStringList());
@@ -231,7 +231,7 @@ private slots:
 
         SheetFixture next;
         next.dialogs.listChoices << Dialogs::ListChoice{0, 0};  // 復元
-        next.commands.offerRecoveryCopies(folder);
+        next.commands.storage().offerRecoveryCopies(folder);
         const QString offered = next.dialogs.shown.value(0);
         QVERIFY2(offered.startsWith(QStringLiteral("一覧:復元|前回保存されなかった変更があります（現場 ")), qPrintable(offered));
         QVERIFY2(offered.endsWith(QStringLiteral("。復元しますか？|復元/破棄/後で")), qPrintable(offered));
@@ -241,8 +241,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(copy));
         QCOMPARE(bytesOf(dataFile), saved);
         next.dialogs.files << dataFile;
-        QVERIFY(next.commands.saveFile());
-        QVERIFY(next.commands.finishSaving());
+        QVERIFY(next.commands.storage().saveFile());
+        QVERIFY(next.commands.storage().finishSaving());
         QVERIFY(!next.site.isModified());
         Window reopened(dataFile, folder);
         QCOMPARE(notesOf(reopened.site, 7), QStringLiteral("落ちる前"));
@@ -262,7 +262,7 @@ private slots:
 
         SheetFixture later;
         later.dialogs.listChoices << Dialogs::ListChoice{1, 2};  // 後で
-        later.commands.offerRecoveryCopies(folder);
+        later.commands.storage().offerRecoveryCopies(folder);
         QCOMPARE(later.dialogs.listRows.size(), 1);
         QCOMPARE(later.dialogs.listRows.first().size(), 2);
         QVERIFY(later.dialogs.listRows.first().at(1).contains(QStringLiteral("（まだ保存されていない現場）")));
@@ -271,7 +271,7 @@ private slots:
 
         SheetFixture discarding;
         discarding.dialogs.listChoices << Dialogs::ListChoice{0, 1} << Dialogs::ListChoice{0, 2};  // 破棄, then 後で
-        discarding.commands.offerRecoveryCopies(folder);
+        discarding.commands.storage().offerRecoveryCopies(folder);
         QVERIFY(!QFileInfo::exists(older));
         QVERIFY(QFileInfo::exists(newer));
         QCOMPARE(discarding.dialogs.listRows.last().size(), 1);
@@ -318,7 +318,7 @@ private slots:
 
             SheetFixture next;
             next.dialogs.listChoices << Dialogs::ListChoice{0, 0};
-            next.commands.offerRecoveryCopies(folder);
+            next.commands.storage().offerRecoveryCopies(folder);
             QCOMPARE(bytesOf(dataFile), dataBytes);
             QCOMPARE(QFileInfo::exists(copy), !c.restorable);
             QCOMPARE(next.site.isModified(), c.restorable);
@@ -387,8 +387,8 @@ private slots:
         Window window(dataFile, dir.filePath(QStringLiteral("recovery")));
         window.note(3, QStringLiteral("保存した内容"));
         window.dialogs.files << dataFile;
-        QVERIFY(window.commands.saveFile());
-        QVERIFY(window.commands.finishSaving());
+        QVERIFY(window.commands.storage().saveFile());
+        QVERIFY(window.commands.storage().finishSaving());
         const QList<DatedBackup> backups = datedBackups(dataFile);
         QCOMPARE(backups.size(), 1);
         QCOMPARE(bytesOf(backups.first().path), bytesOf(dataFile));
@@ -396,7 +396,7 @@ private slots:
         window.note(3, QStringLiteral("後で消した"));
         window.dialogs.listChoices << Dialogs::ListChoice{0, 0};
         window.dialogs.saveAnswers << Dialogs::SaveAnswer::Discard;
-        window.commands.openDatedBackup();
+        window.commands.storage().openDatedBackup();
         QVERIFY2(window.dialogs.shown.join(u'|').contains(QStringLiteral("一覧:バックアップから復元|")),
                  qPrintable(window.dialogs.shown.join(u'|')));
         QVERIFY(window.dialogs.listRows.last().first().contains(QStringLiteral("%1 シート").arg(kWholeSheets)));
@@ -405,7 +405,7 @@ private slots:
         QVERIFY(window.site.isModified());
         // The next save asks for a name: the data file is not written unasked.
         window.dialogs.shown.clear();
-        QVERIFY(!window.commands.saveFile());
+        QVERIFY(!window.commands.storage().saveFile());
         QVERIFY(window.dialogs.shown.first().startsWith(QStringLiteral("保存:")));
     }
 };

@@ -39,7 +39,7 @@ struct ClockedWindow : SheetFixture {
     {
         recovery.follow(commands);
         dialogs.files << dataFile;
-        commands.openFile();
+        commands.storage().openFile();
     }
     // Moves the clock on and lets a write that started finish.
     void wait(qint64 ms)
@@ -53,7 +53,7 @@ struct ClockedWindow : SheetFixture {
     void show(int no)
     {
         editor.setCurrentNo(QString::number(no));
-        commands.loadSheet();
+        commands.navigator().loadSheet();
     }
     // The site as the copy holds it; an empty site when there is no copy.
     std::unique_ptr<Site> copied() const
@@ -130,7 +130,7 @@ private slots:
         QTest::newRow("a new sheet before its dates") << Typing([](ClockedWindow &w) {
             w.show(31);
             w.editor.setField(notesColumn(1), QStringLiteral("日付の前に"));
-            w.commands.fieldLeft(notesColumn(1));
+            w.commands.fields().fieldLeft(notesColumn(1));
         }) << Kept([](const Site &s) {
             return s.records.sheetCount() == 31 && s.records.cell(31, notesColumn(1)) == QStringLiteral("日付の前に");
         });
@@ -170,7 +170,7 @@ private slots:
         QFile::copy(copyPath, QDir(folder).filePath(QStringLiteral("recovery-crashed.poo")));
         SheetFixture next;
         next.dialogs.listChoices << Dialogs::ListChoice{0, 0};
-        next.commands.offerRecoveryCopies(folder);
+        next.commands.storage().offerRecoveryCopies(folder);
         QVERIFY(kept(next.site));
     }
 
@@ -193,7 +193,7 @@ private slots:
         }
         ClockedWindow restoring(dataFile, folder);
         restoring.dialogs.listChoices << Dialogs::ListChoice{0, 0};
-        restoring.commands.offerRecoveryCopies(folder);
+        restoring.commands.storage().offerRecoveryCopies(folder);
         QCOMPARE(restoring.site.records.cell(3, notesColumn(1)), QStringLiteral("落ちる前"));
         // The write of its own copy started at once; until it ends, the old copy is still there.
         QVERIFY(QFileInfo::exists(crashedCopy));
@@ -266,17 +266,17 @@ private slots:
                     break;
                 }
                 case 2:  // the field is left
-                    window.commands.fieldLeft(notesColumn(1));
+                    window.commands.fields().fieldLeft(notesColumn(1));
                     storeTyping();
                     steps << QStringLiteral("leave");
                     break;
                 case 3:  // ◀ or ▶ within the stored sheets
                     storeTyping();
                     if (onScreen > 1 && (onScreen == 30 || random.bounded(2) == 0)) {
-                        window.commands.previousSheet();
+                        window.commands.navigator().previousSheet();
                         --onScreen;
                     } else {
-                        window.commands.nextSheet();
+                        window.commands.navigator().nextSheet();
                         ++onScreen;
                     }
                     steps << QStringLiteral("move %1").arg(onScreen);
@@ -298,7 +298,7 @@ private slots:
                     storeTyping();
                     Model model = history[index];
                     const int option = int(random.bounded(6));
-                    window.commands.settings().setPrintOption(option, !model.options[option]);
+                    window.commands.printOptions().setPrintOption(option, !model.options[option]);
                     model.options[option] = !model.options[option];
                     push(model);
                     steps << QStringLiteral("option %1").arg(option);

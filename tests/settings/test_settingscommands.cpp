@@ -41,7 +41,7 @@ struct Settings : SheetFixture {
     {
         site.settingsFolder = folder.path();
         startSheet(editor, 1, QStringLiteral("2021/06/01"), QStringLiteral("2021/06/02"));
-        commands.saveChain();
+        commands.fields().saveChain();
         site.markSaved();
     }
 };
@@ -118,8 +118,8 @@ private slots:
         for (int i = 0; i < 6; ++i) {
             const bool on = i < 5;  // the order option is on by default
             QTest::addRow("印刷の項目 %d", i)
-                << Action([i, on](SheetCommands &c) { c.settings().setPrintOption(i, on); })
-                << SettingsCommands::printOptionCaption(i).trimmed() << unsigned(SiteChange::PrintOptions) << true
+                << Action([i, on](SheetCommands &c) { c.printOptions().setPrintOption(i, on); })
+                << PrintOptionCommands::caption(i).trimmed() << unsigned(SiteChange::PrintOptions) << true
                 << Check([i, on](const Site &s) { return s.printOptions.values()[i] == on; });
         }
         QTest::newRow("作業内容の一覧")
@@ -149,7 +149,7 @@ private slots:
         QFETCH(bool, modifies);
         QFETCH(Check, changed);
         Settings f;
-        QSignalSpy announced(&f.commands.settings(), &SettingsCommands::changed);
+        QSignalSpy announced(&f.commands, &CommandCore::changed);
         const SettingsState before = f.site.settingsState();
         const int steps = f.commands.history().count();
         QVERIFY(!f.site.isModified());
@@ -240,7 +240,7 @@ private slots:
             setSiteCell(f.site, 1, sealColumn(i), own[i]);
         const SealSettings inUse = f.site.seal;
         f.site.printSealAsImage = true;
-        f.commands.sheetsPrinted({1});
+        f.commands.sheetList().sheetsPrinted({1});
         for (int i = 0; i < kSealValueCount - 1; ++i)
             QCOMPARE(f.site.seal.value(i), own[i]);
         QCOMPARE(f.site.seal.fontName, inUse.fontName);
@@ -252,7 +252,7 @@ private slots:
         for (int i = 0; i < kSealValueCount; ++i)
             setSiteCell(direct.site, 1, sealColumn(i), QString());
         direct.commands.settings().setSealUse(true);
-        direct.commands.sheetsPrinted({1});
+        direct.commands.sheetList().sheetsPrinted({1});
         QCOMPARE(direct.commands.undoText(), QStringLiteral("印鑑の記録"));
         for (int i = 0; i < kSealValueCount; ++i)
             QCOMPARE(direct.site.records.cell(1, sealColumn(i)), direct.site.seal.value(i));

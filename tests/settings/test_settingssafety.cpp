@@ -121,8 +121,8 @@ QString writeForeignDataFile(const QString &folder)
     other.site.writable().basic.company = QStringLiteral("他社建設");
     const QString path = QDir(folder).filePath(QStringLiteral("他現場.poo"));
     other.dialogs.files << path;
-    other.commands.saveFile();
-    other.commands.finishSaving();
+    other.commands.storage().saveFile();
+    other.commands.storage().finishSaving();
     return path;
 }
 
@@ -190,7 +190,7 @@ private slots:
         Window window(settings.path());
         QVERIFY(!window.site.isModified());
         window.dialogs.files << foreign;
-        window.commands.openFile();
+        window.commands.storage().openFile();
         // The site shows the file's list and company, as it always did.
         QCOMPARE(contentNames(window.site.contentList), QStringList{QStringLiteral("他社作業1")});
         QCOMPARE(window.site.basic.company, QStringLiteral("他社建設"));
@@ -244,12 +244,12 @@ private slots:
         {
             Window writer(settings.path());
             writer.dialogs.files << path;
-            writer.commands.saveFile();
-            QVERIFY(writer.commands.finishSaving());
+            writer.commands.storage().saveFile();
+            QVERIFY(writer.commands.storage().finishSaving());
         }
         Window window(settings.path());
         window.dialogs.files << path;
-        window.commands.openFile();
+        window.commands.storage().openFile();
         window.dialogs.shown.clear();
         window.writeWorker(3, QStringLiteral("W3"));
         QVERIFY2(window.dialogs.shown.isEmpty(), qPrintable(window.dialogs.shown.join(QLatin1Char('\n'))));

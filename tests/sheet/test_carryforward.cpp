@@ -47,7 +47,7 @@ void writeSheet(SheetCommands &commands, int no, const QString &instruction, con
         for (int k = 1; k <= kWorkRowCount; ++k)
             editor.setField(overtimeColumn(k), QStringLiteral("3"));
     }
-    commands.writeSheet();
+    commands.fields().writeSheet();
 }
 
 // Moves to sheet `no`, a new sheet after the last one.
@@ -55,7 +55,7 @@ void openNewSheet(SheetCommands &commands, int no)
 {
     SheetEditor &editor = commands.editor();
     editor.setCurrentNo(QString::number(no));
-    commands.loadSheet();
+    commands.navigator().loadSheet();
     QCOMPARE(editor.field(kInstructionDateColumn), QString());
     QCOMPARE(editor.dateLabels().instructionEra, QString());
 }
@@ -95,7 +95,7 @@ private slots:
         f.editor.setField(kWeatherColumn, QStringLiteral("曇り"));
         for (int k = 1; k <= kWorkRowCount; ++k)
             f.editor.setField(overtimeColumn(k), QStringLiteral("0.5"));
-        f.commands.copyPreviousSheet();
+        f.commands.carryForward().copyPreviousSheet();
 
         QCOMPARE(f.dialogs.shown, QStringList{});
         QCOMPARE(f.editor.currentNo(), QStringLiteral("5"));
@@ -131,7 +131,7 @@ private slots:
         f.editor.setField(kInstructionDateColumn, QStringLiteral("2021/09/01"));
         f.editor.setField(kWorkDateColumn, QStringLiteral("2021/09/02"));
         f.editor.showEraDates();
-        f.commands.copyTradesOnly();
+        f.commands.carryForward().copyTradesOnly();
         QCOMPARE(f.editor.field(kInstructionDateColumn), QStringLiteral("2021/09/01"));
         QCOMPARE(f.editor.field(kWorkDateColumn), QStringLiteral("2021/09/02"));
         QCOMPARE(f.editor.field(workRowColumn(1, WorkField::Trade)), filledText(1, workRowColumn(1, WorkField::Trade)));
@@ -165,11 +165,11 @@ private slots:
         f.editor.setField(kWorkDateColumn, QStringLiteral("2021/08/26"));
         f.editor.setField(kWeatherColumn, QStringLiteral("晴れ"));
         f.editor.setField(workRowColumn(contentLine, WorkField(contentField)), QStringLiteral("後片付け"));
-        f.commands.writeSheet();
+        f.commands.fields().writeSheet();
 
         openNewSheet(f.commands, 2);
         f.editor.setField(kWeatherColumn, weather);
-        f.commands.copyPreviousSheet();
+        f.commands.carryForward().copyPreviousSheet();
         QCOMPARE(f.editor.field(workRowColumn(contentLine, WorkField(contentField))), QStringLiteral("後片付け"));
         QCOMPARE(f.site.records.cell(2, workRowColumn(contentLine, WorkField(contentField))), QStringLiteral("後片付け"));
         QCOMPARE(f.dialogs.shown, shown);
@@ -190,14 +190,14 @@ private slots:
         const QList<Row> rowsBefore = allRows(f.site.records);
 
         // Work lines with content are replaced only when the user agrees.
-        f.commands.copyTradesOnly();
+        f.commands.carryForward().copyTradesOnly();
         const QString question = QStringLiteral("質問:No.2 の作業内容は前の日の内容で置き換えられます。よろしいですか？");
         QCOMPARE(f.dialogs.shown, QStringList{question});
         QCOMPARE(f.editor.field(workRowColumn(1, WorkField::Content1)), QStringLiteral("自分の作業"));
         QCOMPARE(f.editor.field(kInstructionDateColumn), QString());
         f.dialogs.shown.clear();
         f.dialogs.answers << true;
-        f.commands.copyTradesOnly();
+        f.commands.carryForward().copyTradesOnly();
         QCOMPARE(f.dialogs.shown, (QStringList{question, kNoContent}));
         QCOMPARE(f.editor.field(kInstructionDateColumn), QStringLiteral("2021/08/27"));
         QCOMPARE(f.editor.field(kWorkDateColumn), QStringLiteral("2021/08/27"));
@@ -260,9 +260,9 @@ private slots:
         const Row sheetBefore = f.editor.sheet();
         const QList<Row> rowsBefore = allRows(f.site.records);
         switch (command) {
-        case 0: f.commands.copyPreviousSheet(); break;
-        case 1: f.commands.copyTradesOnly(); break;
-        default: f.commands.copyStaff(); break;
+        case 0: f.commands.carryForward().copyPreviousSheet(); break;
+        case 1: f.commands.carryForward().copyTradesOnly(); break;
+        default: f.commands.carryForward().copyStaff(); break;
         }
         // Typing on a sheet without a number stays unstored, and says so.
         for (const QString &shown : std::as_const(f.dialogs.shown))
@@ -293,9 +293,9 @@ private slots:
         setSiteCell(f.site, 1, badColumn, QStringLiteral("2021/8/32"));
         openNewSheet(f.commands, 2);
         if (tradesOnly)
-            f.commands.copyTradesOnly();
+            f.commands.carryForward().copyTradesOnly();
         else
-            f.commands.copyPreviousSheet();
+            f.commands.carryForward().copyPreviousSheet();
         QCOMPARE(f.dialogs.shown.size(), 1);
         QVERIFY(f.dialogs.shown.first().startsWith(QStringLiteral("警告:")));
         QVERIFY(f.dialogs.shown.first().contains(QStringLiteral("2021/8/32")));
@@ -325,20 +325,20 @@ private slots:
         writeSheet(f.commands, 2, QStringLiteral("2021/08/26"), QStringLiteral("2021/08/26"));
         for (int line = 1; line <= count; ++line)
             f.editor.setField(column(line), QStringLiteral("行%1").arg(line));
-        f.commands.writeSheet();
+        f.commands.fields().writeSheet();
         if (notes)
             f.commands.carryForward().copyNotesLines();
         else
             f.commands.carryForward().copyPatrolLines();
 
         // The buffer survives moving to another sheet.
-        f.commands.previousSheet();
+        f.commands.navigator().previousSheet();
         QCOMPARE(f.editor.currentNo(), QStringLiteral("1"));
         QCOMPARE(f.editor.field(column(1)), QString());
         if (notes)
-            f.commands.pasteNotesLines();
+            f.commands.carryForward().pasteNotesLines();
         else
-            f.commands.pastePatrolLines();
+            f.commands.carryForward().pastePatrolLines();
         QCOMPARE(f.editor.currentNo(), QStringLiteral("1"));
         for (int line = 1; line <= count; ++line) {
             QCOMPARE(f.editor.field(column(line)), QStringLiteral("行%1").arg(line));
@@ -365,9 +365,9 @@ private slots:
         writeSheet(f.commands, 1, QStringLiteral("2021/08/26"), QStringLiteral("2021/08/26"), true);
         QCOMPARE(f.site.records.cell(1, column(count)), filledText(1, column(count)));
         if (notes)
-            f.commands.pasteNotesLines();
+            f.commands.carryForward().pasteNotesLines();
         else
-            f.commands.pastePatrolLines();
+            f.commands.carryForward().pastePatrolLines();
         for (int line = 1; line <= count; ++line) {
             QCOMPARE(f.editor.field(column(line)), filledText(1, column(line)));
             QCOMPARE(f.site.records.cell(1, column(line)), filledText(1, column(line)));
@@ -410,11 +410,11 @@ private slots:
             QCOMPARE(f.site.records.sheetCount(), 2);
         }
         f.editor.setCurrentNo(QStringLiteral("1"));
-        f.commands.loadSheet();
+        f.commands.navigator().loadSheet();
         QCOMPARE(f.editor.field(workRowColumn(1, WorkField::Trade)), QStringLiteral("A電気"));
         f.dialogs.shown.clear();
 
-        f.commands.nextSheet();
+        f.commands.navigator().nextSheet();
         QCOMPARE(f.editor.currentNo(), QStringLiteral("2"));
         QCOMPARE(f.editor.field(workRowColumn(1, WorkField::Trade)), trade);
         QCOMPARE(f.editor.field(workRowColumn(1, WorkField::Responsible)), carry && !existingSheet ? QStringLiteral("田中") : QString());

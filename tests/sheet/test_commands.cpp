@@ -48,13 +48,13 @@ struct Commands : SheetFixture {
             editor.setField(workRowColumn(1, WorkField::Trade), QStringLiteral("A電気"));
             editor.setField(workRowColumn(1, WorkField::Content1), QStringLiteral("配線%1").arg(no));
             editor.setField(workRowColumn(1, WorkField::Actual), QString::number(no));
-            commands.saveChain();
+            commands.fields().saveChain();
         }
     }
     void show(int no)
     {
         editor.setCurrentNo(QString::number(no));
-        commands.loadSheet();
+        commands.navigator().loadSheet();
     }
     QList<Row> rows() const
     {
@@ -123,42 +123,42 @@ private slots:
         case 1: {
             const int column = command == 0 ? kWeatherColumn : kChiefEngineerColumn;
             c.editor.setField(column, QStringLiteral("伊藤"));
-            act = [&c, column] { c.commands.fieldLeft(column); };
+            act = [&c, column] { c.commands.fields().fieldLeft(column); };
             break;
         }
         case 2:
         case 3:
             c.dialogs.dates = {FakeDialogs::picked(command == 2 ? QStringLiteral("2021/06/02") : QStringLiteral("2021/06/04"))};
-            act = [&c, command] { command == 2 ? c.commands.pickInstructionDate() : c.commands.pickWorkDate(); };
+            act = [&c, command] { command == 2 ? c.commands.fields().pickInstructionDate() : c.commands.fields().pickWorkDate(); };
             break;
         case 4:
-            act = [&c] { c.commands.deleteSheet(); };
+            act = [&c] { c.commands.sheetList().deleteSheet(); };
             break;
         case 5:
             c.commands.list().listPressed(1, 0, true);
             c.commands.list().listReleased(2, 0, false);
             c.commands.list().listReleased(2, 0, true);
-            act = [&c] { c.commands.deleteRange(); };
+            act = [&c] { c.commands.sheetList().deleteRange(); };
             break;
         case 6:
         case 7:
             c.show(4);
-            act = [&c, command] { command == 6 ? c.commands.copyPreviousSheet() : c.commands.copyTradesOnly(); };
+            act = [&c, command] { command == 6 ? c.commands.carryForward().copyPreviousSheet() : c.commands.carryForward().copyTradesOnly(); };
             break;
         case 8:
             setSiteCell(c.site, 1, kSiteAgentColumn, QStringLiteral("山田"));
             c.show(2);
-            act = [&c] { c.commands.copyStaff(); };
+            act = [&c] { c.commands.carryForward().copyStaff(); };
             break;
         case 9:
         case 10: {
             const int column = command == 9 ? patrolColumn(1) : notesColumn(1);
             c.show(1);
             c.editor.setField(column, QStringLiteral("写し"));
-            c.commands.fieldLeft(column);
+            c.commands.fields().fieldLeft(column);
             command == 9 ? c.commands.carryForward().copyPatrolLines() : c.commands.carryForward().copyNotesLines();
             c.show(3);
-            act = [&c, command] { command == 9 ? c.commands.pastePatrolLines() : c.commands.pasteNotesLines(); };
+            act = [&c, command] { command == 9 ? c.commands.carryForward().pastePatrolLines() : c.commands.carryForward().pasteNotesLines(); };
             break;
         }
         case 11:
@@ -183,12 +183,12 @@ private slots:
         case 13:
             for (int i = 0; i < kSealValueCount; ++i)
                 setSiteCell(c.site, 2, sealColumn(i), QString());
-            act = [&c] { c.commands.keepPrintedSeals({2}); };
+            act = [&c] { c.commands.sheetList().keepPrintedSeals({2}); };
             break;
         case 14:
             c.site.writable().basic.defaultSiteAgent = QStringLiteral("高橋");
             c.dialogs.files = {c.folder.filePath(QStringLiteral("現場"))};
-            act = [&c] { QVERIFY(c.commands.saveFile() && c.commands.finishSaving()); };
+            act = [&c] { QVERIFY(c.commands.storage().saveFile() && c.commands.storage().finishSaving()); };
             break;
         }
         c.dialogs.answers = {true};
@@ -216,18 +216,18 @@ private slots:
         c.show(3);
         const int steps = c.commands.history().count();
         c.editor.setField(kWeatherColumn, QStringLiteral("晴れ"));  // the text it holds
-        c.commands.fieldLeft(kWeatherColumn);
-        c.commands.previousSheet();
-        c.commands.nextSheet();
-        c.commands.showListView();
-        c.commands.showSheetView();
-        c.commands.pastePatrolLines();  // nothing copied
+        c.commands.fields().fieldLeft(kWeatherColumn);
+        c.commands.navigator().previousSheet();
+        c.commands.navigator().nextSheet();
+        c.commands.navigator().showListView();
+        c.commands.navigator().showSheetView();
+        c.commands.carryForward().pastePatrolLines();  // nothing copied
         c.dialogs.answers = {false};
-        c.commands.deleteSheet();       // いいえ
+        c.commands.sheetList().deleteSheet();       // いいえ
         QCOMPARE(c.commands.history().count(), steps);
         // Totals counted again are no change of the sheets either.
         setSiteCell(c.site, 2, totalsColumn(1, 0), QStringLiteral("99"));
-        QVERIFY(c.commands.recalculateAllTotals());
+        QVERIFY(c.commands.sheetList().recalculateAllTotals());
         QCOMPARE(c.site.records.cell(2, totalsColumn(1, 0)), QStringLiteral("2"));
         QCOMPARE(c.commands.history().count(), 0);
     }
@@ -240,11 +240,11 @@ private slots:
         c.site.writable().basic.noAutoSiteAgent = true;  // the save fills in nothing of its own
         c.show(3);
         c.editor.setField(kWeatherColumn, QStringLiteral("雨"));
-        c.commands.fieldLeft(kWeatherColumn);
+        c.commands.fields().fieldLeft(kWeatherColumn);
         c.editor.setField(siteStaffColumn(1), QStringLiteral("山田"));  // not stored yet
         const int steps = c.commands.history().count();
         c.dialogs.files = {c.folder.filePath(QStringLiteral("現場"))};
-        QVERIFY(c.commands.saveFile() && c.commands.finishSaving());
+        QVERIFY(c.commands.storage().saveFile() && c.commands.storage().finishSaving());
         // The typing was stored as its own step before the file was written.
         QCOMPARE(c.commands.history().count(), steps + 1);
         QCOMPARE(c.commands.history().undoText(), QStringLiteral("現場担当者の入力"));
@@ -263,14 +263,14 @@ private slots:
         // A save between them leaves what can be made again.
         c.commands.undo();
         c.dialogs.files = {c.folder.filePath(QStringLiteral("現場"))};
-        QVERIFY(c.commands.saveFile() && c.commands.finishSaving());
+        QVERIFY(c.commands.storage().saveFile() && c.commands.storage().finishSaving());
         QVERIFY(c.commands.canRedo());
         c.commands.redo();
         QCOMPARE(c.site.records.cell(3, siteStaffColumn(1)), QStringLiteral("山田"));
         QVERIFY(c.site.isModified());
         // Put back by hand, the site equals its file again.
         c.editor.setField(siteStaffColumn(1), QString());
-        c.commands.fieldLeft(siteStaffColumn(1));
+        c.commands.fields().fieldLeft(siteStaffColumn(1));
         QVERIFY(!c.site.isModified());
     }
 
@@ -312,27 +312,27 @@ private slots:
         c.show(3);
         const QList<Row> before = c.rows();
         const int steps = c.commands.history().count();
-        c.commands.nextSheet();
+        c.commands.navigator().nextSheet();
         QCOMPARE(c.editor.currentNo(), QStringLiteral("4"));
         QCOMPARE(c.editor.field(workRowColumn(1, WorkField::Trade)), QStringLiteral("A電気"));
         QVERIFY(c.editor.showsCarriedTrades());
         QVERIFY(!c.editor.hasUnwrittenEdits());
-        c.commands.previousSheet();
+        c.commands.navigator().previousSheet();
         QCOMPARE(c.rows(), before);
         QCOMPARE(c.site.records.sheetCount(), 3);
         QCOMPARE(c.commands.history().count(), steps);
         QVERIFY(!c.commands.canUndo() || c.commands.undoText() != QStringLiteral("職種のみ複製"));
 
         // Nor does a save, which shows the default site agent there too.
-        c.commands.nextSheet();
+        c.commands.navigator().nextSheet();
         c.dialogs.files = {c.folder.filePath(QStringLiteral("現場"))};
-        QVERIFY(c.commands.saveFile() && c.commands.finishSaving());
+        QVERIFY(c.commands.storage().saveFile() && c.commands.storage().finishSaving());
         QCOMPARE(c.site.records.sheetCount(), 3);
         QCOMPARE(c.editor.field(kSiteAgentColumn), c.site.basic.defaultSiteAgent);
         QCOMPARE(c.commands.history().count(), steps);
 
         c.editor.setField(kSiteNameColumn, QStringLiteral("駅前ビル"));
-        c.commands.fieldLeft(kSiteNameColumn);
+        c.commands.fields().fieldLeft(kSiteNameColumn);
         QCOMPARE(c.site.records.sheetCount(), 4);
         QCOMPARE(c.site.records.cell(4, workRowColumn(1, WorkField::Trade)), QStringLiteral("A電気"));
         QCOMPARE(c.commands.history().undoText(), QStringLiteral("現場名の入力"));
@@ -382,12 +382,12 @@ private slots:
     {
         SheetFixture c;
         const QString path = QStringLiteral(NIPPO_TEST_DATA "/ten_sheets.poo");
-        QVERIFY(c.commands.openNamedFile(path));
+        QVERIFY(c.commands.storage().openNamedFile(path));
         QCOMPARE(c.commands.list().previewRow(), 1);
         c.commands.list().listPressed(6, 0, true);
         c.commands.list().listReleased(6, 0, false);
         QCOMPARE(c.commands.list().previewRow(), 6);
-        QVERIFY(c.commands.openNamedFile(path));
+        QVERIFY(c.commands.storage().openNamedFile(path));
         QCOMPARE(c.commands.list().previewRow(), 1);
     }
 
@@ -403,7 +403,7 @@ private slots:
 
         c.show(2);
         c.editor.setField(patrolColumn(2), QStringLiteral("巡回"));
-        c.commands.fieldLeft(patrolColumn(2));
+        c.commands.fields().fieldLeft(patrolColumn(2));
         QCOMPARE(changes.size(), 1);
         // View row 1 is list row 2, the only row written.
         QCOMPARE(changes.first().at(0).toModelIndex().row(), 1);
@@ -411,7 +411,7 @@ private slots:
 
         changes.clear();
         c.dialogs.answers = {true};
-        c.commands.deleteSheet();
+        c.commands.sheetList().deleteSheet();
         QVERIFY(!changes.isEmpty());
         // Sheet 3 moved up into row 2: the rows from there on changed.
         QCOMPARE(changes.last().at(0).toModelIndex().row(), 1);

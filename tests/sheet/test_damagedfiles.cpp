@@ -74,10 +74,10 @@ private slots:
             SheetFixture window;
             // The whole site is open first: a refused file must leave it so.
             window.dialogs.files << pathOf(m_dir, QStringLiteral("whole")) << path;
-            window.commands.openFile();
+            window.commands.storage().openFile();
             QCOMPARE(window.site.records.sheetCount(), kWholeSheets);
             window.dialogs.shown.clear();
-            window.commands.openFile();
+            window.commands.storage().openFile();
             const QString told = shownText(window.dialogs);
             QVERIFY2(told.contains(damaged.message), qPrintable(damaged.name + QStringLiteral(": ") + told.left(400)));
             QVERIFY2(!told.contains(QChar(0)), qPrintable(damaged.name));
@@ -107,7 +107,7 @@ private slots:
                 window.dialogs.shown.clear();
                 window.dialogs.files << path;
                 window.dialogs.answers << false;
-                QVERIFY(!window.commands.saveFile());
+                QVERIFY(!window.commands.storage().saveFile());
                 QVERIFY2(shownText(window.dialogs).contains(QStringLiteral("は途中までしか読めませんでした（%1 シート）").arg(sheetsRead)),
                          qPrintable(shownText(window.dialogs)));
                 QCOMPARE(bytesOf(path), before);
@@ -115,16 +115,16 @@ private slots:
                 // はい writes the sheets read to the data file; the .bak keeps the whole copy.
                 window.dialogs.files << path;
                 window.dialogs.answers << true;
-                QVERIFY(window.commands.saveFile());
-                QVERIFY(window.commands.finishSaving());
+                QVERIFY(window.commands.storage().saveFile());
+                QVERIFY(window.commands.storage().finishSaving());
                 QVERIFY(bytesOf(path) != before);
                 QCOMPARE(bytesOf(backup), m_whole);
                 QVERIFY(!window.commands.files().windowCaption().contains(QStringLiteral("途中まで")));
                 // A later save asks nothing more and still leaves the .bak.
                 window.dialogs.shown.clear();
                 window.dialogs.files << path;
-                QVERIFY(window.commands.saveFile());
-                QVERIFY(window.commands.finishSaving());
+                QVERIFY(window.commands.storage().saveFile());
+                QVERIFY(window.commands.storage().finishSaving());
                 QVERIFY2(!shownText(window.dialogs).contains(QStringLiteral("質問:")), qPrintable(shownText(window.dialogs)));
                 QCOMPARE(bytesOf(backup), m_whole);
                 // Restore the damaged file for the other readers of the table.
@@ -143,13 +143,13 @@ private slots:
         const QByteArray before = bytesOf(path);
         SheetFixture window;
         window.dialogs.files << path;
-        window.commands.openFile();
+        window.commands.storage().openFile();
         QVERIFY(!window.site.partialRead.dataFile.isEmpty());
         const QString other = m_dir.filePath(QStringLiteral("new-name.poo"));
         window.dialogs.shown.clear();
         window.dialogs.files << other;
-        QVERIFY(window.commands.saveFile());
-        QVERIFY(window.commands.finishSaving());
+        QVERIFY(window.commands.storage().saveFile());
+        QVERIFY(window.commands.storage().finishSaving());
         QVERIFY2(!shownText(window.dialogs).contains(QStringLiteral("質問:")), qPrintable(shownText(window.dialogs)));
         QCOMPARE(bytesOf(m_dir.filePath(QStringLiteral("new-name.bak"))), bytesOf(other));
         QCOMPARE(bytesOf(path), before);

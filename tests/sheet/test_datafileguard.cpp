@@ -171,30 +171,30 @@ private slots:
         startSheet(a.editor, 1, QStringLiteral("2021/08/02"), QStringLiteral("2021/08/02"));
         a.editor.setField(kSiteNameColumn, QStringLiteral("A棟"));
         a.dialogs.files << path;
-        QVERIFY(a.commands.saveFile() && a.commands.finishSaving());
+        QVERIFY(a.commands.storage().saveFile() && a.commands.storage().finishSaving());
 
         SheetFixture b;
         b.dialogs.files << path;
-        b.commands.openFile();
+        b.commands.storage().openFile();
         QCOMPARE(b.dialogs.shown.size(), 2);
         QVERIFY2(b.dialogs.shown.at(1).startsWith(QStringLiteral("警告:") + path), qPrintable(b.dialogs.shown.at(1)));
         b.editor.setField(kSiteNameColumn, QStringLiteral("B棟"));
         b.dialogs.files << path;
-        QVERIFY(b.commands.saveFile() && b.commands.finishSaving());
+        QVERIFY(b.commands.storage().saveFile() && b.commands.storage().finishSaving());
         const QByteArray bSaved = bytesOf(path);
 
         a.dialogs.shown.clear();
         a.dialogs.files << path;
         a.dialogs.answers << false;
-        QVERIFY(a.commands.saveFile());
-        QVERIFY(!a.commands.finishSaving());
+        QVERIFY(a.commands.storage().saveFile());
+        QVERIFY(!a.commands.storage().finishSaving());
         QCOMPARE(a.dialogs.shown.size(), 2);
         QVERIFY(a.dialogs.shown.at(1).startsWith(QStringLiteral("質問:") + path));
         QCOMPARE(bytesOf(path), bSaved);
 
         a.dialogs.files << path;
         a.dialogs.answers << true;
-        QVERIFY(a.commands.saveFile() && a.commands.finishSaving());
+        QVERIFY(a.commands.storage().saveFile() && a.commands.storage().finishSaving());
         QVERIFY(bytesOf(path) != bSaved);
     }
 };

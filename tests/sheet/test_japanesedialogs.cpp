@@ -255,7 +255,7 @@ private slots:
         if (form == QLatin1String("main window")) {
             texts = readableTexts(&f.main);
         } else if (form == QLatin1String("list view")) {
-            f.main.commands().showListView();
+            f.main.commands().navigator().showListView();
             texts = readableTexts(f.main.findChild<ListView *>());
         } else if (form == QLatin1String("input dialog")) {
             f.input->show();

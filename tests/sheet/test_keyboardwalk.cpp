@@ -35,7 +35,7 @@ private slots:
     {
         QFETCH(QString, form);
         MainForms f(true);
-        QVERIFY(f.main.commands().openNamedFile(QStringLiteral(NIPPO_TEST_DATA "/ten_sheets.poo")));
+        QVERIFY(f.main.commands().storage().openNamedFile(QStringLiteral(NIPPO_TEST_DATA "/ten_sheets.poo")));
         f.main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.main));
         QWidget *window = &f.main;
@@ -44,7 +44,7 @@ private slots:
             {"workers", SettingsForm::Page::Workers}, {"contents", SettingsForm::Page::Contents},
             {"basic", SettingsForm::Page::Basic}};
         if (form == QLatin1String("list view")) {
-            f.main.commands().showListView();
+            f.main.commands().navigator().showListView();
         } else if (form == QLatin1String("input dialog")) {
             window = f.input.get();
         } else if (form == QLatin1String("calendar")) {
@@ -84,7 +84,7 @@ private slots:
         setSiteSheetCount(f.site, 3);
         f.main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.main));
-        f.main.commands().showListView();
+        f.main.commands().navigator().showListView();
         auto *list = f.main.findChild<QTableView *>(QStringLiteral("StringGrid2"));
         list->setFocus(Qt::TabFocusReason);
         list->setCurrentIndex(list->model()->index(0, 0));
@@ -148,7 +148,7 @@ private slots:
     void typingOnAWorkLineGoesIntoTheDialog()
     {
         MainForms f(true);
-        QVERIFY(f.main.commands().openNamedFile(QStringLiteral(NIPPO_TEST_DATA "/ten_sheets.poo")));
+        QVERIFY(f.main.commands().storage().openNamedFile(QStringLiteral(NIPPO_TEST_DATA "/ten_sheets.poo")));
         f.main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.main));
         QString typedThere;

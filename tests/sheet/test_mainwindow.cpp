@@ -162,7 +162,7 @@ private slots:
             editor.setField(kInstructionDateColumn, QStringLiteral("2021/06/0%1").arg(i));
             editor.setField(kWorkDateColumn, QStringLiteral("2021/06/0%1").arg(i));
             editor.setField(workRowColumn(1, WorkField::Content1), QStringLiteral("作業"));
-            commands.saveChain();
+            commands.fields().saveChain();
         }
         QCOMPARE(w.site.records.sheetCount(), 2);
         QString question;
@@ -194,7 +194,7 @@ private slots:
             editor.setField(kSiteNameColumn, QStringLiteral("駅前ビル新築工事"));
             editor.setField(workRowColumn(1, WorkField::Trade), QStringLiteral("A電気"));
             editor.setField(workRowColumn(1, WorkField::Actual), QStringLiteral("3"));
-            commands.saveChain();
+            commands.fields().saveChain();
             QString proposed;
             whenModalShows([&chosen, &proposed](QWidget *modal) {
                 auto *dialog = qobject_cast<QFileDialog *>(modal);
@@ -278,7 +278,7 @@ private slots:
         editor.setField(kInstructionDateColumn, QStringLiteral("2021/06/04"));
         editor.setField(kWorkDateColumn, QStringLiteral("2021/06/04"));
         editor.setField(kSiteNameColumn, QStringLiteral("B棟"));
-        commands.saveChain();
+        commands.fields().saveChain();
         whenModalShows([&path](QWidget *modal) {
             auto *dialog = qobject_cast<QFileDialog *>(modal);
             QVERIFY(dialog);
@@ -287,12 +287,12 @@ private slots:
         });
         // A site without a file asks for its name the first time.
         w.main.findChild<QAction *>(QStringLiteral("Overwrite"))->trigger();
-        QVERIFY(commands.finishSaving());
+        QVERIFY(commands.storage().finishSaving());
         QVERIFY(QFile::exists(path));
         editor.setField(kSiteNameColumn, QStringLiteral("B棟（改）"));
-        commands.saveChain();
+        commands.fields().saveChain();
         w.main.findChild<QAction *>(QStringLiteral("Overwrite"))->trigger();  // no dialog now
-        QVERIFY(commands.finishSaving());
+        QVERIFY(commands.storage().finishSaving());
         QVERIFY(!w.site.isModified());
         QVERIFY(QString(QStringDecoder("Shift_JIS").decode(bytesOf(path))).contains(QStringLiteral("B棟（改）")));
 
@@ -335,7 +335,7 @@ private slots:
         editor.setField(kInstructionDateColumn, QStringLiteral("2021/06/04"));
         editor.setField(kWorkDateColumn, QStringLiteral("2021/06/04"));
         editor.setField(workRowColumn(1, WorkField::Content1), QStringLiteral("作業"));
-        commands.saveChain();
+        commands.fields().saveChain();
         w.site.markSaved();
         QVERIFY(!w.site.isModified());
         // Typing not yet stored is a change too.
@@ -359,7 +359,7 @@ private slots:
         editor.setField(kWorkDateColumn, QStringLiteral("2021/06/04"));
         editor.setField(workRowColumn(1, WorkField::Trade), QStringLiteral("A電気"));
         editor.setField(workRowColumn(1, WorkField::Actual), QStringLiteral("1234.5"));
-        commands.saveChain();
+        commands.fields().saveChain();
         auto *totals = w.find<QTableView>(QStringLiteral("StringGrid1"));
         QCOMPARE(totals->model()->index(0, 0).data().toString(), QStringLiteral("A電気"));
         QCOMPARE(totals->model()->index(0, 1).data().toString(), QStringLiteral("1,234.5"));

@@ -155,7 +155,7 @@ void writeSheet(SheetCommands &commands, int no, const QString &date)
     editor.setField(workRowColumn(1, WorkField::Responsible), QStringLiteral("佐藤"));
     editor.setField(workRowColumn(1, WorkField::Content1), QStringLiteral("掘削, 床付け \"北側\""));
     editor.setField(workRowColumn(1, WorkField::Planned), QStringLiteral("3"));
-    commands.writeSheet();
+    commands.fields().writeSheet();
 }
 
 } // namespace
@@ -356,7 +356,7 @@ private slots:
         b.dialogs.shown.clear();
         startSheet(b.editor, 3, QStringLiteral("2021/08/03"), QStringLiteral("2021/08/03"));
         b.editor.setField(kSiteNameColumn, QStringLiteral("新しい日"));
-        b.commands.saveChain();
+        b.commands.fields().saveChain();
         QCOMPARE(b.dialogs.shown, QStringList());
         bool found = false;
         for (int r = 1; r < b.site.records.rows(); ++r)
@@ -373,12 +373,12 @@ private slots:
         Editor a;
         writeSheet(a.commands, 1, QStringLiteral("2021/08/01"));
         a.editor.setField(notesColumn(1), QStringLiteral("一行目\r\n二行目"));
-        a.commands.writeSheet();
+        a.commands.fields().writeSheet();
         writeSheet(a.commands, 2, QStringLiteral("2021/08/02"));
         a.site.writable().pickLists.lists[PickLists::Inspection] = QStringList{QStringLiteral("点検\n済")};
         a.site.writable().basic.company = QStringLiteral("株式会社\n髙木組");
         a.dialogs.files << dir.filePath(QStringLiteral("改行.poo"));
-        QVERIFY(a.commands.saveFile() && a.commands.finishSaving());
+        QVERIFY(a.commands.storage().saveFile() && a.commands.storage().finishSaving());
 
         Editor b;
         b.site.fileName = dir.filePath(QStringLiteral("改行.poo"));
@@ -486,8 +486,8 @@ private slots:
         Editor e;
         writeSheet(e.commands, 1, QStringLiteral("2021/08/02"));
         e.dialogs.files << dir.filePath(chosen);
-        QVERIFY(e.commands.saveFile());
-        QVERIFY(e.commands.finishSaving());
+        QVERIFY(e.commands.storage().saveFile());
+        QVERIFY(e.commands.storage().finishSaving());
         // Beside them only the lock of the open file.
         QCOMPARE(QDir(dir.path()).entryList({"*.poo", "*.bak"}, QDir::Files, QDir::Name), files);
         QCOMPARE(QDir(dir.path()).entryList({"*.lock"}, QDir::Files | QDir::Hidden),
@@ -534,15 +534,15 @@ private slots:
         a.site.writable().basic.useSealImage = true;
         a.site.writable().basic.keepOwnContents = keepOwnContents;
         a.dialogs.files << dir.filePath(QStringLiteral("現場A"));
-        QVERIFY(a.commands.saveFile());
-        QVERIFY(a.commands.finishSaving());
+        QVERIFY(a.commands.storage().saveFile());
+        QVERIFY(a.commands.storage().finishSaving());
         // The empty site agent field took the default name.
         QCOMPARE(a.editor.field(kSiteAgentColumn), QStringLiteral("高橋次郎"));
         a.site.fileGuard.release();  // the first window closed the site
 
         Editor b;
         b.dialogs.files << dir.filePath(QStringLiteral("現場A.poo"));
-        b.commands.openFile();
+        b.commands.storage().openFile();
         QCOMPARE(b.dialogs.shown.size(), 1);  // the open dialog, no message
         QCOMPARE(b.site.fileName, dir.filePath(QStringLiteral("現場A.poo")));
         QCOMPARE(b.site.records.sheetCount(), 2);
@@ -607,7 +607,7 @@ private slots:
         e.editor.setField(kSiteAgentColumn, before);
         writeSheet(e.commands, 1, QStringLiteral("2021/08/02"));
         e.dialogs.files << dir.filePath(QStringLiteral("a"));
-        QVERIFY(e.commands.saveFile() && e.commands.finishSaving());
+        QVERIFY(e.commands.storage().saveFile() && e.commands.storage().finishSaving());
         QCOMPARE(e.editor.field(kSiteAgentColumn), after);
     }
 
@@ -776,7 +776,7 @@ private slots:
         QVERIFY(writeBytes(path, bytes));
         Editor f;
         f.dialogs.files << path;
-        f.commands.openFile();
+        f.commands.storage().openFile();
         QVERIFY2(f.dialogs.shown.join(QLatin1Char('\n')).contains(QStringLiteral("21/8/12")),
                  qPrintable(f.dialogs.shown.join(QLatin1Char('\n'))));
     }
@@ -834,12 +834,12 @@ private slots:
         e.site.fileName = fileName;
         writeSheet(e.commands, 1, QStringLiteral("2021/08/02"));
         e.editor.setField(kSiteNameColumn, siteName);
-        QVERIFY(!e.commands.saveFile());  // cancelled
+        QVERIFY(!e.commands.storage().saveFile());  // cancelled
         // A cancelled save leaves the site agent as it was.
         QVERIFY(!e.site.basic.defaultSiteAgent.isEmpty());
         QCOMPARE(e.editor.field(kSiteAgentColumn), QString());
         e.site.markSaved();
-        e.commands.openFile();            // cancelled
+        e.commands.storage().openFile();            // cancelled
         QCOMPARE(e.dialogs.shown, QStringList({saveProposal, openProposal}));
         QCOMPARE(e.site.fileName, fileName);
     }
@@ -867,11 +867,11 @@ private slots:
         e.dialogs.saveAnswers << Dialogs::SaveAnswer(answer);
         if (command == QLatin1String("open")) {
             e.dialogs.files << file;
-            e.commands.openFile();
+            e.commands.storage().openFile();
         } else if (command == QLatin1String("recent file")) {
-            e.commands.openNamedFile(file);
+            e.commands.storage().openNamedFile(file);
         } else {
-            e.commands.newSite();
+            e.commands.storage().newSite();
         }
         QCOMPARE(e.dialogs.shown.value(0), QStringLiteral("変更内容を保存しますか？"));
         // Only 開く asks for a file after the question; nothing else is shown.
@@ -907,7 +907,7 @@ private slots:
         writeSheet(e.commands, 2, QStringLiteral("2021/08/03"));
         e.dialogs.saveAnswers << Dialogs::SaveAnswer::Discard;
         e.dialogs.files << path;
-        e.commands.openFile();
+        e.commands.storage().openFile();
         QVERIFY2(e.dialogs.shown.last().startsWith(QStringLiteral("警告:")), qPrintable(e.dialogs.shown.last()));
         // The sheets on screen are still those edited, and still unsaved.
         QCOMPARE(e.site.records.sheetCount(), 2);
@@ -951,7 +951,7 @@ private slots:
             e.site.markSaved();
         e.dialogs.saveAnswers << Dialogs::SaveAnswer(answer);
         e.dialogs.files << (chooseFile ? dir.filePath(QStringLiteral("現場A")) : QString());
-        QCOMPARE(e.commands.confirmUnsavedChanges(), closes);
+        QCOMPARE(e.commands.storage().confirmUnsavedChanges(), closes);
         QCOMPARE(e.dialogs.shown.size(), shown.size());
         for (int i = 0; i < shown.size(); ++i)
             QVERIFY2(e.dialogs.shown.at(i).startsWith(shown.at(i)), qPrintable(e.dialogs.shown.at(i)));
@@ -983,8 +983,8 @@ private slots:
 
         e.dialogs.files << dir.filePath(chosen);
         e.dialogs.answers << true;  // replace what is there
-        QVERIFY(e.commands.saveFile());
-        QVERIFY(!e.commands.finishSaving());
+        QVERIFY(e.commands.storage().saveFile());
+        QVERIFY(!e.commands.storage().finishSaving());
         const QString warning = e.dialogs.shown.last();
         QVERIFY2(warning.startsWith(QStringLiteral("警告:")), qPrintable(warning));
         QVERIFY2(warning.contains(saveNamesFor(dir.filePath(chosen)).dataFile), qPrintable(warning));

@@ -54,7 +54,7 @@ struct Window : MainForms {
             editor.setField(workRowColumn(1, WorkField::Content1), QStringLiteral("配線%1").arg(no));
             editor.setField(workRowColumn(1, WorkField::Actual), QString::number(no));
             editor.setField(kSiteAgentColumn, QStringLiteral("山田太郎"));
-            commands.saveChain();
+            commands.fields().saveChain();
         }
     }
     template<typename T>
@@ -131,7 +131,7 @@ private slots:
     {
         Window w;
         w.addSheets(8);
-        w.main.commands().showListView();
+        w.main.commands().navigator().showListView();
         auto *list = w.find<QTableView>(QStringLiteral("StringGrid2"));
         QVERIFY(list && list->isVisible());
         // A drag over rows 4-5, then a right click on row 7.
@@ -370,7 +370,7 @@ private slots:
                     });
         w.main.findChild<QAction *>(QStringLiteral("N4"))->trigger();
         QVERIFY2(script.done(), qPrintable(script.report()));
-        QVERIFY(w.main.commands().finishSaving());
+        QVERIFY(w.main.commands().storage().finishSaving());
         QVERIFY(!w.site.isModified());
         auto *undo = w.main.findChild<QAction *>(QStringLiteral("Undo"));
         QCOMPARE(undo->text(), QStringLiteral("元に戻す(&U) 現場担当者の入力"));

@@ -153,7 +153,7 @@ private slots:
         SheetCommands &commands = w.main.commands();
         SheetEditor &editor = commands.editor();
         editor.setCurrentNo(QString::number(w.site.records.sheetCount()));
-        commands.loadSheet();
+        commands.navigator().loadSheet();
         QApplication::processEvents();
         auto *totals = w.find<QTableView>(QStringLiteral("StringGrid1"));
         QAbstractItemModel *model = totals->model();

@@ -331,11 +331,11 @@ private:
         switch (op.kind) {
         case Operation::NewSheet: {
             editor().setCurrentNo(QString::number(site().records.sheetCount() + 1));
-            commands().loadSheet();
+            commands().navigator().loadSheet();
             dialogs().dates = {FakeDialogs::picked(dayText(op.a))};
-            command([this] { commands().pickInstructionDate(); });
+            command([this] { commands().fields().pickInstructionDate(); });
             editor().setField(notesColumn(15), QStringLiteral("sheet %1-%2").arg(op.b).arg(op.c));
-            command([this] { commands().fieldLeft(notesColumn(15)); });
+            command([this] { commands().fields().fieldLeft(notesColumn(15)); });
             expect(sheetsOf(site().records).size() == before.size() + 1, QStringLiteral("no sheet was added"));
             expect(without(sheetsOf(site().records), before).size() == 1, QStringLiteral("a sheet changed"));
             break;
@@ -345,7 +345,7 @@ private:
             const QString text = QStringLiteral("t%1").arg(op.b);
             const bool dated = editor().dateLabels().bothErasSet();
             editor().setField(column, text);
-            command([this, column] { commands().fieldLeft(column); });
+            command([this, column] { commands().fields().fieldLeft(column); });
             othersUnchanged(QStringLiteral("a field write"));
             if (dated && onStoredSheet())
                 expect(site().records.cell(current(), column) == text, QStringLiteral("the field was not written"));
@@ -358,9 +358,9 @@ private:
             const bool hadDates = editor().dateLabels().bothErasSet();
             command([this, instruction] {
                 if (instruction)
-                    commands().pickInstructionDate();
+                    commands().fields().pickInstructionDate();
                 else
-                    commands().pickWorkDate();
+                    commands().fields().pickWorkDate();
             });
             othersUnchanged(QStringLiteral("a date pick"));
             const QString inst = editor().field(kInstructionDateColumn);
@@ -381,9 +381,9 @@ private:
             answer(op.yes);
             command([this, &op] {
                 if (op.kind == Operation::Previous)
-                    commands().previousSheet();
+                    commands().navigator().previousSheet();
                 else
-                    commands().nextSheet();
+                    commands().navigator().nextSheet();
             });
             expectSheets(before, QStringLiteral("a move"));
             break;
@@ -391,7 +391,7 @@ private:
         case Operation::DeleteSheet: {
             const bool stored = onStoredSheet();
             answer(op.yes);
-            command([this] { commands().deleteSheet(); });
+            command([this] { commands().sheetList().deleteSheet(); });
             expectSheets(op.yes && stored ? without(before, {currentBefore}) : before, QStringLiteral("削除"));
             break;
         }
@@ -409,7 +409,7 @@ private:
             const bool asked = list.pressedRow() > 0 && list.releasedRow() > 0 && list.rightReleasedRow() > 0
                 && first <= last;
             answer(op.yes);
-            command([this] { commands().deleteRange(); });
+            command([this] { commands().sheetList().deleteRange(); });
             expect(asked == !dialogs().shown.isEmpty(), QStringLiteral("the question was not asked"));
             if (asked) {
                 expect(dialogs().shown.first().contains(QStringLiteral("%1 枚").arg(last - first + 1)),
@@ -426,9 +426,9 @@ private:
             const bool datable = previousRow > 0 && !isBlank(site().records.cell(previousRow, kInstructionDateColumn));
             command([this, &op] {
                 if (op.kind == Operation::CopyPrevious)
-                    commands().copyPreviousSheet();
+                    commands().carryForward().copyPreviousSheet();
                 else
-                    commands().copyTradesOnly();
+                    commands().carryForward().copyTradesOnly();
             });
             othersUnchanged(QStringLiteral("a carry-forward"));
             // The carried lines are stored at once, as the command's own step.
@@ -442,13 +442,13 @@ private:
             break;
         }
         case Operation::CopyStaff:
-            command([this] { commands().copyStaff(); });
+            command([this] { commands().carryForward().copyStaff(); });
             othersUnchanged(QStringLiteral("the staff copy"));
             break;
         case Operation::PastePatrol:
             if (op.yes)
                 commands().carryForward().copyPatrolLines();
-            command([this] { commands().pastePatrolLines(); });
+            command([this] { commands().carryForward().pastePatrolLines(); });
             othersUnchanged(QStringLiteral("Paste"));
             break;
         case Operation::Register:
@@ -559,7 +559,7 @@ private:
             dialogs().files = {path};
             dialogs().answers = {true};
             bool saved = false;
-            command([this, &saved] { saved = commands().saveFile() && commands().finishSaving(); });
+            command([this, &saved] { saved = commands().storage().saveFile() && commands().storage().finishSaving(); });
             if (!saved) {
                 fail(QStringLiteral("the save failed: ") + dialogs().shown.join(QLatin1Char('|')));
                 break;
@@ -572,7 +572,7 @@ private:
             reset();
             site().fileName = path;
             commands().files().readDataFile();
-            commands().loadSheet();
+            commands().navigator().loadSheet();
             site().markSaved();
             readSavedFile(path);
             expectSheets(saved2, QStringLiteral("save and open"));

@@ -30,7 +30,7 @@ void writeSheet(SheetCommands &commands, int no, const QString &date, const QStr
     for (int k = 1; k <= kWorkRowCount; ++k)
         editor.setField(workRowColumn(k, WorkField::Content1), QString());
     editor.setField(workRowColumn(contentRow, WorkField::Content1), content);
-    commands.writeSheet();
+    commands.fields().writeSheet();
 }
 
 // A site with `count` sheets dated 2021/08/01, 08/02, … written through the editor.
@@ -99,7 +99,7 @@ private slots:
         f.editor.setField(kFocusLine1Column, QStringLiteral("墜落・転落災害防止の徹底"));
         f.editor.setField(kSiteNameColumn, QStringLiteral("〇〇〇〇新築工事"));
         f.editor.setField(workRowColumn(1, WorkField::Content1), QStringLiteral("墨出し"));
-        f.commands.writeSheet();
+        f.commands.fields().writeSheet();
         QCOMPARE(f.site.records.cell(1, kNoColumn), QStringLiteral("1"));
         QCOMPARE(f.site.records.sheetCount(), 1);
         QCOMPARE(f.editor.currentNo(), QStringLiteral("1"));
@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(f.site.records.cell(1, 278), QString());
 
         // ▶ opens a new sheet 2 that inherits the focus lines and the site name.
-        f.commands.nextSheet();
+        f.commands.navigator().nextSheet();
         QCOMPARE(f.editor.currentNo(), QStringLiteral("2"));
         QCOMPARE(f.editor.field(kInstructionDateColumn), QString());
         QCOMPARE(f.editor.dateLabels().instructionEra, QString());
@@ -127,7 +127,7 @@ private slots:
         f->editor.setField(kInstructionDateColumn, QString());
         f->editor.setField(kWorkDateColumn, QString());
         f->editor.setField(kWeatherColumn, QStringLiteral("曇り"));
-        f->commands.writeSheet();
+        f->commands.fields().writeSheet();
         QCOMPARE(f->site.records.cell(3, kNoColumn), QStringLiteral("3"));
         QCOMPARE(f->site.records.sheetCount(), 3);
         QCOMPARE(f->editor.currentNo(), QStringLiteral("3"));
@@ -149,7 +149,7 @@ private slots:
         QVERIFY(!model.data(model.index(1, kInstructionDateColumn), Qt::ForegroundRole).isValid());
         QCOMPARE(model.data(model.index(3, kInstructionDateColumn), Qt::DisplayRole).toString(), QString());
         f->editor.setCurrentNo(QStringLiteral("2"));
-        f->commands.loadSheet();
+        f->commands.navigator().loadSheet();
         QVERIFY(!f->editor.currentSheetIsUndated());
     }
 
@@ -157,8 +157,8 @@ private slots:
     {
         auto f = siteWithSheets(2);
         f->editor.setCurrentNo(QStringLiteral("3"));
-        f->commands.loadSheet();
-        f->commands.writeSheet();
+        f->commands.navigator().loadSheet();
+        f->commands.fields().writeSheet();
         QCOMPARE(f->site.records.cell(3, kNoColumn), QString());
         QCOMPARE(f->site.records.sheetCount(), 2);
         QCOMPARE(f->editor.currentNo(), QStringLiteral("3"));
@@ -174,16 +174,16 @@ private slots:
         // A new sheet saved before it has dates (the staff copy, Paste) must
         // not take the last sheet's No.: its next save would overwrite it.
         auto f = siteWithSheets(2);
-        f->commands.nextSheet();
+        f->commands.navigator().nextSheet();
         QCOMPARE(f->editor.currentNo(), QStringLiteral("3"));
-        f->commands.copyStaff();
+        f->commands.carryForward().copyStaff();
         QVERIFY(f->dialogs.shown.isEmpty());
         QCOMPARE(f->editor.currentNo(), QStringLiteral("3"));
         QCOMPARE(f->site.records.sheetCount(), 2);
         f->editor.setField(workRowColumn(1, WorkField::Content1), QStringLiteral("新しい作業"));
         f->editor.setField(kInstructionDateColumn, QStringLiteral("2021/08/03"));
         f->editor.setField(kWorkDateColumn, QStringLiteral("2021/08/03"));
-        f->commands.saveChain();
+        f->commands.fields().saveChain();
         QCOMPARE(f->site.records.sheetCount(), 3);
         QCOMPARE(f->site.records.cell(2, workRowColumn(1, WorkField::Content1)), QStringLiteral("作業2"));
         QCOMPARE(f->site.records.cell(3, workRowColumn(1, WorkField::Content1)), QStringLiteral("新しい作業"));
@@ -197,7 +197,7 @@ private slots:
         writeSheet(f.commands, 2, QStringLiteral("2021/06/04"));
         QCOMPARE(f.editor.currentNo(), QStringLiteral("2"));
         f.editor.setCurrentNo(QStringLiteral("1"));
-        f.commands.writeSheet();
+        f.commands.fields().writeSheet();
         QCOMPARE(f.editor.currentNo(), QStringLiteral("2"));
     }
 
@@ -211,7 +211,7 @@ private slots:
         }
         f.editor.setField(kInstructionDateColumn, QStringLiteral("2021/06/04"));
         f.editor.setField(kWorkDateColumn, QStringLiteral("2021/06/04"));
-        f.commands.writeSheet();
+        f.commands.fields().writeSheet();
         for (int column = 3; column < kColumnCount; ++column) {
             if (isSheetFieldColumn(column)) {
                 QCOMPARE(f.site.records.cell(1, column), QStringLiteral("c%1").arg(column));
@@ -237,7 +237,7 @@ private slots:
         }
         const RecordList &list = f.site.records;
         f.editor.setCurrentNo(QStringLiteral("1"));
-        f.commands.loadSheet();
+        f.commands.navigator().loadSheet();
         // Every field shows a loaded blank as empty, so typed text has no leading space.
         QCOMPARE(f.editor.field(patrolColumn(1)), QString());
         QCOMPARE(f.editor.field(notesColumn(15)), QString());
@@ -249,7 +249,7 @@ private slots:
         QCOMPARE(list.cell(1, sealColumn(1)), blankCell());
         QCOMPARE(f.commands.history().count(), 0);
         f.editor.setField(kWeatherColumn, QStringLiteral("晴れ"));
-        f.commands.writeSheet();
+        f.commands.fields().writeSheet();
         QCOMPARE(list.cell(1, sealColumn(0)), QStringLiteral("鈴木"));
         QCOMPARE(list.cell(1, sealColumn(1)), QStringLiteral("16"));
         QCOMPARE(list.cell(1, sealColumn(7)), QStringLiteral("ＭＳ 明朝"));
@@ -265,7 +265,7 @@ private slots:
         f.site.writable().seal.name = QStringLiteral("高橋");
         writeSheet(f.commands, 2, QStringLiteral("2021/06/05"));
         QCOMPARE(f.site.records.cell(1, sealColumn(0)), QStringLiteral("佐藤"));
-        f.commands.previousSheet();
+        f.commands.navigator().previousSheet();
         QCOMPARE(f.editor.currentNo(), QStringLiteral("1"));
         QCOMPARE(f.site.seal.name, QStringLiteral("佐藤"));
     }
@@ -274,16 +274,16 @@ private slots:
     {
         auto f = siteWithSheets(3);
         f->editor.setCurrentNo(QStringLiteral("1"));
-        f->commands.loadSheet();
-        f->commands.previousSheet();
+        f->commands.navigator().loadSheet();
+        f->commands.navigator().previousSheet();
         QCOMPARE(f->editor.currentNo(), QStringLiteral("1"));
 
         f->editor.setCurrentNo(QStringLiteral("3"));
-        f->commands.loadSheet();
-        f->commands.nextSheet();
+        f->commands.navigator().loadSheet();
+        f->commands.navigator().nextSheet();
         QCOMPARE(f->editor.currentNo(), QStringLiteral("4"));
         // The new sheet has no work content: ▶ goes no further.
-        f->commands.nextSheet();
+        f->commands.navigator().nextSheet();
         QCOMPARE(f->editor.currentNo(), QStringLiteral("4"));
     }
 
@@ -291,10 +291,10 @@ private slots:
     {
         Fixture f;
         writeSheet(f.commands, 1, QStringLiteral("2021/06/04"), QStringLiteral("後片付け"), 12);
-        f.commands.nextSheet();
+        f.commands.navigator().nextSheet();
         QCOMPARE(f.editor.currentNo(), QStringLiteral("1"));
         writeSheet(f.commands, 1, QStringLiteral("2021/06/04"), QStringLiteral("後片付け"), 10);
-        f.commands.nextSheet();
+        f.commands.navigator().nextSheet();
         QCOMPARE(f.editor.currentNo(), QStringLiteral("2"));
     }
 
@@ -302,9 +302,9 @@ private slots:
     {
         auto f = siteWithSheets(3);
         f->editor.setCurrentNo(QStringLiteral("2"));
-        f->commands.loadSheet();
+        f->commands.navigator().loadSheet();
         f->dialogs.answers = {false};
-        f->commands.deleteSheet();
+        f->commands.sheetList().deleteSheet();
         QCOMPARE(f->dialogs.shown, QStringList{QStringLiteral("質問:No.2を削除しますか？")});
         QCOMPARE(f->site.records.sheetCount(), 3);
         QCOMPARE(date(f->site, 2), QStringLiteral("2021/08/02"));
@@ -326,9 +326,9 @@ private slots:
             setSiteCell(f->site, 6, workRowColumn(1, WorkField::Content1), QString());
         const int rowsBefore = f->site.records.rows();
         f->editor.setCurrentNo(QStringLiteral("5"));
-        f->commands.loadSheet();
+        f->commands.navigator().loadSheet();
         f->dialogs.answers = {true};
-        f->commands.deleteSheet();
+        f->commands.sheetList().deleteSheet();
         QCOMPARE(f->site.records.sheetCount(), 9);
         QCOMPARE(f->site.records.rows(), rowsBefore - 1);
         QCOMPARE(date(f->site, 5), QStringLiteral("2021/08/06"));
@@ -342,9 +342,9 @@ private slots:
     {
         auto f = siteWithSheets(4);
         f->editor.setCurrentNo(QStringLiteral("4"));
-        f->commands.loadSheet();
+        f->commands.navigator().loadSheet();
         f->dialogs.answers = {true};
-        f->commands.deleteSheet();
+        f->commands.sheetList().deleteSheet();
         QCOMPARE(f->site.records.sheetCount(), 3);
         QCOMPARE(f->editor.currentNo(), QStringLiteral("3"));
         QCOMPARE(f->editor.field(kInstructionDateColumn), QStringLiteral("2021/08/03"));
@@ -360,11 +360,11 @@ private slots:
             rows->resizeRows(4);
         }
         f->editor.setCurrentNo(QStringLiteral("3"));
-        f->commands.loadSheet();
-        f->commands.nextSheet();
+        f->commands.navigator().loadSheet();
+        f->commands.navigator().nextSheet();
         QCOMPARE(f->editor.currentNo(), QStringLiteral("4"));
         f->dialogs.answers = {true};
-        f->commands.deleteSheet();
+        f->commands.sheetList().deleteSheet();
         QCOMPARE(f->site.records.sheetCount(), 3);
         for (int r = 1; r <= 3; ++r)
             QCOMPARE(date(f->site, r), QStringLiteral("2021/08/0%1").arg(r));
@@ -400,11 +400,11 @@ private slots:
         auto f = siteWithSheets(3);
         // A new sheet dated before all others becomes sheet 1.
         f->editor.setCurrentNo(QStringLiteral("4"));
-        f->commands.loadSheet();
+        f->commands.navigator().loadSheet();
         f->editor.setField(kInstructionDateColumn, QStringLiteral("2021/07/31"));
         f->editor.setField(kWorkDateColumn, QStringLiteral("2021/07/31"));
         f->editor.setField(workRowColumn(1, WorkField::Content1), QStringLiteral("準備"));
-        f->commands.saveChain();
+        f->commands.fields().saveChain();
         QCOMPARE(f->editor.currentNo(), QStringLiteral("1"));
         QCOMPARE(f->site.records.sheetCount(), 4);
         QCOMPARE(f->editor.field(workRowColumn(1, WorkField::Content1)), QStringLiteral("準備"));
@@ -418,7 +418,7 @@ private slots:
         Fixture f;
         f.editor.setCurrentNo(QStringLiteral("1"));
         f.dialogs.dates = {FakeDialogs::picked(QStringLiteral("2021/06/04"))};
-        f.commands.pickInstructionDate();
+        f.commands.fields().pickInstructionDate();
         QCOMPARE(f.editor.field(kWorkDateColumn), QStringLiteral("2021/06/05"));
         QCOMPARE(f.editor.dateLabels().workEra, QStringLiteral("令和3年6月5日"));
         QCOMPARE(f.editor.dateLabels().workWeekday, QStringLiteral("土"));
@@ -433,7 +433,7 @@ private slots:
         Fixture f;
         f.editor.setCurrentNo(QStringLiteral("1"));
         f.dialogs.dates = {FakeDialogs::picked(QStringLiteral("2021/06/01"))};
-        f.commands.pickWorkDate();
+        f.commands.fields().pickWorkDate();
         QCOMPARE(f.editor.field(kInstructionDateColumn), QStringLiteral("2021/05/31"));
         QCOMPARE(f.editor.dateLabels().instructionWeekday, QStringLiteral("月"));
         QCOMPARE(f.site.records.cell(1, kNoColumn), QStringLiteral("1"));
@@ -446,9 +446,9 @@ private slots:
         f.dialogs.dates = {FakeDialogs::picked(QStringLiteral("2021/06/04")),
                            FakeDialogs::picked(QStringLiteral("2021/06/01")),
                            FakeDialogs::picked(QStringLiteral("2021/06/09"))};
-        f.commands.pickInstructionDate();
+        f.commands.fields().pickInstructionDate();
         f.dialogs.shown.clear();
-        f.commands.pickWorkDate();  // before the instruction date: the work date stays
+        f.commands.fields().pickWorkDate();  // before the instruction date: the work date stays
         QCOMPARE(f.editor.field(kWorkDateColumn), QStringLiteral("2021/06/05"));
         QCOMPARE(f.editor.dateLabels().workEra, QStringLiteral("令和3年6月5日"));
         QCOMPARE(f.editor.dateLabels().workWeekday, QStringLiteral("土"));
@@ -461,8 +461,8 @@ private slots:
         g.editor.setCurrentNo(QStringLiteral("1"));
         g.dialogs.dates = {FakeDialogs::picked(QStringLiteral("2021/06/04")),
                            FakeDialogs::picked(QStringLiteral("2021/06/09"))};
-        g.commands.pickInstructionDate();
-        g.commands.pickInstructionDate();  // after the work date 06/05: the sheet keeps 06/04
+        g.commands.fields().pickInstructionDate();
+        g.commands.fields().pickInstructionDate();  // after the work date 06/05: the sheet keeps 06/04
         QCOMPARE(g.editor.field(kInstructionDateColumn), QStringLiteral("2021/06/04"));
         QCOMPARE(g.editor.dateLabels().instructionEra, QStringLiteral("令和3年6月4日"));
         QCOMPARE(g.editor.field(kWorkDateColumn), QStringLiteral("2021/06/05"));
@@ -475,7 +475,7 @@ private slots:
         Fixture f;
         f.editor.setCurrentNo(QStringLiteral("1"));
         f.dialogs.dates = {DatePick{false, QStringLiteral("        年    月     日"), QStringLiteral("2021/06/04")}};
-        f.commands.pickInstructionDate();
+        f.commands.fields().pickInstructionDate();
         QCOMPARE(f.editor.field(kInstructionDateColumn), QString());
         QCOMPARE(f.site.records.cell(1, kNoColumn), QString());
     }
@@ -485,7 +485,7 @@ private slots:
         Fixture f;
         f.editor.setCurrentNo(QStringLiteral("1"));
         f.dialogs.dates = {DatePick{true, QStringLiteral("?"), QStringLiteral("2021/13/45")}};
-        f.commands.pickInstructionDate();
+        f.commands.fields().pickInstructionDate();
         QCOMPARE(f.editor.field(kInstructionDateColumn), QString());
         QCOMPARE(f.dialogs.shown.size(), 2);
         QVERIFY(f.dialogs.shown.last().startsWith(QStringLiteral("警告:")));
@@ -495,9 +495,9 @@ private slots:
         auto g = siteWithSheets(2);
         setSiteCell(g->site, 2, kWorkDateColumn, QStringLiteral("2021/99/99"));
         g->editor.setCurrentNo(QStringLiteral("1"));
-        g->commands.loadSheet();
+        g->commands.navigator().loadSheet();
         g->editor.setField(kSiteNameColumn, QStringLiteral("現場"));
-        g->commands.writeSheet();
+        g->commands.fields().writeSheet();
         QCOMPARE(g->site.records.cell(1, kSiteNameColumn), QStringLiteral("現場"));
     }
 
@@ -508,14 +508,14 @@ private slots:
         auto f = siteWithSheets(3);
         setSiteCell(f->site, 2, kInstructionDateColumn, QStringLiteral("2021-08-02"));
         f->editor.setCurrentNo(QStringLiteral("1"));
-        f->commands.loadSheet();
+        f->commands.navigator().loadSheet();
         f->dialogs.shown.clear();
-        f->commands.nextSheet();
+        f->commands.navigator().nextSheet();
         QCOMPARE(f->editor.currentNo(), QStringLiteral("2"));
         QCOMPARE(f->dialogs.shown.size(), 1);
         QVERIFY(f->dialogs.shown.first().contains(QStringLiteral("2021-08-02")));
         QCOMPARE(f->editor.field(workRowColumn(1, WorkField::Content1)), QStringLiteral("作業2"));
-        f->commands.fieldLeft(workRowColumn(1, WorkField::Content1));
+        f->commands.fields().fieldLeft(workRowColumn(1, WorkField::Content1));
         QCOMPARE(f->site.records.cell(2, workRowColumn(1, WorkField::Content1)), QStringLiteral("作業2"));
         QCOMPARE(f->site.records.cell(1, workRowColumn(1, WorkField::Content1)), QStringLiteral("作業1"));
     }
@@ -525,8 +525,8 @@ private slots:
         Fixture f;
         f.dialogs.dates = {FakeDialogs::picked(QStringLiteral("2021/06/04"))};
         f.editor.setCurrentNo(QStringLiteral("1"));
-        f.commands.setInputDialogShowing(true);
-        f.commands.pickInstructionDate();
+        f.commands.fields().setInputDialogShowing(true);
+        f.commands.fields().pickInstructionDate();
         f.editor.setField(kWorkDateColumn, QString());
         f.editor.showEraDates();
         QCOMPARE(f.editor.dateLabels().workEra, QString());
@@ -540,7 +540,7 @@ private slots:
         Fixture f;
         f.editor.setCurrentNo(QStringLiteral("1"));
         f.editor.setField(kSiteNameColumn, QStringLiteral("現場A"));
-        f.commands.fieldLeft(kSiteNameColumn);
+        f.commands.fields().fieldLeft(kSiteNameColumn);
         QCOMPARE(f.site.records.cell(1, kSiteNameColumn), QString());  // no dates yet: nothing written
 
         f.editor.setField(kSiteAgentColumn, QStringLiteral("鈴木"));
@@ -558,14 +558,14 @@ private slots:
 
         // Typing a weather without an instruction date opens the date picker.
         f.dialogs.dates = {FakeDialogs::picked(QStringLiteral("2021/06/04"))};
-        f.commands.weatherEdited(QStringLiteral("晴"));
+        f.commands.fields().weatherEdited(QStringLiteral("晴"));
         QCOMPARE(f.dialogs.shown, QStringList{QStringLiteral("カレンダー")});
         QCOMPARE(f.site.records.cell(1, kSiteNameColumn), QStringLiteral("〇〇〇〇新築工事"));
         QCOMPARE(f.site.records.cell(1, kWeatherColumn), QStringLiteral("晴"));
 
         // With both dates set, leaving a field writes the sheet.
         f.editor.setField(kSiteNameColumn, QStringLiteral("現場B"));
-        f.commands.fieldLeft(kSiteNameColumn);
+        f.commands.fields().fieldLeft(kSiteNameColumn);
         QCOMPARE(f.site.records.cell(1, kSiteNameColumn), QStringLiteral("現場B"));
     }
 
@@ -575,10 +575,10 @@ private slots:
         setSiteCell(f->site, 1, kSiteAgentColumn, QStringLiteral("山田"));
         setSiteCell(f->site, 1, siteStaffColumn(4), QStringLiteral("伊藤"));
         f->editor.setCurrentNo(QStringLiteral("2"));
-        f->commands.loadSheet();
+        f->commands.navigator().loadSheet();
         f->editor.setField(kInstructionDateColumn, QStringLiteral("2021/08/02"));
         f->editor.setField(kWorkDateColumn, QStringLiteral("2021/08/02"));
-        f->commands.copyStaff();
+        f->commands.carryForward().copyStaff();
         QCOMPARE(f->editor.field(kSiteAgentColumn), QStringLiteral("山田"));
         QCOMPARE(f->site.records.cell(2, siteStaffColumn(4)), QStringLiteral("伊藤"));
         QCOMPARE(f->site.records.sheetCount(), 2);

@@ -43,7 +43,7 @@ int main(int argc, char *argv[])
     SheetCommands commands(site, dialogs);
     if (!commands.files().readDataFile(arguments[1]))
         return 3;
-    commands.loadSheet();
+    commands.navigator().loadSheet();
     site.markSaved();
     RecoveryWriter recovery(site, dialogs, arguments[2],
                             RecoveryWriter::Timing{arguments[4].toInt(), arguments[5].toInt()});
@@ -55,7 +55,7 @@ int main(int argc, char *argv[])
     SheetEditor &editor = commands.editor();
     if (typing) {
         editor.setCurrentNo(QString::number(typedSheet));
-        commands.loadSheet();
+        commands.navigator().loadSheet();
     }
     QTimer next;
     next.setSingleShot(true);
@@ -63,11 +63,11 @@ int main(int argc, char *argv[])
         const int sheet = typing ? typedSheet : int(random.bounded(sheets)) + 1;
         if (!typing) {
             editor.setCurrentNo(QString::number(sheet));
-            commands.loadSheet();
+            commands.navigator().loadSheet();
         }
         editor.setField(notesColumn(1), QStringLiteral("E%1").arg(++edit));
         if (!typing)
-            commands.writeSheet();
+            commands.fields().writeSheet();
         std::printf("EDIT %d %d %lld\n", edit, sheet, monotonicMs());
         std::fflush(stdout);
         next.start(int(random.bounded(10, 120)));

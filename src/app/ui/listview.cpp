@@ -86,7 +86,7 @@ ListView::ListView(SheetCommands &commands, QWidget *parent)
     titleFont.setBold(true);
     title->setFont(titleFont);
     connect(makeButton(this, QStringLiteral("Button2"), QStringLiteral("戻る"), QRect(289, 7, 46, 30)),
-            &QPushButton::clicked, this, [this] { m_commands.showSheetView(); });
+            &QPushButton::clicked, this, [this] { m_commands.navigator().showSheetView(); });
     addLabel(this, QStringLiteral("Label12"), QStringLiteral("日付検索 : "), QRect(393, 8, 80, 30));
     m_searched = addLabel(this, QStringLiteral("Label13"), {}, QRect(473, 8, 110, 30));
     connect(makeButton(this, QStringLiteral("Button16"), QStringLiteral("Click"), QRect(585, 8, 60, 30)),
@@ -136,7 +136,7 @@ void ListView::buildList()
     m_popup->setObjectName(QStringLiteral("PopupMenu1"));
     QAction *remove = m_popup->addAction(QStringLiteral("削除"));
     remove->setObjectName(QStringLiteral("N1"));
-    connect(remove, &QAction::triggered, this, [this] { m_commands.deleteRange(); });
+    connect(remove, &QAction::triggered, this, [this] { m_commands.sheetList().deleteRange(); });
 }
 
 void ListView::buildPreview()
@@ -172,19 +172,19 @@ void ListView::buildOptions()
     hidden->setObjectName(QStringLiteral("GroupBox1"));
     hidden->setGeometry(10, 10, 335, 110);
     for (int i = 0; i < 5; ++i) {
-        auto *box = new QCheckBox(SettingsCommands::printOptionCaption(i), hidden);
+        auto *box = new QCheckBox(PrintOptionCommands::caption(i), hidden);
         box->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
         box->setGeometry(12 + 108 * (i % 3), 28 + 36 * (i / 3), 104, 28);
         m_options.append(box);
     }
-    auto *order = new QCheckBox(SettingsCommands::printOptionCaption(5), panel);
+    auto *order = new QCheckBox(PrintOptionCommands::caption(5), panel);
     order->setObjectName(QStringLiteral("CheckBox6"));
     order->setGeometry(12, 126, 335, 26);
     m_options.append(order);
-    SettingsCommands &settings = m_commands.settings();
+    PrintOptionCommands &options = m_commands.printOptions();
     for (int i = 0; i < m_options.size(); ++i)
-        connect(m_options[i], &QCheckBox::toggled, &settings, [&settings, i](bool on) { settings.setPrintOption(i, on); });
-    connect(&settings, &SettingsCommands::changed, this, [this](const SiteChange &change) {
+        connect(m_options[i], &QCheckBox::toggled, this, [&options, i](bool on) { options.setPrintOption(i, on); });
+    connect(&m_commands, &CommandCore::changed, this, [this](const SiteChange &change) {
         if (change.has(SiteChange::PrintOptions) || change.has(SiteChange::Seal))
             showPrintOptions();
     });
@@ -292,14 +292,14 @@ bool ListView::eventFilter(QObject *watched, QEvent *event)
                     m_popup->popup(window()->frameGeometry().topLeft() + m_list->pos() + inGrid + QPoint(20, 40));
                 }
             } else {
-                m_commands.openListRow();
+                m_commands.navigator().openListRow();
                 return true;
             }
         }
     } else if (event->type() == QEvent::KeyPress && watched == m_list) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            m_commands.openListRow();
+            m_commands.navigator().openListRow();
             return true;
         }
         static const int cursorKeys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home,

@@ -113,7 +113,7 @@ void Printing::print()
     };
     QList<int> printedSheets;
     if (runPrint(m_site, request(), m_dialogs, choose, &printedSheets) == PrintOutcome::Printed)
-        m_commands.sheetsPrinted(printedSheets);
+        m_commands.sheetList().sheetsPrinted(printedSheets);
     emit printed();
 }
 

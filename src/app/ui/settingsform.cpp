@@ -90,7 +90,7 @@ SettingsForm::SettingsForm(Site &site, SheetCommands &commands, Dialogs &dialogs
         page->setGeometry(0, 46, 720, 514);
 
     connect(&m_lists, &MasterListEditor::changed, this, &SettingsForm::redraw);
-    connect(&m_commands.settings(), &SettingsCommands::changed, this, &SettingsForm::showSettingsChange);
+    connect(&m_commands, &CommandCore::changed, this, &SettingsForm::showSettingsChange);
     connect(&m_lists, &MasterListEditor::closeRequested, this, &QDialog::accept);
     connect(&m_commands.files(), &FileOperations::settingsSaved, this, &SettingsForm::flashSaved);
     connect(&m_commands.files(), &FileOperations::dataFileOpened, this, &SettingsForm::showLoadedWorkers);
@@ -322,10 +322,10 @@ QWidget *SettingsForm::buildBasicPage()
         const BasicText field = setting.field;
         // Each key is in the site at once (and so in the recovery copy); the
         // keys typed until the field is left are one step.
-        connect(edit, &QLineEdit::textEdited, &settings,
+        connect(edit, &QLineEdit::textEdited, this,
                 [&settings, field](const QString &text) { settings.typeBasicText(field, text); });
-        connect(edit, &SheetLineEdit::left, &settings, &SettingsCommands::endTyping);
-        connect(edit, &SheetLineEdit::doubleClicked, &settings, [&settings, edit, field] {
+        connect(edit, &SheetLineEdit::left, this, [&settings] { settings.endTyping(); });
+        connect(edit, &SheetLineEdit::doubleClicked, this, [&settings, edit, field] {
             edit->clear();
             settings.endTyping();
             settings.typeBasicText(field, {});
@@ -361,7 +361,7 @@ QWidget *SettingsForm::buildBasicPage()
         box->setObjectName(QString::fromLatin1(setting.name));
         box->setGeometry(setting.geometry);
         const BasicFlag flag = setting.flag;
-        connect(box, &QCheckBox::toggled, &settings, [&settings, flag](bool on) { settings.setBasicFlag(flag, on); });
+        connect(box, &QCheckBox::toggled, this, [&settings, flag](bool on) { settings.setBasicFlag(flag, on); });
         m_basicFlags.append({box, setting.value});
     }
     connect(makeButton(page, QStringLiteral("Button5"), QStringLiteral("保存"), QRect(20, 420, 140, 36)),
@@ -561,7 +561,7 @@ void SettingsForm::buildSealSection(QWidget *page)
     use->setObjectName(QStringLiteral("CheckBox4"));
     use->setGeometry(10, 272, 255, 40);
     use->setStyleSheet(QStringLiteral("QCheckBox { font-size: 11px; }"));
-    connect(use, &QCheckBox::clicked, &m_commands.settings(), &SettingsCommands::setSealUse);
+    connect(use, &QCheckBox::clicked, this, [this](bool on) { m_commands.settings().setSealUse(on); });
     m_sealUse = use;
 
     connect(&m_seal, &SealMaker::previewChanged, this, &SettingsForm::redrawSeal);
