@@ -88,7 +88,7 @@ MainWindow::MainWindow(Site &site, QWidget *parent)
     m_listView = new ListView(*m_commands, client);
     m_listView->move(0, 0);
 
-    m_totalsModel = new TotalsModel(m_site, *m_editor, this);
+    m_totalsModel = new TotalsModel(*m_commands, this);
     QTableView *totals = m_sheetView->totalsTable();
     totals->setModel(m_totalsModel);
 
@@ -115,11 +115,8 @@ MainWindow::MainWindow(Site &site, QWidget *parent)
     connect(m_listView, &ListView::tradeReportRequested, trades, &TradeReportWindow::openRange);
     bindSheetFields();
     bindSheetButtons();
-    connect(m_editor, &SheetEditor::sheetChanged, this, &MainWindow::redrawSheet);
-    connect(m_commands.get(), &CommandCore::changed, this, [this](const SiteChange &change) {
-        if (change.has(SiteChange::Titles) || change.has(SiteChange::Seal))
-            showSettingsOnSheet();
-    });
+    connect(m_commands.get(), &CommandCore::changed, this, &MainWindow::showChange);
+    showCaption();
     connect(&m_commands->viewState(), &ViewState::viewChanged, this, &MainWindow::showView);
     // A save over a file read only in part ends its mark in the title.
     connect(&m_commands->files(), &FileOperations::saveFinished, this, &MainWindow::showCaption);
@@ -484,6 +481,7 @@ void MainWindow::activate()
         m_settings->lists().setField(MasterListEditor::Field::WorkerNo, QStringLiteral("1"));
     m_editor->setCurrentNo(QString::number(m_site.records.sheetCount()));
     m_editor->refreshView();
+    showCaption();
     totals->setCurrentIndex(m_totalsModel->index(0, kTotalsColumns));
     totals->scrollToTop();
     m_sheetView->controls().sameAsYesterday->setFocus();
@@ -505,6 +503,20 @@ void MainWindow::showInstructionDate()
     era->setToolTip(undated ? QStringLiteral("指示日を選んでください。") : QString());
 }
 
+// Each part of the window follows only what changed of what it shows.
+void MainWindow::showChange(const SiteChange &change)
+{
+    if (change.has(SiteChange::CurrentSheet))
+        redrawSheet();
+    if (change.has(SiteChange::Titles) || change.has(SiteChange::Seal))
+        showSettingsOnSheet();
+    if (change.has(SiteChange::ListView) || change.has(SiteChange::Sheets) || change.has(SiteChange::PrintOptions)
+        || change.has(SiteChange::Seal))
+        m_listView->redraw();
+    if (change.has(SiteChange::FileState) || change.has(SiteChange::Sheets))
+        showCaption();
+}
+
 void MainWindow::redrawSheet()
 {
     for (auto it = m_sheetView->fields().cbegin(); it != m_sheetView->fields().cend(); ++it) {
@@ -522,9 +534,6 @@ void MainWindow::redrawSheet()
     c.workEra->setText(dates.workEra);
     c.instructionWeekday->setText(dates.instructionWeekday);
     c.workWeekday->setText(dates.workWeekday);
-    showSettingsOnSheet();
-    m_listView->redraw();
-    showCaption();
 }
 
 // What the sheet shows of the settings: the titles and the seal in use.

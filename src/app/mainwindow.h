@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editing/sitechange.h"
+
 #include "app/messagedialogs.h"
 
 #include <QMainWindow>
@@ -62,6 +64,7 @@ private:
     int typedIntoWorkLine(QObject *watched, const QKeyEvent *key) const;
     void redrawSheet();
     void showSettingsOnSheet();
+    void showChange(const SiteChange &change);
     void showCaption();
     void buildHelpMenu();
     void showRecentFiles();

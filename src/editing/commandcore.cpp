@@ -13,6 +13,7 @@
 #include "editing/viewstate.h"
 
 #include <optional>
+#include <utility>
 
 namespace nippo {
 
@@ -74,19 +75,45 @@ CommandCore::CommandCore(Site &site, Dialogs &dialogs, QObject *parent)
       m_files(std::make_unique<FileOperations>(site, *m_editor, *m_viewState, dialogs)),
       m_carryForward(std::make_unique<CarryForward>(site, *m_editor, dialogs))
 {
-    // Every sheet loaded makes the whole list the range of the list view.
-    connect(m_editor.get(), &SheetEditor::sheetLoaded, m_viewState.get(),
-            [this] { m_viewState->setWholeRange(m_site.records.sheetCount()); });
+    // Every sheet loaded makes the whole list the range of the list view, and
+    // brings its own seal settings into use.
+    connect(m_editor.get(), &SheetEditor::sheetLoaded, m_viewState.get(), [this] {
+        m_viewState->setWholeRange(m_site.records.sheetCount());
+        notify(SiteChange::of(SiteChange::ListView | SiteChange::Seal));
+    });
     m_history.setUndoLimit(kHistorySteps);
     // Sheets replaced whole (a file read) leave nothing to undo.
     connect(&m_site.m_records, &RecordList::replaced, &m_history, &QUndoStack::clear);
     connect(&m_history, &QUndoStack::indexChanged, this, &CommandCore::historyChanged);
     connect(m_editor.get(), &SheetEditor::typingChanged, this, &CommandCore::historyChanged);
-    connect(m_editor.get(), &SheetEditor::fieldEdited, this, &CommandCore::typed);
+    connect(m_editor.get(), &SheetEditor::fieldEdited, this, [this] {
+        emit typed();
+        notify(SiteChange::of(SiteChange::CurrentSheet));
+    });
+    // What the views are told: the rows the list's model reports, the sheet
+    // on screen, the list view's state, the file's state.
+    RecordList &rows = m_site.m_records;
+    connect(&rows, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+        notify(SiteChange::rows(topLeft.row() + 1, bottomRight.row() + 1));
+    });
+    connect(&rows, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation orientation) {
+        if (orientation == Qt::Horizontal)
+            notify(SiteChange::rows(0, 0));
+    });
+    connect(&rows, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int) { notify(SiteChange::rows(first + 1, m_site.records.rows())); });
+    connect(&rows, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex &, int first, int) { notify(SiteChange::rows(first + 1, m_site.records.rows())); });
+    connect(&rows, &QAbstractItemModel::modelReset, this,
+            [this] { notify(SiteChange::rows(0, m_site.records.rows())); });
+    connect(m_editor.get(), &SheetEditor::sheetChanged, this, [this] { notify(SiteChange::of(SiteChange::CurrentSheet)); });
+    connect(m_viewState.get(), &ViewState::listChanged, this, [this] { notify(SiteChange::of(SiteChange::ListView)); });
+    connect(m_files.get(), &FileOperations::dataFileOpened, this, [this] { notify(SiteChange::all()); });
     qRegisterMetaType<nippo::SiteChange>();
     connect(m_files.get(), &FileOperations::saveFinished, this, [this](bool ok) {
         if (!ok)
             m_history.resetClean();
+        notify(SiteChange::of(SiteChange::FileState));
     });
 }
 
@@ -108,6 +135,7 @@ CommandGroup::CommandGroup(CommandCore &core)
 bool CommandCore::run(const QString &name, const std::function<void(RecordList &rows)> &work,
                         const QString &failureMessage)
 {
+    const Batch batch(*this);
     QString message;
     bool outer = false;
     {
@@ -139,6 +167,7 @@ void CommandCore::push(const QString &name, ListJournal journal, const QString &
 
 void CommandCore::restore(const std::function<void()> &replay, const QString &no)
 {
+    const Batch batch(*this);
     RecordList &rows = m_site.m_records;
     {
         auto reset = rows.change();
@@ -162,6 +191,7 @@ bool CommandCore::storeTyping()
 void CommandCore::runSettings(const QString &name, const std::function<void(Site::Writable &settings)> &change,
                               const QString &typing)
 {
+    const Batch batch(*this);
     // Typing on the sheet not yet stored comes first, as a step of its own.
     storeTyping();
     const SettingsState before = m_site.settingsState();
@@ -173,14 +203,29 @@ void CommandCore::runSettings(const QString &name, const std::function<void(Site
         return;
     m_history.push(
         new ChangeSettings(name, before, after, typing, [this](const SettingsState &state) { applySettings(state); }));
-    emit changed(parts);
+    notify(parts);
 }
 
 void CommandCore::applySettings(const SettingsState &state)
 {
     const SiteChange parts = SiteChange::between(m_site.settingsState(), state);
     m_site.writable().restore(state);
-    emit changed(parts);
+    notify(parts);
+}
+
+void CommandCore::notify(const SiteChange &change)
+{
+    if (m_batches > 0) {
+        m_pending.merge(change);
+        return;
+    }
+    emit changed(change);
+}
+
+void CommandCore::flushChanges()
+{
+    if (!m_pending.isEmpty())
+        emit changed(std::exchange(m_pending, SiteChange()));
 }
 
 // --- typing kept for the recovery copy ------------------------------------------------
@@ -202,6 +247,7 @@ SiteContent CommandCore::contentWithTyping(bool *recount) const
 
 void CommandCore::undo()
 {
+    const Batch batch(*this);
     const bool typed = m_editor->hasUnwrittenEdits();
     const int before = m_history.index();
     storeTyping();
@@ -216,6 +262,7 @@ void CommandCore::undo()
 
 void CommandCore::redo()
 {
+    const Batch batch(*this);
     storeTyping();
     if (m_history.canRedo())
         m_history.redo();

@@ -73,6 +73,26 @@ public:
     // The site as it is now is what its file holds: the history's clean state.
     void markClean() { m_history.setClean(); }
 
+    // Tells the views what changed: at once, or when the command, undo or
+    // redo under way ends, as one change.
+    void notify(const SiteChange &change);
+    // While one lives, changes are gathered and told once when the last ends.
+    class Batch
+    {
+    public:
+        explicit Batch(CommandCore &core) : m_core(core) { ++m_core.m_batches; }
+        ~Batch()
+        {
+            if (--m_core.m_batches == 0)
+                m_core.flushChanges();
+        }
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        CommandCore &m_core;
+    };
+
     // --- history -----------------------------------------------------------
     void undo();  // 元に戻す
     void redo();  // やり直し
@@ -103,6 +123,7 @@ private:
     void push(const QString &name, ListJournal journal, const QString &noBefore);
     void restore(const std::function<void()> &replay, const QString &no);
     void applySettings(const SettingsState &state);
+    void flushChanges();
 
     Site &m_site;
     Dialogs &m_dialogs;
@@ -115,6 +136,8 @@ private:
     std::unique_ptr<CarryForward> m_carryForward;
     QUndoStack m_history;
     int m_depth = 0;
+    int m_batches = 0;
+    SiteChange m_pending;
     bool m_recoveryFollowed = false;
     LineDraft m_lineDraft;
 };

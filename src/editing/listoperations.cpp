@@ -32,7 +32,7 @@ void ListOperations::listPressed(int row, int column, bool leftButton)
         m_pressedRow = row;
     if (isSheetRow(m_pressedRow))
         m_viewState.setRangeFirst(QString::number(m_pressedRow));
-    m_editor.refreshView();
+    emit m_viewState.listChanged();
 }
 
 void ListOperations::listReleased(int row, int column, bool rightButton)
@@ -59,7 +59,7 @@ void ListOperations::computePeriodTotals()
     } catch (const ConversionError &error) {
         m_dialogs.warn(error.message());
     }
-    m_editor.refreshView();
+    emit m_viewState.listChanged();
 }
 
 int ListOperations::rowToOpen() const
@@ -74,7 +74,7 @@ void ListOperations::selectAllSheets()
 {
     m_viewState.setRangeFirst(QStringLiteral("1"));
     m_viewState.setRangeLast(QString::number(m_site.records.sheetCount()));
-    m_editor.refreshView();
+    emit m_viewState.listChanged();
 }
 
 // 日付検索
@@ -98,7 +98,7 @@ void ListOperations::searchDate()
     emit m_viewState.listRowShown(shown);
     if (found == 0)
         m_searchFailed = true;
-    m_editor.refreshView();
+    emit m_viewState.listChanged();
     if (found == 0)
         m_dialogs.inform(QStringLiteral("検索した日付のデーターはありませんでした。"));
 }

@@ -39,6 +39,7 @@ bool StorageService::overwriteFile()
 
 void StorageService::newSite()
 {
+    const CommandCore::Batch batch(m_core);
     if (!confirmUnsavedChanges())
         return;
     m_files->startNewSite();
@@ -105,6 +106,8 @@ bool StorageService::readAndOpen(const QString &path)
 // and lists handed to the forms.
 void StorageService::openReadFile()
 {
+    const CommandCore::Batch batch(m_core);
+    m_core.notify(SiteChange::all());
     m_list->showFirstSheet();
     m_navigator.loadSheet();
     m_files->handOverMasterData(true);
@@ -113,6 +116,8 @@ void StorageService::openReadFile()
 
 void StorageService::openFileFromCommandLine(const QString &path)
 {
+    const CommandCore::Batch batch(m_core);
+    m_core.notify(SiteChange::all());
     m_site.fileName = path;
     m_files->readDataFile();
     m_list->showFirstSheet();

@@ -31,6 +31,8 @@ signals:
     void listRowShown(int row);
     // Focus should go to 昨日と同じ.
     void focusCarryForwardRequested();
+    // The list view's range, preview, search or period totals changed.
+    void listChanged();
 
 private:
     View m_view = View::Sheet;

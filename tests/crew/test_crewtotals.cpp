@@ -520,7 +520,7 @@ private slots:
         test::FakeDialogs dialogs;
         SheetCommands commands(site, dialogs);
         SheetEditor &editor = commands.editor();
-        TotalsModel model(site, editor);
+        TotalsModel model(commands);
         editor.setCurrentNo(QString::number(sheets.size()));
         commands.navigator().loadSheet();
 

@@ -2,16 +2,20 @@
 
 #include "common/text.h"
 #include "document/recordlayout.h"
+#include "editing/commandcore.h"
 #include "editing/sheeteditor.h"
 #include "document/site.h"
 
 namespace nippo {
 
-TotalsModel::TotalsModel(const Site &site, SheetEditor &editor, QObject *parent)
-    : QAbstractTableModel(parent), m_site(site), m_editor(editor)
+TotalsModel::TotalsModel(CommandCore &commands, QObject *parent)
+    : QAbstractTableModel(parent), m_site(commands.site()), m_editor(commands.editor())
 {
     m_layout = TotalsLayout::fromStored(m_stored);
-    connect(&m_editor, &SheetEditor::sheetChanged, this, &TotalsModel::refresh);
+    connect(&commands, &CommandCore::changed, this, [this](const SiteChange &change) {
+        if (change.has(SiteChange::CurrentSheet) || change.has(SiteChange::Totals))
+            refresh();
+    });
     refresh();
 }
 

@@ -7,6 +7,7 @@
 
 namespace nippo {
 
+class CommandCore;
 class SheetEditor;
 class Site;
 
@@ -17,7 +18,7 @@ class TotalsModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    TotalsModel(const Site &site, SheetEditor &editor, QObject *parent = nullptr);
+    TotalsModel(CommandCore &commands, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -17,8 +17,9 @@ constexpr int kPreviewColumns = 3;
 WorkPreviewModel::WorkPreviewModel(SheetCommands &commands, QObject *parent)
     : QAbstractTableModel(parent), m_commands(commands)
 {
-    connect(&m_commands.editor(), &SheetEditor::sheetChanged, this, [this] {
-        emit dataChanged(index(0, 0), index(kPreviewRows - 1, kPreviewColumns - 1));
+    connect(&m_commands, &CommandCore::changed, this, [this](const SiteChange &change) {
+        if (change.has(SiteChange::ListView) || change.has(SiteChange::Sheets))
+            emit dataChanged(index(0, 0), index(kPreviewRows - 1, kPreviewColumns - 1));
     });
 }
 
