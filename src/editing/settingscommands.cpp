@@ -1,5 +1,6 @@
 #include "settingscommands.h"
 
+#include "document/fieldschema.h"
 #include "editing/sheetcommands.h"
 #include "editing/sheethistory.h"
 
@@ -62,8 +63,8 @@ QString SettingsCommands::caption(BasicText field)
 {
     switch (field) {
     case BasicText::Company: return QStringLiteral("会社名");
-    case BasicText::Inspector: return QStringLiteral("点検[朱書]");
-    case BasicText::DefaultSiteAgent: return QStringLiteral("現場代理人");
+    case BasicText::Inspector: return captionOf(SheetField::Inspection);
+    case BasicText::DefaultSiteAgent: return captionOf(SheetField::SiteAgent);
     case BasicText::Title: return QStringLiteral("表示名 1");
     case BasicText::Subtitle: break;
     }
@@ -83,9 +84,11 @@ QString SettingsCommands::caption(BasicFlag flag)
 
 QString SettingsCommands::printOptionCaption(int index)
 {
-    static const char *const captions[] = {"確認(ｻｲﾝ )", "点検(朱書)", "現場代理人", "主任技術者", "現場担当者",
-                                           "【印刷】【Excel変換】とも日付が古いのを下にする"};
-    return index >= 0 && index < int(std::size(captions)) ? QString::fromUtf8(captions[index]) : QString();
+    static const SheetField hidden[] = {SheetField::Confirmation, SheetField::Inspection, SheetField::SiteAgent,
+                                        SheetField::ChiefEngineer, SheetField::SiteStaff};
+    if (index >= 0 && index < int(std::size(hidden)))
+        return captionOf(hidden[index], CaptionPlace::PrintOption);
+    return index == int(std::size(hidden)) ? QStringLiteral("【印刷】【Excel変換】とも日付が古いのを下にする") : QString();
 }
 
 void SettingsCommands::typeBasicText(BasicText field, const QString &text)
