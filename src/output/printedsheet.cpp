@@ -510,10 +510,10 @@ void SheetPainter::notes()
     m_font.size = 8;
     const QRect patrolBox = between(px3 + 2.4 * px6, py1 + 9 * j2, x2, py1 + 13 * j2);
     for (int i = 0; i < kPatrolLineCount; ++i)
-        fieldText(5500, py1 + 30 + (9 + i) * j2, cell(kFirstPatrolColumn + i), patrolBox);
+        fieldText(5500, py1 + 30 + (9 + i) * j2, cell(patrolColumn(i + 1)), patrolBox);
     const QRect notesBox = between(px3, py1 + 15 * j2, x2, bottom);
     for (int i = 0; i < kNotesLineCount; ++i)
-        fieldText(4680, py1 + 20 + (15 + i) * j2, cell(kFirstNotesColumn + i), notesBox);
+        fieldText(4680, py1 + 20 + (15 + i) * j2, cell(notesColumn(i + 1)), notesBox);
 }
 
 void SheetPainter::fieldText(double x, double y, const QString &s, const QRect &box)
