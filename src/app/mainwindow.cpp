@@ -12,7 +12,7 @@
 #include "ui/tradereportwindow.h"
 #include "ui/printing.h"
 #include "ui/settingsform.h"
-#include "document/recordlayout.h"
+#include "document/fieldschema.h"
 #include "editing/carryforward.h"
 #include "editing/fileoperations.h"
 #include "editing/settingscommands.h"
@@ -257,7 +257,8 @@ void MainWindow::bindSheetFields()
             m_editor->setField(column, text);
         });
         const bool headerField = writeOnLeave.contains(column);
-        const bool lineField = column >= kFirstPatrolColumn && column < kFirstNotesColumn + kNotesLineCount;
+        const SheetField ownField = fieldAt(column).field();
+        const bool lineField = ownField == SheetField::Patrol || ownField == SheetField::Notes;
         if (headerField || lineField)
             connect(field, &SheetLineEdit::left, this, [this, column] { m_commands->fields().fieldLeft(column); });
         if (headerField)

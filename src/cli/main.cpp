@@ -14,7 +14,7 @@
 #include "output/tradepages.h"
 #include "output/tradeworkbook.h"
 #include "document/settingsfiles.h"
-#include "document/recordlayout.h"
+#include "document/fieldschema.h"
 #include "document/reportfile.h"
 #include "editing/fileoperations.h"
 #include "editing/settingscommands.h"
@@ -93,7 +93,7 @@ constexpr const char kOutputOptions[] =
     "(the file's own print options apply where none is given).";
 
 const CommandHelp kCommands[] = {
-    {"list", "list FILE.poo", "one line per sheet: No., 指示日, 作業日, 天候",
+    {"list", "list FILE.poo", "one line per sheet: %1",
      "Reads and sorts the file, then prints one TAB-separated line per sheet."},
     {"totals", "totals FILE.poo --sheet N", "the crew totals table of sheet N",
      "Prints the 稼動人員 table that 集計の計算 gives for sheet N: 9 lines of 8 TAB-separated cells."},
@@ -110,6 +110,22 @@ const CommandHelp kCommands[] = {
      "-o OUT.xlsx writes the workbook, -o OUT.pdf the pages, instead."},
 };
 
+// The fields `list` prints, as the list view shows them.
+const SheetField kListedFields[] = {SheetField::No, SheetField::InstructionDate, SheetField::WorkDate,
+                                    SheetField::Weather};
+
+// A command's summary; `list` names the fields it prints.
+QString summaryOf(const CommandHelp &command)
+{
+    const QString summary = QString::fromUtf8(command.summary);
+    if (!summary.contains(QLatin1String("%1")))
+        return summary;
+    QStringList names;
+    for (SheetField field : kListedFields)
+        names << captionOf(field);
+    return summary.arg(names.join(QStringLiteral(", ")));
+}
+
 const CommandHelp *findCommand(const QString &name)
 {
     for (const CommandHelp &command : kCommands) {
@@ -123,14 +139,13 @@ QString toolDescription()
 {
     QString text = QStringLiteral("newすいすい工事日報 — the site's data file from the command line.\n\nCommands:");
     for (const CommandHelp &command : kCommands)
-        text += QStringLiteral("\n  %1  %2").arg(QString::fromUtf8(command.synopsis).leftJustified(44),
-                                                 QString::fromUtf8(command.summary));
+        text += QStringLiteral("\n  %1  %2").arg(QString::fromUtf8(command.synopsis).leftJustified(44), summaryOf(command));
     return text + QStringLiteral("\n\n'nippo-cli COMMAND --help' shows one command.");
 }
 
 QString commandHelpText(const CommandHelp &command)
 {
-    QString summary = QString::fromUtf8(command.summary);
+    QString summary = summaryOf(command);
     summary[0] = summary[0].toUpper();
     return QStringLiteral("Usage: nippo-cli %1\n%2.\n\n%3\n")
         .arg(QString::fromUtf8(command.synopsis), summary, QString::fromUtf8(command.details));
@@ -192,8 +207,10 @@ int listSheets(const OpenSite &open)
     for (int r = 1; r < list.rows(); ++r) {
         if (isBlank(list.cell(r, kNoColumn)))
             continue;
-        out() << cellText(list.cell(r, kNoColumn)) << '\t' << cellText(list.cell(r, kInstructionDateColumn)) << '\t'
-              << cellText(list.cell(r, kWorkDateColumn)) << '\t' << cellText(list.cell(r, kWeatherColumn)) << '\n';
+        QStringList cells;
+        for (SheetField field : kListedFields)
+            cells << cellText(list.cell(r, fieldSpec(field).firstColumn));
+        out() << cells.join(QLatin1Char('\t')) << '\n';
     }
     out().flush();
     return Success;

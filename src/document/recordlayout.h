@@ -1,6 +1,7 @@
 #pragma once
 
-// Column layout of one sheet (ReportRecord): 280 text cells.
+// Column layout of one sheet (ReportRecord): 280 text cells. What each field
+// is, its limits and its captions are in fieldschema.h.
 
 namespace nippo {
 
@@ -76,11 +77,14 @@ constexpr int sealColumn(int i) { return kFirstSealColumn + i; }  // i 0..7
 static_assert(overtimeColumn(kWorkRowCount) == 265);
 static_assert(workRowColumn(kWorkRowCount, WorkField::Inspection) == 149);
 
-// Columns that an operation never writes.
+// Columns that an operation never writes: the gaps between the fields
+// (7–9, 175–179, 266–269) and the columns after the seal settings (278–279).
 constexpr bool isReservedColumn(int column)
 {
-    return (column >= 7 && column <= 9) || (column >= 175 && column <= 179)
-        || (column >= 266 && column <= 269) || column >= 278;
+    return (column > kSiteNameColumn && column < workRowColumn(1, WorkField::Trade))
+        || (column > siteStaffColumn(kSiteStaffCount) && column < kFirstTotalsColumn)
+        || (column > overtimeColumn(kWorkRowCount) && column < kFirstSealColumn)
+        || column >= sealColumn(kSealValueCount);
 }
 
 // Sheet fields carried by write and load: every column except No., the

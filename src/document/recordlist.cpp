@@ -1,5 +1,6 @@
 #include "recordlist.h"
 
+#include "document/fieldschema.h"
 #include "document/sheetorder.h"
 
 #include <QColor>
@@ -180,20 +181,22 @@ void RecordList::setStartupHeader()
 {
     if (m_rows.isEmpty())
         appendEmptyRow();
-    setCell(0, 0, QStringLiteral("No."));
-    setCell(0, 1, QStringLiteral("指示日"));
-    setCell(0, 2, QStringLiteral("作業日"));
-    setCell(0, 3, QStringLiteral("天候"));
-    setCell(0, 13, QStringLiteral("主な作業内容1"));
-    setCell(0, 14, QStringLiteral("主な作業内容2"));
+    for (const FieldSpec &spec : fieldSchema()) {
+        const QString caption = captionOf(spec.field, CaptionPlace::ListHeader);
+        if (!caption.isEmpty())
+            setCell(0, spec.firstColumn, caption);
+    }
 }
 
 void RecordList::setListViewHeader()
 {
     ChangeGuard guard(*this);
     setStartupHeader();
-    setCell(0, 13, QStringLiteral("主な作業内容 1"));
-    setCell(0, 14, QStringLiteral("主な作業内容 2"));
+    for (const FieldSpec &spec : fieldSchema()) {
+        const QString caption = captionOf(spec.field, CaptionPlace::ListViewHeader);
+        if (!caption.isEmpty())
+            setCell(0, spec.firstColumn, caption);
+    }
 }
 
 namespace {

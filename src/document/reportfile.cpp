@@ -5,7 +5,7 @@
 #include "common/textfile.h"
 #include "common/text.h"
 #include "document/dates.h"
-#include "document/recordlayout.h"
+#include "document/fieldschema.h"
 #include "document/site.h"
 
 #include <QFileInfo>
@@ -26,8 +26,7 @@ QString *settingsTexts(BasicSettings &basic, int i)
 // stored form, so that the sheets sort by date; anything else stays as it is.
 void padDate(QString &cell)
 {
-    constexpr qsizetype kStoredLength = 10;  // YYYY/MM/DD
-    if (cell.size() >= kStoredLength || cell.size() < 8)
+    if (cell.size() >= kStoredDateLength || cell.size() < 8)
         return;
     try {
         cell = dateText(readDate(cell));
@@ -146,6 +145,11 @@ bool ReportFile::readLines(const QStringList &lines, Site &site, const QString &
             // content, not a count line that promises many rows.
             const Row emptyRow(kColumnCount);
             SharedTexts shared;
+            QList<int> dateColumns;
+            for (const FieldSpec &spec : fieldSchema()) {
+                for (int i = 0; spec.kind == FieldKind::Date && i < spec.count; ++i)
+                    dateColumns << spec.column(i);
+            }
             for (int r = 0; r < rowCount; ++r) {
                 const QString &line = reader.next();
                 if (line.trimmed().isEmpty()) {
@@ -155,8 +159,8 @@ bool ReportFile::readLines(const QStringList &lines, Site &site, const QString &
                 }
                 readCsvRow(line, cells, &shared);
                 if (r > 0) {
-                    padDate(cells[kInstructionDateColumn]);
-                    padDate(cells[kWorkDateColumn]);
+                    for (int column : dateColumns)
+                        padDate(cells[column]);
                 }
                 list.appendEmptyRow();
                 list.setRow(r, cells);

@@ -9,7 +9,22 @@ namespace nippo {
 
 namespace {
 
-const int kRecordKeyColumns[] = {1, 2, 3, 4, 5, 6, 10, 11, 12, 13, 14, 20};
+// The fields that tell a sheet from another: the header and the first work
+// line up to its content, and the second line's trade.
+const int kRecordKeyColumns[] = {
+    kInstructionDateColumn,
+    kWorkDateColumn,
+    kWeatherColumn,
+    kFocusLine1Column,
+    kFocusLine2Column,
+    kSiteNameColumn,
+    workRowColumn(1, WorkField::Trade),
+    workRowColumn(1, WorkField::Responsible),
+    workRowColumn(1, WorkField::Confirmation),
+    workRowColumn(1, WorkField::Content1),
+    workRowColumn(1, WorkField::Content2),
+    workRowColumn(2, WorkField::Trade),
+};
 
 // Lines the program fills in by itself: a new sheet inherits the focus lines
 // and the site name, and a save stamps the default site agent.

@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 
 #include "common/text.h"
+#include "document/fieldschema.h"
 
 #include <algorithm>
 
@@ -41,13 +42,14 @@ PickLists::PickLists()
 Site::Site()
 {
     m_records.guardAsDocument();
-    const char *const workerHeader[] = {"No.", "職種(社名)", "作業責任者", "確認者", ""};
+    const QString workerHeader[] = {QStringLiteral("No."), captionOf(SheetField::Trade),
+                                    captionOf(SheetField::Responsible), QStringLiteral("確認者"), QString()};
     for (int c = 0; c < kWorkerListColumns; ++c) {
-        m_basicWorkers.setCell(0, c, QString::fromUtf8(workerHeader[c]));
-        m_loadedWorkers.setCell(0, c, QString::fromUtf8(workerHeader[c]));
+        m_basicWorkers.setCell(0, c, workerHeader[c]);
+        m_loadedWorkers.setCell(0, c, workerHeader[c]);
     }
     m_contentList.setCell(0, 0, QStringLiteral("No."));
-    m_contentList.setCell(0, 1, QStringLiteral("作 業 内 容"));
+    m_contentList.setCell(0, 1, captionOf(SheetField::Content1, CaptionPlace::Dialog));
     m_contentList.setCell(1, 1, QStringLiteral("掘削範囲の墨出し作業"));
     markSaved();
 }

@@ -5,17 +5,20 @@
 #include "common/text.h"
 #include "editing/sheeteditor.h"
 #include "document/dates.h"
+#include "document/fieldschema.h"
 #include "document/site.h"
 
 namespace nippo {
 
 namespace {
 
-QStringList copyLines(const Row &sheet, int firstColumn, int count)
+// The texts of every line of a field of several lines.
+QStringList copyLines(const Row &sheet, SheetField field)
 {
+    const FieldSpec &spec = fieldSpec(field);
     QStringList lines;
-    for (int i = 0; i < count; ++i)
-        lines << sheet[firstColumn + i];
+    for (int i = 0; i < spec.count; ++i)
+        lines << sheet[spec.column(i)];
     return lines;
 }
 
@@ -96,31 +99,31 @@ void CarryForward::copyStaff(int previousRow)
 
 void CarryForward::copyPatrolLines()
 {
-    m_patrolBuffer = copyLines(m_editor.sheet(), patrolColumn(1), kPatrolLineCount);
+    m_patrolBuffer = copyLines(m_editor.sheet(), SheetField::Patrol);
 }
 
 bool CarryForward::pastePatrolLines()
 {
-    return pasteLines(m_patrolBuffer, patrolColumn(1));
+    return pasteLines(m_patrolBuffer, SheetField::Patrol);
 }
 
 void CarryForward::copyNotesLines()
 {
-    m_notesBuffer = copyLines(m_editor.sheet(), notesColumn(1), kNotesLineCount);
+    m_notesBuffer = copyLines(m_editor.sheet(), SheetField::Notes);
 }
 
 bool CarryForward::pasteNotesLines()
 {
-    return pasteLines(m_notesBuffer, notesColumn(1));
+    return pasteLines(m_notesBuffer, SheetField::Notes);
 }
 
 // Paste with nothing copied changes nothing.
-bool CarryForward::pasteLines(const QStringList &buffer, int firstColumn)
+bool CarryForward::pasteLines(const QStringList &buffer, SheetField field)
 {
     if (allBlank(buffer))
         return false;
     for (int i = 0; i < buffer.size(); ++i)
-        m_editor.setField(firstColumn + i, buffer[i]);
+        m_editor.setField(fieldSpec(field).column(i), buffer[i]);
     return true;
 }
 

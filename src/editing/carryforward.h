@@ -7,6 +7,7 @@ namespace nippo {
 class Dialogs;
 class SheetEditor;
 class Site;
+enum class SheetField;
 
 // What the carry-forward commands copy into the sheet on screen: a new day
 // from the day before, and the copy and paste of the patrol and notes lines.
@@ -39,7 +40,7 @@ public:
     void showTradesOf(int previousRow);
 
 private:
-    bool pasteLines(const QStringList &buffer, int firstColumn);
+    bool pasteLines(const QStringList &buffer, SheetField field);
     // Empty dates take the day after the sheet in `previousRow`.
     void takeNextDayDates(int previousRow);
     // Who works on each line as on the sheet before; the other work fields emptied.

@@ -5,7 +5,7 @@
 #include "common/textfile.h"
 #include "document/settingsfiles.h"
 #include "editing/fileoperations.h"
-#include "document/recordlayout.h"
+#include "document/fieldschema.h"
 #include "editing/settingscommands.h"
 #include "editing/sheetcommands.h"
 #include "editing/sheeteditor.h"
@@ -76,7 +76,7 @@ QString MasterListEditor::listsRestoredText()
 MasterListEditor::MasterListEditor(Site &site, SheetCommands &commands, Dialogs &dialogs, QObject *parent)
     : QObject(parent), m_site(site), m_commands(commands), m_dialogs(dialogs), m_instructions(1, kInstructionSlots + 1)
 {
-    m_instructions.setCell(0, kInstructionColumn, QStringLiteral("安全衛生指示事項"));
+    m_instructions.setCell(0, kInstructionColumn, captionOf(SheetField::Safety1));
     // The content list and the loaded-data list come numbered: how the
     // lists show, not a change the user made, so no step of the history.
     Site::Writable settings = m_site.writable();

@@ -1,14 +1,18 @@
 #include "printoptioncommands.h"
 
+#include "document/fieldschema.h"
+
 #include <iterator>
 
 namespace nippo {
 
 QString PrintOptionCommands::caption(int index)
 {
-    static const char *const captions[] = {"確認(ｻｲﾝ )", "点検(朱書)", "現場代理人", "主任技術者", "現場担当者",
-                                           "【印刷】【Excel変換】とも日付が古いのを下にする"};
-    return index >= 0 && index < int(std::size(captions)) ? QString::fromUtf8(captions[index]) : QString();
+    static const SheetField hidden[] = {SheetField::Confirmation, SheetField::Inspection, SheetField::SiteAgent,
+                                        SheetField::ChiefEngineer, SheetField::SiteStaff};
+    if (index >= 0 && index < int(std::size(hidden)))
+        return captionOf(hidden[index], CaptionPlace::PrintOption);
+    return index == int(std::size(hidden)) ? QStringLiteral("【印刷】【Excel変換】とも日付が古いのを下にする") : QString();
 }
 
 void PrintOptionCommands::setPrintOption(int index, bool on)

@@ -1,5 +1,7 @@
 #include "settingscommands.h"
 
+#include "document/fieldschema.h"
+
 namespace nippo {
 
 namespace {
@@ -51,8 +53,8 @@ QString SettingsCommands::caption(BasicText field)
 {
     switch (field) {
     case BasicText::Company: return QStringLiteral("会社名");
-    case BasicText::Inspector: return QStringLiteral("点検[朱書]");
-    case BasicText::DefaultSiteAgent: return QStringLiteral("現場代理人");
+    case BasicText::Inspector: return captionOf(SheetField::Inspection);
+    case BasicText::DefaultSiteAgent: return captionOf(SheetField::SiteAgent);
     case BasicText::Title: return QStringLiteral("表示名 1");
     case BasicText::Subtitle: break;
     }

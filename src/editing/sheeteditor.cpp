@@ -3,6 +3,7 @@
 #include "common/dialogs.h"
 #include "common/text.h"
 #include "document/dates.h"
+#include "document/fieldschema.h"
 #include "document/sheetorder.h"
 #include "document/site.h"
 
@@ -13,34 +14,16 @@ namespace nippo {
 
 namespace {
 
-// What the history calls the typing of a field.
+// What the history calls the typing of a field: a work line by its number,
+// any other field by its name.
 QString fieldCaption(int column)
 {
-    if (column == kInstructionDateColumn)
-        return QStringLiteral("指示日");
-    if (column == kWorkDateColumn)
-        return QStringLiteral("作業日");
-    if (column == kWeatherColumn)
-        return QStringLiteral("天候");
-    if (column == kFocusLine1Column || column == kFocusLine2Column)
-        return QStringLiteral("重点対策");
-    if (column == kSiteNameColumn)
-        return QStringLiteral("現場名");
-    if (column >= workRowColumn(1, WorkField::Trade) && column <= workRowColumn(kWorkRowCount, WorkField::Inspection))
-        return QStringLiteral("作業行 %1").arg(column / 10);
-    if (column >= overtimeColumn(1) && column <= overtimeColumn(kWorkRowCount))
-        return QStringLiteral("作業行 %1").arg(column - kFirstOvertimeColumn + 1);
-    if (column >= patrolColumn(1) && column <= patrolColumn(kPatrolLineCount))
-        return QStringLiteral("巡視記録");
-    if (column >= notesColumn(1) && column <= notesColumn(kNotesLineCount))
-        return QStringLiteral("記事");
-    if (column == kSiteAgentColumn)
-        return QStringLiteral("現場代理人");
-    if (column == kChiefEngineerColumn)
-        return QStringLiteral("主任技術者");
-    if (column >= siteStaffColumn(1) && column <= siteStaffColumn(kSiteStaffCount))
-        return QStringLiteral("現場担当者");
-    return QStringLiteral("入力");
+    const ColumnField at = fieldAt(column);
+    if (!isSheetFieldColumn(column) || !at.spec)
+        return QStringLiteral("入力");
+    if (isWorkLineField(at.field()))
+        return QStringLiteral("作業行 %1").arg(at.line());
+    return captionOf(at.field());
 }
 
 } // namespace
@@ -204,7 +187,7 @@ QString SheetEditor::takeDatePick(bool instruction, const DatePick &pick)
     if (!isBlank(instructionText) && !isBlank(workText) && readDate(workText) < readDate(instructionText)) {
         const QString discarded = QStringLiteral("作業日 %1 が指示日 %2 より前になるため、この日付は選べません。%3は元のままです。")
                                       .arg(workText, instructionText,
-                                           instruction ? QStringLiteral("指示日") : QStringLiteral("作業日"));
+                                           captionOf(instruction ? SheetField::InstructionDate : SheetField::WorkDate));
         m_sheet[ownColumn] = keptDate;
         ownEra = keptEra;
         ownWeekday = keptWeekday;

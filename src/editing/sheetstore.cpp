@@ -1,6 +1,7 @@
 #include "sheetstore.h"
 
 #include "common/text.h"
+#include "document/fieldschema.h"
 #include "document/sheetorder.h"
 #include "document/site.h"
 #include "editing/changereport.h"
@@ -141,7 +142,7 @@ void SheetStore::saveChain(RecordList &rows)
     } catch (const ConversionError &) {
     }
     for (int i = 0; i < int(table.size()); ++i)
-        m_editor.showField(kFirstTotalsColumn + i, table[i]);
+        m_editor.showField(fieldSpec(SheetField::Totals).column(i), table[i]);
 }
 
 int SheetStore::recomputeAllTotals(RecordList &rows)

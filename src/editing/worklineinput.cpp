@@ -6,7 +6,7 @@
 #include "common/text.h"
 #include "rules/numbercheck.h"
 #include "editing/masterlisteditor.h"
-#include "document/recordlayout.h"
+#include "document/fieldschema.h"
 #include "editing/sheetcommands.h"
 #include "editing/sheeteditor.h"
 #include "document/site.h"
@@ -421,9 +421,9 @@ void WorkLineInput::settingsClosed(bool workerPick)
 // the totals cannot count reaches the sheet.
 bool WorkLineInput::numbersAreCountable()
 {
-    static const std::pair<Box, const char *> numberBoxes[] = {
-        {Planned, "予定人員"}, {Actual, "実施人員"}, {Overtime, "内残業分"}};
-    for (const auto &[box, caption] : numberBoxes) {
+    static const std::pair<Box, SheetField> numberBoxes[] = {
+        {Planned, SheetField::Planned}, {Actual, SheetField::Actual}, {Overtime, SheetField::Overtime}};
+    for (const auto &[box, field] : numberBoxes) {
         QString text = m_texts[box];
         text.remove(QLatin1Char('\t'));
         if (isCountableNumber(text))
@@ -431,7 +431,7 @@ bool WorkLineInput::numbersAreCountable()
         m_captions[box] = Caption::Yellow;
         emit changed();
         m_dialogs.warn(QStringLiteral("%1「%2」は登録できません。0 以上の数（例: 3、0.5）で入力してください。")
-                           .arg(QString::fromUtf8(caption), m_texts[box]));
+                           .arg(captionOf(field), m_texts[box]));
         return false;
     }
     return true;

@@ -5,7 +5,7 @@
 #include "output/workbook.h"
 #include "rules/sealmaker.h"
 #include "document/dates.h"
-#include "document/recordlayout.h"
+#include "document/fieldschema.h"
 #include "document/site.h"
 
 #include <QBuffer>
@@ -16,8 +16,18 @@ namespace nippo {
 namespace {
 
 const QString kSheetFace = QStringLiteral("ＭＳ Ｐ明朝");
-const QString kSiteNamePrefix = QStringLiteral("  現場名 : ");
 constexpr int kRed = 3;
+
+// Part `part` of a field's caption in the workbook.
+QString workbookCaption(SheetField field, int part = 0)
+{
+    return captionParts(field, CaptionPlace::Workbook).value(part);
+}
+
+QString siteNamePrefix()
+{
+    return workbookCaption(SheetField::SiteName);
+}
 
 // Alignment codes of the layout: horizontal 3 centre, 4 right, 6 justify;
 // vertical 1 top, 3 bottom; 0 leaves it.
@@ -157,17 +167,17 @@ void columnWidths(Worksheet &sheet)
 
 void headerRows(Block &b, const TemplateTexts &texts)
 {
-    b.area(u"A1:H1", QStringLiteral("No.") + texts.number, {14, 6, 3, true});
+    b.area(u"A1:H1", workbookCaption(SheetField::No) + texts.number, {14, 6, 3, true});
     b.area(u"I1:V1", texts.company, {14, 4, 3, true});
     b.area(u"A2:G5", QStringLiteral("作 業 指 示 書　（安全衛生日誌）"), {20, 3});
-    b.area(u"H2:H3", QStringLiteral("指示日："), {12, 3});
+    b.area(u"H2:H3", workbookCaption(SheetField::InstructionDate), {12, 3});
     b.area(u"I2:J3", {}, {0, 6});
-    b.area(u"H4:H5", QStringLiteral("作業日："), {12, 3});
+    b.area(u"H4:H5", workbookCaption(SheetField::WorkDate), {12, 3});
     b.area(u"I4:J5", {}, {0, 6});
-    b.area(u"K2:L2", QStringLiteral("天　　候"), {10, 3});
-    b.area(u"M2", QStringLiteral("現場代理人"), {10, 3});
-    b.area(u"N2:O2", QStringLiteral("主任技術者"), {10, 3});
-    b.area(u"P2:V2", QStringLiteral("現　場　担　当　者"), {10, 3});
+    b.area(u"K2:L2", workbookCaption(SheetField::Weather), {10, 3});
+    b.area(u"M2", workbookCaption(SheetField::SiteAgent), {10, 3});
+    b.area(u"N2:O2", workbookCaption(SheetField::ChiefEngineer), {10, 3});
+    b.area(u"P2:V2", workbookCaption(SheetField::SiteStaff), {10, 3});
     b.area(u"K3:L5", {}, {0, 3});
     for (const char16_t *staff : {u"M3:M5", u"N3:O5", u"P3:Q5", u"R3:R5", u"S3:T5", u"U3:V5"})
         b.area(staff, {}, {.size = 10, .h = 3, .shrink = true});
@@ -175,16 +185,16 @@ void headerRows(Block &b, const TemplateTexts &texts)
 
 void focusAndCrewCaptions(Block &b, const TemplateTexts &texts)
 {
-    b.area(u"A6:C8", QStringLiteral("安全衛生管理"), {11, 3, 3});
-    b.area(u"A9:C11", QStringLiteral("重　点　対　策"), {11, 3, 1});
+    b.area(u"A6:C8", workbookCaption(SheetField::FocusLines, 0), {11, 3, 3});
+    b.area(u"A9:C11", workbookCaption(SheetField::FocusLines, 1), {11, 3, 1});
     b.area(u"D6:H8", {}, {0, 6, 3});
     b.area(u"D9:H11", {}, {0, 6, 1});
-    b.area(u"I6:L11", kSiteNamePrefix + texts.siteName, {11, 6});
-    b.area(u"M6:V8", QStringLiteral("稼　　動　　人　　員"), {10, 3});
-    const QString trade = QStringLiteral("職種(社名)");
-    const QString today = QStringLiteral("本日");
-    const QString overtime = QStringLiteral("内残業分");
-    const QString cumulative = QStringLiteral("累計");
+    b.area(u"I6:L11", siteNamePrefix() + texts.siteName, {11, 6});
+    b.area(u"M6:V8", workbookCaption(SheetField::Totals, 0), {10, 3});
+    const QString trade = workbookCaption(SheetField::Totals, 1);
+    const QString today = workbookCaption(SheetField::Totals, 2);
+    const QString overtime = workbookCaption(SheetField::Totals, 3);
+    const QString cumulative = workbookCaption(SheetField::Totals, 4);
     const std::pair<const char16_t *, QString> captions[] = {
         {u"M9:M11", trade}, {u"N9:N11", today}, {u"O9:P11", overtime}, {u"Q9:Q11", cumulative},
         {u"R9:R11", trade}, {u"S9:S11", today}, {u"T9:U11", overtime}, {u"V9:V11", cumulative},
@@ -195,18 +205,18 @@ void focusAndCrewCaptions(Block &b, const TemplateTexts &texts)
 
 void workCaptions(Block &b)
 {
-    const std::pair<const char16_t *, QString> captions[] = {
-        {u"A12:A13", QStringLiteral("職種 (社名)")},
-        {u"B12:B13", QStringLiteral("作　業　責任者")},
-        {u"C12:C13", QStringLiteral("確認   (サイン)")},
-        {u"D12:H13", QStringLiteral("作　　　　業　　　　内　　　　容")},
-        {u"I12:I13", QStringLiteral("安全衛生指示事項")},
-        {u"J12:J13", QStringLiteral("予定　人員")},
-        {u"K12:K13", QStringLiteral("実施　人員")},
-        {u"L12:L13", QStringLiteral("点検　(朱書)")},
+    const std::pair<const char16_t *, SheetField> captions[] = {
+        {u"A12:A13", SheetField::Trade},
+        {u"B12:B13", SheetField::Responsible},
+        {u"C12:C13", SheetField::Confirmation},
+        {u"D12:H13", SheetField::Content1},
+        {u"I12:I13", SheetField::Safety1},
+        {u"J12:J13", SheetField::Planned},
+        {u"K12:K13", SheetField::Actual},
+        {u"L12:L13", SheetField::Inspection},
     };
-    for (const auto &[range, text] : captions)
-        b.area(range, text, {.size = 10, .h = 3, .wrap = QStringView(range) != u"I12:I13"});
+    for (const auto &[range, field] : captions)
+        b.area(range, workbookCaption(field), {.size = 10, .h = 3, .wrap = QStringView(range) != u"I12:I13"});
 }
 
 void totalsTable(Block &b)
@@ -226,13 +236,12 @@ void totalsTable(Block &b)
 
 void patrolAndNotes(Block &b)
 {
-    b.area(u"M21:P24", QStringLiteral("安全衛生責任者の　　　　　　　　巡　 査　 記　 録"),
-           {.size = 10, .h = 3, .wrap = true});
+    b.area(u"M21:P24", workbookCaption(SheetField::Patrol), {.size = 10, .h = 3, .wrap = true});
     for (int row = 21; row <= 24; ++row)
         b.area(span(b, Q, row, V, row), {}, {0, 6});
-    b.area(u"M25:M26", QStringLiteral("記事  ("), {10, 4});
-    b.area(u"N25:Q26", QStringLiteral("作業所外部パトロール　　指示事項補足等"), {.size = 10, .h = 3, .wrap = true});
-    b.area(u"R25:V26", QStringLiteral(") 及び安全指示書貼付欄"), {10, 6});
+    b.area(u"M25:M26", workbookCaption(SheetField::Notes, 0), {10, 4});
+    b.area(u"N25:Q26", workbookCaption(SheetField::Notes, 1), {.size = 10, .h = 3, .wrap = true});
+    b.area(u"R25:V26", workbookCaption(SheetField::Notes, 2), {10, 6});
     for (int row = 27; row <= 41; ++row)
         b.area(span(b, M, row, V, row), {}, {0, 6});
     b.area(u"A42:V42", {}, {});
@@ -381,24 +390,24 @@ void fillBlock(Worksheet &sheet, int base, const Row &record, const FillOptions 
     Block b(sheet, base);
     const auto field = [&record](int column) { return record.value(column); };
 
-    b.value(A, 1, QStringLiteral("No.") + field(kNoColumn));
+    b.value(A, 1, workbookCaption(SheetField::No) + field(kNoColumn));
     // A date that cannot be read names its sheet and field.
-    const auto dateAt = [&field](int column, const char *caption) {
+    const auto dateAt = [&field](int column) {
         try {
             return exportDateText(readDate(field(column)));
         } catch (ConversionError &error) {
-            error.setPlace(QStringLiteral("No.%1 の %2").arg(field(kNoColumn).trimmed(), QString::fromUtf8(caption)));
+            error.setPlace(QStringLiteral("No.%1 の %2").arg(field(kNoColumn).trimmed(), captionOf(fieldAt(column).field())));
             throw;
         }
     };
     if (!isBlank(field(kInstructionDateColumn)))
-        b.value(I, 2, dateAt(kInstructionDateColumn, "指示日"));
+        b.value(I, 2, dateAt(kInstructionDateColumn));
     if (!isBlank(field(kWorkDateColumn)))
-        b.value(I, 4, dateAt(kWorkDateColumn, "作業日"));
+        b.value(I, 4, dateAt(kWorkDateColumn));
     b.value(K, 3, field(kWeatherColumn));
     b.value(D, 6, field(kFocusLine1Column));
     b.value(D, 9, field(kFocusLine2Column));
-    b.value(I, 6, kSiteNamePrefix + field(kSiteNameColumn));
+    b.value(I, 6, siteNamePrefix() + field(kSiteNameColumn));
 
     for (int k = 1; k <= kWorkRowCount; ++k) {
         const int r = 12 + 2 * k;

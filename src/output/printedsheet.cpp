@@ -6,7 +6,7 @@
 #include "output/textfit.h"
 #include "rules/sealmaker.h"
 #include "document/dates.h"
-#include "document/recordlayout.h"
+#include "document/fieldschema.h"
 #include "document/site.h"
 
 #include <QStringDecoder>
@@ -51,6 +51,12 @@ QByteArray codePageBytes(const QString &text)
         bytes += single.hasError() || encoded.isEmpty() ? QByteArray("?") : encoded;
     }
     return bytes;
+}
+
+// Part `part` of a field's caption on the printed sheet.
+QString printedCaption(SheetField field, int part = 0)
+{
+    return captionParts(field, CaptionPlace::Printed).value(part);
 }
 
 // The page being drawn: the canvas, the record and the font that carries
@@ -174,7 +180,7 @@ void SheetPainter::draw()
 
 void SheetPainter::header()
 {
-    fieldText(x1 + 20, y1 + 280, QStringLiteral("No.") + cell(kNoColumn), headerMargin());
+    fieldText(x1 + 20, y1 + 280, printedCaption(SheetField::No) + cell(kNoColumn), headerMargin());
     const QString &company = m_site.basic.company;
     fieldText(x2 - 40 * codePageLength(company) - 100, 300, company, headerMargin());
 
@@ -184,65 +190,67 @@ void SheetPainter::header()
 
     m_font.color = kBlack;
     m_font.size = 9;
-    text(px2 + 50, 459, QStringLiteral("指示日:"));
-    text(px2 + 50, 648, QStringLiteral("作業日:"));
+    text(px2 + 50, 459, printedCaption(SheetField::InstructionDate));
+    text(px2 + 50, 648, printedCaption(SheetField::WorkDate));
 
     m_font.size = 8;
-    text(px1 + 120, 416, QStringLiteral("天　候"));
+    text(px1 + 120, 416, printedCaption(SheetField::Weather));
     const QString &weather = cell(kWeatherColumn);
     fieldText(px1 + 220 - 33 * weather.size(), 600, weather, between(px1, 500, px3, 780));
-    text(px1 + px6 + 81, 416, QStringLiteral("現場代理人"));
-    text(px1 + 2 * px6 + 81, 416, QStringLiteral("主任技術者"));
-    text(px1 + 4 * px6 + 175, 416, QStringLiteral("現　場　担　当　者"));
-    text(278, 845, QStringLiteral("安全衛生監理"));
-    text(278, 952, QStringLiteral("重　点　対　策"));
+    text(px1 + px6 + 81, 416, printedCaption(SheetField::SiteAgent));
+    text(px1 + 2 * px6 + 81, 416, printedCaption(SheetField::ChiefEngineer));
+    text(px1 + 4 * px6 + 175, 416, printedCaption(SheetField::SiteStaff));
+    text(278, 845, printedCaption(SheetField::FocusLines, 0));
+    text(278, 952, printedCaption(SheetField::FocusLines, 1));
 
     m_font.size = 9;
     fieldText(970, 845, cell(kFocusLine1Column), between(930, 780, px7, py1));
     fieldText(970, 952, cell(kFocusLine2Column), between(930, 780, px7, py1));
-    fieldText(2410, 900, QStringLiteral("現場名  :  ") + cell(kSiteNameColumn), between(px7, 780, px3, py1));
+    fieldText(2410, 900, printedCaption(SheetField::SiteName) + cell(kSiteNameColumn), between(px7, 780, px3, py1));
 }
 
 void SheetPainter::captions()
 {
+    // Part `part` of the field's printed caption at (x, y).
     struct Caption {
-        const char *text;
+        SheetField field;
+        int part;
         int x;
         int y;
     };
     static const Caption table[] = {
-        {"稼　　動　　人　　員", 5440, 825},
-        {"職種(社名)", 4650, 982},
-        {"本日", 5029, 982},
-        {"内残業分", 5210, 982},
-        {"累計", 5529, 982},
-        {"職種(社名)", 5725, 982},
-        {"本日", 6104, 982},
-        {"内残業分", 6285, 982},
-        {"累計", 6604, 982},
-        {"職種(社名)", 70, 1175},
-        {"作　業", 460, 1130},
-        {"責任者", 452, 1210},
-        {"確　認", 720, 1130},
-        {"(サイン)", 701, 1210},
-        {"作　　　業　　　内　　　容", 1310, 1175},
-        {"安全衛生指示事項", 2796, 1175},
-        {"予定", 3800, 1130},
-        {"人員", 3800, 1210},
-        {"実施", 4020, 1130},
-        {"人員", 4020, 1210},
-        {"内残", 4240, 1130},
-        {"業分", 4240, 1210},
-        {"点検", 4450, 1130},
-        {"(朱書)", 4433, 1210},
-        {"安全衛生責任者の", 4780, 2276},
-        {"巡 　 査  　記  　録", 4783, 2356},
-        {"記事（　   　         　　    　　　　　　）及び安全指示書貼付欄", 4780, 2668},
-        {"作業所外部パトロール", 5010, 2635},
-        {"作業事項補足等", 5090, 2705},
+        {SheetField::Totals, 0, 5440, 825},
+        {SheetField::Totals, 1, 4650, 982},
+        {SheetField::Totals, 2, 5029, 982},
+        {SheetField::Totals, 3, 5210, 982},
+        {SheetField::Totals, 4, 5529, 982},
+        {SheetField::Totals, 1, 5725, 982},
+        {SheetField::Totals, 2, 6104, 982},
+        {SheetField::Totals, 3, 6285, 982},
+        {SheetField::Totals, 4, 6604, 982},
+        {SheetField::Trade, 0, 70, 1175},
+        {SheetField::Responsible, 0, 460, 1130},
+        {SheetField::Responsible, 1, 452, 1210},
+        {SheetField::Confirmation, 0, 720, 1130},
+        {SheetField::Confirmation, 1, 701, 1210},
+        {SheetField::Content1, 0, 1310, 1175},
+        {SheetField::Safety1, 0, 2796, 1175},
+        {SheetField::Planned, 0, 3800, 1130},
+        {SheetField::Planned, 1, 3800, 1210},
+        {SheetField::Actual, 0, 4020, 1130},
+        {SheetField::Actual, 1, 4020, 1210},
+        {SheetField::Overtime, 0, 4240, 1130},
+        {SheetField::Overtime, 1, 4240, 1210},
+        {SheetField::Inspection, 0, 4450, 1130},
+        {SheetField::Inspection, 1, 4433, 1210},
+        {SheetField::Patrol, 0, 4780, 2276},
+        {SheetField::Patrol, 1, 4783, 2356},
+        {SheetField::Notes, 0, 4780, 2668},
+        {SheetField::Notes, 1, 5010, 2635},
+        {SheetField::Notes, 2, 5090, 2705},
     };
     for (const Caption &c : table)
-        text(c.x, c.y, QString::fromUtf8(c.text));
+        text(c.x, c.y, printedCaption(c.field, c.part));
 }
 
 void SheetPainter::ruling()
@@ -312,14 +320,9 @@ void SheetPainter::staff()
 QString SheetPainter::numberPlace(int column) const
 {
     const QString sheet = QStringLiteral("No.%1").arg(cell(kNoColumn).trimmed());
-    for (int k = 1; k <= kWorkRowCount; ++k) {
-        const char *field = column == workRowColumn(k, WorkField::Planned) ? "予定人員"
-            : column == workRowColumn(k, WorkField::Actual)                ? "実施人員"
-            : column == overtimeColumn(k)                                  ? "内残業分"
-                                                                           : nullptr;
-        if (field)
-            return QStringLiteral("%1 の %2 行目 %3").arg(sheet).arg(k).arg(QString::fromUtf8(field));
-    }
+    const ColumnField at = fieldAt(column);
+    if (at.spec && at.kind() == FieldKind::Figure)
+        return QStringLiteral("%1 の %2 行目 %3").arg(sheet).arg(at.line()).arg(captionOf(at.field()));
     return sheet;
 }
 
@@ -507,10 +510,10 @@ void SheetPainter::notes()
     m_font.size = 8;
     const QRect patrolBox = between(px3 + 2.4 * px6, py1 + 9 * j2, x2, py1 + 13 * j2);
     for (int i = 0; i < kPatrolLineCount; ++i)
-        fieldText(5500, py1 + 30 + (9 + i) * j2, cell(kFirstPatrolColumn + i), patrolBox);
+        fieldText(5500, py1 + 30 + (9 + i) * j2, cell(patrolColumn(i + 1)), patrolBox);
     const QRect notesBox = between(px3, py1 + 15 * j2, x2, bottom);
     for (int i = 0; i < kNotesLineCount; ++i)
-        fieldText(4680, py1 + 20 + (15 + i) * j2, cell(kFirstNotesColumn + i), notesBox);
+        fieldText(4680, py1 + 20 + (15 + i) * j2, cell(notesColumn(i + 1)), notesBox);
 }
 
 void SheetPainter::fieldText(double x, double y, const QString &s, const QRect &box)

@@ -1,16 +1,21 @@
 #include "figures.h"
 
 #include "common/text.h"
-#include "document/recordlayout.h"
+#include "document/fieldschema.h"
 #include "document/recordlist.h"
 
 namespace nippo {
 
 namespace {
 
+SheetField figureField(Figure figure)
+{
+    return figure == Figure::Actual ? SheetField::Actual : SheetField::Overtime;
+}
+
 int figureColumn(int line, Figure figure)
 {
-    return figure == Figure::Actual ? workRowColumn(line, WorkField::Actual) : overtimeColumn(line);
+    return fieldSpec(figureField(figure)).column(line - 1);
 }
 
 } // namespace
@@ -27,7 +32,7 @@ QString figurePlace(const RecordList &list, int row, int line, Figure figure)
     return QStringLiteral("No.%1 の %2 行目 %3")
         .arg(isBlank(no) ? QString::number(row) : no.trimmed())
         .arg(line)
-        .arg(figure == Figure::Actual ? QStringLiteral("実施人員") : QStringLiteral("内残業分"));
+        .arg(captionOf(figureField(figure)));
 }
 
 } // namespace nippo

@@ -3,6 +3,7 @@
 #include "common/text.h"
 #include "common/textfile.h"
 #include "common/texttable.h"
+#include "document/fieldschema.h"
 #include "document/site.h"
 
 #include <QHash>
@@ -40,8 +41,8 @@ int csvColumns(CsvList list)
 QStringList captions(CsvList list)
 {
     if (list == CsvList::Workers)
-        return {QStringLiteral("No."), QStringLiteral("職種(社名)"), QStringLiteral("作業責任者"), QStringLiteral("確認者")};
-    QStringList names{QStringLiteral("No."), QStringLiteral("作業内容")};
+        return {QStringLiteral("No."), captionOf(SheetField::Trade), captionOf(SheetField::Responsible), QStringLiteral("確認者")};
+    QStringList names{QStringLiteral("No."), captionOf(SheetField::Content1)};
     for (int slot = 1; slot <= kInstructionSlots; ++slot)
         names << QStringLiteral("指示事項%1").arg(slot);
     return names;

@@ -1,7 +1,10 @@
 #include "mastermerge.h"
 
 #include "common/text.h"
+#include "document/fieldschema.h"
 #include "document/settingsfiles.h"
+
+#include <array>
 
 namespace nippo {
 
@@ -134,18 +137,23 @@ namespace nippo {
 namespace {
 
 // A text setting of the basic settings with its caption in the form.
+// The inspector and the site agent are named as the sheet's fields they fill.
 struct NamedText {
-    const char *caption;
+    QString caption;
     QString BasicSettings::*value;
 };
 
-const NamedText kNamedTexts[] = {
-    {"会社名", &BasicSettings::company},
-    {"点検[朱書]", &BasicSettings::inspector},
-    {"現場代理人", &BasicSettings::defaultSiteAgent},
-    {"表示名 1", &BasicSettings::title},
-    {"表示名 2", &BasicSettings::subtitle},
-};
+const std::array<NamedText, 5> &namedTexts()
+{
+    static const std::array<NamedText, 5> texts = {{
+        {QStringLiteral("会社名"), &BasicSettings::company},
+        {captionOf(SheetField::Inspection), &BasicSettings::inspector},
+        {captionOf(SheetField::SiteAgent), &BasicSettings::defaultSiteAgent},
+        {QStringLiteral("表示名 1"), &BasicSettings::title},
+        {QStringLiteral("表示名 2"), &BasicSettings::subtitle},
+    }};
+    return texts;
+}
 
 // The basic settings a data file carries: all but the spare text.
 BasicSettings carriedPart(BasicSettings basic)
@@ -157,14 +165,13 @@ BasicSettings carriedPart(BasicSettings basic)
 QStringList changedSettings(const BasicSettings &before, const BasicSettings &after)
 {
     QStringList changes;
-    for (const NamedText &text : kNamedTexts) {
+    for (const NamedText &text : namedTexts()) {
         if (before.*text.value != after.*text.value)
-            changes << QStringLiteral("%1「%2」→「%3」").arg(QString::fromUtf8(text.caption), before.*text.value,
-                                                         after.*text.value);
+            changes << QStringLiteral("%1「%2」→「%3」").arg(text.caption, before.*text.value, after.*text.value);
     }
     BasicSettings flagsBefore = carriedPart(before);
     BasicSettings flagsAfter = carriedPart(after);
-    for (const NamedText &text : kNamedTexts)
+    for (const NamedText &text : namedTexts())
         flagsAfter.*text.value = flagsBefore.*text.value;
     if (flagsBefore != flagsAfter)
         changes << QStringLiteral("チェック項目");

@@ -1,6 +1,7 @@
 #include "numbercheck.h"
 
 #include "common/text.h"
+#include "document/fieldschema.h"
 #include "document/recordlist.h"
 
 #include <QRegularExpression>
@@ -22,17 +23,15 @@ QString unreadableNumberMessage(const RecordList &list, int lastRow)
         if (isBlank(list.cell(row, kNoColumn)))
             continue;
         for (int k = 1; k <= kWorkRowCount; ++k) {
-            const struct {
-                int column;
-                const char *caption;
-            } fields[] = {{workRowColumn(k, WorkField::Actual), "実施人員"}, {overtimeColumn(k), "内残業分"}};
-            for (const auto &field : fields) {
-                const QString &text = list.cell(row, field.column);
+            for (SheetField field : {SheetField::Actual, SheetField::Overtime}) {
+                const QString &text = list.cell(row, fieldSpec(field).column(k - 1));
                 try {
                     readNumber(text);
                 } catch (const ConversionError &) {
                     return QStringLiteral("No.%1 の %2 行目の%3「%4」は数値ではないため、集計に入れられません。")
-                        .arg(list.cell(row, kNoColumn)).arg(k).arg(QString::fromUtf8(field.caption), text);
+                        .arg(list.cell(row, kNoColumn))
+                        .arg(k)
+                        .arg(captionOf(field), text);
                 }
             }
         }

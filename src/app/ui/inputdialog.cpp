@@ -1,5 +1,6 @@
 #include "inputdialog.h"
 
+#include "document/fieldschema.h"
 #include "editing/sheeteditor.h"
 #include "ui/fitting.h"
 #include "ui/widgets.h"
@@ -33,6 +34,11 @@ QColor captionColour(WorkLineInput::Caption caption)
     case WorkLineInput::Caption::White: break;
     }
     return Qt::white;
+}
+
+QString dialogCaption(SheetField field)
+{
+    return captionOf(field, CaptionPlace::Dialog);
 }
 
 } // namespace
@@ -143,11 +149,11 @@ QComboBox *InputDialog::addBox(QWidget *panel, Box box, const QRect &geometry)
 
 void InputDialog::buildUpperPanel(QWidget *panel)
 {
-    addCaption(panel, Box::Trade, QStringLiteral("Label1"), QStringLiteral("職種(社名)"), QRect(10, 8, 96, 26));
+    addCaption(panel, Box::Trade, QStringLiteral("Label1"), dialogCaption(SheetField::Trade), QRect(10, 8, 96, 26));
     addBox(panel, Box::Trade, QRect(106, 8, 200, 26));
-    addCaption(panel, Box::Responsible, QStringLiteral("Label2"), QStringLiteral("作業責任者"), QRect(316, 8, 80, 26));
+    addCaption(panel, Box::Responsible, QStringLiteral("Label2"), dialogCaption(SheetField::Responsible), QRect(316, 8, 80, 26));
     addBox(panel, Box::Responsible, QRect(396, 8, 140, 26));
-    addCaption(panel, Box::Confirmation, QStringLiteral("Label3"), QStringLiteral("確認(サイン)"), QRect(316, 40, 80, 26));
+    addCaption(panel, Box::Confirmation, QStringLiteral("Label3"), dialogCaption(SheetField::Confirmation), QRect(316, 40, 80, 26));
     addBox(panel, Box::Confirmation, QRect(396, 40, 140, 26));
     connect(makeButton(panel, QStringLiteral("Button17"), QStringLiteral("同人物"), QRect(540, 40, 64, 26)),
             &QPushButton::clicked, &m_input, &WorkLineInput::sameResponsible);
@@ -160,14 +166,14 @@ void InputDialog::buildUpperPanel(QWidget *panel)
     connect(makeButton(panel, QStringLiteral("Button20"), QStringLiteral("複写する"), QRect(366, 76, 80, 24)),
             &QPushButton::clicked, &m_input, &WorkLineInput::copyFromRow);
 
-    addCaption(panel, Box::Content1, QStringLiteral("Label4"), QStringLiteral("作 業 内 容"), QRect(10, 108, 96, 26));
+    addCaption(panel, Box::Content1, QStringLiteral("Label4"), dialogCaption(SheetField::Content1), QRect(10, 108, 96, 26));
     addBox(panel, Box::Content1, QRect(106, 108, 530, 26));
     addBox(panel, Box::Content2, QRect(106, 138, 530, 26));
     connect(makeButton(panel, QStringLiteral("Button12"), QStringLiteral("設定呼出"), QRect(640, 108, 110, 26)),
             &QPushButton::clicked, this, [this] { openSettings(MasterListEditor::Mode::PickUpperContent); });
     connect(makeButton(panel, QStringLiteral("Button13"), QStringLiteral("設定呼出"), QRect(640, 138, 110, 26)),
             &QPushButton::clicked, this, [this] { openSettings(MasterListEditor::Mode::PickLowerContent); });
-    makeLabel(panel, QStringLiteral("Label5"), QStringLiteral("安 全 衛 生\n指 示 事 項"), QRect(10, 176, 96, 56));
+    makeLabel(panel, QStringLiteral("Label5"), dialogCaption(SheetField::Safety1), QRect(10, 176, 96, 56));
     addBox(panel, Box::Safety1, QRect(106, 176, 530, 26));
     addBox(panel, Box::Safety2, QRect(106, 206, 530, 26));
 
@@ -195,20 +201,20 @@ void InputDialog::buildLowerPanel(QWidget *panel)
 {
     struct Counter {
         Box box;
-        const char *caption;
+        SheetField field;
         const char *captionName;
         const char *plus;
         const char *minus;
     };
     const Counter counters[] = {
-        {Box::Planned, "予 定 人 員", "Label7", "Button3", "Button4"},
-        {Box::Actual, "実 施 人 員", "Label8", "Button5", "Button6"},
-        {Box::Overtime, "内 残 業 分", "Label9", "Button7", "Button8"},
+        {Box::Planned, SheetField::Planned, "Label7", "Button3", "Button4"},
+        {Box::Actual, SheetField::Actual, "Label8", "Button5", "Button6"},
+        {Box::Overtime, SheetField::Overtime, "Label9", "Button7", "Button8"},
     };
     for (int i = 0; i < 3; ++i) {
         const Counter &counter = counters[i];
         const int y = 8 + 32 * i;
-        addCaption(panel, counter.box, QString::fromLatin1(counter.captionName), QString::fromUtf8(counter.caption),
+        addCaption(panel, counter.box, QString::fromLatin1(counter.captionName), dialogCaption(counter.field),
                    QRect(10, y, 90, 26));
         addBox(panel, counter.box, QRect(100, y, 72, 26));
         const Box box = counter.box;
@@ -225,17 +231,17 @@ void InputDialog::buildLowerPanel(QWidget *panel)
         connect(makeButton(panel, QString::fromLatin1(counter.minus), QStringLiteral("-"), QRect(208, y, 30, 26)),
                 &QPushButton::clicked, this, [step] { step(-1); });
     }
-    makeLabel(panel, QStringLiteral("Label10"), QStringLiteral("点検[朱書]"), QRect(10, 104, 90, 26));
+    makeLabel(panel, QStringLiteral("Label10"), dialogCaption(SheetField::Inspection), QRect(10, 104, 90, 26));
     QComboBox *inspection = addBox(panel, Box::Inspection, QRect(100, 104, 138, 26));
     QPalette red = inspection->palette();
     red.setColor(QPalette::Text, Qt::red);
     inspection->setPalette(red);
 
-    const char *const dateCaptions[] = {"指示日：", "作業日："};
+    const SheetField dateFields[] = {SheetField::InstructionDate, SheetField::WorkDate};
     for (int i = 0; i < 2; ++i) {
         const int y = 8 + 32 * i;
         const Box box = i == 0 ? Box::InstructionDate : Box::WorkDate;
-        addCaption(panel, box, QStringLiteral("Label%1").arg(11 + i), QString::fromUtf8(dateCaptions[i]),
+        addCaption(panel, box, QStringLiteral("Label%1").arg(11 + i), dialogCaption(dateFields[i]),
                    QRect(256, y, 60, 26));
         auto *date = new QLineEdit(panel);
         date->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
@@ -247,7 +253,7 @@ void InputDialog::buildLowerPanel(QWidget *panel)
         m_weekdays[i] = makeLabel(panel, QStringLiteral("Label%1").arg(13 + i), {}, QRect(482, y, 16, 26));
         makeLabel(panel, QStringLiteral("Label%1").arg(24 + 2 * i), QStringLiteral("）"), QRect(498, y, 14, 26));
     }
-    addCaption(panel, Box::Weather, QStringLiteral("Label19"), QStringLiteral("天　候："), QRect(256, 72, 60, 26));
+    addCaption(panel, Box::Weather, QStringLiteral("Label19"), dialogCaption(SheetField::Weather), QRect(256, 72, 60, 26));
     QComboBox *weather = addBox(panel, Box::Weather, QRect(316, 72, 110, 26));
     weather->addItems(weatherChoices());
     const std::pair<const char *, const char *> weatherButtons[] = {

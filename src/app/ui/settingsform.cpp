@@ -5,6 +5,7 @@
 #include "editing/settingscommands.h"
 #include "editing/sheetcommands.h"
 #include "editing/sheeteditor.h"
+#include "document/fieldschema.h"
 #include "document/settingsfiles.h"
 #include "document/site.h"
 #include "ui/fontchooser.h"
@@ -220,9 +221,9 @@ QWidget *SettingsForm::buildWorkerPage()
     group->setGeometry(325, 36, 385, 124);
     QLineEdit *no = addEntry(group, QStringLiteral("Edit186"), QStringLiteral("No."), QRect(10, 44, 50, 24), Field::WorkerNo);
     no->setReadOnly(true);
-    QLineEdit *trade = addEntry(group, QStringLiteral("Edit187"), QStringLiteral("職種(社名)"), QRect(66, 44, 110, 24),
+    QLineEdit *trade = addEntry(group, QStringLiteral("Edit187"), captionOf(SheetField::Trade), QRect(66, 44, 110, 24),
                                 Field::Trade);
-    QLineEdit *responsible = addEntry(group, QStringLiteral("Edit188"), QStringLiteral("作業責任者"),
+    QLineEdit *responsible = addEntry(group, QStringLiteral("Edit188"), captionOf(SheetField::Responsible),
                                       QRect(182, 44, 90, 24), Field::Responsible);
     QLineEdit *confirmer = addEntry(group, QStringLiteral("Edit189"), QStringLiteral("確認者"), QRect(278, 44, 90, 24),
                                     Field::Confirmer);
@@ -267,7 +268,7 @@ QWidget *SettingsForm::buildContentPage()
     }
 
     addEntry(page, QStringLiteral("Edit1"), QStringLiteral("No."), QRect(320, 24, 50, 24), Field::ContentNo);
-    addEntry(page, QStringLiteral("Edit2"), QStringLiteral("作業内容"), QRect(376, 24, 334, 24), Field::Content);
+    addEntry(page, QStringLiteral("Edit2"), captionOf(SheetField::Content1), QRect(376, 24, 334, 24), Field::Content);
     m_handedContent = makeLabel(page, QStringLiteral("Label5"), {}, QRect(320, 52, 390, 22));
     m_handedContent->setFrameShape(QFrame::Panel);
     QTableView *instructions = addGrid(page, List::Instruction, QRect(320, 78, 390, 300));

@@ -1,6 +1,6 @@
 #include "sheetview.h"
 
-#include "document/recordlayout.h"
+#include "document/fieldschema.h"
 #include "editing/sheeteditor.h"
 #include "ui/fitting.h"
 #include "ui/widgets.h"
@@ -82,6 +82,12 @@ private:
     }
 };
 
+// Part `part` of a field's caption on the sheet.
+QString screenCaption(SheetField field, int part = 0)
+{
+    return captionParts(field, CaptionPlace::Screen).value(part);
+}
+
 QPixmap programIcon()
 {
     QPixmap pixmap(30, 30);
@@ -102,21 +108,23 @@ QPixmap programIcon()
 
 } // namespace
 
+// The legacy control numbers: the header fields have their own, the staff
+// and the overtime of the work lines are numbered by line; every other field
+// is numbered by its column.
 int SheetView::editNumberForColumn(int column)
 {
-    switch (column) {
-    case kSiteNameColumn: return 1;
-    case kSiteAgentColumn: return 2;
-    case kChiefEngineerColumn: return 3;
-    case kFocusLine1Column: return 8;
-    case kFocusLine2Column: return 9;
-    default: break;
+    const ColumnField at = fieldAt(column);
+    if (!at.spec)
+        return column;
+    switch (at.field()) {
+    case SheetField::SiteName: return 1;
+    case SheetField::SiteAgent: return 2;
+    case SheetField::ChiefEngineer: return 3;
+    case SheetField::SiteStaff: return 3 + at.line();
+    case SheetField::FocusLines: return 7 + at.line();
+    case SheetField::Overtime: return 169 + at.line();
+    default: return column;
     }
-    if (column >= kFirstSiteStaffColumn && column < kFirstSiteStaffColumn + kSiteStaffCount)
-        return 4 + column - kFirstSiteStaffColumn;
-    if (column >= kFirstOvertimeColumn && column < kFirstOvertimeColumn + kWorkRowCount)
-        return column - kFirstOvertimeColumn + 170;
-    return column;
 }
 
 SheetView::SheetView(QWidget *parent) : QWidget(parent)
@@ -142,7 +150,6 @@ SheetLineEdit *SheetView::addField(int column, const QRect &geometry)
     field->setObjectName(name);
     field->setGeometry(geometry);
     m_fields.insert(column, field);
-    m_byEditName.insert(name, field);
     return field;
 }
 
@@ -190,17 +197,18 @@ void SheetView::buildHeader()
 
     // Dates: the era date in a size that holds 令和58年12月28日 before the bracket.
     struct DateRow {
-        const char *caption, *captionName, *eraName, *openName, *weekdayName, *closeName;
+        SheetField field;
+        const char *captionName, *eraName, *openName, *weekdayName, *closeName;
         int y;
         ClickLabel **captionLabel, **eraLabel, **weekdayLabel;
     };
     const DateRow dateRows[] = {
-        {"指示日：", "Label3", "Label5", "Label47", "Label45", "Label48", 5, &c.instructionCaption, &c.instructionEra,
+        {SheetField::InstructionDate, "Label3", "Label5", "Label47", "Label45", "Label48", 5, &c.instructionCaption, &c.instructionEra,
          &c.instructionWeekday},
-        {"作業日：", "Label4", "Label6", "Label49", "Label46", "Label50", 29, &c.workCaption, &c.workEra, &c.workWeekday},
+        {SheetField::WorkDate, "Label4", "Label6", "Label49", "Label46", "Label50", 29, &c.workCaption, &c.workEra, &c.workWeekday},
     };
     for (const DateRow &row : dateRows) {
-        *row.captionLabel = addText(QString::fromLatin1(row.captionName), QString::fromUtf8(row.caption), QRect(552, row.y, 52, 20));
+        *row.captionLabel = addText(QString::fromLatin1(row.captionName), screenCaption(row.field), QRect(552, row.y, 52, 20));
         *row.eraLabel = addText(QString::fromLatin1(row.eraName), {}, QRect(604, row.y, 106, 20), 12);
         addText(QString::fromLatin1(row.openName), QStringLiteral("（"), QRect(710, row.y, 8, 20));
         *row.weekdayLabel = addText(QString::fromLatin1(row.weekdayName), {}, QRect(718, row.y, 14, 20));
@@ -208,7 +216,7 @@ void SheetView::buildHeader()
     }
 
     // Weather, site agent, chief engineer, site staff.
-    makeCaption(this, QStringLiteral("Label18"), QStringLiteral("天　候"), QRect(742, 1, 87, 20));
+    makeCaption(this, QStringLiteral("Label18"), screenCaption(SheetField::Weather), QRect(742, 1, 87, 20));
     m_weather = new QComboBox(this);
     m_weather->setObjectName(QStringLiteral("ComboBox1"));
     m_weather->setEditable(true);
@@ -219,7 +227,7 @@ void SheetView::buildHeader()
     m_weather->setGeometry(744, 23, 83, 28);
     fitPopupToEntries(m_weather);
 
-    c.siteAgentCaption = makeCaption(this, QStringLiteral("Label19"), QStringLiteral("現場代理人"), QRect(828, 1, 72, 20));
+    c.siteAgentCaption = makeCaption(this, QStringLiteral("Label19"), screenCaption(SheetField::SiteAgent), QRect(828, 1, 72, 20));
     addField(kSiteAgentColumn, QRect(830, 23, 68, 28))->setAlignment(Qt::AlignCenter);
     // The seal image with its button takes the name field's place when seal use is on.
     c.sealImage = addText(QStringLiteral("Image3"), {}, QRect(833, 23, 30, 30));
@@ -229,16 +237,16 @@ void SheetView::buildHeader()
     c.sealEditor->hide();
     c.sealEditorStrip = addButton(QStringLiteral("Button49"), QString(), QRect(830, 53, 68, 6));
     c.chiefEngineerCaption =
-        makeCaption(this, QStringLiteral("Label20"), QStringLiteral("主任技術者"), QRect(899, 1, 71, 20));
+        makeCaption(this, QStringLiteral("Label20"), screenCaption(SheetField::ChiefEngineer), QRect(899, 1, 71, 20));
     addField(kChiefEngineerColumn, QRect(901, 23, 67, 28))->setAlignment(Qt::AlignCenter);
-    c.staffCaption = makeCaption(this, QStringLiteral("Label24"), QStringLiteral("現 場 担 当 者"), QRect(969, 1, 196, 20));
+    c.staffCaption = makeCaption(this, QStringLiteral("Label24"), screenCaption(SheetField::SiteStaff), QRect(969, 1, 196, 20));
     c.staffFromYesterday = addButton(QStringLiteral("Button43"), QStringLiteral("昨日と同じ"), QRect(1166, 1, 72, 20));
     for (int i = 1; i <= kSiteStaffCount; ++i)
         addField(siteStaffColumn(i), QRect(971 + 67 * (i - 1), 23, 65, 28))->setAlignment(Qt::AlignCenter);
 
     // No., focus items, site name, copy buttons.
     // The No. field holds five digits.
-    makeCaption(this, QStringLiteral("Label17"), QStringLiteral("No."), QRect(1, 53, 26, 43));
+    makeCaption(this, QStringLiteral("Label17"), screenCaption(SheetField::No), QRect(1, 53, 26, 43));
     m_numberField = new SheetLineEdit(this);
     m_numberField->setObjectName(QStringLiteral("Edit169"));
     m_numberField->setGeometry(28, 58, 47, 32);
@@ -246,11 +254,11 @@ void SheetView::buildHeader()
     m_numberField->setAlignment(Qt::AlignCenter);
     m_numberField->setEnabled(false);
     m_numberField->setText(QStringLiteral("0"));
-    c.focusCaption = makeCaption(this, QStringLiteral("Label21"), QStringLiteral("安全衛生管理"), QRect(77, 53, 88, 21));
-    c.focusSubCaption = makeCaption(this, QStringLiteral("Label22"), QStringLiteral("重　点　対　策"), QRect(77, 75, 88, 21));
+    c.focusCaption = makeCaption(this, QStringLiteral("Label21"), screenCaption(SheetField::FocusLines, 0), QRect(77, 53, 88, 21));
+    c.focusSubCaption = makeCaption(this, QStringLiteral("Label22"), screenCaption(SheetField::FocusLines, 1), QRect(77, 75, 88, 21));
     addField(kFocusLine1Column, QRect(167, 53, 252, 21));
     addField(kFocusLine2Column, QRect(167, 75, 252, 21));
-    c.siteNameCaption = makeCaption(this, QStringLiteral("Label23"), QStringLiteral("現場名"), QRect(421, 53, 56, 43));
+    c.siteNameCaption = makeCaption(this, QStringLiteral("Label23"), screenCaption(SheetField::SiteName), QRect(421, 53, 56, 43));
     QFont siteFont = formFont(16);
     addField(kSiteNameColumn, QRect(479, 56, 263, 37))->setFont(siteFont);
     c.tradesOnly = addButton(QStringLiteral("Button25"), QStringLiteral("職種のみ複製"), QRect(745, 53, 82, 20));
@@ -262,22 +270,22 @@ void SheetView::buildWorkLines()
     // Column headers over the work lines.
     struct HeaderCaption {
         const char *name;
-        const char *text;
+        SheetField field;
         QRect geometry;
     };
     const HeaderCaption headers[] = {
-        {"Label25", "職　種\n(社名)", QRect(1, 97, 77, 31)},
-        {"Label26", "作　業\n責任者", QRect(79, 97, 46, 31)},
-        {"Label27", "確　認\n(サイン)", QRect(126, 97, 46, 31)},
-        {"Label28", "作　　　業　　　内　　　容", QRect(174, 97, 246, 31)},
-        {"Label29", "安全衛生指示事項", QRect(422, 97, 246, 31)},
-        {"Label30", "予定\n人員", QRect(669, 97, 38, 31)},
-        {"Label31", "実施\n人員", QRect(708, 97, 38, 31)},
-        {"Label32", "内残\n業分", QRect(747, 97, 38, 31)},
-        {"Label33", "点検\n[朱書]", QRect(786, 97, 42, 31)},
+        {"Label25", SheetField::Trade, QRect(1, 97, 77, 31)},
+        {"Label26", SheetField::Responsible, QRect(79, 97, 46, 31)},
+        {"Label27", SheetField::Confirmation, QRect(126, 97, 46, 31)},
+        {"Label28", SheetField::Content1, QRect(174, 97, 246, 31)},
+        {"Label29", SheetField::Safety1, QRect(422, 97, 246, 31)},
+        {"Label30", SheetField::Planned, QRect(669, 97, 38, 31)},
+        {"Label31", SheetField::Actual, QRect(708, 97, 38, 31)},
+        {"Label32", SheetField::Overtime, QRect(747, 97, 38, 31)},
+        {"Label33", SheetField::Inspection, QRect(786, 97, 42, 31)},
     };
     for (const HeaderCaption &h : headers)
-        makeCaption(this, QString::fromLatin1(h.name), QString::fromUtf8(h.text), h.geometry, 11);
+        makeCaption(this, QString::fromLatin1(h.name), screenCaption(h.field), h.geometry, 11);
 
     QPalette inspectionPalette = palette();
     inspectionPalette.setColor(QPalette::Text, Qt::red);
@@ -293,12 +301,11 @@ void SheetView::buildWorkLines()
             const QRect geometry = stacked
                 ? QRect(place.x, top + (place.lowerHalf ? kHalfLineHeight - 1 : 0), place.width, kHalfLineHeight)
                 : QRect(place.x, top, place.width, kWorkLineHeight);
-            SheetLineEdit *field = addField(workRowColumn(k, place.field), geometry);
-            switch (place.field) {
-            case WorkField::Planned:
-            case WorkField::Actual:
+            const int column = workRowColumn(k, place.field);
+            SheetLineEdit *field = addField(column, geometry);
+            if (fieldAt(column).spec->limits.digitsOnly)
                 field->makeDigitsOnly();
-                break;
+            switch (place.field) {
             case WorkField::Inspection:
                 field->setPalette(inspectionPalette);
                 field->setAlignment(Qt::AlignCenter);
@@ -313,7 +320,8 @@ void SheetView::buildWorkLines()
             }
         }
         SheetLineEdit *overtime = addField(overtimeColumn(k), QRect(kOvertimeX, top, kOvertimeWidth, kWorkLineHeight));
-        overtime->makeDigitsOnly();
+        if (fieldSpec(SheetField::Overtime).limits.digitsOnly)
+            overtime->makeDigitsOnly();
         overtime->setPalette(overtimePalette);
     }
     // Row numbers beside the work lines while the input dialog is open.
@@ -335,23 +343,19 @@ void SheetView::buildWorkLines()
 
 int SheetView::workLineOfColumn(int column)
 {
-    if (column >= workRowColumn(1, WorkField::Trade) && column <= workRowColumn(kWorkRowCount, WorkField::Inspection))
-        return column / kWorkFieldsPerRow;
-    if (column >= kFirstOvertimeColumn && column < kFirstOvertimeColumn + kWorkRowCount)
-        return column - kFirstOvertimeColumn + 1;
-    return 0;
+    const ColumnField at = fieldAt(column);
+    return at.spec && isWorkLineField(at.field()) ? at.line() : 0;
 }
 
 void SheetView::buildTotals()
 {
-    makeCaption(this, QStringLiteral("Label34"), QStringLiteral("稼　　動　　人　　員"), QRect(829, 53, 410, 21));
-    const char *const headings[] = {"職種(社名)", "本日", "内残業分", "累計"};
+    makeCaption(this, QStringLiteral("Label34"), screenCaption(SheetField::Totals), QRect(829, 53, 410, 21));
     const auto &widths = TotalsTableView::kWidths;
     int x = 830;
     for (int block = 0; block < 2; ++block) {
         for (int i = 0; i < 4; ++i) {
             const bool last = block == 1 && i == 3;
-            makeCaption(this, QStringLiteral("Label%1").arg(35 + 4 * block + i), QString::fromUtf8(headings[i]),
+            makeCaption(this, QStringLiteral("Label%1").arg(35 + 4 * block + i), screenCaption(SheetField::Totals, 1 + i),
                         QRect(x, 75, widths[i] - (last ? 1 : 0), 18), 11);
             x += widths[i];
         }
@@ -377,8 +381,8 @@ void SheetView::buildTotals()
 void SheetView::buildPatrolAndNotes()
 {
     // Patrol record: caption box on the left, four lines on the right.
-    makeCaption(this, QStringLiteral("Label51"), QStringLiteral("安全衛生責任者の"), QRect(829, 270, 118, 20), 11);
-    makeCaption(this, QStringLiteral("Label52"), QStringLiteral("巡　 査　 記　 録"), QRect(829, 290, 118, 20), 11);
+    makeCaption(this, QStringLiteral("Label51"), screenCaption(SheetField::Patrol, 0), QRect(829, 270, 118, 20), 11);
+    makeCaption(this, QStringLiteral("Label52"), screenCaption(SheetField::Patrol, 1), QRect(829, 290, 118, 20), 11);
     auto *patrolBox = makeCaption(this, QStringLiteral("Label53"), {}, QRect(829, 310, 118, 35));
     patrolBox->lower();
     m_controls.copyPatrol = addButton(QStringLiteral("Button45"), QStringLiteral("Copy"), QRect(833, 314, 54, 26));
@@ -389,11 +393,11 @@ void SheetView::buildPatrolAndNotes()
     // Notes: caption row, then fifteen lines 21 px apart.
     auto *notesBox = makeCaption(this, QStringLiteral("Label54"), {}, QRect(829, 347, 410, 36));
     notesBox->lower();
-    auto *open = makeCaption(this, QStringLiteral("Label55"), QStringLiteral("記事 【 "), QRect(833, 349, 48, 32), 12);
+    auto *open = makeCaption(this, QStringLiteral("Label55"), screenCaption(SheetField::Notes, 0), QRect(833, 349, 48, 32), 12);
     open->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    makeCaption(this, QStringLiteral("Label56"), QStringLiteral("作業所外部パトロール"), QRect(881, 349, 112, 16), 11);
-    makeCaption(this, QStringLiteral("Label57"), QStringLiteral("指 示 事 項 補 足 等"), QRect(881, 365, 112, 16), 11);
-    auto *close = makeCaption(this, QStringLiteral("Label58"), QStringLiteral(" 】及び安全指示書貼付欄"),
+    makeCaption(this, QStringLiteral("Label56"), screenCaption(SheetField::Notes, 1), QRect(881, 349, 112, 16), 11);
+    makeCaption(this, QStringLiteral("Label57"), screenCaption(SheetField::Notes, 2), QRect(881, 365, 112, 16), 11);
+    auto *close = makeCaption(this, QStringLiteral("Label58"), screenCaption(SheetField::Notes, 3),
                               QRect(993, 349, 136, 32), 12);
     close->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_controls.copyNotes = addButton(QStringLiteral("Button47"), QStringLiteral("Copy"), QRect(1131, 352, 52, 26));
@@ -415,39 +419,45 @@ void SheetView::buildPatrolAndNotes()
 
 namespace {
 
-// The field after EditN in the Enter chain, by number; 0 ends the chain.
-int nextEditNumber(int n)
+// The column after `column` in the Enter chain, -1 at its end: the site
+// name, the site agent, the chief engineer and the staff, then the work
+// lines field by field (the overtime of a line leads to its 点検), the
+// patrol and notes lines, the focus lines and the site name again.
+int nextColumnInEnterChain(int column)
 {
-    if (n == 7)
-        return 10;
-    if (n == 8)
-        return 9;
-    if (n == 9)
-        return 1;
-    if ((n >= 1 && n <= 6) || (n >= 10 && n <= 167))
-        return n + 1;
-    if (n == 168)
-        return 8;
-    if (n >= 170 && n <= 183)
-        return 10 * (n - 169) + 9;
-    return 0;
+    const ColumnField at = fieldAt(column);
+    if (!at.spec)
+        return -1;
+    switch (at.field()) {
+    case SheetField::SiteName: return kSiteAgentColumn;
+    case SheetField::SiteAgent: return kChiefEngineerColumn;
+    case SheetField::ChiefEngineer: return siteStaffColumn(1);
+    case SheetField::SiteStaff:
+        return at.line() < kSiteStaffCount ? siteStaffColumn(at.line() + 1) : workRowColumn(1, WorkField::Trade);
+    case SheetField::FocusLines: return at.line() == 1 ? kFocusLine2Column : kSiteNameColumn;
+    case SheetField::Overtime: return workRowColumn(at.line(), WorkField::Inspection);
+    default: break;
+    }
+    if (column >= workRowColumn(1, WorkField::Trade) && column < notesColumn(kNotesLineCount))
+        return column + 1;
+    if (column == notesColumn(kNotesLineCount))
+        return kFocusLine1Column;
+    return -1;
 }
 
 } // namespace
 
 QWidget *SheetView::nextInEnterChain(QWidget *field) const
 {
-    const QString name = field->objectName();
-    if (!name.startsWith(QLatin1String("Edit")))
-        return nullptr;
-    bool ok = false;
-    int n = name.mid(4).toInt(&ok);
-    if (!ok)
-        return nullptr;
+    int column = -1;
+    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
+        if (it.value() == field)
+            column = it.key();
+    }
     // A hidden field (the site agent's name under the seal) is passed over.
-    for (int step = 0; step < 4; ++step) {
-        n = nextEditNumber(n);
-        QWidget *next = m_byEditName.value(QStringLiteral("Edit%1").arg(n));
+    for (int step = 0; step < 4 && column >= 0; ++step) {
+        column = nextColumnInEnterChain(column);
+        SheetLineEdit *next = m_fields.value(column);
         if (!next || !next->isHidden())
             return next;
     }

@@ -85,7 +85,6 @@ private:
 
     SheetControls m_controls;
     QHash<int, SheetLineEdit *> m_fields;
-    QHash<QString, QWidget *> m_byEditName;
     SheetLineEdit *m_numberField = nullptr;
     QComboBox *m_weather = nullptr;
     QTableView *m_totals = nullptr;
