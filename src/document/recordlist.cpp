@@ -1,7 +1,7 @@
 #include "recordlist.h"
 
+#include "common/text.h"
 #include "document/fieldschema.h"
-#include "document/sheetorder.h"
 
 #include <QColor>
 #include <QHash>
@@ -367,13 +367,18 @@ int RecordList::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : kColumnCount;
 }
 
+bool RecordList::isUndatedRow(int row) const
+{
+    return isBlank(cell(row, kInstructionDateColumn)) && !isBlank(cell(row, kNoColumn));
+}
+
 QVariant RecordList::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return {};
     const int row = index.row() + 1;
     // A sheet that waits for its instruction date says so, in red.
-    const bool undatedMark = index.column() == kInstructionDateColumn && isUndatedSheet(*this, row);
+    const bool undatedMark = index.column() == kInstructionDateColumn && isUndatedRow(row);
     if (role == Qt::DisplayRole)
         return undatedMark ? undatedText() : cell(row, index.column());
     if (role == Qt::ForegroundRole && undatedMark)

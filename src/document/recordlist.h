@@ -83,6 +83,8 @@ public:
     const QString &cell(int row, int column) const { return m_rows[row][column]; }
     const Row &row(int row) const { return m_rows[row]; }
     bool rowIsEmpty(int row) const;
+    // A sheet that waits for its instruction date: numbered, but undated.
+    bool isUndatedRow(int row) const;
     // Every row, sharing their cells with the list: a snapshot that costs
     // nothing until either side is written.
     const QList<Row> &allRows() const { return m_rows; }

@@ -52,7 +52,7 @@ bool rowHasContent(const RecordList &list, int row)
 
 bool isUndatedSheet(const RecordList &list, int row)
 {
-    return isBlank(list.cell(row, kInstructionDateColumn)) && !isBlank(list.cell(row, kNoColumn));
+    return list.isUndatedRow(row);
 }
 
 QList<int> sortSheets(RecordList &list)

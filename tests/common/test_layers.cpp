@@ -7,6 +7,10 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <QMap>
+#include <QSet>
+
+#include <functional>
 #include <map>
 
 namespace {
@@ -24,6 +28,7 @@ struct Include {
     QString file;  // below src/
     QString folder;
     QString target;  // the included folder
+    QString path;    // the included file below src/
 };
 
 QList<Include> includesBelow(const QString &src)
@@ -45,7 +50,8 @@ QList<Include> includesBelow(const QString &src)
         while (found.hasNext()) {
             const QString included = found.next().captured(1);
             const QString target = included.contains(QLatin1Char('/')) ? included.section(QLatin1Char('/'), 0, 0) : folder;
-            includes.append({file, folder, target});
+            const QString targetFolder = target == QLatin1String("ui") ? QStringLiteral("app/ui") : target;
+            includes.append({file, folder, target, targetFolder + QLatin1Char('/') + included.section(QLatin1Char('/'), -1)});
         }
     }
     return includes;
@@ -92,6 +98,45 @@ private slots:
                 against << include.file + QStringLiteral(" -> ") + include.target;
         }
         QVERIFY2(against.isEmpty(), qPrintable(against.join(QLatin1Char('\n'))));
+    }
+
+    // Inside a folder, the files (a header with its source) include one
+    // another one way only: no include cycle.
+    void noIncludeCycleInsideAFolder()
+    {
+        const QList<Include> includes = includesBelow(QStringLiteral(NIPPO_SOURCE_DIR "/src"));
+        const auto unitOf = [](const QString &file) { return file.section(QLatin1Char('.'), 0, 0); };
+        QMap<QString, QSet<QString>> edges;
+        for (const Include &include : includes) {
+            if (include.folder != include.target)
+                continue;
+            const QString from = unitOf(include.file);
+            const QString to = unitOf(include.path);
+            if (from != to)
+                edges[from].insert(to);
+        }
+        // Depth-first search; a unit met again on the path closes a cycle.
+        QMap<QString, int> state;  // 1 on the path, 2 done
+        QStringList path;
+        QStringList cycles;
+        std::function<void(const QString &)> visit = [&](const QString &unit) {
+            state[unit] = 1;
+            path << unit;
+            for (const QString &next : edges.value(unit)) {
+                if (state.value(next) == 1)
+                    cycles << (path.mid(path.indexOf(next)) << next).join(QStringLiteral(" -> "));
+                else if (state.value(next) == 0)
+                    visit(next);
+            }
+            path.removeLast();
+            state[unit] = 2;
+        };
+        for (auto it = edges.cbegin(); it != edges.cend(); ++it) {
+            if (state.value(it.key()) == 0)
+                visit(it.key());
+        }
+        QVERIFY(edges.size() > 40);
+        QVERIFY2(cycles.isEmpty(), qPrintable(cycles.join(QLatin1Char('\n'))));
     }
 };
 
