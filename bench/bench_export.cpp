@@ -74,7 +74,7 @@ double exportPeakRssMb(const QString &path)
     return bench::childPeakRssMb(kExportOnceFlag, path, 300000);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

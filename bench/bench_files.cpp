@@ -158,12 +158,12 @@ int readHugeCountOnce(const QString &path)
     Site site;
     bench::SilentDialogs dialogs;
     SheetCommands commands(site, dialogs);
-    const bool stopped = !commands.files().readDataFile(path) && dialogs.messages == 1
-        && !site.partialRead.dataFile.isEmpty();
+    const bool stopped =
+        !commands.files().readDataFile(path) && dialogs.messages == 1 && !site.partialRead.dataFile.isEmpty();
     return bench::reportPeakRss(stopped);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

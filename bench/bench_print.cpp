@@ -40,8 +40,8 @@ bool printYear()
 {
     bench::SilentDialogs dialogs;
     PdfDevice device(g_pdfFile);
-    const PrintOutcome outcome = runPrint(generatedSite(), PrintRequest::list(QStringLiteral("1"), QString::number(kPages)),
-                                          dialogs, device);
+    const PrintOutcome outcome =
+        runPrint(generatedSite(), PrintRequest::list(QStringLiteral("1"), QString::number(kPages)), dialogs, device);
     return outcome == PrintOutcome::Printed && dialogs.messages == 0;
 }
 
@@ -57,7 +57,7 @@ void BM_PrintPdf(benchmark::State &state)
 }
 BENCHMARK(BM_PrintPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

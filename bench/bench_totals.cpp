@@ -43,7 +43,8 @@ const QList<Row> &generatedRows()
             row[kSiteNameColumn] = QStringLiteral("〇〇〇〇新築工事");
             for (int k = 1; k <= kWorkRowCount; ++k) {
                 const int trade = random.bounded(kTrades);
-                row[workRowColumn(k, WorkField::Trade)] = QStringLiteral("業者%1").arg(trade + 1, 2, 10, QLatin1Char('0'));
+                row[workRowColumn(k, WorkField::Trade)] =
+                    QStringLiteral("業者%1").arg(trade + 1, 2, 10, QLatin1Char('0'));
                 row[workRowColumn(k, WorkField::Responsible)] = QStringLiteral("職長%1").arg(trade + 1);
                 row[workRowColumn(k, WorkField::Content1)] = QStringLiteral("%1階 配線工事").arg(k);
                 row[workRowColumn(k, WorkField::Safety1)] = QStringLiteral("足元注意");
@@ -134,7 +135,7 @@ void BM_RecalcPlain(benchmark::State &state)
 }
 BENCHMARK(BM_RecalcPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

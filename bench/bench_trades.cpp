@@ -51,7 +51,7 @@ void BM_TradeReport(benchmark::State &state)
 }
 BENCHMARK(BM_TradeReport)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

@@ -111,8 +111,7 @@ void printRuns(const char *what, const std::vector<double> &times)
 
 // 登録 in the input dialog on the last sheet, a personnel figure changed each
 // time: from the click until the dialog is closed and the sheet stored.
-std::vector<double> registerRuns(Window &w, const std::function<void()> &beforeClick = {},
-                                 bool *alongside = nullptr)
+std::vector<double> registerRuns(Window &w, const std::function<void()> &beforeClick = {}, bool *alongside = nullptr)
 {
     std::vector<double> times;
     QComboBox *actual = w.input->box(WorkLineInput::Actual);
@@ -220,7 +219,7 @@ private:
     QString m_path;
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -283,8 +282,8 @@ int main(int argc, char **argv)
         QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, text);
         QApplication::sendEvent(field, &key);
     };
-    auto *notes = w.main->findChild<QLineEdit *>(
-        QStringLiteral("Edit%1").arg(SheetView::editNumberForColumn(notesColumn(2))));
+    auto *notes =
+        w.main->findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(SheetView::editNumberForColumn(notesColumn(2))));
     const std::vector<double> typingKeys = timeRuns([&](int run) { typeKey(notes, QString(QChar(u'あ' + run))); });
     const bool typedIsDue = recovery.isDue() && notes->text().size() >= kRuns;
     commands.fields().fieldLeft(notesColumn(2));
@@ -396,8 +395,8 @@ int main(int argc, char **argv)
 
     if (registered != QString::number((kRuns - 1) % 7 + 1) || deleting.size() != kRuns || carrying.size() < kRuns - 1
         || sheetsAfterDeleting != bench::kSheets - kRuns || sheetsAfterUndoing != bench::kSheets
-        || sheetsAfterCarrying != bench::kSheets + 1 + kRuns || tradesRuns.size() != kRuns || undoing.size() < kRuns || !saved || !recoveryWritten
-        || !typedIsDue || !settingsTyped || !optionsStepped) {
+        || sheetsAfterCarrying != bench::kSheets + 1 + kRuns || tradesRuns.size() != kRuns || undoing.size() < kRuns
+        || !saved || !recoveryWritten || !typedIsDue || !settingsTyped || !optionsStepped) {
         std::cerr << "an action did not do what it should: " << registering.size() << " registrations, "
                   << w.site.records.sheetCount() << " sheets, actual " << qPrintable(registered) << ", saved " << saved
                   << ", recovery written alongside " << recoveryWritten << ", typed key due " << typedIsDue
@@ -419,7 +418,8 @@ int main(int argc, char **argv)
     printRuns("undo of delete", undoing);
     printRuns("save (answer to idle)", saving);
     bench::printFigure(bench::figureName("ui-register"), median(registering), 1, " ms");
-    bench::printFigure(bench::figureName("ui-register", "-during-recovery"), median(registeringDuringRecovery), 1, " ms");
+    bench::printFigure(bench::figureName("ui-register", "-during-recovery"), median(registeringDuringRecovery), 1,
+                       " ms");
     bench::printFigure(bench::figureName("recovery-write"), median(recoveryWrites), 1, " ms");
     bench::printFigure(bench::figureName("ui-next-sheet"), median(stepping), 1, " ms");
     bench::printFigure(bench::figureName("ui-typed-key"), median(typingKeys), 2, " ms");

@@ -30,8 +30,7 @@ class MedianReporter : public benchmark::ConsoleReporter
 public:
     explicit MedianReporter(std::map<std::string, double> &milliseconds)
         : ConsoleReporter(OO_Tabular), m_milliseconds(milliseconds)
-    {
-    }
+    {}
     bool failed = false;
 
     void ReportRuns(const std::vector<Run> &runs) override
@@ -54,7 +53,7 @@ private:
     std::map<std::string, double> &m_milliseconds;
 };
 
-} // namespace
+}  // namespace
 
 Row datedSheet(int no)
 {
@@ -84,8 +83,8 @@ std::unique_ptr<Site> generatedSite(int sheets, Fill fill, quint32 seed, const s
     const QStringList &trades = siteTrades();
     const QStringList responsibles = {"佐藤", "鈴木", "高橋", "田中", "伊藤", "渡辺", "山本", "中村"};
     const QStringList contents1 = {
-        "%1階 幹線ケーブル敷設", "%1階 天井内配管", "%1階 型枠建込み", "%1階 鉄筋組立", "%1階 内装ボード張り",
-        "%1階 外部足場組立", "%1階 防水下地処理", "%1階 サッシ取付け",
+        "%1階 幹線ケーブル敷設", "%1階 天井内配管",   "%1階 型枠建込み",   "%1階 鉄筋組立",
+        "%1階 内装ボード張り",   "%1階 外部足場組立", "%1階 防水下地処理", "%1階 サッシ取付け",
     };
     const QStringList contents2 = {"墨出し確認", "資材搬入", "後片付け", "検査立会い"};
     const QStringList safety1 = {"足元注意", "高所作業 安全帯使用", "開口部養生確認", "重機旋回範囲立入禁止"};
@@ -141,8 +140,9 @@ std::unique_ptr<Site> generatedSite(int sheets, Fill fill, quint32 seed, const s
 const QStringList &siteTrades()
 {
     static const QStringList trades = {
-        "山田電気(株)", "鈴木設備工業", "佐藤建設", "高橋塗装店", "田中鉄筋", "伊藤型枠工業", "渡辺左官", "中村内装",
-        "小林防水", "加藤サッシ", "吉田クレーン", "山本解体", "松本土木", "井上足場", "木村ガラス",
+        "山田電気(株)", "鈴木設備工業", "佐藤建設", "高橋塗装店", "田中鉄筋",
+        "伊藤型枠工業", "渡辺左官",     "中村内装", "小林防水",   "加藤サッシ",
+        "吉田クレーン", "山本解体",     "松本土木", "井上足場",   "木村ガラス",
     };
     return trades;
 }
@@ -205,7 +205,7 @@ long statusKib(const QByteArray &key)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 // The kernel's VmHWM belongs to the program started; ru_maxrss would also
 // hold the RSS of the parent process it was forked from.
@@ -243,4 +243,4 @@ double childPeakRssMb(const char *flag, const QString &path, int timeoutMs)
     return ok ? kib / 1024.0 : -1;
 }
 
-} // namespace nippo::bench
+}  // namespace nippo::bench

@@ -37,8 +37,7 @@ enum class Fill { AsTyped, EveryLine };
 // A site of `sheets` sheets on consecutive days with fourteen work lines each
 // and the totals blocks filled in, drawn from `seed`. `setUp` adjusts the
 // empty site first (its seal values go into every sheet).
-std::unique_ptr<Site> generatedSite(int sheets, Fill fill, quint32 seed,
-                                    const std::function<void(Site &)> &setUp = {});
+std::unique_ptr<Site> generatedSite(int sheets, Fill fill, quint32 seed, const std::function<void(Site &)> &setUp = {});
 
 // The trades the generated sites draw from.
 const QStringList &siteTrades();
@@ -82,4 +81,4 @@ std::string figureName(const char *what, const char *after = "");
 // One figure line on stdout, "<name>: <value><unit>".
 void printFigure(const std::string &name, double value, int decimals, const char *unit);
 
-} // namespace nippo::bench
+}  // namespace nippo::bench

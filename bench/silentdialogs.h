@@ -11,7 +11,11 @@ public:
     int messages = 0;
     void inform(const QString &) override { ++messages; }
     void warn(const QString &) override { ++messages; }
-    bool ask(const QString &) override { ++messages; return false; }
+    bool ask(const QString &) override
+    {
+        ++messages;
+        return false;
+    }
     DatePick pickDate(const QDate &) override { return {}; }
     QString chooseSaveFile(const QString &, const QString &) override { return {}; }
     QString chooseOpenFile(const QString &, const QString &) override { return {}; }
@@ -24,4 +28,4 @@ public:
     }
 };
 
-} // namespace nippo::bench
+}  // namespace nippo::bench

@@ -61,7 +61,7 @@ void fillSite(Site &site, int sheets, const QString &siteName)
     site.basicWorkers.setCell(2, 1, QStringLiteral("鈴木設備"));
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

@@ -11,7 +11,9 @@ Forms::Forms(const SettingsLocation &settings)
     m_settings = std::make_unique<SettingsForm>(site, mainWindow.commands(), mainWindow.dialogs(), &mainWindow);
     settingsForm = m_settings.get();
     mainWindow.attachForms(&inputDialog, &calendar, settingsForm);
-    inputDialog.setMasterListPicker(&settingsForm->lists(), [settings = settingsForm](MasterListEditor::Mode mode) { settings->openForPick(mode); });
+    inputDialog.setMasterListPicker(&settingsForm->lists(), [settings = settingsForm](MasterListEditor::Mode mode) {
+        settings->openForPick(mode);
+    });
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -24,4 +24,4 @@ private:
     std::unique_ptr<SettingsForm> m_settings;
 };
 
-} // namespace nippo
+}  // namespace nippo

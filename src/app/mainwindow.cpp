@@ -61,7 +61,7 @@ bool isUndoOrRedo(const QKeyEvent *key)
     return key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)
         || key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y);
 }
-} // namespace
+}  // namespace
 
 QString MainWindow::versionText()
 {
@@ -97,8 +97,8 @@ MainWindow::MainWindow(Site &site, QWidget *parent)
     buildMenus();
     // 集計 → 出面集計 with the month on screen; the list view's button with its range.
     auto *trades = new TradeReportWindow(m_site, *m_dialogs, this);
-    connect(menuBar()->addMenu(QStringLiteral("集計(&S)"))->addAction(QStringLiteral("出面集計(&T)...")), &QAction::triggered,
-            trades, [this, trades] { trades->openMonth(m_editor->field(kWorkDateColumn)); });
+    connect(menuBar()->addMenu(QStringLiteral("集計(&S)"))->addAction(QStringLiteral("出面集計(&T)...")),
+            &QAction::triggered, trades, [this, trades] { trades->openMonth(m_editor->field(kWorkDateColumn)); });
     buildHelpMenu();
     // F10 reaches the menu bar from anywhere in the window, as Alt does.
     auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
@@ -161,7 +161,9 @@ void MainWindow::attachForms(InputDialog *input, CalendarForm *calendar, Setting
     if (m_settings) {
         SealMaker *seal = &m_settings->sealMaker();
         const SheetControls &controls = m_sheetView->controls();
-        const auto showSeal = [seal, &controls] { controls.sealImage->setPixmap(QPixmap::fromImage(seal->halfSize())); };
+        const auto showSeal = [seal, &controls] {
+            controls.sealImage->setPixmap(QPixmap::fromImage(seal->halfSize()));
+        };
         connect(seal, &SealMaker::sealUpdated, this, showSeal);
         showSeal();
         connect(controls.sealImage, &ClickLabel::doubleClicked, this,
@@ -199,9 +201,12 @@ void MainWindow::buildMenus()
     m_recentMenu->setObjectName(QStringLiteral("RecentFiles"));
     connect(m_recentMenu, &QMenu::aboutToShow, this, &MainWindow::showRecentFiles);
     file->addSeparator();
-    addEntry(file, "上書き保存(&S)", "Overwrite", QKeySequence::Save, [this] { m_commands->storage().overwriteFile(); });
-    addEntry(file, "保存(&A)...", "N4", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { m_commands->storage().saveFile(); });
-    addEntry(file, "バックアップから復元(&B)...", "RestoreBackup", {}, [this] { m_commands->storage().openDatedBackup(); });
+    addEntry(file, "上書き保存(&S)", "Overwrite", QKeySequence::Save,
+             [this] { m_commands->storage().overwriteFile(); });
+    addEntry(file, "保存(&A)...", "N4", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+             [this] { m_commands->storage().saveFile(); });
+    addEntry(file, "バックアップから復元(&B)...", "RestoreBackup", {},
+             [this] { m_commands->storage().openDatedBackup(); });
     file->addSeparator();
     addEntry(file, "印刷(&P)...", "PrintAction", QKeySequence::Print, [this] { m_printing->print(); });
     addEntry(file, "印刷プレビュー(&V)", "N6", {}, [this] { m_printing->preview(); });
@@ -236,9 +241,11 @@ void MainWindow::buildEditMenu()
         const QString undoStep = m_commands->undoText();
         const QString redoStep = m_commands->redoText();
         undo->setEnabled(m_commands->canUndo());
-        undo->setText(undoStep.isEmpty() ? QStringLiteral("元に戻す(&U)") : QStringLiteral("元に戻す(&U) %1").arg(undoStep));
+        undo->setText(undoStep.isEmpty() ? QStringLiteral("元に戻す(&U)")
+                                         : QStringLiteral("元に戻す(&U) %1").arg(undoStep));
         redo->setEnabled(m_commands->canRedo());
-        redo->setText(redoStep.isEmpty() ? QStringLiteral("やり直し(&R)") : QStringLiteral("やり直し(&R) %1").arg(redoStep));
+        redo->setText(redoStep.isEmpty() ? QStringLiteral("やり直し(&R)")
+                                         : QStringLiteral("やり直し(&R) %1").arg(redoStep));
     };
     connect(m_commands.get(), &SheetCommands::historyChanged, this, follow);
     follow();
@@ -246,16 +253,15 @@ void MainWindow::buildEditMenu()
 
 void MainWindow::bindSheetFields()
 {
-    const QList<int> writeOnLeave = {kSiteNameColumn, kSiteAgentColumn, kChiefEngineerColumn, kFocusLine1Column,
-                                     kFocusLine2Column, siteStaffColumn(1), siteStaffColumn(2), siteStaffColumn(3),
-                                     siteStaffColumn(4)};
+    const QList<int> writeOnLeave = {kSiteNameColumn,    kSiteAgentColumn,   kChiefEngineerColumn,
+                                     kFocusLine1Column,  kFocusLine2Column,  siteStaffColumn(1),
+                                     siteStaffColumn(2), siteStaffColumn(3), siteStaffColumn(4)};
     for (auto it = m_sheetView->fields().cbegin(); it != m_sheetView->fields().cend(); ++it) {
         const int column = it.key();
         SheetLineEdit *field = it.value();
         field->installEventFilter(this);
-        connect(field, &QLineEdit::textEdited, this, [this, column](const QString &text) {
-            m_editor->setField(column, text);
-        });
+        connect(field, &QLineEdit::textEdited, this,
+                [this, column](const QString &text) { m_editor->setField(column, text); });
         const bool headerField = writeOnLeave.contains(column);
         const SheetField ownField = fieldAt(column).field();
         const bool lineField = ownField == SheetField::Patrol || ownField == SheetField::Notes;
@@ -321,7 +327,8 @@ void MainWindow::bindSheetButtons()
     connect(c.print, &QPushButton::clicked, m_printing, &Printing::print);
     connect(m_listView, &ListView::printRequested, m_printing, &Printing::print);
     connect(m_listView, &ListView::previewRequested, m_printing, &Printing::preview);
-    auto *exporting = new Exporting(m_site, *m_editor, m_commands->viewState(), *m_dialogs, m_listView->exportProgress(), this);
+    auto *exporting =
+        new Exporting(m_site, *m_editor, m_commands->viewState(), *m_dialogs, m_listView->exportProgress(), this);
     connect(m_listView, &ListView::exportRequested, exporting, &Exporting::exportRange);
 }
 
@@ -404,7 +411,8 @@ void MainWindow::showRecentFiles()
     const QStringList paths = recentFiles().paths();
     for (int i = 0; i < paths.size(); ++i) {
         const QString path = paths[i];
-        QAction *entry = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)));
+        QAction *entry =
+            m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)));
         connect(entry, &QAction::triggered, this, [this, path] {
             if (!QFileInfo(path).isFile()) {
                 recentFiles().remove(path);
@@ -428,14 +436,15 @@ void MainWindow::buildHelpMenu()
     about->setObjectName(QStringLiteral("About"));
     connect(about, &QAction::triggered, this, [this] {
         const QString folder = SettingsFiles::folderOf(m_site);
-        const QString dataFile = m_site.fileName.isEmpty() ? QStringLiteral("（まだ保存されていません）")
-                                                           : QDir::toNativeSeparators(QFileInfo(saveNamesFor(m_site.fileName).dataFile).absoluteFilePath());
+        const QString dataFile = m_site.fileName.isEmpty()
+            ? QStringLiteral("（まだ保存されていません）")
+            : QDir::toNativeSeparators(QFileInfo(saveNamesFor(m_site.fileName).dataFile).absoluteFilePath());
         QMessageBox box(QMessageBox::Information, QStringLiteral("バージョン情報"),
                         QStringLiteral("newすいすい工事日報 %1\n\nデータファイル: %2\n設定フォルダ: %3\n\n"
                                        "使用しているライブラリ: Qt %4（LGPL 3）、libxlsxwriter（BSD 2 条項）、"
                                        "zlib（zlib ライセンス）、CUPS（Apache 2.0）")
-                            .arg(versionText().simplified(), dataFile, QDir::toNativeSeparators(QDir::cleanPath(folder)),
-                                 QString::fromLatin1(qVersion())),
+                            .arg(versionText().simplified(), dataFile,
+                                 QDir::toNativeSeparators(QDir::cleanPath(folder)), QString::fromLatin1(qVersion())),
                         QMessageBox::NoButton, this);
         box.setObjectName(QStringLiteral("AboutBox"));
         QPushButton *openFolder = box.addButton(QStringLiteral("設定フォルダを開く"), QMessageBox::ActionRole);
@@ -556,4 +565,4 @@ void MainWindow::showCaption()
     setWindowTitle(caption.isEmpty() ? QStringLiteral("newすいすい工事日報  / ") + versionText() : caption);
 }
 
-} // namespace nippo
+}  // namespace nippo

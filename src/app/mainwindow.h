@@ -92,4 +92,4 @@ private:
     QMenu *m_recentMenu = nullptr;
 };
 
-} // namespace nippo
+}  // namespace nippo

@@ -27,11 +27,10 @@ int showBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, const
     return box.clickedButton() == yes ? QMessageBox::Yes : QMessageBox::No;
 }
 
-} // namespace
+}  // namespace
 
 MessageDialogs::MessageDialogs(QWidget *parent, CalendarForm *calendar) : m_parent(parent), m_calendar(calendar)
-{
-}
+{}
 
 void MessageDialogs::inform(const QString &text)
 {
@@ -68,7 +67,7 @@ QString chooseFile(QWidget *parent, QFileDialog::AcceptMode mode, const QString 
 {
     QFileDialog dialog(parent);
     dialog.setObjectName(mode == QFileDialog::AcceptSave ? QStringLiteral("SaveDialog1")
-                                                          : QStringLiteral("OpenDialog1"));
+                                                         : QStringLiteral("OpenDialog1"));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilter(filter);
@@ -82,7 +81,7 @@ QString chooseFile(QWidget *parent, QFileDialog::AcceptMode mode, const QString 
     return QDir::toNativeSeparators(dialog.selectedFiles().first());
 }
 
-} // namespace
+}  // namespace
 
 QString MessageDialogs::chooseSaveFile(const QString &proposedName, const QString &folder)
 {
@@ -157,4 +156,4 @@ Dialogs::ListChoice MessageDialogs::chooseFromList(const QString &title, const Q
     return choice;
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -31,4 +31,4 @@ private:
     CalendarForm *m_calendar;
 };
 
-} // namespace nippo
+}  // namespace nippo

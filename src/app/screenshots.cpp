@@ -84,8 +84,12 @@ void fillSampleLists(Site &site)
     Site::Writable lists = site.writable();
     for (int i = 0; i < 4; ++i) {
         const Line &line = kLines[i];
-        lists.basicWorkers.setRow(i + 1, {QString::number(i + 1), QString::fromUtf8(line.trade),
-                                         QString::fromUtf8(line.responsible), QStringLiteral("山田"), {}});
+        lists.basicWorkers.setRow(i + 1,
+                                  {QString::number(i + 1),
+                                   QString::fromUtf8(line.trade),
+                                   QString::fromUtf8(line.responsible),
+                                   QStringLiteral("山田"),
+                                   {}});
         QList<QString> content = site.contentList.row(i + 1);
         content[1] = QString::fromUtf8(line.content1);
         content[instructionSlotColumn(1)] = QString::fromUtf8(line.safety1);
@@ -122,7 +126,7 @@ bool saveWithMenu(QMainWindow *window, const QString &title, const QString &path
     return picture.save(path);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {

@@ -79,8 +79,7 @@ QTextStream &err()
 }
 
 // The commands with their usage, as --help shows them.
-struct CommandHelp
-{
+struct CommandHelp {
     const char *name;
     const char *synopsis;
     const char *summary;
@@ -101,11 +100,9 @@ const CommandHelp kCommands[] = {
      "Prints the three period labels: 期間合計工数, 期間残業工数 and 計."},
     {"recalc", "recalc FILE.poo -o OUT", "recalculate every sheet's totals and write OUT(.poo/.bak)",
      "Reads, sorts, recounts and recalculates every sheet, then writes OUT and its backup as 保存 does."},
-    {"print", "print FILE.poo --from A --to B -o OUT.pdf", "the pages 連続印刷 prints, as a PDF file",
-     kOutputOptions},
+    {"print", "print FILE.poo --from A --to B -o OUT.pdf", "the pages 連続印刷 prints, as a PDF file", kOutputOptions},
     {"export", "export FILE.poo --from A --to B -o OUT.xlsx", "the workbook エクセル変換 saves", kOutputOptions},
-    {"trades", "trades FILE.poo --from A --to B | --month yyyy-mm",
-     "man-days per trade (出面集計)",
+    {"trades", "trades FILE.poo --from A --to B | --month yyyy-mm", "man-days per trade (出面集計)",
      "Prints 職種, 日数, 人工, 残業 and 計 TAB-separated, one line per trade, then 合計.\n"
      "-o OUT.xlsx writes the workbook, -o OUT.pdf the pages, instead."},
 };
@@ -139,7 +136,8 @@ QString toolDescription()
 {
     QString text = QStringLiteral("newすいすい工事日報 — the site's data file from the command line.\n\nCommands:");
     for (const CommandHelp &command : kCommands)
-        text += QStringLiteral("\n  %1  %2").arg(QString::fromUtf8(command.synopsis).leftJustified(44), summaryOf(command));
+        text +=
+            QStringLiteral("\n  %1  %2").arg(QString::fromUtf8(command.synopsis).leftJustified(44), summaryOf(command));
     return text + QStringLiteral("\n\n'nippo-cli COMMAND --help' shows one command.");
 }
 
@@ -269,16 +267,18 @@ bool applyOutputOptions(const QCommandLineParser &parser, OpenSite &open, QStrin
         options.oldestAtBottom = true;
     if (parser.isSet(QStringLiteral("oldest-first")))
         options.oldestAtBottom = false;
-    const QList<std::pair<QString, bool *>> fields = {
-        {QStringLiteral("confirm"), &options.hideConfirmation}, {QStringLiteral("inspection"), &options.hideInspection},
-        {QStringLiteral("agent"), &options.hideSiteAgent},      {QStringLiteral("engineer"), &options.hideChiefEngineer},
-        {QStringLiteral("staff"), &options.hideSiteStaff}};
+    const QList<std::pair<QString, bool *>> fields = {{QStringLiteral("confirm"), &options.hideConfirmation},
+                                                      {QStringLiteral("inspection"), &options.hideInspection},
+                                                      {QStringLiteral("agent"), &options.hideSiteAgent},
+                                                      {QStringLiteral("engineer"), &options.hideChiefEngineer},
+                                                      {QStringLiteral("staff"), &options.hideSiteStaff}};
     for (const QString &value : parser.values(QStringLiteral("hide"))) {
         for (const QString &name : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             const auto field = std::find_if(fields.begin(), fields.end(),
                                             [&name](const auto &entry) { return entry.first == name.trimmed(); });
             if (field == fields.end()) {
-                problem = QStringLiteral("--hide takes confirm, inspection, agent, engineer and staff, not '%1'.").arg(name);
+                problem =
+                    QStringLiteral("--hide takes confirm, inspection, agent, engineer and staff, not '%1'.").arg(name);
                 return false;
             }
             *field->second = true;
@@ -310,12 +310,13 @@ int printRange(OpenSite &open, const QString &path, int from, int to, const QStr
     if (!problem.isEmpty())
         return fail(problem);
     PdfDevice pdf(output);
-    const PrintOutcome outcome = runPrint(open.site, PrintRequest::list(QString::number(from), QString::number(to)),
-                                          open.dialogs, pdf);
+    const PrintOutcome outcome =
+        runPrint(open.site, PrintRequest::list(QString::number(from), QString::number(to)), open.dialogs, pdf);
     if (outcome == PrintOutcome::NoSheets)
         return fail(QStringLiteral("%1 に作業指示書がありません。").arg(path));
     if (outcome != PrintOutcome::Printed || !QFileInfo::exists(output))
-        return fail(QStringLiteral("%1 を書けませんでした: %2").arg(output, open.dialogs.warnings.join(QLatin1Char(' '))));
+        return fail(
+            QStringLiteral("%1 を書けませんでした: %2").arg(output, open.dialogs.warnings.join(QLatin1Char(' '))));
     return Success;
 }
 
@@ -344,7 +345,8 @@ struct TradeRange {
     }
     QString text() const
     {
-        return month.isValid() ? month.toString(QStringLiteral("yyyy-MM")) : QStringLiteral("No.%1～%2").arg(from).arg(to);
+        return month.isValid() ? month.toString(QStringLiteral("yyyy-MM"))
+                               : QStringLiteral("No.%1～%2").arg(from).arg(to);
     }
 };
 
@@ -395,10 +397,12 @@ bool readTradeRange(const QCommandLineParser &parser, TradeRange &range, QString
         range.month = QDate::fromString(parser.value(QStringLiteral("month")) + QStringLiteral("-01"),
                                         QStringLiteral("yyyy-MM-dd"));
         if (!range.month.isValid())
-            problem = QStringLiteral("--month takes a month as yyyy-mm, not '%1'.").arg(parser.value(QStringLiteral("month")));
+            problem = QStringLiteral("--month takes a month as yyyy-mm, not '%1'.")
+                          .arg(parser.value(QStringLiteral("month")));
         return range.month.isValid();
     }
-    if (readNumberOption(parser, QStringLiteral("from"), range.from) && readNumberOption(parser, QStringLiteral("to"), range.to))
+    if (readNumberOption(parser, QStringLiteral("from"), range.from)
+        && readNumberOption(parser, QStringLiteral("to"), range.to))
         return true;
     problem = QStringLiteral("trades needs --from A and --to B with whole numbers.");
     return false;
@@ -409,13 +413,15 @@ int run(const QStringList &arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(toolDescription());
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("list, totals, period, recalc, print, export or trades"));
+    parser.addPositionalArgument(QStringLiteral("command"),
+                                 QStringLiteral("list, totals, period, recalc, print, export or trades"));
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("the data file (.poo)"));
     parser.addOption({QStringLiteral("sheet"), QStringLiteral("Sheet number for totals."), QStringLiteral("N")});
     parser.addOption({QStringLiteral("from"), QStringLiteral("First sheet of the range."), QStringLiteral("A")});
     parser.addOption({QStringLiteral("to"), QStringLiteral("Last sheet of the range."), QStringLiteral("B")});
     parser.addOption({QStringLiteral("month"), QStringLiteral("The month for trades."), QStringLiteral("yyyy-mm")});
-    parser.addOption({{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("Output file."), QStringLiteral("OUT")});
+    parser.addOption(
+        {{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("Output file."), QStringLiteral("OUT")});
     parser.addOption({QStringLiteral("newest-first"), QStringLiteral("Newest sheet first (print, export).")});
     parser.addOption({QStringLiteral("oldest-first"), QStringLiteral("Oldest sheet first (print, export).")});
     parser.addOption({QStringLiteral("hide"),
@@ -434,14 +440,16 @@ int run(const QStringList &arguments)
         return usage(parser, QStringLiteral("a command and one data file are needed."));
     const QString command = positional.at(0);
     const QString path = positional.at(1);
-    const bool ranged = command == QLatin1String("period") || command == QLatin1String("print")
-        || command == QLatin1String("export");
+    const bool ranged =
+        command == QLatin1String("period") || command == QLatin1String("print") || command == QLatin1String("export");
     if (!findCommand(command))
         return usage(parser, QStringLiteral("unknown command '%1'.").arg(command));
     int sheet = 0, from = 0, to = 0;
     if (command == QLatin1String("totals") && !readNumberOption(parser, QStringLiteral("sheet"), sheet))
         return usage(parser, QStringLiteral("totals needs --sheet N with a whole number."));
-    if (ranged && (!readNumberOption(parser, QStringLiteral("from"), from) || !readNumberOption(parser, QStringLiteral("to"), to)))
+    if (ranged
+        && (!readNumberOption(parser, QStringLiteral("from"), from)
+            || !readNumberOption(parser, QStringLiteral("to"), to)))
         return usage(parser, QStringLiteral("%1 needs --from A and --to B with whole numbers.").arg(command));
     TradeRange tradeRange;
     QString rangeProblem;
@@ -452,8 +460,8 @@ int run(const QStringList &arguments)
         && !tradeOutput.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)
         && !tradeOutput.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         return usage(parser, QStringLiteral("trades writes OUT.xlsx or OUT.pdf."));
-    const bool writes = command == QLatin1String("recalc") || command == QLatin1String("print")
-        || command == QLatin1String("export");
+    const bool writes =
+        command == QLatin1String("recalc") || command == QLatin1String("print") || command == QLatin1String("export");
     if (writes && parser.value(QStringLiteral("output")).isEmpty())
         return usage(parser, QStringLiteral("%1 needs -o OUT.").arg(command));
 
@@ -463,7 +471,8 @@ int run(const QStringList &arguments)
     const auto tellNotices = [&open](const QString &except) {
         for (const QString &notice : std::as_const(open.dialogs.notices)) {
             if (notice != except)
-                err() << "nippo-cli: 警告: " << QString(notice).replace(QLatin1Char('\n'), QLatin1Char(' ')) << Qt::endl;
+                err() << "nippo-cli: 警告: " << QString(notice).replace(QLatin1Char('\n'), QLatin1Char(' '))
+                      << Qt::endl;
         }
     };
     const auto finish = [&tellNotices](int code) {
@@ -486,8 +495,9 @@ int run(const QStringList &arguments)
     }
     // A range is clamped to the sheets that exist, and says so; without a sheet it is refused.
     if (ranged || (command == QLatin1String("trades") && !tradeRange.month.isValid())) {
-        const SheetRange range = command == QLatin1String("trades") ? clampSheetRange(sheetCount, tradeRange.from, tradeRange.to)
-                                                                    : clampSheetRange(sheetCount, from, to);
+        const SheetRange range = command == QLatin1String("trades")
+            ? clampSheetRange(sheetCount, tradeRange.from, tradeRange.to)
+            : clampSheetRange(sheetCount, from, to);
         if (range.isEmpty())
             return fail(QStringLiteral("%1: %2").arg(path, emptySheetRangeText(range, sheetCount)));
         if (range.isClamped()) {
@@ -511,8 +521,8 @@ int run(const QStringList &arguments)
     return finish(printRange(open, path, from, to, parser.value(QStringLiteral("output"))));
 }
 
-} // namespace
-} // namespace nippo
+}  // namespace
+}  // namespace nippo
 
 int main(int argc, char *argv[])
 {
@@ -521,9 +531,11 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // A private runtime folder, so that Qt has nothing to say about a missing one.
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const QByteArray runtime = QDir::tempPath().toLocal8Bit() + "/nippo-cli-runtime-" + QByteArray::number(getuid());
+        const QByteArray runtime =
+            QDir::tempPath().toLocal8Bit() + "/nippo-cli-runtime-" + QByteArray::number(getuid());
         QDir().mkpath(QString::fromLocal8Bit(runtime));
-        QFile::setPermissions(QString::fromLocal8Bit(runtime), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(QString::fromLocal8Bit(runtime),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime);
     }
     QGuiApplication app(argc, argv);

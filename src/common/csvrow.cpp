@@ -22,7 +22,7 @@ bool needsQuotes(const QString &cell)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 QString writeCsvRow(const QList<QString> &cells)
 {
@@ -143,4 +143,4 @@ void readCsvTable(LineReader &reader, TextTable &table)
         table.resizeRows(kFewestRows);
 }
 
-} // namespace nippo
+}  // namespace nippo

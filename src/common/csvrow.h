@@ -44,4 +44,4 @@ QStringList csvTableLines(const TextTable &table);
 // entry row, which the forms rely on.
 void readCsvTable(LineReader &reader, TextTable &table);
 
-} // namespace nippo
+}  // namespace nippo

@@ -146,7 +146,7 @@ QString digitsOf(Magnitude value)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 Decimal Decimal::fromInteger(qint64 value)
 {
@@ -159,15 +159,12 @@ Decimal Decimal::fromText(const QString &text)
         return {};
     Units units = 0;
     switch (parseUnits(text, units)) {
-    case Parse::Exact:
-        return Decimal(units);
+    case Parse::Exact: return Decimal(units);
     case Parse::Inexact:
         // More decimals than billionths: the nearest billionth.
         return Decimal(units);
-    case Parse::TooLarge:
-        throw ConversionError(ConversionError::Kind::TooLarge, text);
-    case Parse::NotANumber:
-        break;
+    case Parse::TooLarge: throw ConversionError(ConversionError::Kind::TooLarge, text);
+    case Parse::NotANumber: break;
     }
     throw ConversionError(ConversionError::Kind::Float, text);
 }
@@ -238,4 +235,4 @@ QString Decimal::text() const
     return QString(reinterpret_cast<const QChar *>(buffer + start), qsizetype(std::size(buffer)) - start);
 }
 
-} // namespace nippo
+}  // namespace nippo

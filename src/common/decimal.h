@@ -51,4 +51,4 @@ private:
     __int128 m_units = 0;
 };
 
-} // namespace nippo
+}  // namespace nippo

@@ -52,4 +52,4 @@ public:
                                       const QStringList &buttons) = 0;
 };
 
-} // namespace nippo
+}  // namespace nippo

@@ -66,12 +66,13 @@ const QHash<QString, QString> &japaneseTexts()
          QStringLiteral("セルの文字列が32,767文字を超えています。")},
         {QStringLiteral("Worksheet row or column index out of range."),
          QStringLiteral("ワークシートの行または列が範囲を超えています。")},
-        {QStringLiteral("Couldn't read image dimensions or DPI."), QStringLiteral("画像の大きさを読み取れませんでした。")},
+        {QStringLiteral("Couldn't read image dimensions or DPI."),
+         QStringLiteral("画像の大きさを読み取れませんでした。")},
     };
     return texts;
 }
 
-} // namespace
+}  // namespace
 
 QString japaneseErrorText(const QString &message)
 {
@@ -113,4 +114,4 @@ QString fileErrorText(const QFileDevice &file, qint64 bytesNeeded)
     return japaneseErrorText(message);
 }
 
-} // namespace nippo
+}  // namespace nippo

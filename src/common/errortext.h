@@ -16,4 +16,4 @@ QString japaneseErrorText(const QString &message);
 // folder has less room than that.
 QString fileErrorText(const QFileDevice &file, qint64 bytesNeeded = 0);
 
-} // namespace nippo
+}  // namespace nippo

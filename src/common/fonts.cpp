@@ -22,4 +22,4 @@ void installFontSubstitutions()
         QFont::insertSubstitutions(QString::fromUtf8(s.face), s.standIns);
 }
 
-} // namespace nippo
+}  // namespace nippo

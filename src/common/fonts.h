@@ -7,4 +7,4 @@ namespace nippo {
 // Call once at start-up, before any text is drawn.
 void installFontSubstitutions();
 
-} // namespace nippo
+}  // namespace nippo

@@ -29,7 +29,8 @@ public:
         // The sentence that tells where reading of `fileName` stopped.
         QString message(const QString &fileName) const
         {
-            return QStringLiteral("%1 の %2 行目で読込を中止しました（%3）。").arg(fileName, QString::number(line), reason);
+            return QStringLiteral("%1 の %2 行目で読込を中止しました（%3）。")
+                .arg(fileName, QString::number(line), reason);
         }
     };
 
@@ -72,4 +73,4 @@ inline QString flagText(bool on)
     return on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -67,7 +67,7 @@ public:
     bool isEmpty() const override { return false; }
 };
 
-} // namespace
+}  // namespace
 
 bool installQtTranslations(QCoreApplication &app)
 {
@@ -83,4 +83,4 @@ bool installQtTranslations(QCoreApplication &app)
         && QCoreApplication::installTranslator(new ProgramCatalogue(&app));
 }
 
-} // namespace nippo
+}  // namespace nippo

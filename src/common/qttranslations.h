@@ -12,4 +12,4 @@ namespace nippo {
 // translations are not installed.
 bool installQtTranslations(QCoreApplication &app);
 
-} // namespace nippo
+}  // namespace nippo

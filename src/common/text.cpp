@@ -8,22 +8,15 @@ namespace nippo {
 
 ConversionError::ConversionError(Kind kind, const QString &text)
     : std::runtime_error(text.toStdString()), m_kind(kind), m_text(text)
-{
-}
+{}
 
 QString ConversionError::message() const
 {
     QString text;
     switch (m_kind) {
-    case Kind::Float:
-        text = QStringLiteral("'%1' は浮動小数点数ではありません").arg(m_text);
-        break;
-    case Kind::Integer:
-        text = QStringLiteral("'%1' は整数ではありません").arg(m_text);
-        break;
-    case Kind::Date:
-        text = QStringLiteral("'%1' は正しい日付ではありません").arg(m_text);
-        break;
+    case Kind::Float: text = QStringLiteral("'%1' は浮動小数点数ではありません").arg(m_text); break;
+    case Kind::Integer: text = QStringLiteral("'%1' は整数ではありません").arg(m_text); break;
+    case Kind::Date: text = QStringLiteral("'%1' は正しい日付ではありません").arg(m_text); break;
     case Kind::TooLarge:
         text = QStringLiteral("'%1' は大きすぎます（扱える数は 10の20乗 未満です）").arg(m_text);
         break;
@@ -69,8 +62,8 @@ bool parseShortDecimal(const QString &text, double &value)
     }
     if (digits == 0 || digits > 15)
         return false;
-    static const double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
-                                    1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static const double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     value = double(mantissa) / powers[decimals < 0 ? 0 : decimals];
     return true;
 }
@@ -121,7 +114,7 @@ bool parseDecimal(const QString &text, double &value)
     return std::isfinite(value);
 }
 
-} // namespace
+}  // namespace
 
 double readNumber(const QString &text)
 {
@@ -199,7 +192,7 @@ void roundToHundredths(const QString &plain, QString &whole, QString &fraction)
         fraction.chop(1);
 }
 
-} // namespace
+}  // namespace
 
 bool isShortBinaryFraction(double value)
 {
@@ -237,4 +230,4 @@ QString groupedNumberText(double value)
     return grouped;
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -73,4 +73,4 @@ QString groupedNumberText(double value);
 // Digits with a comma before every group of three from the right: "1234567" → "1,234,567".
 QString groupThousands(const QString &digits);
 
-} // namespace nippo
+}  // namespace nippo

@@ -180,7 +180,7 @@ private:
     int m_lines = 0;
 };
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -210,7 +210,7 @@ void markUnreadable(QString &text, char16_t bad, TextNotes *notes)
     }
 }
 
-} // namespace
+}  // namespace
 
 QString decodeText(const QByteArray &bytes, TextNotes *notes)
 {
@@ -342,8 +342,7 @@ struct LineFileWriter::State {
     State(const QString &path, bool asUtf8)
         : file(path), encoder(asUtf8 ? QStringEncoder(QStringConverter::Utf8) : QStringEncoder(kAnsiCodePage)),
           utf8(asUtf8)
-    {
-    }
+    {}
 };
 
 LineFileWriter::LineFileWriter(const QString &path, bool utf8) : m_state(std::make_unique<State>(path, utf8))
@@ -379,7 +378,8 @@ bool LineFileWriter::commit(QString *error)
     if (!state.failed && state.file.commit())
         return true;
     if (error)
-        *error = QStringLiteral("%1 に書き込めませんでした。(%2)").arg(state.file.fileName(), fileErrorText(state.file, state.written));
+        *error = QStringLiteral("%1 に書き込めませんでした。(%2)")
+                     .arg(state.file.fileName(), fileErrorText(state.file, state.written));
     state.file.cancelWriting();
     return false;
 }
@@ -400,4 +400,4 @@ bool writeTextLines(const QString &path, const QStringList &lines, QString *erro
     return writeFileAtomically(path, encodeLines(lines), error);
 }
 
-} // namespace nippo
+}  // namespace nippo

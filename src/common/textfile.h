@@ -10,8 +10,8 @@ namespace nippo {
 // What decoding a file noticed, for a one-line notice to the user.
 struct TextNotes {
     bool utf8WithoutMark = false;  // valid UTF-8 with non-ASCII text but no mark
-    int firstUnreadableLine = 0;   // 1-based line of the first unreadable byte; 0 when none
-    int unreadableLines = 0;       // lines that held unreadable bytes
+    int firstUnreadableLine = 0;  // 1-based line of the first unreadable byte; 0 when none
+    int unreadableLines = 0;  // lines that held unreadable bytes
 };
 
 // The mark that stands for a byte code page 932 cannot read (〓, which the
@@ -69,4 +69,4 @@ bool writeTextLines(const QString &path, const QStringList &lines, QString *erro
 // Writes bytes the same way.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
-} // namespace nippo
+}  // namespace nippo

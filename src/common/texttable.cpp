@@ -121,4 +121,4 @@ QVariant TextTable::headerData(int section, Qt::Orientation orientation, int rol
     return section + 1;
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -48,4 +48,4 @@ private:
     QList<QList<QString>> m_rows;
 };
 
-} // namespace nippo
+}  // namespace nippo

@@ -23,7 +23,7 @@ QString absolute(const QString &path)
     return QFileInfo(path).absoluteFilePath();
 }
 
-} // namespace
+}  // namespace
 
 QByteArray DataFileGuard::hashOfFile(const QString &path)
 {
@@ -81,7 +81,8 @@ bool DataFileGuard::changedOnDisk(const DiskState &state)
 
 QString DataFileGuard::changedOnDiskQuestion(const QString &path)
 {
-    return QStringLiteral("%1 は読み込んだ後に他で変更されています。上書きしますか？").arg(QDir::toNativeSeparators(path));
+    return QStringLiteral("%1 は読み込んだ後に他で変更されています。上書きしますか？")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 void DataFileGuard::written(const QString &path, const QByteArray &bytes)
@@ -132,9 +133,12 @@ void DataFileGuard::lock(const QString &path, Dialogs *dialogs)
     QString application;
     lock->getLockInfo(&pid, &host, &application);
     const QString user = QFileInfo(lockPathFor(path)).owner();
-    dialogs->warn(QStringLiteral("%1 は %2 のユーザー %3 が開いています。このまま開きますが、両方で保存すると、後から保存する方で上書きしてよいか確認します。")
-                      .arg(QDir::toNativeSeparators(path), host.isEmpty() ? QStringLiteral("不明なコンピューター") : host,
-                           user.isEmpty() ? QStringLiteral("（不明）") : user));
+    dialogs->warn(
+        QStringLiteral(
+            "%1 は %2 のユーザー %3 "
+            "が開いています。このまま開きますが、両方で保存すると、後から保存する方で上書きしてよいか確認します。")
+            .arg(QDir::toNativeSeparators(path), host.isEmpty() ? QStringLiteral("不明なコンピューター") : host,
+                 user.isEmpty() ? QStringLiteral("（不明）") : user));
 }
 
-} // namespace nippo
+}  // namespace nippo

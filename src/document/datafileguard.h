@@ -71,4 +71,4 @@ private:
     std::unique_ptr<QLockFile> m_lock;
 };
 
-} // namespace nippo
+}  // namespace nippo

@@ -37,7 +37,7 @@ const Era *eraOf(const QDate &date)
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 QDate readDate(const QString &text)
 {
@@ -89,4 +89,4 @@ QString eraDateText(const QDate &date)
     return QString::fromUtf8(era->name) + yearText + QStringLiteral("年") + monthDay;
 }
 
-} // namespace nippo
+}  // namespace nippo

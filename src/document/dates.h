@@ -27,4 +27,4 @@ QString eraName(const QDate &date);
 // Dates before 明治 are written in Gregorian years.
 QString eraDateText(const QDate &date);
 
-} // namespace nippo
+}  // namespace nippo

@@ -41,11 +41,8 @@ constexpr const char16_t *kCrew = u"稼　　動　　人　　員";
 // The sheet's No.
 constexpr Parts kNoParts = {kNo};
 constexpr FieldCaption kNoCaptions[] = {
-    {Place::Name, kNoParts},
-    {Place::Screen, kNoParts},
-    {Place::Printed, kNoParts},
-    {Place::Workbook, kNoParts},
-    {Place::ListHeader, kNoParts},
+    {Place::Name, kNoParts},     {Place::Screen, kNoParts},     {Place::Printed, kNoParts},
+    {Place::Workbook, kNoParts}, {Place::ListHeader, kNoParts},
 };
 
 // The dates.
@@ -53,23 +50,16 @@ constexpr Parts kInstructionDateName = {kInstructionDate};
 constexpr Parts kInstructionDateLabel = {u"指示日："};
 constexpr Parts kInstructionDatePrinted = {u"指示日:"};
 constexpr FieldCaption kInstructionDateCaptions[] = {
-    {Place::Name, kInstructionDateName},
-    {Place::Screen, kInstructionDateLabel},
-    {Place::Dialog, kInstructionDateLabel},
-    {Place::Printed, kInstructionDatePrinted},
-    {Place::Workbook, kInstructionDateLabel},
-    {Place::ListHeader, kInstructionDateName},
+    {Place::Name, kInstructionDateName},      {Place::Screen, kInstructionDateLabel},
+    {Place::Dialog, kInstructionDateLabel},   {Place::Printed, kInstructionDatePrinted},
+    {Place::Workbook, kInstructionDateLabel}, {Place::ListHeader, kInstructionDateName},
 };
 constexpr Parts kWorkDateName = {kWorkDate};
 constexpr Parts kWorkDateLabel = {u"作業日："};
 constexpr Parts kWorkDatePrinted = {u"作業日:"};
 constexpr FieldCaption kWorkDateCaptions[] = {
-    {Place::Name, kWorkDateName},
-    {Place::Screen, kWorkDateLabel},
-    {Place::Dialog, kWorkDateLabel},
-    {Place::Printed, kWorkDatePrinted},
-    {Place::Workbook, kWorkDateLabel},
-    {Place::ListHeader, kWorkDateName},
+    {Place::Name, kWorkDateName},       {Place::Screen, kWorkDateLabel},   {Place::Dialog, kWorkDateLabel},
+    {Place::Printed, kWorkDatePrinted}, {Place::Workbook, kWorkDateLabel}, {Place::ListHeader, kWorkDateName},
 };
 
 // The header fields.
@@ -78,12 +68,8 @@ constexpr Parts kWeatherScreen = {kWeatherSpaced};
 constexpr Parts kWeatherDialog = {u"天　候："};
 constexpr Parts kWeatherWorkbook = {u"天　　候"};
 constexpr FieldCaption kWeatherCaptions[] = {
-    {Place::Name, kWeatherName},
-    {Place::Screen, kWeatherScreen},
-    {Place::Dialog, kWeatherDialog},
-    {Place::Printed, kWeatherScreen},
-    {Place::Workbook, kWeatherWorkbook},
-    {Place::ListHeader, kWeatherName},
+    {Place::Name, kWeatherName},      {Place::Screen, kWeatherScreen},     {Place::Dialog, kWeatherDialog},
+    {Place::Printed, kWeatherScreen}, {Place::Workbook, kWeatherWorkbook}, {Place::ListHeader, kWeatherName},
 };
 constexpr Parts kFocusName = {u"重点対策"};
 constexpr Parts kFocusLabel = {kFocusHeading, kFocusSpaced};
@@ -109,22 +95,16 @@ constexpr Parts kTradeName = {kTrade};
 constexpr Parts kTradeScreen = {u"職　種\n(社名)"};
 constexpr Parts kTradeWorkbook = {u"職種 (社名)"};
 constexpr FieldCaption kTradeCaptions[] = {
-    {Place::Name, kTradeName},
-    {Place::Screen, kTradeScreen},
-    {Place::Dialog, kTradeName},
-    {Place::Printed, kTradeName},
-    {Place::Workbook, kTradeWorkbook},
+    {Place::Name, kTradeName},    {Place::Screen, kTradeScreen},     {Place::Dialog, kTradeName},
+    {Place::Printed, kTradeName}, {Place::Workbook, kTradeWorkbook},
 };
 constexpr Parts kResponsibleName = {kResponsible};
 constexpr Parts kResponsibleScreen = {u"作　業\n責任者"};
 constexpr Parts kResponsiblePrinted = {u"作　業", u"責任者"};
 constexpr Parts kResponsibleWorkbook = {u"作　業　責任者"};
 constexpr FieldCaption kResponsibleCaptions[] = {
-    {Place::Name, kResponsibleName},
-    {Place::Screen, kResponsibleScreen},
-    {Place::Dialog, kResponsibleName},
-    {Place::Printed, kResponsiblePrinted},
-    {Place::Workbook, kResponsibleWorkbook},
+    {Place::Name, kResponsibleName},       {Place::Screen, kResponsibleScreen},     {Place::Dialog, kResponsibleName},
+    {Place::Printed, kResponsiblePrinted}, {Place::Workbook, kResponsibleWorkbook},
 };
 constexpr Parts kConfirmationName = {kConfirmation};
 constexpr Parts kConfirmationScreen = {u"確　認\n(サイン)"};
@@ -132,12 +112,9 @@ constexpr Parts kConfirmationPrinted = {u"確　認", u"(サイン)"};
 constexpr Parts kConfirmationWorkbook = {u"確認   (サイン)"};
 constexpr Parts kConfirmationOption = {u"確認(ｻｲﾝ )"};
 constexpr FieldCaption kConfirmationCaptions[] = {
-    {Place::Name, kConfirmationName},
-    {Place::Screen, kConfirmationScreen},
-    {Place::Dialog, kConfirmationName},
-    {Place::Printed, kConfirmationPrinted},
-    {Place::Workbook, kConfirmationWorkbook},
-    {Place::PrintOption, kConfirmationOption},
+    {Place::Name, kConfirmationName},         {Place::Screen, kConfirmationScreen},
+    {Place::Dialog, kConfirmationName},       {Place::Printed, kConfirmationPrinted},
+    {Place::Workbook, kConfirmationWorkbook}, {Place::PrintOption, kConfirmationOption},
 };
 // Both lines of 作業内容 and of 安全衛生指示事項 stand under one caption.
 constexpr Parts kContentName = {kContent};
@@ -169,11 +146,8 @@ constexpr FieldCaption kContent2Captions[] = {
 constexpr Parts kSafetyName = {kSafety};
 constexpr Parts kSafetyDialog = {u"安 全 衛 生\n指 示 事 項"};
 constexpr FieldCaption kSafetyCaptions[] = {
-    {Place::Name, kSafetyName},
-    {Place::Screen, kSafetyName},
-    {Place::Dialog, kSafetyDialog},
-    {Place::Printed, kSafetyName},
-    {Place::Workbook, kSafetyName},
+    {Place::Name, kSafetyName},    {Place::Screen, kSafetyName},   {Place::Dialog, kSafetyDialog},
+    {Place::Printed, kSafetyName}, {Place::Workbook, kSafetyName},
 };
 constexpr Parts kPlannedName = {u"予定人員"};
 constexpr Parts kPlannedPrinted = {u"予定", kPersons};
@@ -181,11 +155,8 @@ constexpr Parts kPlannedScreen = {u"予定\n人員"};
 constexpr Parts kPlannedDialog = {u"予 定 人 員"};
 constexpr Parts kPlannedWorkbook = {u"予定　人員"};
 constexpr FieldCaption kPlannedCaptions[] = {
-    {Place::Name, kPlannedName},
-    {Place::Screen, kPlannedScreen},
-    {Place::Dialog, kPlannedDialog},
-    {Place::Printed, kPlannedPrinted},
-    {Place::Workbook, kPlannedWorkbook},
+    {Place::Name, kPlannedName},       {Place::Screen, kPlannedScreen},     {Place::Dialog, kPlannedDialog},
+    {Place::Printed, kPlannedPrinted}, {Place::Workbook, kPlannedWorkbook},
 };
 constexpr Parts kActualName = {u"実施人員"};
 constexpr Parts kActualPrinted = {u"実施", kPersons};
@@ -193,11 +164,8 @@ constexpr Parts kActualScreen = {u"実施\n人員"};
 constexpr Parts kActualDialog = {u"実 施 人 員"};
 constexpr Parts kActualWorkbook = {u"実施　人員"};
 constexpr FieldCaption kActualCaptions[] = {
-    {Place::Name, kActualName},
-    {Place::Screen, kActualScreen},
-    {Place::Dialog, kActualDialog},
-    {Place::Printed, kActualPrinted},
-    {Place::Workbook, kActualWorkbook},
+    {Place::Name, kActualName},       {Place::Screen, kActualScreen},     {Place::Dialog, kActualDialog},
+    {Place::Printed, kActualPrinted}, {Place::Workbook, kActualWorkbook},
 };
 constexpr Parts kInspectionName = {kInspection};
 constexpr Parts kInspectionPrinted = {u"点検", u"(朱書)"};
@@ -205,12 +173,9 @@ constexpr Parts kInspectionScreen = {u"点検\n[朱書]"};
 constexpr Parts kInspectionWorkbook = {u"点検　(朱書)"};
 constexpr Parts kInspectionOption = {u"点検(朱書)"};
 constexpr FieldCaption kInspectionCaptions[] = {
-    {Place::Name, kInspectionName},
-    {Place::Screen, kInspectionScreen},
-    {Place::Dialog, kInspectionName},
-    {Place::Printed, kInspectionPrinted},
-    {Place::Workbook, kInspectionWorkbook},
-    {Place::PrintOption, kInspectionOption},
+    {Place::Name, kInspectionName},         {Place::Screen, kInspectionScreen},
+    {Place::Dialog, kInspectionName},       {Place::Printed, kInspectionPrinted},
+    {Place::Workbook, kInspectionWorkbook}, {Place::PrintOption, kInspectionOption},
 };
 // The overtime of the work lines is not in the workbook.
 constexpr Parts kOvertimeName = {kOvertime};
@@ -250,29 +215,21 @@ constexpr FieldCaption kNotesCaptions[] = {
 // Staff.
 constexpr Parts kSiteAgentName = {kSiteAgent};
 constexpr FieldCaption kSiteAgentCaptions[] = {
-    {Place::Name, kSiteAgentName},
-    {Place::Screen, kSiteAgentName},
-    {Place::Printed, kSiteAgentName},
-    {Place::Workbook, kSiteAgentName},
-    {Place::PrintOption, kSiteAgentName},
+    {Place::Name, kSiteAgentName},     {Place::Screen, kSiteAgentName},      {Place::Printed, kSiteAgentName},
+    {Place::Workbook, kSiteAgentName}, {Place::PrintOption, kSiteAgentName},
 };
 constexpr Parts kChiefEngineerName = {kChiefEngineer};
 constexpr FieldCaption kChiefEngineerCaptions[] = {
-    {Place::Name, kChiefEngineerName},
-    {Place::Screen, kChiefEngineerName},
-    {Place::Printed, kChiefEngineerName},
-    {Place::Workbook, kChiefEngineerName},
+    {Place::Name, kChiefEngineerName},        {Place::Screen, kChiefEngineerName},
+    {Place::Printed, kChiefEngineerName},     {Place::Workbook, kChiefEngineerName},
     {Place::PrintOption, kChiefEngineerName},
 };
 constexpr Parts kSiteStaffName = {kSiteStaff};
 constexpr Parts kSiteStaffPrinted = {kSiteStaffSpaced};
 constexpr Parts kSiteStaffScreen = {u"現 場 担 当 者"};
 constexpr FieldCaption kSiteStaffCaptions[] = {
-    {Place::Name, kSiteStaffName},
-    {Place::Screen, kSiteStaffScreen},
-    {Place::Printed, kSiteStaffPrinted},
-    {Place::Workbook, kSiteStaffPrinted},
-    {Place::PrintOption, kSiteStaffName},
+    {Place::Name, kSiteStaffName},        {Place::Screen, kSiteStaffScreen},    {Place::Printed, kSiteStaffPrinted},
+    {Place::Workbook, kSiteStaffPrinted}, {Place::PrintOption, kSiteStaffName},
 };
 
 // The crew totals: the table's heading, then the four columns of a block.
@@ -287,8 +244,8 @@ constexpr FieldLimits kNoLimits{};
 constexpr FieldLimits kDateLimits{.storedLength = kStoredDateLength};
 constexpr FieldLimits kFigureLimits{.digitsOnly = true, .countable = true};
 
-constexpr int kLine = 1;                     // lines of a field in adjacent columns
-constexpr int kWorkLine = kWorkFieldsPerRow; // a work line field repeats on every line
+constexpr int kLine = 1;  // lines of a field in adjacent columns
+constexpr int kWorkLine = kWorkFieldsPerRow;  // a work line field repeats on every line
 
 constexpr int workFieldColumn(WorkField field)
 {
@@ -304,7 +261,13 @@ constexpr FieldSpec kSchema[] = {
     {SheetField::FocusLines, FieldKind::Text, kFocusLine1Column, 2, kFocusLine2Column - kFocusLine1Column, kNoLimits,
      kFocusCaptions},
     {SheetField::SiteName, FieldKind::Text, kSiteNameColumn, 1, kLine, kNoLimits, kSiteNameCaptions},
-    {SheetField::ReservedAfterSiteName, FieldKind::Reserved, kSiteNameColumn + 1, workFieldColumn(WorkField::Trade) - kSiteNameColumn - 1, kLine, kNoLimits, {}},
+    {SheetField::ReservedAfterSiteName,
+     FieldKind::Reserved,
+     kSiteNameColumn + 1,
+     workFieldColumn(WorkField::Trade) - kSiteNameColumn - 1,
+     kLine,
+     kNoLimits,
+     {}},
     {SheetField::Trade, FieldKind::Text, workFieldColumn(WorkField::Trade), kWorkRowCount, kWorkLine, kNoLimits,
      kTradeCaptions},
     {SheetField::Responsible, FieldKind::Text, workFieldColumn(WorkField::Responsible), kWorkRowCount, kWorkLine,
@@ -321,8 +284,8 @@ constexpr FieldSpec kSchema[] = {
      kSafetyCaptions},
     {SheetField::Planned, FieldKind::Figure, workFieldColumn(WorkField::Planned), kWorkRowCount, kWorkLine,
      kFigureLimits, kPlannedCaptions},
-    {SheetField::Actual, FieldKind::Figure, workFieldColumn(WorkField::Actual), kWorkRowCount, kWorkLine,
-     kFigureLimits, kActualCaptions},
+    {SheetField::Actual, FieldKind::Figure, workFieldColumn(WorkField::Actual), kWorkRowCount, kWorkLine, kFigureLimits,
+     kActualCaptions},
     {SheetField::Inspection, FieldKind::Text, workFieldColumn(WorkField::Inspection), kWorkRowCount, kWorkLine,
      kNoLimits, kInspectionCaptions},
     {SheetField::Patrol, FieldKind::Text, kFirstPatrolColumn, kPatrolLineCount, kLine, kNoLimits, kPatrolCaptions},
@@ -331,14 +294,32 @@ constexpr FieldSpec kSchema[] = {
     {SheetField::ChiefEngineer, FieldKind::Text, kChiefEngineerColumn, 1, kLine, kNoLimits, kChiefEngineerCaptions},
     {SheetField::SiteStaff, FieldKind::Text, kFirstSiteStaffColumn, kSiteStaffCount, kLine, kNoLimits,
      kSiteStaffCaptions},
-    {SheetField::ReservedAfterStaff, FieldKind::Reserved, siteStaffColumn(kSiteStaffCount) + 1, kFirstTotalsColumn - siteStaffColumn(kSiteStaffCount) - 1, kLine, kNoLimits, {}},
+    {SheetField::ReservedAfterStaff,
+     FieldKind::Reserved,
+     siteStaffColumn(kSiteStaffCount) + 1,
+     kFirstTotalsColumn - siteStaffColumn(kSiteStaffCount) - 1,
+     kLine,
+     kNoLimits,
+     {}},
     {SheetField::Totals, FieldKind::Totals, kFirstTotalsColumn, kTotalsColumns *kTotalsLines, kLine, kNoLimits,
      kTotalsCaptions},
     {SheetField::Overtime, FieldKind::Figure, kFirstOvertimeColumn, kWorkRowCount, kLine, kFigureLimits,
      kOvertimeCaptions},
-    {SheetField::ReservedAfterOvertime, FieldKind::Reserved, overtimeColumn(kWorkRowCount) + 1, kFirstSealColumn - overtimeColumn(kWorkRowCount) - 1, kLine, kNoLimits, {}},
+    {SheetField::ReservedAfterOvertime,
+     FieldKind::Reserved,
+     overtimeColumn(kWorkRowCount) + 1,
+     kFirstSealColumn - overtimeColumn(kWorkRowCount) - 1,
+     kLine,
+     kNoLimits,
+     {}},
     {SheetField::Seal, FieldKind::Seal, kFirstSealColumn, kSealValueCount, kLine, kNoLimits, {}},
-    {SheetField::ReservedAtEnd, FieldKind::Reserved, sealColumn(kSealValueCount), kColumnCount - sealColumn(kSealValueCount), kLine, kNoLimits, {}},
+    {SheetField::ReservedAtEnd,
+     FieldKind::Reserved,
+     sealColumn(kSealValueCount),
+     kColumnCount - sealColumn(kSealValueCount),
+     kLine,
+     kNoLimits,
+     {}},
 };
 
 // The table is in the order of SheetField, so that a field finds its entry by number.
@@ -385,7 +366,7 @@ QString text(const char16_t *part)
     return QStringView(part).toString();
 }
 
-} // namespace
+}  // namespace
 
 std::span<const FieldSpec> fieldSchema()
 {
@@ -447,4 +428,4 @@ QStringList allCaptions()
     return captions;
 }
 
-} // namespace nippo
+}  // namespace nippo

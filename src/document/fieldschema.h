@@ -16,13 +16,13 @@ namespace nippo {
 
 // What a column holds.
 enum class FieldKind {
-    SheetNumber, // No.: the sheet's place in the list, given by the program
-    Date,        // a date in the stored form yyyy/MM/dd
+    SheetNumber,  // No.: the sheet's place in the list, given by the program
+    Date,  // a date in the stored form yyyy/MM/dd
     Text,
-    Figure,   // a number of people or man-days
-    Totals,   // a cell of the crew totals block, counted from the sheets, never typed
-    Seal,     // a seal setting written with the sheet
-    Reserved, // no field uses it; a new field takes one of these
+    Figure,  // a number of people or man-days
+    Totals,  // a cell of the crew totals block, counted from the sheets, never typed
+    Seal,  // a seal setting written with the sheet
+    Reserved,  // no field uses it; a new field takes one of these
 };
 
 // The fields, in column order. A field of several lines (the work lines,
@@ -62,27 +62,27 @@ enum class SheetField {
 // has a caption for each; a caption drawn as several texts has its parts in
 // the order they are drawn.
 enum class CaptionPlace {
-    Name,           // messages, the history, the settings and master lists that fill the field
-    Screen,         // the sheet on screen
-    Dialog,         // the work line input dialog
-    Printed,        // the printed sheet
-    Workbook,       // the Excel block
-    ListHeader,     // row 0 of the list, over the field's first column, as the data file carries it
-    ListViewHeader, // the list view's own spelling where it differs from ListHeader
-    PrintOption,    // the list view's check box that leaves the field off the paper
+    Name,  // messages, the history, the settings and master lists that fill the field
+    Screen,  // the sheet on screen
+    Dialog,  // the work line input dialog
+    Printed,  // the printed sheet
+    Workbook,  // the Excel block
+    ListHeader,  // row 0 of the list, over the field's first column, as the data file carries it
+    ListViewHeader,  // the list view's own spelling where it differs from ListHeader
+    PrintOption,  // the list view's check box that leaves the field off the paper
 };
 
 // The limits the program applies to a field's text. The sheet itself sets
 // no length to its texts; a workbook cell takes at most 32,767 characters
 // of any of them (xlsxfile.h).
 struct FieldLimits {
-    int storedLength = 0;    // a date's stored form; a shorter one written by hand is padded when read
-    bool digitsOnly = false; // typed on the sheet as digits only
+    int storedLength = 0;  // a date's stored form; a shorter one written by hand is padded when read
+    bool digitsOnly = false;  // typed on the sheet as digits only
     bool countable = false;  // stored from the input dialog only when empty or a number of at least 0,
                              // and summed exactly below 10^20 (Decimal)
 };
 
-constexpr int kStoredDateLength = 10; // yyyy/MM/dd
+constexpr int kStoredDateLength = 10;  // yyyy/MM/dd
 
 struct FieldCaption {
     CaptionPlace place;
@@ -111,7 +111,7 @@ const FieldSpec &fieldSpec(SheetField field);
 // The field a column belongs to and which of its columns it is.
 struct ColumnField {
     const FieldSpec *spec = nullptr;
-    int index = 0; // 0-based: the work line, patrol, notes or staff line less one, the seal value, the totals cell
+    int index = 0;  // 0-based: the work line, patrol, notes or staff line less one, the seal value, the totals cell
 
     SheetField field() const { return spec->field; }
     FieldKind kind() const { return spec->kind; }
@@ -136,4 +136,4 @@ QString captionOf(SheetField field, CaptionPlace place = CaptionPlace::Name);
 // Every caption the schema holds, for the check that none is spelled elsewhere.
 QStringList allCaptions();
 
-} // namespace nippo
+}  // namespace nippo

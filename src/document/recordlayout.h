@@ -49,30 +49,48 @@ constexpr int kPatrolLineCount = 4;
 constexpr int kFirstPatrolColumn = 150;
 constexpr int kNotesLineCount = 15;
 constexpr int kFirstNotesColumn = 154;
-constexpr int patrolColumn(int line) { return kFirstPatrolColumn + line - 1; }  // line 1..4
-constexpr int notesColumn(int line) { return kFirstNotesColumn + line - 1; }    // line 1..15
+constexpr int patrolColumn(int line)
+{
+    return kFirstPatrolColumn + line - 1;
+}  // line 1..4
+constexpr int notesColumn(int line)
+{
+    return kFirstNotesColumn + line - 1;
+}  // line 1..15
 
 // Staff fields.
 constexpr int kSiteAgentColumn = 169;
 constexpr int kChiefEngineerColumn = 170;
 constexpr int kSiteStaffCount = 4;
 constexpr int kFirstSiteStaffColumn = 171;
-constexpr int siteStaffColumn(int i) { return kFirstSiteStaffColumn + i - 1; }  // i 1..4
+constexpr int siteStaffColumn(int i)
+{
+    return kFirstSiteStaffColumn + i - 1;
+}  // i 1..4
 
 // Crew totals table: 8 stored columns by 9 lines.
 constexpr int kTotalsColumns = 8;
 constexpr int kTotalsLines = 9;
 constexpr int kFirstTotalsColumn = 180;
-constexpr int totalsColumn(int c, int r) { return kFirstTotalsColumn + 9 * c + r; }
+constexpr int totalsColumn(int c, int r)
+{
+    return kFirstTotalsColumn + 9 * c + r;
+}
 constexpr int kLastTotalsColumn = totalsColumn(kTotalsColumns - 1, kTotalsLines - 1);
 static_assert(kLastTotalsColumn == 251);
 // The totals block is counted from the sheets, never typed.
-constexpr bool isTotalsColumn(int column) { return column >= kFirstTotalsColumn && column <= kLastTotalsColumn; }
+constexpr bool isTotalsColumn(int column)
+{
+    return column >= kFirstTotalsColumn && column <= kLastTotalsColumn;
+}
 
 // Seal settings written with each sheet.
 constexpr int kSealValueCount = 8;
 constexpr int kFirstSealColumn = 270;
-constexpr int sealColumn(int i) { return kFirstSealColumn + i; }  // i 0..7
+constexpr int sealColumn(int i)
+{
+    return kFirstSealColumn + i;
+}  // i 0..7
 
 static_assert(overtimeColumn(kWorkRowCount) == 265);
 static_assert(workRowColumn(kWorkRowCount, WorkField::Inspection) == 149);
@@ -96,4 +114,4 @@ constexpr bool isSheetFieldColumn(int column)
         && !(column >= kFirstSealColumn && column < kFirstSealColumn + kSealValueCount);
 }
 
-} // namespace nippo
+}  // namespace nippo

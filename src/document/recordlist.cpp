@@ -249,7 +249,7 @@ bool isIdentity(const QList<int> &oldRowOfNewRow)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void RecordList::permuteSheetRows(const QList<int> &oldRowOfNewRow)
 {
@@ -398,4 +398,4 @@ QVariant RecordList::headerData(int section, Qt::Orientation orientation, int ro
     return section + 1;
 }
 
-} // namespace nippo
+}  // namespace nippo

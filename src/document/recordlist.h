@@ -192,4 +192,4 @@ private:
     ListJournal *m_journal = nullptr;
 };
 
-} // namespace nippo
+}  // namespace nippo

@@ -34,7 +34,7 @@ void padDate(QString &cell)
     }
 }
 
-} // namespace
+}  // namespace
 
 SaveNames saveNamesFor(const QString &chosen)
 {
@@ -117,10 +117,12 @@ bool ReportFile::readLines(const QStringList &lines, Site &site, const QString &
         // lines are read, and the user is told.
         const int linesLeft = int(qMin<qsizetype>(lines.size() - 2, std::numeric_limits<int>::max()));
         if (rowCount > linesLeft) {
-            m_correction = QStringLiteral("%1 の 2 行目のシート行数 %2 はファイルの残りの行数 %3 より多いため、%3 行として読みました。")
-                               .arg(fileName.isEmpty() ? QStringLiteral("ファイル") : fileName)
-                               .arg(rowCount)
-                               .arg(linesLeft);
+            m_correction =
+                QStringLiteral(
+                    "%1 の 2 行目のシート行数 %2 はファイルの残りの行数 %3 より多いため、%3 行として読みました。")
+                    .arg(fileName.isEmpty() ? QStringLiteral("ファイル") : fileName)
+                    .arg(rowCount)
+                    .arg(linesLeft);
             rowCount = linesLeft;
         }
         {
@@ -193,4 +195,4 @@ bool ReportFile::readLines(const QStringList &lines, Site &site, const QString &
     return true;
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -61,4 +61,4 @@ private:
     bool m_listReplaced = false;
 };
 
-} // namespace nippo
+}  // namespace nippo

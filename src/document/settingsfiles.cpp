@@ -56,11 +56,10 @@ bool keepBackup(const QString &path, QString *error, bool onlyWhenMissing)
     if (onlyWhenMissing && QFileInfo::exists(path + SettingsFiles::backupSuffix()))
         return true;
     QByteArray bytes;
-    return readFileBytes(path, bytes, error)
-        && writeFileAtomically(path + SettingsFiles::backupSuffix(), bytes, error);
+    return readFileBytes(path, bytes, error) && writeFileAtomically(path + SettingsFiles::backupSuffix(), bytes, error);
 }
 
-} // namespace
+}  // namespace
 
 MasterData masterDataOf(const Site &site)
 {
@@ -125,7 +124,7 @@ void appendMissing(const TextTable &table, QStringList &list)
     }
 }
 
-} // namespace
+}  // namespace
 
 SettingsLocation chooseSettingsLocation(const SettingsPlace &place)
 {
@@ -143,7 +142,8 @@ SettingsLocation SettingsFiles::defaultLocation()
     place.programFolder = QCoreApplication::applicationDirPath();
     place.configFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     const QString canonical = QFileInfo(place.programFolder).canonicalFilePath();
-    place.installed = canonical == QStringLiteral(NIPPO_INSTALLED_BINDIR) || canonical.startsWith(QStringLiteral("/usr/"));
+    place.installed =
+        canonical == QStringLiteral(NIPPO_INSTALLED_BINDIR) || canonical.startsWith(QStringLiteral("/usr/"));
     place.copyBesideProgram = QFileInfo::exists(withSeparator(place.programFolder) + contentFileName());
     place.programFolderWritable = QFileInfo(place.programFolder).isWritable();
     place.copyInConfigFolder = QFileInfo::exists(withSeparator(place.configFolder) + contentFileName());
@@ -156,8 +156,8 @@ QStringList SettingsFiles::buildContentLines(const Site &site)
 {
     const BasicSettings &basic = site.basic;
     QStringList lines = csvTableLines(site.contentList);
-    lines << basic.inspector << basic.company << flagText(basic.carryTradesForward) << basic.title
-          << basic.subtitle << basic.defaultSiteAgent;
+    lines << basic.inspector << basic.company << flagText(basic.carryTradesForward) << basic.title << basic.subtitle
+          << basic.defaultSiteAgent;
     lines << flagText(basic.noAutoSiteAgent) << flagText(basic.noAutoInspector) << flagText(basic.useSealImage)
           << flagText(basic.keepOwnContents) << basic.spareText << QString();
     for (int i = 0; i < 7; ++i)
@@ -221,7 +221,8 @@ QString SettingsFiles::folderOf(const Site &site)
 
 SettingsFileHashes SettingsFiles::hashesOf(const QString &folder)
 {
-    return {DataFileGuard::hashOfFile(folder + contentFileName()), DataFileGuard::hashOfFile(folder + workerFileName())};
+    return {DataFileGuard::hashOfFile(folder + contentFileName()),
+            DataFileGuard::hashOfFile(folder + workerFileName())};
 }
 
 bool SettingsFiles::readFolder(const QString &folder, MasterData &data)
@@ -261,11 +262,13 @@ bool SettingsFiles::load(Site &site)
     m_damage.clear();
     m_notices.clear();
     QStringList lines;
-    const bool contentsRead = readSettingsFile(folder + contentFileName(), lines) && noteDamage(readContentLines(lines, site));
+    const bool contentsRead =
+        readSettingsFile(folder + contentFileName(), lines) && noteDamage(readContentLines(lines, site));
     const QString contentError = m_error;
     // The workers are read also when setutei.inn could not be: the next save
     // writes both files and would otherwise empty the worker file.
-    const bool workersRead = readSettingsFile(folder + workerFileName(), lines) && noteDamage(readWorkerLines(lines, site));
+    const bool workersRead =
+        readSettingsFile(folder + workerFileName(), lines) && noteDamage(readWorkerLines(lines, site));
     site.settingsReadDamage = m_damage.join(QLatin1Char('\n'));
     const QSettings options(folder + optionsFileName(), QSettings::IniFormat);
     site.backupsKept = qBound(0, options.value(QStringLiteral("backup/kept"), 30).toInt(), 999);
@@ -335,4 +338,4 @@ void offerMasterEntries(Site &site)
         appendMissing(site.contentList, pickLists.lists[contents]);
 }
 
-} // namespace nippo
+}  // namespace nippo

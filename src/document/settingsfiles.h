@@ -18,11 +18,11 @@ struct SettingsLocation {
 // What the choice of the settings folder depends on.
 struct SettingsPlace {
     QString programFolder;
-    QString configFolder;            // the user's configuration folder
-    bool installed = false;          // the program runs from a system folder
+    QString configFolder;  // the user's configuration folder
+    bool installed = false;  // the program runs from a system folder
     bool copyBesideProgram = false;  // a setutei.inn stands in the program folder
     bool programFolderWritable = false;
-    bool copyInConfigFolder = false; // a setutei.inn stands in the configuration folder
+    bool copyInConfigFolder = false;  // a setutei.inn stands in the configuration folder
 };
 
 // Beside the program only for a portable copy (a setutei.inn already there,
@@ -114,4 +114,4 @@ void refreshPickLists(Site &site, bool contents = true);
 // them, so they are offered at once; entries typed earlier stay.
 void offerMasterEntries(Site &site);
 
-} // namespace nippo
+}  // namespace nippo

@@ -34,7 +34,7 @@ bool isFilledByProgram(int column)
         || column == kSiteAgentColumn;
 }
 
-} // namespace
+}  // namespace
 
 bool hasContent(const Row &row)
 {
@@ -144,4 +144,4 @@ bool recordKeyIs(const RecordList &list, int row, QStringView key)
     return offset == key.size();
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -38,4 +38,4 @@ QString recordKey(const RecordList &list, int row);
 // Whether the record key of a row is `key`, without building the row's key.
 bool recordKeyIs(const RecordList &list, int row, QStringView key);
 
-} // namespace nippo
+}  // namespace nippo

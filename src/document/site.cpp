@@ -24,7 +24,7 @@ void SealSettings::setValue(int index, const QString &text)
         *fields[index] = text;
 }
 
-} // namespace nippo
+}  // namespace nippo
 
 namespace nippo {
 
@@ -77,7 +77,7 @@ quint64 sheetHash(const Row &row)
     return hash;
 }
 
-} // namespace
+}  // namespace
 
 void Site::replaceRecords(QList<Row> rows, int sheetCount)
 {
@@ -138,7 +138,8 @@ QString Site::proposedFolder() const
 
 SiteContent Site::content() const
 {
-    return SiteContent{m_records.allRows(), m_records.sheetCount(), pickLists, printOptions, contentList.allRows(), basic};
+    return SiteContent{m_records.allRows(), m_records.sheetCount(), pickLists,
+                       printOptions,        contentList.allRows(),  basic};
 }
 
 Site::Writable Site::writable()
@@ -148,8 +149,8 @@ Site::Writable Site::writable()
 
 SettingsState Site::settingsState() const
 {
-    return SettingsState{m_basic, m_seal, m_printOptions, m_contentList.allRows(), m_basicWorkers.allRows(),
-                         m_loadedWorkers.allRows()};
+    return SettingsState{
+        m_basic, m_seal, m_printOptions, m_contentList.allRows(), m_basicWorkers.allRows(), m_loadedWorkers.allRows()};
 }
 
 void Site::Writable::setSealUse(bool on)
@@ -169,4 +170,4 @@ void Site::Writable::restore(const SettingsState &state)
     loadedWorkers.assignRows(state.loadedWorkers);
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -60,7 +60,8 @@ struct PrintOptions {
     // The six flags in the order the list view shows them and the data file keeps them.
     std::array<bool *, 6> flags()
     {
-        return {&hideConfirmation, &hideInspection, &hideSiteAgent, &hideChiefEngineer, &hideSiteStaff, &oldestAtBottom};
+        return {&hideConfirmation,  &hideInspection, &hideSiteAgent,
+                &hideChiefEngineer, &hideSiteStaff,  &oldestAtBottom};
     }
     std::array<bool, 6> values() const
     {
@@ -71,8 +72,18 @@ struct PrintOptions {
 // The ordered lists of earlier entries of the input dialog's eleven fields.
 struct PickLists {
     enum List {
-        Trade, Responsible, Confirmation, Content1, Content2, Safety1, Safety2,
-        Planned, Actual, Overtime, Inspection, Count
+        Trade,
+        Responsible,
+        Confirmation,
+        Content1,
+        Content2,
+        Safety1,
+        Safety2,
+        Planned,
+        Actual,
+        Overtime,
+        Inspection,
+        Count
     };
     std::array<QStringList, Count> lists;
 
@@ -85,7 +96,10 @@ constexpr int kWorkerListRows = 501;
 constexpr int kContentListColumns = 30;
 constexpr int kContentListRows = 101;
 constexpr int kInstructionSlots = 25;
-constexpr int instructionSlotColumn(int slot) { return slot + 4; }  // slot 1..25
+constexpr int instructionSlotColumn(int slot)
+{
+    return slot + 4;
+}  // slot 1..25
 
 // What the data file holds of a site, taken at one moment. The rows share
 // their cells with the site's, so taking it costs next to nothing and it
@@ -227,8 +241,8 @@ public:
     const SealSettings &seal = m_seal;
     // A master list as a model for views; its interface offers no changes.
     QAbstractItemModel *tableModel(const TextTable &table) { return const_cast<TextTable *>(&table); }
-    QString fileName;   // the current data file, as chosen or given
-    QString filePath;   // working folder, ending in the separator
+    QString fileName;  // the current data file, as chosen or given
+    QString filePath;  // working folder, ending in the separator
     QString settingsFolder;  // where setutei.inn and setutei2.inn live
     QString settingsReadFolder;  // where they are read from, when not settingsFolder
     bool printSealAsImage = false;  // 画像印刷 instead of 直接印刷; not saved
@@ -243,7 +257,7 @@ public:
     // A data file that was read only up to an error. Saving over it asks
     // first and leaves its .bak alone, which keeps the last whole copy.
     struct PartialRead {
-        QString dataFile;     // empty when the open file was read whole
+        QString dataFile;  // empty when the open file was read whole
         int sheetsRead = 0;
         bool savedOver = false;  // the user agreed to save the sheets read over it
     };
@@ -270,4 +284,4 @@ private:
     SavedState m_saved;  // what the data file held when last saved or opened
 };
 
-} // namespace nippo
+}  // namespace nippo

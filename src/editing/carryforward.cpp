@@ -42,12 +42,11 @@ bool allBlank(const QStringList &lines)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 CarryForward::CarryForward(Site &site, SheetEditor &editor, Dialogs &dialogs)
     : m_site(site), m_editor(editor), m_dialogs(dialogs)
-{
-}
+{}
 
 int CarryForward::previousSheetRow() const
 {
@@ -156,4 +155,4 @@ void CarryForward::copyTradesOf(int previousRow)
     }
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -30,8 +30,8 @@ public:
     void copyTradesOnly(int previousRow);
     // 昨日と同じ (現場担当者): the site agent, the chief engineer and the staff.
     void copyStaff(int previousRow);
-    void copyPatrolLines();                  // Copy (巡査記録)
-    void copyNotesLines();                   // Copy (記事)
+    void copyPatrolLines();  // Copy (巡査記録)
+    void copyNotesLines();  // Copy (記事)
     // Paste (巡査記録 / 記事); false when nothing was copied.
     bool pastePatrolLines();
     bool pasteNotesLines();
@@ -53,4 +53,4 @@ private:
     QStringList m_notesBuffer;
 };
 
-} // namespace nippo
+}  // namespace nippo

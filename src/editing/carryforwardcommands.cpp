@@ -100,4 +100,4 @@ int CarryForwardCommands::previousSheetRow() const
     return m_carryForward->previousSheetRow();
 }
 
-} // namespace nippo
+}  // namespace nippo

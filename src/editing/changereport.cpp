@@ -30,4 +30,4 @@ bool ChangeReport::guarded(const std::function<void()> &change, const QString &f
     return message.isEmpty();
 }
 
-} // namespace nippo
+}  // namespace nippo

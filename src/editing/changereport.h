@@ -31,4 +31,4 @@ private:
     QStringList m_deferred;
 };
 
-} // namespace nippo
+}  // namespace nippo

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kHistorySteps = 200;
 
-} // namespace
+}  // namespace
 
 // While a command runs: the site's rows are open to it, every change is
 // recorded in the journal, and the views refresh once at the end, when the
@@ -93,20 +93,24 @@ CommandCore::CommandCore(Site &site, Dialogs &dialogs, QObject *parent)
     // What the views are told: the rows the list's model reports, the sheet
     // on screen, the list view's state, the file's state.
     RecordList &rows = m_site.m_records;
-    connect(&rows, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
-        notify(SiteChange::rows(topLeft.row() + 1, bottomRight.row() + 1));
-    });
+    connect(&rows, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                notify(SiteChange::rows(topLeft.row() + 1, bottomRight.row() + 1));
+            });
     connect(&rows, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation orientation) {
         if (orientation == Qt::Horizontal)
             notify(SiteChange::rows(0, 0));
     });
-    connect(&rows, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex &, int first, int) { notify(SiteChange::rows(first + 1, m_site.records.rows())); });
-    connect(&rows, &QAbstractItemModel::rowsRemoved, this,
-            [this](const QModelIndex &, int first, int) { notify(SiteChange::rows(first + 1, m_site.records.rows())); });
+    connect(&rows, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int) {
+        notify(SiteChange::rows(first + 1, m_site.records.rows()));
+    });
+    connect(&rows, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int first, int) {
+        notify(SiteChange::rows(first + 1, m_site.records.rows()));
+    });
     connect(&rows, &QAbstractItemModel::modelReset, this,
             [this] { notify(SiteChange::rows(0, m_site.records.rows())); });
-    connect(m_editor.get(), &SheetEditor::sheetChanged, this, [this] { notify(SiteChange::of(SiteChange::CurrentSheet)); });
+    connect(m_editor.get(), &SheetEditor::sheetChanged, this,
+            [this] { notify(SiteChange::of(SiteChange::CurrentSheet)); });
     connect(m_viewState.get(), &ViewState::listChanged, this, [this] { notify(SiteChange::of(SiteChange::ListView)); });
     connect(m_files.get(), &FileOperations::dataFileOpened, this, [this] { notify(SiteChange::all()); });
     qRegisterMetaType<nippo::SiteChange>();
@@ -127,13 +131,12 @@ CommandGroup::CommandGroup(CommandCore &core)
     : m_core(core), m_site(core.site()), m_dialogs(core.dialogs()), m_editor(&core.editor()),
       m_viewState(&core.viewState()), m_report(&core.report()), m_store(&core.store()), m_list(&core.list()),
       m_files(&core.files()), m_carryForward(&core.carryForwardRules())
-{
-}
+{}
 
 // --- running a command --------------------------------------------------------------
 
 bool CommandCore::run(const QString &name, const std::function<void(RecordList &rows)> &work,
-                        const QString &failureMessage)
+                      const QString &failureMessage)
 {
     const Batch batch(*this);
     QString message;
@@ -159,10 +162,9 @@ void CommandCore::push(const QString &name, ListJournal journal, const QString &
 {
     if (journal.isEmpty())
         return;
-    m_history.push(new ChangeSheets(name, m_site.m_records, std::move(journal), noBefore, m_editor->currentNo(),
-                                    [this](const std::function<void()> &replay, const QString &no) {
-                                        restore(replay, no);
-                                    }));
+    m_history.push(
+        new ChangeSheets(name, m_site.m_records, std::move(journal), noBefore, m_editor->currentNo(),
+                         [this](const std::function<void()> &replay, const QString &no) { restore(replay, no); }));
 }
 
 void CommandCore::restore(const std::function<void()> &replay, const QString &no)
@@ -288,4 +290,4 @@ QString CommandCore::redoText() const
     return canRedo() ? m_history.redoText() : QString();
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -160,4 +160,4 @@ protected:
     CarryForward *m_carryForward;
 };
 
-} // namespace nippo
+}  // namespace nippo

@@ -17,12 +17,14 @@ namespace nippo {
 
 void FieldCommands::saveChain(const QString &name)
 {
-    m_core.run(name.isEmpty() ? m_editor->typedFieldCaption() : name, [this](RecordList &rows) { m_store->saveChain(rows); });
+    m_core.run(name.isEmpty() ? m_editor->typedFieldCaption() : name,
+               [this](RecordList &rows) { m_store->saveChain(rows); });
 }
 
 void FieldCommands::writeSheet(const QString &name)
 {
-    m_core.run(name.isEmpty() ? m_editor->typedFieldCaption() : name, [this](RecordList &rows) { m_store->storeSheet(rows); });
+    m_core.run(name.isEmpty() ? m_editor->typedFieldCaption() : name,
+               [this](RecordList &rows) { m_store->storeSheet(rows); });
 }
 
 // A sheet in the list is stored also while it waits for its dates, so that
@@ -68,13 +70,12 @@ void FieldCommands::pickDate(bool instruction)
 {
     const DatePick pick = m_dialogs.pickDate(m_editor->dateToPickFrom(instruction));
     QString discarded;
-    m_core.run(instruction ? QStringLiteral("指示日の変更") : QStringLiteral("作業日の変更"),
-        [&](RecordList &rows) {
-            discarded = m_editor->takeDatePick(instruction, pick);
-            const bool taken = pick.picked && !pick.dateText.isEmpty() && discarded.isEmpty();
-            if (taken && !m_inputDialogShowing)
-                m_store->saveChain(rows);
-        });
+    m_core.run(instruction ? QStringLiteral("指示日の変更") : QStringLiteral("作業日の変更"), [&](RecordList &rows) {
+        discarded = m_editor->takeDatePick(instruction, pick);
+        const bool taken = pick.picked && !pick.dateText.isEmpty() && discarded.isEmpty();
+        if (taken && !m_inputDialogShowing)
+            m_store->saveChain(rows);
+    });
     if (!discarded.isEmpty())
         m_dialogs.warn(discarded);
 }
@@ -89,4 +90,4 @@ void FieldCommands::pickWorkDate()
     pickDate(false);
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -27,7 +27,7 @@ public:
     void weatherEdited(const QString &text);  // typed; without a date the calendar opens
     void weatherLeft();
     void pickInstructionDate();  // 指示日
-    void pickWorkDate();         // 作業日
+    void pickWorkDate();  // 作業日
     // While the input dialog shows, a date picked in it waits for its 登録.
     void setInputDialogShowing(bool showing) { m_inputDialogShowing = showing; }
 
@@ -37,4 +37,4 @@ private:
     bool m_inputDialogShowing = false;
 };
 
-} // namespace nippo
+}  // namespace nippo

@@ -45,7 +45,7 @@ QString partialReadAdvice(int sheetsRead)
         .arg(sheetsRead);
 }
 
-} // namespace
+}  // namespace
 
 // A save under way: what is written, by which thread, and how it ended.
 struct FileOperations::Saving {
@@ -56,7 +56,7 @@ struct FileOperations::Saving {
     bool changedOnDisk = false;  // another program wrote it: nothing was written
     SavedState saved;  // what the file holds once written
     bool keepBackup = false;  // the .bak holds a whole copy of a file read only in part
-    int backupsKept = 0;      // dated backups kept beside the file
+    int backupsKept = 0;  // dated backups kept beside the file
     QString backupError;
     QByteArray bytes;
     QString error;
@@ -66,8 +66,7 @@ struct FileOperations::Saving {
 
 FileOperations::FileOperations(Site &site, SheetEditor &editor, ViewState &viewState, Dialogs &dialogs, QObject *parent)
     : QObject(parent), m_site(site), m_editor(editor), m_viewState(viewState), m_dialogs(dialogs)
-{
-}
+{}
 
 FileOperations::~FileOperations()
 {
@@ -103,8 +102,8 @@ bool FileOperations::mayReplace(const QString &chosen)
     const QString dataFile = saveNamesFor(chosen).dataFile;
     Site &site = m_site;
     const QString &open = site.fileName;
-    const bool openFile = (!open.isEmpty() && isSameFile(dataFile, saveNamesFor(open).dataFile))
-        || site.fileGuard.isOpenFile(dataFile);
+    const bool openFile =
+        (!open.isEmpty() && isSameFile(dataFile, saveNamesFor(open).dataFile)) || site.fileGuard.isOpenFile(dataFile);
     return openFile || !QFileInfo::exists(dataFile)
         || m_dialogs.ask(QStringLiteral("%1 は既にあります。上書きしますか？").arg(QFileInfo(dataFile).fileName()));
 }
@@ -120,14 +119,13 @@ bool FileOperations::mayOverwritePartialRead(const QString &chosen)
     const QString dataFile = saveNamesFor(chosen).dataFile;
     if (!isPartlyReadFile(dataFile) || partial.savedOver)
         return true;
-    const QString question
-        = QStringLiteral("%1 は途中までしか読めませんでした（%2 シート）。\n"
-                         "このまま保存すると、読めなかった部分はこのファイルから失われます"
-                         "（%3 はそのまま残します）。\n保存しますか？\n"
-                         "（いいえ を選んで、別の名前で保存することもできます）")
-              .arg(QFileInfo(dataFile).fileName())
-              .arg(partial.sheetsRead)
-              .arg(QFileInfo(saveNamesFor(chosen).backupFile).fileName());
+    const QString question = QStringLiteral("%1 は途中までしか読めませんでした（%2 シート）。\n"
+                                            "このまま保存すると、読めなかった部分はこのファイルから失われます"
+                                            "（%3 はそのまま残します）。\n保存しますか？\n"
+                                            "（いいえ を選んで、別の名前で保存することもできます）")
+                                 .arg(QFileInfo(dataFile).fileName())
+                                 .arg(partial.sheetsRead)
+                                 .arg(QFileInfo(saveNamesFor(chosen).backupFile).fileName());
     if (!m_dialogs.ask(question))
         return false;
     partial.savedOver = true;
@@ -137,7 +135,8 @@ bool FileOperations::mayOverwritePartialRead(const QString &chosen)
 void FileOperations::updateCaption()
 {
     const Site &site = m_site;
-    m_caption = QStringLiteral("newすいすい工事日報 【 ") + site.records.cell(1, kSiteNameColumn) + QStringLiteral(" 】");
+    m_caption =
+        QStringLiteral("newすいすい工事日報 【 ") + site.records.cell(1, kSiteNameColumn) + QStringLiteral(" 】");
     if (!site.partialRead.dataFile.isEmpty() && !site.partialRead.savedOver)
         m_caption += QStringLiteral("（途中までしか読めていません：%1 シート）").arg(site.partialRead.sheetsRead);
 }
@@ -169,7 +168,8 @@ void FileOperations::startSaving(std::unique_ptr<Saving> saving)
         job->ok = writeDataFile(job->content, job->names, &job->bytes, &job->error, job->keepBackup);
         if (job->ok) {
             job->saved = SavedState::of(job->content);
-            const QString siteName = job->content.rows.size() > 1 ? job->content.rows[1].value(kSiteNameColumn) : QString();
+            const QString siteName =
+                job->content.rows.size() > 1 ? job->content.rows[1].value(kSiteNameColumn) : QString();
             keepDatedBackup(job->names.dataFile, siteName, job->bytes, job->backupsKept, QDateTime::currentDateTime(),
                             &job->backupError);
         }
@@ -216,7 +216,8 @@ void FileOperations::takeSavingOutcome()
         // A dated backup that failed is told once a run; the save itself stands.
         if (!saving->backupError.isEmpty() && !m_backupFailureTold) {
             m_backupFailureTold = true;
-            m_dialogs.warn(QStringLiteral("保存しましたが、日付付きのバックアップを作れませんでした。\n%1").arg(saving->backupError));
+            m_dialogs.warn(QStringLiteral("保存しましたが、日付付きのバックアップを作れませんでした。\n%1")
+                               .arg(saving->backupError));
         }
         if (!site.partialRead.dataFile.isEmpty())
             updateCaption();
@@ -245,8 +246,8 @@ bool FileOperations::readDataFile(const QString &path)
     // Another file is read beside the open one: until its sheets replace the
     // site's, the open file keeps its name and lock, so that a save after a
     // failed open never writes these sheets over the file that failed.
-    const bool sameFile = site.fileGuard.isOpenFile(saveNamesFor(site.fileName).dataFile)
-        || site.fileGuard.isOpenFile(site.fileName);
+    const bool sameFile =
+        site.fileGuard.isOpenFile(saveNamesFor(site.fileName).dataFile) || site.fileGuard.isOpenFile(site.fileName);
     DataFileGuard otherFile;
     DataFileGuard &guard = sameFile ? site.fileGuard : otherFile;
     m_listReplaced = false;
@@ -399,8 +400,9 @@ void FileOperations::reportUndatedSheets()
     }
     if (numbers.isEmpty())
         return;
-    m_dialogs.inform(QStringLiteral("指示日のないシートがあります（%1）。一覧の最後に並べました。指示日を選んでください。")
-                                  .arg(numbers.join(QStringLiteral("、"))));
+    m_dialogs.inform(
+        QStringLiteral("指示日のないシートがあります（%1）。一覧の最後に並べました。指示日を選んでください。")
+            .arg(numbers.join(QStringLiteral("、"))));
 }
 
 // The settings form takes over the workers of the data that was read.
@@ -422,7 +424,8 @@ void FileOperations::loadSettings()
         m_dialogs.inform(notice);
     if (!m_site.settingsReadDamage.isEmpty())
         m_dialogs.warn(m_site.settingsReadDamage
-                       + QStringLiteral("\n読めた内容で始めます。設定を保存するときは先に確認します（.bak ファイルは残します）。"));
+                       + QStringLiteral(
+                           "\n読めた内容で始めます。設定を保存するときは先に確認します（.bak ファイルは残します）。"));
     // Read at start-up, before a data file: the lists and settings read are
     // where a new site starts, no change to save.
     if (m_site.fileName.isEmpty())
@@ -439,8 +442,7 @@ void FileOperations::loadSettings()
 void FileOperations::noteDataFileMasterData()
 {
     Site &site = m_site;
-    site.masterDataFromDataFile
-        = !masterReplacementQuestion(site.settingsOnDisk.data, masterDataOf(site)).isEmpty();
+    site.masterDataFromDataFile = !masterReplacementQuestion(site.settingsOnDisk.data, masterDataOf(site)).isEmpty();
 }
 
 bool FileOperations::settleDataFileMasterData()
@@ -470,9 +472,10 @@ bool FileOperations::takeOtherWindowsRows(const QString &folder, QString &notice
     SettingsFiles files;
     MasterData theirs = site.settingsOnDisk.data;
     if (!files.readFolder(folder, theirs)) {
-        return m_dialogs.ask(QStringLiteral("設定ファイルが別のウィンドウかプログラムに変更されていて、読めません（%1）。"
-                                            "このウィンドウの内容で上書きしますか？（前の内容は .bak に残ります）")
-                                 .arg(files.errorString()));
+        return m_dialogs.ask(
+            QStringLiteral("設定ファイルが別のウィンドウかプログラムに変更されていて、読めません（%1）。"
+                           "このウィンドウの内容で上書きしますか？（前の内容は .bak に残ります）")
+                .arg(files.errorString()));
     }
     const MasterData ours = masterDataOf(site);
     const MasterMerge merge = mergeMasterData(site.settingsOnDisk.data, ours, theirs);
@@ -481,12 +484,15 @@ bool FileOperations::takeOtherWindowsRows(const QString &folder, QString &notice
     emit masterDataReplaced();
     notice = QStringLiteral("別のウィンドウが設定ファイルに保存した内容を取り込んでから保存しました。");
     if (merge.workerRowsMoved + merge.contentRowsMoved > 0)
-        notice += QStringLiteral("\n同じ行に別の内容があったため、作業員 %1 行、作業内容 %2 行を空いている行に移しました。")
-                      .arg(merge.workerRowsMoved)
-                      .arg(merge.contentRowsMoved);
+        notice +=
+            QStringLiteral("\n同じ行に別の内容があったため、作業員 %1 行、作業内容 %2 行を空いている行に移しました。")
+                .arg(merge.workerRowsMoved)
+                .arg(merge.contentRowsMoved);
     if (merge.workerRowsLeftOut > 0)
-        notice += QStringLiteral("\n作業員一覧に空きがないため %1 行を取り込めませんでした（設定ファイルの .bak に残っています）。")
-                      .arg(merge.workerRowsLeftOut);
+        notice +=
+            QStringLiteral(
+                "\n作業員一覧に空きがないため %1 行を取り込めませんでした（設定ファイルの .bak に残っています）。")
+                .arg(merge.workerRowsLeftOut);
     return true;
 }
 
@@ -516,7 +522,8 @@ bool FileOperations::saveSettings()
     // One window at a time reads, merges and writes the folder's files.
     QLockFile lock(SettingsFiles::lockPath(folder));
     if (!lock.tryLock(kSettingsLockWaitMs) && lock.error() == QLockFile::LockFailedError) {
-        m_dialogs.warn(QStringLiteral("別のウィンドウが設定ファイルに書込み中のため、保存できませんでした。もう一度保存してください。"));
+        m_dialogs.warn(QStringLiteral(
+            "別のウィンドウが設定ファイルに書込み中のため、保存できませんでした。もう一度保存してください。"));
         return false;
     }
     if (!mayOverwriteDamagedSettings())
@@ -543,4 +550,4 @@ bool FileOperations::saveSettings()
     return saved;
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -69,7 +69,7 @@ public:
 
     QString windowCaption() const { return m_caption; }
 
-    void loadSettings();      // 基本データー読込, at start-up
+    void loadSettings();  // 基本データー読込, at start-up
     // 基本データー保存: under the folder's lock, after the question about
     // master data a data file brought and after taking in what another
     // window saved meanwhile; the files as they were stay as .bak.
@@ -118,4 +118,4 @@ private:
     QString m_correction;
 };
 
-} // namespace nippo
+}  // namespace nippo

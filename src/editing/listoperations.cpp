@@ -13,10 +13,9 @@
 namespace nippo {
 
 ListOperations::ListOperations(Site &site, SheetEditor &editor, ViewState &viewState, Dialogs &dialogs)
-    : m_site(site), m_editor(editor), m_viewState(viewState), m_dialogs(dialogs), m_periodTotal(initialPeriodText()), m_periodOvertime(initialPeriodText()),
-      m_periodSum(initialPeriodText())
-{
-}
+    : m_site(site), m_editor(editor), m_viewState(viewState), m_dialogs(dialogs), m_periodTotal(initialPeriodText()),
+      m_periodOvertime(initialPeriodText()), m_periodSum(initialPeriodText())
+{}
 
 bool ListOperations::isSheetRow(int row) const
 {
@@ -128,4 +127,4 @@ void ListOperations::removeSheets(RecordList &rows, int first, int last)
     rows.setSheetCount(countSheets(rows, 0));
 }
 
-} // namespace nippo
+}  // namespace nippo

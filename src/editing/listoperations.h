@@ -24,9 +24,9 @@ public:
     // The sheet a double click on the list opens: the row last released on,
     // when it holds a sheet; 0 otherwise.
     int rowToOpen() const;
-    void selectAllSheets();   // 全て
-    void searchDate();        // 日付検索 Click
-    void computePeriodTotals(); // 範囲の人員計算
+    void selectAllSheets();  // 全て
+    void searchDate();  // 日付検索 Click
+    void computePeriodTotals();  // 範囲の人員計算
 
     // The sheets the popup's 削除 removes: first and last list row, or
     // first > last when the range holds no sheet.
@@ -71,4 +71,4 @@ private:
     bool m_searchFailed = false;
 };
 
-} // namespace nippo
+}  // namespace nippo

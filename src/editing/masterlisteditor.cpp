@@ -39,7 +39,7 @@ void numberRows(TextTable &list)
     }
 }
 
-} // namespace
+}  // namespace
 
 QString entryText(const QString &cell)
 {
@@ -50,7 +50,8 @@ QString entryText(const QString &cell)
 
 QString MasterListEditor::helpText()
 {
-    return QStringLiteral("書込みしたいセルのNo.を選択してから、入力欄で書込み又は書換えを行い、保存ボタンを押してください。");
+    return QStringLiteral(
+        "書込みしたいセルのNo.を選択してから、入力欄で書込み又は書換えを行い、保存ボタンを押してください。");
 }
 
 QString MasterListEditor::noRowChosenText()
@@ -60,7 +61,8 @@ QString MasterListEditor::noRowChosenText()
 
 QString MasterListEditor::rowWithoutEntryText(const QString &no)
 {
-    return QStringLiteral("No.「%1」の行が一覧にないため保存できません。一覧で書込みしたい行を選択してください。").arg(no);
+    return QStringLiteral("No.「%1」の行が一覧にないため保存できません。一覧で書込みしたい行を選択してください。")
+        .arg(no);
 }
 
 QString MasterListEditor::slotsFullText()
@@ -184,16 +186,12 @@ void MasterListEditor::makeCurrent(List list, int row)
 void MasterListEditor::fillFieldsFrom(List list, int row)
 {
     switch (list) {
-    case List::Content:
-        fillContentFields(row);
-        break;
+    case List::Content: fillContentFields(row); break;
     case List::Instruction:
         m_fields[int(Field::Instruction)] = entryText(m_instructions.cell(row, kInstructionColumn));
         break;
     case List::BasicWorkers:
-    case List::LoadedWorkers:
-        fillWorkerFields(table(list), row, true);
-        break;
+    case List::LoadedWorkers: fillWorkerFields(table(list), row, true); break;
     }
 }
 
@@ -397,7 +395,8 @@ void MasterListEditor::decideContent()
 {
     // A list a data file brought is settled before a row of it is written.
     bool settled = false;
-    changeLists(QStringLiteral("設定ファイルの一覧に戻す"), [&] { settled = m_commands.files().settleDataFileMasterData(); });
+    changeLists(QStringLiteral("設定ファイルの一覧に戻す"),
+                [&] { settled = m_commands.files().settleDataFileMasterData(); });
     if (settled) {
         m_dialogs.inform(listsRestoredText());
         emit changed();
@@ -421,7 +420,8 @@ void MasterListEditor::decideContent()
         cells[0] = no;
         cells[1] = m_fields[int(Field::Content)];
         for (int s = 1; s <= kInstructionSlots; ++s)
-            cells[instructionSlotColumn(s)] = s < m_instructions.rows() ? m_instructions.cell(s, kInstructionColumn) : QString();
+            cells[instructionSlotColumn(s)] =
+                s < m_instructions.rows() ? m_instructions.cell(s, kInstructionColumn) : QString();
         contents.setRow(n, cells);
         saved = saveSettings();
     });
@@ -446,8 +446,8 @@ void MasterListEditor::floorPrefix(int floor)
     static const char *const floors[] = {"１階", "２階", "３階", "４階", "５階", "６階", "７階"};
     if (floor < 1 || floor > 7)
         return;
-    m_fields[int(Field::HandedContent)] = QString::fromUtf8(floors[floor - 1]) + QLatin1Char(' ')
-        + m_fields[int(Field::Content)];
+    m_fields[int(Field::HandedContent)] =
+        QString::fromUtf8(floors[floor - 1]) + QLatin1Char(' ') + m_fields[int(Field::Content)];
     emit changed();
 }
 
@@ -561,9 +561,8 @@ void MasterListEditor::eraseWorkerRows()
     if (marked.isEmpty())
         return;
     const int top = marked.first;
-    changeLists(QStringLiteral("消去"), [&] {
-        editableTable(List::BasicWorkers).shiftCells(top, last, -(marked.last - top + 1), 1);
-    });
+    changeLists(QStringLiteral("消去"),
+                [&] { editableTable(List::BasicWorkers).shiftCells(top, last, -(marked.last - top + 1), 1); });
     // The worker that moved up into the first erased row is the current one.
     makeCurrent(List::BasicWorkers, top);
     emit changed();
@@ -577,8 +576,8 @@ QString MasterListEditor::copyRows(List list, int firstRow, int lastRow) const
         if (list == List::Instruction)
             text += source.cell(row, kInstructionColumn);
         else
-            text += source.cell(row, 1) + QLatin1Char('\t') + source.cell(row, 2) + QLatin1Char('\t')
-                + source.cell(row, 3);
+            text +=
+                source.cell(row, 1) + QLatin1Char('\t') + source.cell(row, 2) + QLatin1Char('\t') + source.cell(row, 3);
         text += QLatin1String("\r\n");
     }
     return text;
@@ -636,7 +635,7 @@ QString csvFileName(CsvList list)
     return list == CsvList::Workers ? QStringLiteral("作業員一覧.csv") : QStringLiteral("作業内容一覧.csv");
 }
 
-} // namespace
+}  // namespace
 
 QString MasterListEditor::csvFolder() const
 {
@@ -664,10 +663,11 @@ void MasterListEditor::importList(List list)
         return;
     const QFileInfo file(path);
     if (!file.isFile() || file.size() > kMaxCsvBytes) {
-        m_dialogs.warn(file.isFile() ? QStringLiteral("%1 は大きすぎるため取り込めません（%2 MB まで）。")
-                                           .arg(file.fileName())
-                                           .arg(kMaxCsvBytes / (1024 * 1024))
-                                     : QStringLiteral("%1 はファイルではないため取り込めません。").arg(file.fileName()));
+        m_dialogs.warn(file.isFile()
+                           ? QStringLiteral("%1 は大きすぎるため取り込めません（%2 MB まで）。")
+                                 .arg(file.fileName())
+                                 .arg(kMaxCsvBytes / (1024 * 1024))
+                           : QStringLiteral("%1 はファイルではないため取り込めません。").arg(file.fileName()));
         return;
     }
     QByteArray bytes;
@@ -697,4 +697,4 @@ void MasterListEditor::importList(List list)
     emit changed();
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -54,7 +54,7 @@ public:
     Selection selection(List list) const { return m_selection[int(list)]; }
 
     // --- the form's lifetime ------------------------------------------------
-    void create();    // after the settings files were read
+    void create();  // after the settings files were read
     void activate();  // at every showing
 
     // --- mouse on a list (row 0 the header, -1 outside the cells) -------------
@@ -80,17 +80,17 @@ public:
     int currentRow(List list) const { return m_selection[int(list)].releaseRow; }
 
     // --- operations ------------------------------------------------------------
-    void decideWorker();          // 選択決定 (worker page)
-    void decideContent();         // 選択決定 (content page)
+    void decideWorker();  // 選択決定 (worker page)
+    void decideContent();  // 選択決定 (content page)
     void floorPrefix(int floor);  // １階 … ７階
-    void showBasicWorkers();      // 基本DATA
-    void showLoadedWorkers();     // 読込DATA
-    bool saveBasicSettings();     // 保存 (basic page); false when the settings files were not written
-    void insertContentRow();      // 行追加
-    void removeContentRows();     // 行削除
-    void insertInstructionSlot(); // 行追加 (割り込み)
-    void removeInstructionSlots();// 行消去 (繰り上げ)
-    void eraseWorkerRows();       // 消去
+    void showBasicWorkers();  // 基本DATA
+    void showLoadedWorkers();  // 読込DATA
+    bool saveBasicSettings();  // 保存 (basic page); false when the settings files were not written
+    void insertContentRow();  // 行追加
+    void removeContentRows();  // 行削除
+    void insertInstructionSlot();  // 行追加 (割り込み)
+    void removeInstructionSlots();  // 行消去 (繰り上げ)
+    void eraseWorkerRows();  // 消去
     // コピー: the TAB-separated lines of the given rows of a list.
     QString copyRows(List list, int firstRow, int lastRow) const;
     // 貼付: lines from the clipboard from the current row on.
@@ -153,4 +153,4 @@ private:
 // How a list cell shows in an entry field: one space or one ideographic space shows as empty.
 QString entryText(const QString &cell);
 
-} // namespace nippo
+}  // namespace nippo

@@ -69,4 +69,4 @@ void Navigator::openListRow()
     });
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -14,19 +14,19 @@ class Navigator : public CommandGroup
 public:
     Navigator(CommandCore &core, CarryForwardCommands &carry) : CommandGroup(core), m_carry(carry) {}
 
-    void previousSheet();        // ◀
-    void nextSheet();            // ▶
+    void previousSheet();  // ◀
+    void nextSheet();  // ▶
     // ▶ (and after a range deletion): the next sheet, the trades carried when the settings say so.
     void showNextSheet();
     // Loads the sheet on screen again from its row, dropping what was typed;
     // a date that cannot be read is shown.
     void loadSheet();
-    void showListView();         // 一覧・連続印刷
+    void showListView();  // 一覧・連続印刷
     void showSheetView();
-    void openListRow();          // double click on the list: its sheet on screen
+    void openListRow();  // double click on the list: its sheet on screen
 
 private:
     CarryForwardCommands &m_carry;
 };
 
-} // namespace nippo
+}  // namespace nippo

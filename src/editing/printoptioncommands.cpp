@@ -12,7 +12,8 @@ QString PrintOptionCommands::caption(int index)
                                         SheetField::ChiefEngineer, SheetField::SiteStaff};
     if (index >= 0 && index < int(std::size(hidden)))
         return captionOf(hidden[index], CaptionPlace::PrintOption);
-    return index == int(std::size(hidden)) ? QStringLiteral("【印刷】【Excel変換】とも日付が古いのを下にする") : QString();
+    return index == int(std::size(hidden)) ? QStringLiteral("【印刷】【Excel変換】とも日付が古いのを下にする")
+                                           : QString();
 }
 
 void PrintOptionCommands::setPrintOption(int index, bool on)
@@ -24,4 +25,4 @@ void PrintOptionCommands::setPrintOption(int index, bool on)
     });
 }
 
-} // namespace nippo
+}  // namespace nippo

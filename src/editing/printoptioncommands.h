@@ -20,4 +20,4 @@ public:
     static QString caption(int index);
 };
 
-} // namespace nippo
+}  // namespace nippo

@@ -9,11 +9,10 @@ namespace {
 
 const QString kKey = QStringLiteral("recent/files");
 
-} // namespace
+}  // namespace
 
 RecentFiles::RecentFiles(const QString &optionsFile) : m_optionsFile(optionsFile)
-{
-}
+{}
 
 QStringList RecentFiles::paths() const
 {
@@ -43,4 +42,4 @@ void RecentFiles::store(const QStringList &paths)
     options.setValue(kKey, paths);
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -25,4 +25,4 @@ private:
     QString m_optionsFile;
 };
 
-} // namespace nippo
+}  // namespace nippo

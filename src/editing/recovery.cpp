@@ -33,7 +33,7 @@ private:
     QTimer m_timer;
 };
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<WaitTimer> makeEventLoopTimer()
 {
@@ -221,4 +221,4 @@ void RecoveryWriter::flush()
         takeOutcome();
 }
 
-} // namespace nippo
+}  // namespace nippo

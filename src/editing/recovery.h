@@ -60,16 +60,14 @@ public:
         int quietMs = 1500;
         int longestMs = 4000;
     };
-    RecoveryWriter(const Site &site, Dialogs &dialogs, const QString &folder, Timing timing,
-                   const WaitTimers &timers, QObject *parent = nullptr);
+    RecoveryWriter(const Site &site, Dialogs &dialogs, const QString &folder, Timing timing, const WaitTimers &timers,
+                   QObject *parent = nullptr);
     RecoveryWriter(const Site &site, Dialogs &dialogs, const QString &folder, Timing timing, QObject *parent = nullptr)
         : RecoveryWriter(site, dialogs, folder, timing, makeEventLoopTimer, parent)
-    {
-    }
+    {}
     RecoveryWriter(const Site &site, Dialogs &dialogs, const QString &folder, QObject *parent = nullptr)
         : RecoveryWriter(site, dialogs, folder, Timing{}, parent)
-    {
-    }
+    {}
     ~RecoveryWriter() override;
 
     // Follows the window's commands: each change and each key typed makes a
@@ -120,4 +118,4 @@ private:
     bool m_failureTold = false;
 };
 
-} // namespace nippo
+}  // namespace nippo

@@ -23,7 +23,7 @@ namespace {
 const QString kMark = QStringLiteral("NIPPO-RECOVERY 1");
 constexpr int kHeaderLines = 4;
 
-} // namespace
+}  // namespace
 
 QString recoveryLockPath(const QString &copy)
 {
@@ -46,13 +46,14 @@ QString siteNameOf(const SiteContent &content)
     return content.rows.size() > 1 ? content.rows[1].value(kSiteNameColumn).trimmed() : QString();
 }
 
-} // namespace
+}  // namespace
 
 QString RecoveryCopy::description() const
 {
-    QString text = QStringLiteral("現場 %1、%2")
-                       .arg(siteName.isEmpty() ? QStringLiteral("（名前なし）") : siteName,
-                            written.isValid() ? written.toString(QStringLiteral("M月d日 H:mm")) : QStringLiteral("日時不明"));
+    QString text =
+        QStringLiteral("現場 %1、%2")
+            .arg(siteName.isEmpty() ? QStringLiteral("（名前なし）") : siteName,
+                 written.isValid() ? written.toString(QStringLiteral("M月d日 H:mm")) : QStringLiteral("日時不明"));
     text += dataFile.isEmpty() ? QStringLiteral("（まだ保存されていない現場）")
                                : QStringLiteral("（%1）").arg(QDir::toNativeSeparators(dataFile));
     if (!dataFile.isEmpty() && !QFileInfo::exists(dataFile))
@@ -76,12 +77,12 @@ QStringList headerLines(const SiteContent &content, const QString &dataFile, con
     return {kMark, dataFile, written.toString(Qt::ISODateWithMs), siteNameOf(content)};
 }
 
-} // namespace
+}  // namespace
 
 // Writes the copy line by line: the window's thread keeps its memory to
 // itself while a large site is written.
-bool writeRecoveryFile(const QString &path, const SiteContent &content, const QString &dataFile, const QDateTime &written,
-                       QString *error)
+bool writeRecoveryFile(const QString &path, const SiteContent &content, const QString &dataFile,
+                       const QDateTime &written, QString *error)
 {
     for (const bool utf8 : {false, true}) {
         LineFileWriter file(path, utf8);
@@ -126,14 +127,15 @@ RecoveryCopy readRecoveryCopy(const QString &path)
     if (!file.readLines(copy.lines, scratch)) {
         const RecordList &rows = scratch.records;
         const int sheetsRead = countSheets(rows, qBound(0, rows.sheetCount(), rows.rows() - 1));
-        copy.problem = file.listReplaced() ? QStringLiteral("コピーは途中までしか読めません（%1 シート）。").arg(sheetsRead)
-                                           : QStringLiteral("コピーが壊れているため復元できません。");
+        copy.problem = file.listReplaced()
+            ? QStringLiteral("コピーは途中までしか読めません（%1 シート）。").arg(sheetsRead)
+            : QStringLiteral("コピーが壊れているため復元できません。");
         if (!file.listReplaced())
             copy.lines.clear();
     }
     const QFileInfo data(copy.dataFile);
-    copy.dataFileSavedLater = !copy.dataFile.isEmpty() && data.isFile() && copy.written.isValid()
-        && data.lastModified() > copy.written;
+    copy.dataFileSavedLater =
+        !copy.dataFile.isEmpty() && data.isFile() && copy.written.isValid() && data.lastModified() > copy.written;
     return copy;
 }
 
@@ -195,7 +197,7 @@ QList<std::pair<QDateTime, QString>> backupsOf(const QString &folder, const QStr
     return found;
 }
 
-} // namespace
+}  // namespace
 
 QString datedBackupFolder(const QString &dataFile)
 {
@@ -215,10 +217,12 @@ bool keepDatedBackup(const QString &dataFile, const QString &siteName, const QBy
         return true;
     if (!QDir().mkpath(folder)) {
         if (error)
-            *error = QStringLiteral("バックアップ用のフォルダー %1 を作れませんでした。").arg(QDir::toNativeSeparators(folder));
+            *error = QStringLiteral("バックアップ用のフォルダー %1 を作れませんでした。")
+                         .arg(QDir::toNativeSeparators(folder));
         return false;
     }
-    const QString path = QDir(folder).filePath(prefix + QLatin1Char('_') + now.toString(kBackupTimeFormat) + QStringLiteral(".poo"));
+    const QString path =
+        QDir(folder).filePath(prefix + QLatin1Char('_') + now.toString(kBackupTimeFormat) + QStringLiteral(".poo"));
     if (!writeFileAtomically(path, bytes, error))
         return false;
     backups.append({now, path});
@@ -254,10 +258,11 @@ QList<DatedBackup> datedBackups(const QString &dataFile)
         }
         backups << backup;
     }
-    std::sort(backups.begin(), backups.end(), [](const DatedBackup &a, const DatedBackup &b) { return a.time > b.time; });
+    std::sort(backups.begin(), backups.end(),
+              [](const DatedBackup &a, const DatedBackup &b) { return a.time > b.time; });
     return backups;
 }
 
 // One write under way: what is written where, and how it ended.
 
-} // namespace nippo
+}  // namespace nippo

@@ -15,12 +15,12 @@ namespace nippo {
 // its own encoding, after four lines of its own: a mark, the data file's
 // path (empty for a site never saved), the time and the site's name.
 struct RecoveryCopy {
-    QString path;      // the copy itself
+    QString path;  // the copy itself
     QString dataFile;  // the file the site was opened from or saved as
     QDateTime written;
     QString siteName;
     QStringList lines;  // the data file's lines
-    QString problem;    // why the copy cannot be used; empty when it can
+    QString problem;  // why the copy cannot be used; empty when it can
     bool dataFileSavedLater = false;  // the data file was saved after the copy was written
 
     // The line that names the copy for the user.
@@ -59,11 +59,11 @@ bool keepDatedBackup(const QString &dataFile, const QString &siteName, const QBy
 QList<DatedBackup> datedBackups(const QString &dataFile);
 
 // Writes a recovery copy of `content` to `path` through a temporary file.
-bool writeRecoveryFile(const QString &path, const SiteContent &content, const QString &dataFile, const QDateTime &written,
-                       QString *error);
+bool writeRecoveryFile(const QString &path, const SiteContent &content, const QString &dataFile,
+                       const QDateTime &written, QString *error);
 // A name of its own for each writer: the time it started, the process and a counter.
 QString newRecoveryCopyName();
 // The lock file that tells a running window's copy from an orphaned one.
 QString recoveryLockPath(const QString &copy);
 
-} // namespace nippo
+}  // namespace nippo

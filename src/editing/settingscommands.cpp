@@ -29,7 +29,7 @@ bool &basicFlag(BasicSettings &basic, SettingsCommands::BasicFlag flag)
     return basic.keepOwnContents;
 }
 
-} // namespace
+}  // namespace
 
 SiteChange SiteChange::between(const SettingsState &before, const SettingsState &after)
 {
@@ -79,7 +79,8 @@ void SettingsCommands::typeBasicText(BasicText field, const QString &text)
         m_typingField = name;
         ++m_typingRun;
     }
-    m_core.runSettings(name, [&](Site::Writable &settings) { basicText(settings.basic, field) = text; },
+    m_core.runSettings(
+        name, [&](Site::Writable &settings) { basicText(settings.basic, field) = text; },
         name + QLatin1Char('#') + QString::number(m_typingRun));
 }
 
@@ -112,4 +113,4 @@ void SettingsCommands::changeLists(const QString &name, const std::function<void
     m_core.runSettings(name, change);
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -46,4 +46,4 @@ private:
     int m_typingRun = 0;
 };
 
-} // namespace nippo
+}  // namespace nippo

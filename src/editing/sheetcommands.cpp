@@ -8,8 +8,7 @@ SheetCommands::SheetCommands(Site &site, Dialogs &dialogs, QObject *parent)
     : CommandCore(site, dialogs, parent), m_fields(*this), m_workLines(*this), m_carryForward(*this),
       m_navigator(*this, m_carryForward), m_settings(*this), m_printOptions(*this),
       m_sheetList(*this, m_navigator, m_settings), m_storage(*this, m_navigator)
-{
-}
+{}
 
 // A save under way ends before the groups it may call back into go.
 SheetCommands::~SheetCommands()
@@ -17,4 +16,4 @@ SheetCommands::~SheetCommands()
     files().finishSaving();
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -25,14 +25,14 @@ public:
     SheetCommands(Site &site, Dialogs &dialogs, QObject *parent = nullptr);
     ~SheetCommands() override;
 
-    FieldCommands &fields() { return m_fields; }                  // the fields of the sheet on screen
-    WorkLineCommands &workLines() { return m_workLines; }         // 登録
+    FieldCommands &fields() { return m_fields; }  // the fields of the sheet on screen
+    WorkLineCommands &workLines() { return m_workLines; }  // 登録
     CarryForwardCommands &carryForward() { return m_carryForward; }  // the day before carried forward
-    Navigator &navigator() { return m_navigator; }                // moving between sheets and views
-    SheetListCommands &sheetList() { return m_sheetList; }        // 削除, what printing leaves, 再計算
-    SettingsCommands &settings() { return m_settings; }           // basic settings, seal, master lists
+    Navigator &navigator() { return m_navigator; }  // moving between sheets and views
+    SheetListCommands &sheetList() { return m_sheetList; }  // 削除, what printing leaves, 再計算
+    SettingsCommands &settings() { return m_settings; }  // basic settings, seal, master lists
     PrintOptionCommands &printOptions() { return m_printOptions; }  // the list view's print options
-    StorageService &storage() { return m_storage; }               // open, save, recovery, backups
+    StorageService &storage() { return m_storage; }  // open, save, recovery, backups
 
 private:
     FieldCommands m_fields;
@@ -45,4 +45,4 @@ private:
     StorageService m_storage;
 };
 
-} // namespace nippo
+}  // namespace nippo

@@ -26,19 +26,19 @@ QString fieldCaption(int column)
     return captionOf(at.field());
 }
 
-} // namespace
+}  // namespace
 
 SheetEditor::SheetEditor(Site &site, QObject *parent) : QObject(parent), m_site(site), m_sheet(RecordList::emptyRow())
-{
-}
+{}
 
 QStringList weatherChoices()
 {
-    return {QStringLiteral("晴れ"), QStringLiteral("曇り"), QStringLiteral("雨"), QStringLiteral("雪"),
-            QStringLiteral("晴れ／曇り"), QStringLiteral("晴れ／雨"), QStringLiteral("晴れ／雪"),
-            QStringLiteral("曇り／晴れ"), QStringLiteral("曇り／雨"), QStringLiteral("曇り／雪"),
-            QStringLiteral("雨／晴れ"), QStringLiteral("雨／曇り"), QStringLiteral("雨／雪"),
-            QStringLiteral("雪／晴れ"), QStringLiteral("雪／曇り"), QStringLiteral("雪／雨")};
+    return {QStringLiteral("晴れ"),     QStringLiteral("曇り"),       QStringLiteral("雨"),
+            QStringLiteral("雪"),       QStringLiteral("晴れ／曇り"), QStringLiteral("晴れ／雨"),
+            QStringLiteral("晴れ／雪"), QStringLiteral("曇り／晴れ"), QStringLiteral("曇り／雨"),
+            QStringLiteral("曇り／雪"), QStringLiteral("雨／晴れ"),   QStringLiteral("雨／曇り"),
+            QStringLiteral("雨／雪"),   QStringLiteral("雪／晴れ"),   QStringLiteral("雪／曇り"),
+            QStringLiteral("雪／雨")};
 }
 
 // --- the texts on screen ----------------------------------------------------------
@@ -185,9 +185,10 @@ QString SheetEditor::takeDatePick(bool instruction, const DatePick &pick)
     const QString &instructionText = m_sheet[kInstructionDateColumn];
     const QString &workText = m_sheet[kWorkDateColumn];
     if (!isBlank(instructionText) && !isBlank(workText) && readDate(workText) < readDate(instructionText)) {
-        const QString discarded = QStringLiteral("作業日 %1 が指示日 %2 より前になるため、この日付は選べません。%3は元のままです。")
-                                      .arg(workText, instructionText,
-                                           captionOf(instruction ? SheetField::InstructionDate : SheetField::WorkDate));
+        const QString discarded =
+            QStringLiteral("作業日 %1 が指示日 %2 より前になるため、この日付は選べません。%3は元のままです。")
+                .arg(workText, instructionText,
+                     captionOf(instruction ? SheetField::InstructionDate : SheetField::WorkDate));
         m_sheet[ownColumn] = keptDate;
         ownEra = keptEra;
         ownWeekday = keptWeekday;
@@ -328,4 +329,4 @@ bool SheetEditor::showNextSheet()
     return m_site.basic.carryTradesForward;
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -135,4 +135,4 @@ private:
     bool m_carriedTrades = false;  // trades shown from the sheet before, not stored
 };
 
-} // namespace nippo
+}  // namespace nippo

@@ -6,8 +6,7 @@ ChangeSheets::ChangeSheets(const QString &name, RecordList &list, ListJournal jo
                            QString noAfter, Restore restore)
     : QUndoCommand(name), m_list(list), m_journal(std::move(journal)), m_noBefore(std::move(noBefore)),
       m_noAfter(std::move(noAfter)), m_restore(std::move(restore))
-{
-}
+{}
 
 void ChangeSheets::undo()
 {
@@ -28,14 +27,13 @@ namespace {
 
 constexpr int kSettingsTypingId = 0x5e77;
 
-} // namespace
+}  // namespace
 
 ChangeSettings::ChangeSettings(const QString &name, SettingsState before, SettingsState after, QString typing,
                                Apply apply)
     : QUndoCommand(name), m_before(std::move(before)), m_after(std::move(after)), m_typing(std::move(typing)),
       m_apply(std::move(apply))
-{
-}
+{}
 
 void ChangeSettings::undo()
 {
@@ -67,4 +65,4 @@ bool ChangeSettings::mergeWith(const QUndoCommand *other)
     return true;
 }
 
-} // namespace nippo
+}  // namespace nippo

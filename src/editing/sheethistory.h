@@ -60,4 +60,4 @@ private:
     bool m_done = true;  // pushed after the change was made
 };
 
-} // namespace nippo
+}  // namespace nippo

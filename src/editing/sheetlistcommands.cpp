@@ -43,7 +43,8 @@ void SheetListCommands::deleteRange()
         return;
     const int first = list.deletionFirst();
     const int last = list.deletionLast();
-    const QString question = QStringLiteral("No.%1～No.%2 の %3 枚を削除しますか？").arg(first).arg(last).arg(last - first + 1);
+    const QString question =
+        QStringLiteral("No.%1～No.%2 の %3 枚を削除しますか？").arg(first).arg(last).arg(last - first + 1);
     if (!m_dialogs.ask(question))
         return;
     m_core.run(QStringLiteral("範囲削除"), [this, &list, first, last](RecordList &rows) {
@@ -88,4 +89,4 @@ bool SheetListCommands::recalculateAllTotals()
     });
 }
 
-} // namespace nippo
+}  // namespace nippo

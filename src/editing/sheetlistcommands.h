@@ -16,11 +16,10 @@ class SheetListCommands : public CommandGroup
 public:
     SheetListCommands(CommandCore &core, Navigator &navigator, SettingsCommands &settings)
         : CommandGroup(core), m_navigator(navigator), m_settings(settings)
-    {
-    }
+    {}
 
-    void deleteSheet();          // 削除
-    void deleteRange();          // popup 削除
+    void deleteSheet();  // 削除
+    void deleteRange();  // popup 削除
     // After sheets were printed: with the image seal the seal settings keep
     // the seal of the last sheet printed, as the settings form then shows
     // it; with the seal drawn directly, blank seal cells of the printed rows
@@ -36,4 +35,4 @@ private:
     SettingsCommands &m_settings;
 };
 
-} // namespace nippo
+}  // namespace nippo

@@ -18,12 +18,11 @@ QString calculationFailedText()
     return QStringLiteral("情報不足で計算出来ませんでした。");
 }
 
-} // namespace
+}  // namespace
 
 SheetStore::SheetStore(Site &site, SheetEditor &editor, ViewState &viewState, ChangeReport &report)
     : m_site(site), m_editor(editor), m_viewState(viewState), m_report(report)
-{
-}
+{}
 
 // Writes the sheet; changed work lines change the totals, which only the save chain computes.
 void SheetStore::storeSheet(RecordList &rows)
@@ -47,7 +46,8 @@ bool SheetStore::workLinesDifferFromList(const RecordList &rows) const
     const Row &row = rows.row(n);
     const Row &sheet = m_editor.sheet();
     for (int k = 1; k <= kWorkRowCount; ++k) {
-        for (int column : {workRowColumn(k, WorkField::Trade), workRowColumn(k, WorkField::Actual), overtimeColumn(k)}) {
+        for (int column :
+             {workRowColumn(k, WorkField::Trade), workRowColumn(k, WorkField::Actual), overtimeColumn(k)}) {
             if (!(isBlank(row[column]) && isBlank(sheet[column])) && row[column] != sheet[column])
                 return true;
         }
@@ -201,4 +201,4 @@ void SheetStore::deleteCurrentSheet(RecordList &rows)
         m_editor.show(QString::number(n - 1));
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -42,4 +42,4 @@ private:
     TotalsCheckpoints m_totalsCheckpoints;  // where the next 集計の再計算 may start
 };
 
-} // namespace nippo
+}  // namespace nippo

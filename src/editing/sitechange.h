@@ -12,16 +12,16 @@ namespace nippo {
 struct SiteChange {
     enum Part : unsigned {
         BasicSettings = 1u << 0,  // company, inspector, titles, options
-        Titles = 1u << 1,         // 表示名 1 and 2, which the sheet shows
+        Titles = 1u << 1,  // 表示名 1 and 2, which the sheet shows
         Seal = 1u << 2,
         PrintOptions = 1u << 3,
         ContentList = 1u << 4,
         WorkerLists = 1u << 5,
-        Sheets = 1u << 6,         // rows of the list: firstRow..lastRow
-        Totals = 1u << 7,         // the totals counted from the sheets
-        CurrentSheet = 1u << 8,   // the sheet on screen: its No., fields or dates
-        ListView = 1u << 9,       // the list view's range, preview, search and period totals
-        FileState = 1u << 10,     // the file's name, saved or read
+        Sheets = 1u << 6,  // rows of the list: firstRow..lastRow
+        Totals = 1u << 7,  // the totals counted from the sheets
+        CurrentSheet = 1u << 8,  // the sheet on screen: its No., fields or dates
+        ListView = 1u << 9,  // the list view's range, preview, search and period totals
+        FileState = 1u << 10,  // the file's name, saved or read
     };
     unsigned parts = 0;
     int firstRow = INT_MAX;  // with Sheets: the list rows that changed
@@ -45,6 +45,6 @@ struct SiteChange {
     static SiteChange between(const SettingsState &before, const SettingsState &after);
 };
 
-} // namespace nippo
+}  // namespace nippo
 
 Q_DECLARE_METATYPE(nippo::SiteChange)

@@ -136,12 +136,9 @@ bool StorageService::confirmUnsavedChanges()
     if (!m_site.isModified())
         return true;
     switch (m_dialogs.askSaveChanges()) {
-    case Dialogs::SaveAnswer::Save:
-        return saveFile() && finishSaving();
-    case Dialogs::SaveAnswer::Discard:
-        return true;
-    case Dialogs::SaveAnswer::Cancel:
-        break;
+    case Dialogs::SaveAnswer::Save: return saveFile() && finishSaving();
+    case Dialogs::SaveAnswer::Discard: return true;
+    case Dialogs::SaveAnswer::Cancel: break;
     }
     return false;
 }
@@ -155,10 +152,12 @@ void StorageService::offerRecoveryCopies(const QString &folder)
             rows << copy.description();
         const QString text = copies.size() == 1
             ? QStringLiteral("前回保存されなかった変更があります（%1）。復元しますか？").arg(rows.first())
-            : QStringLiteral("前回保存されなかった変更があります（%1 件）。復元するものを選んでください。").arg(copies.size());
+            : QStringLiteral("前回保存されなかった変更があります（%1 件）。復元するものを選んでください。")
+                  .arg(copies.size());
         enum { Restore, Discard, Later };
-        const Dialogs::ListChoice choice = m_dialogs.chooseFromList(
-            QStringLiteral("復元"), text, rows, {QStringLiteral("復元"), QStringLiteral("破棄"), QStringLiteral("後で")});
+        const Dialogs::ListChoice choice =
+            m_dialogs.chooseFromList(QStringLiteral("復元"), text, rows,
+                                     {QStringLiteral("復元"), QStringLiteral("破棄"), QStringLiteral("後で")});
         if (choice.button != Restore && choice.button != Discard)
             return;  // 後で: the copies stay for the next start
         const RecoveryCopy copy = copies.takeAt(qBound(0, choice.row, int(copies.size()) - 1));
@@ -190,10 +189,10 @@ void StorageService::openDatedBackup()
     const QString dataFile = m_site.fileName.isEmpty() ? QString() : saveNamesFor(m_site.fileName).dataFile;
     const QList<DatedBackup> backups = dataFile.isEmpty() ? QList<DatedBackup>() : datedBackups(dataFile);
     if (backups.isEmpty()) {
-        m_dialogs.inform(dataFile.isEmpty()
-                             ? QStringLiteral("バックアップは保存した現場のデータファイルの横に作られます。まだ保存されていません。")
-                             : QStringLiteral("この現場のバックアップはまだありません（%1）。")
-                                   .arg(QDir::toNativeSeparators(datedBackupFolder(dataFile))));
+        m_dialogs.inform(dataFile.isEmpty() ? QStringLiteral(
+                             "バックアップは保存した現場のデータファイルの横に作られます。まだ保存されていません。")
+                                            : QStringLiteral("この現場のバックアップはまだありません（%1）。")
+                                                  .arg(QDir::toNativeSeparators(datedBackupFolder(dataFile))));
         return;
     }
     QStringList rows;
@@ -205,8 +204,8 @@ void StorageService::openDatedBackup()
                          QFileInfo(backup.path).fileName());
     const Dialogs::ListChoice choice = m_dialogs.chooseFromList(
         QStringLiteral("バックアップから復元"),
-        QStringLiteral("開くバックアップを選んでください。新しい現場として開くので、今のファイルはそのまま残ります。"), rows,
-        {QStringLiteral("開く"), QStringLiteral("キャンセル")});
+        QStringLiteral("開くバックアップを選んでください。新しい現場として開くので、今のファイルはそのまま残ります。"),
+        rows, {QStringLiteral("開く"), QStringLiteral("キャンセル")});
     if (choice.button != 0 || choice.row < 0 || choice.row >= backups.size())
         return;
     if (!confirmUnsavedChanges())
@@ -217,4 +216,4 @@ void StorageService::openDatedBackup()
     m_site.markSaved(SavedState{});
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -31,7 +31,7 @@ public:
     bool openNamedFile(const QString &path);
     // Waits for a save under way; returns whether the last save succeeded.
     bool finishSaving();
-    void openFile();                               // ファイル → 開く
+    void openFile();  // ファイル → 開く
     void openFileFromCommandLine(const QString &path);
     // Asks about unsaved changes before the window closes or another file is
     // opened; false keeps what is open.
@@ -56,4 +56,4 @@ private:
     Navigator &m_navigator;
 };
 
-} // namespace nippo
+}  // namespace nippo

@@ -26,7 +26,7 @@ bool isWorkLineColumn(int column)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 SiteContent contentWithTyping(const Site &site, const SheetEditor &editor, const LineDraft &draft, bool *recount)
 {
@@ -86,4 +86,4 @@ void recountTotals(SiteContent &content)
     content.rows = list.allRows();
 }
 
-} // namespace nippo
+}  // namespace nippo

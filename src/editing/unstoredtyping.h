@@ -29,4 +29,4 @@ SiteContent contentWithTyping(const Site &site, const SheetEditor &editor, const
 // thread); figures that cannot be read leave the totals as they were.
 void recountTotals(SiteContent &content);
 
-} // namespace nippo
+}  // namespace nippo

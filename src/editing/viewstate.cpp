@@ -16,4 +16,4 @@ void ViewState::setWholeRange(int sheetCount)
     m_rangeLast = QString::number(sheetCount);
 }
 
-} // namespace nippo
+}  // namespace nippo

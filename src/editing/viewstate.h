@@ -40,4 +40,4 @@ private:
     QString m_rangeLast;
 };
 
-} // namespace nippo
+}  // namespace nippo

@@ -28,4 +28,4 @@ void WorkLineCommands::registerLine(int line, const WorkLineEntry &entry)
     });
 }
 
-} // namespace nippo
+}  // namespace nippo

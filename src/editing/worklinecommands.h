@@ -28,4 +28,4 @@ public:
     void registerLine(int line, const WorkLineEntry &entry);
 };
 
-} // namespace nippo
+}  // namespace nippo

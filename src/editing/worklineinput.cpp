@@ -20,15 +20,15 @@ namespace {
 // The fields of the line itself that 登録 finds all empty when the user
 // clears the line (the sheet's weather and dates are no part of it).
 const WorkLineInput::Box kOwnFields[] = {
-    WorkLineInput::Trade, WorkLineInput::Responsible, WorkLineInput::Confirmation,
-    WorkLineInput::Content1, WorkLineInput::Safety1, WorkLineInput::Actual,
+    WorkLineInput::Trade,    WorkLineInput::Responsible, WorkLineInput::Confirmation,
+    WorkLineInput::Content1, WorkLineInput::Safety1,     WorkLineInput::Actual,
 };
 
 constexpr int kRequiredCount = 9;
 const WorkLineInput::Box kRequired[kRequiredCount] = {
-    WorkLineInput::Trade, WorkLineInput::Responsible, WorkLineInput::Confirmation,
-    WorkLineInput::InstructionDate, WorkLineInput::WorkDate, WorkLineInput::Weather,
-    WorkLineInput::Content1, WorkLineInput::Planned, WorkLineInput::Actual,
+    WorkLineInput::Trade,           WorkLineInput::Responsible, WorkLineInput::Confirmation,
+    WorkLineInput::InstructionDate, WorkLineInput::WorkDate,    WorkLineInput::Weather,
+    WorkLineInput::Content1,        WorkLineInput::Planned,     WorkLineInput::Actual,
 };
 
 // Sheet field of each of the first eleven boxes.
@@ -72,7 +72,7 @@ double steppedCount(const QString &text, int delta)
     return std::max(0.0, addAsText(readNumber(text), delta));
 }
 
-} // namespace
+}  // namespace
 
 WorkLineInput::WorkLineInput(Site &site, SheetCommands &commands, Dialogs &dialogs, QObject *parent)
     : QObject(parent), m_site(site), m_commands(commands), m_sheet(commands.editor()), m_dialogs(dialogs)
@@ -545,4 +545,4 @@ void WorkLineInput::applyToSheet()
     m_commands.workLines().registerLine(m_line, entry);
 }
 
-} // namespace nippo
+}  // namespace nippo

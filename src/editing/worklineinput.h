@@ -22,8 +22,21 @@ class WorkLineInput : public QObject
 public:
     // The fields of the dialog, in the order Enter walks them.
     enum Box {
-        Trade, Responsible, Confirmation, Content1, Content2, Safety1, Safety2,
-        Planned, Actual, Overtime, Inspection, Weather, InstructionDate, WorkDate, BoxCount
+        Trade,
+        Responsible,
+        Confirmation,
+        Content1,
+        Content2,
+        Safety1,
+        Safety2,
+        Planned,
+        Actual,
+        Overtime,
+        Inspection,
+        Weather,
+        InstructionDate,
+        WorkDate,
+        BoxCount
     };
     // Caption colours of the fields.
     enum class Caption { White, Yellow, Green };
@@ -44,7 +57,11 @@ public:
     QString workWeekday() const;
     // The line whose safety instructions 複写する copies.
     int copyRow() const { return m_copyRow; }
-    void setCopyRow(int row) { m_copyRow = row; emit changed(); }
+    void setCopyRow(int row)
+    {
+        m_copyRow = row;
+        emit changed();
+    }
     bool accepted() const { return m_accepted; }
 
     // Opening for work line k: fills the fields from the sheet (steps before showing).
@@ -56,27 +73,27 @@ public:
     void applyToSheet();
 
     // --- user actions -------------------------------------------------------
-    void tradePicked(const QString &trade);   // an entry of the trade list
+    void tradePicked(const QString &trade);  // an entry of the trade list
     void contentEdited(int contentLine, const QString &text);  // either work content line
     void plannedPicked(const QString &text);  // an entry of the planned personnel list
-    void fieldTouched(Box box);               // click or choice: its caption turns white
-    void pickInstructionDate();               // click on the instruction date
-    void pickWorkDate();                      // click on the work date
-    void clearBox(Box box);                   // double click
-    void stepPlanned(int delta);              // ＋ / - of 予定人員
-    void stepActual(int delta);               // ＋ / - of 実施人員
-    void stepOvertime(int direction);         // ＋ / - of 内残業分
+    void fieldTouched(Box box);  // click or choice: its caption turns white
+    void pickInstructionDate();  // click on the instruction date
+    void pickWorkDate();  // click on the work date
+    void clearBox(Box box);  // double click
+    void stepPlanned(int delta);  // ＋ / - of 予定人員
+    void stepActual(int delta);  // ＋ / - of 実施人員
+    void stepOvertime(int direction);  // ＋ / - of 内残業分
     void setWeather(const QString &weather);  // 晴れ, 晴れ/曇り, 曇り, 雨
-    void sameResponsible();                   // 同人物
-    void copyFromRow();                       // 複写する
+    void sameResponsible();  // 同人物
+    void copyFromRow();  // 複写する
     void workerPicked(const QString &trade, const QString &responsible, const QString &confirmer);
     void contentPicked(bool lowerLine, const QString &content, const QString &instruction);
     // The settings form closed after 設定呼出 for the workers or a content line.
     void settingsClosed(bool workerPick);
-    Outcome registerLine();                   // 登録
-    void closeWithoutApplying();              // 閉じる
-    void clear();                             // Clear
-    void closeByFrame();                      // the window's close box
+    Outcome registerLine();  // 登録
+    void closeWithoutApplying();  // 閉じる
+    void clear();  // Clear
+    void closeByFrame();  // the window's close box
 
 
 signals:
@@ -112,4 +129,4 @@ private:
     bool m_open = false;  // between openForLine and applyToSheet
 };
 
-} // namespace nippo
+}  // namespace nippo

@@ -51,7 +51,7 @@ VAlign vertical(int code)
 }
 
 struct Format {
-    double size = 0;   // 0 keeps the size
+    double size = 0;  // 0 keeps the size
     int h = 0;
     int v = 0;
     bool bold = false;
@@ -95,10 +95,7 @@ public:
     }
     void area(QStringView reference, const QString &text, const Format &f) { area(at(reference), text, f); }
 
-    void value(int column, int row, const QString &text)
-    {
-        m_sheet.setValue(row - 1 + m_offset, column, text);
-    }
+    void value(int column, int row, const QString &text) { m_sheet.setValue(row - 1 + m_offset, column, text); }
 
     void line(QStringView reference, std::initializer_list<Edge> edges, bool continuous = true)
     {
@@ -126,8 +123,8 @@ private:
     int m_offset;
 };
 
-constexpr int A = 0, B = 1, C = 2, D = 3, H = 7, I = 8, J = 9, K = 10, L = 11, M = 12, N = 13, O = 14,
-              P = 15, Q = 16, R = 17, S = 18, T = 19, U = 20, V = 21;
+constexpr int A = 0, B = 1, C = 2, D = 3, H = 7, I = 8, J = 9, K = 10, L = 11, M = 12, N = 13, O = 14, P = 15, Q = 16,
+              R = 17, S = 18, T = 19, U = 20, V = 21;
 
 CellRange span(const Block &block, int firstColumn, int firstRow, int lastColumn, int lastRow)
 {
@@ -206,14 +203,10 @@ void focusAndCrewCaptions(Block &b, const TemplateTexts &texts)
 void workCaptions(Block &b)
 {
     const std::pair<const char16_t *, SheetField> captions[] = {
-        {u"A12:A13", SheetField::Trade},
-        {u"B12:B13", SheetField::Responsible},
-        {u"C12:C13", SheetField::Confirmation},
-        {u"D12:H13", SheetField::Content1},
-        {u"I12:I13", SheetField::Safety1},
-        {u"J12:J13", SheetField::Planned},
-        {u"K12:K13", SheetField::Actual},
-        {u"L12:L13", SheetField::Inspection},
+        {u"A12:A13", SheetField::Trade},        {u"B12:B13", SheetField::Responsible},
+        {u"C12:C13", SheetField::Confirmation}, {u"D12:H13", SheetField::Content1},
+        {u"I12:I13", SheetField::Safety1},      {u"J12:J13", SheetField::Planned},
+        {u"K12:K13", SheetField::Actual},       {u"L12:L13", SheetField::Inspection},
     };
     for (const auto &[range, field] : captions)
         b.area(range, workbookCaption(field), {.size = 10, .h = 3, .wrap = QStringView(range) != u"I12:I13"});
@@ -289,7 +282,7 @@ void borders(Block &b)
     b.weighted(u"A41:V41", {Edge::Bottom}, Line::Heavy);
 }
 
-} // namespace
+}  // namespace
 
 QString exportDateText(const QDate &date)
 {
@@ -358,7 +351,8 @@ void buildTemplateBlock(Worksheet &sheet, const TemplateTexts &texts, const std:
     done();
 }
 
-SealPictures::SealPictures(const SealSettings &settings) : m_settings(settings) {}
+SealPictures::SealPictures(const SealSettings &settings) : m_settings(settings)
+{}
 
 QByteArray SealPictures::picture(const Row &record)
 {
@@ -396,7 +390,8 @@ void fillBlock(Worksheet &sheet, int base, const Row &record, const FillOptions 
         try {
             return exportDateText(readDate(field(column)));
         } catch (ConversionError &error) {
-            error.setPlace(QStringLiteral("No.%1 の %2").arg(field(kNoColumn).trimmed(), captionOf(fieldAt(column).field())));
+            error.setPlace(
+                QStringLiteral("No.%1 の %2").arg(field(kNoColumn).trimmed(), captionOf(fieldAt(column).field())));
             throw;
         }
     };
@@ -461,4 +456,4 @@ void fillBlock(Worksheet &sheet, int base, const Row &record, const FillOptions 
     }
 }
 
-} // namespace nippo
+}  // namespace nippo

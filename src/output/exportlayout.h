@@ -20,11 +20,14 @@ constexpr int kBlockRows = 42;
 // Rows whose heights a block sets; the last three belong to the next block.
 constexpr int kBlockHeightRows = 45;
 constexpr int kTemplateStages = 11;
-constexpr int kSealPictureRow = 4;          // block row of the seal picture
-constexpr int kSealPictureColumn = 12;      // column M
+constexpr int kSealPictureRow = 4;  // block row of the seal picture
+constexpr int kSealPictureColumn = 12;  // column M
 
 // The first worksheet row of the block at `index` (0-based).
-constexpr int blockBase(int index) { return 1 + kBlockRows * index; }
+constexpr int blockBase(int index)
+{
+    return 1 + kBlockRows * index;
+}
 
 // "   令和 3 年  6 月  4 日      (  金曜日  ) ".
 QString exportDateText(const QDate &date);
@@ -34,9 +37,9 @@ QString spacedLetters(const QString &text);
 
 // What the template writes before any sheet is filled in.
 struct TemplateTexts {
-    QString number;       // after "No."
-    QString company;      // I1, already spaced
-    QString siteName;     // after "  現場名 : "
+    QString number;  // after "No."
+    QString company;  // I1, already spaced
+    QString siteName;  // after "  現場名 : "
 };
 
 // Formats the template block at row 1 with the whole-sheet settings, calling
@@ -68,11 +71,11 @@ struct FillOptions {
     bool hideSiteAgent = false;
     bool hideChiefEngineer = false;
     bool hideSiteStaff = false;
-    SealPictures *seals = nullptr;   // set when the seal image is used
+    SealPictures *seals = nullptr;  // set when the seal image is used
 };
 
 // Writes one record into the block at `base`. Throws ConversionError for a
 // date cell that is not a date.
 void fillBlock(Worksheet &sheet, int base, const Row &record, const FillOptions &options);
 
-} // namespace nippo
+}  // namespace nippo

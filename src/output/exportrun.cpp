@@ -43,12 +43,11 @@ private:
     const std::function<void()> &m_end;
 };
 
-} // namespace
+}  // namespace
 
 ExportRun::ExportRun(const Site &site, Dialogs &dialogs, Callbacks callbacks)
     : m_site(site), m_dialogs(dialogs), m_callbacks(std::move(callbacks)), m_workbook(std::make_unique<Workbook>())
-{
-}
+{}
 
 ExportRun::~ExportRun() = default;
 
@@ -203,4 +202,4 @@ ExportRun::Result ExportRun::run(const QString &rangeFirst, const QString &range
     return result;
 }
 
-} // namespace nippo
+}  // namespace nippo

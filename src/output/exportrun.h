@@ -42,7 +42,7 @@ public:
     enum class Outcome { Saved, Cancelled, Failed };
     struct Result {
         Outcome outcome = Outcome::Failed;
-        QString path;   // the saved file (open it with the desktop's application)
+        QString path;  // the saved file (open it with the desktop's application)
         QString error;  // what failed
     };
 
@@ -86,4 +86,4 @@ private:
     std::atomic<bool> m_cancelled{false};
 };
 
-} // namespace nippo
+}  // namespace nippo

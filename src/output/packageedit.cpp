@@ -149,8 +149,8 @@ private:
         if (member.method() != kDeflated)
             throw Failure{QStringLiteral("未対応の圧縮形式")};
         QByteArray header = readAt(member.offset(), kLocalHeaderSize);
-        const qint64 dataStart = member.offset() + kLocalHeaderSize + get16(header.constData() + 26)
-            + get16(header.constData() + 28);
+        const qint64 dataStart =
+            member.offset() + kLocalHeaderSize + get16(header.constData() + 26) + get16(header.constData() + 28);
         const quint16 flags = member.flags() & ~kDescriptorFlag;
         put16(header.data() + 6, flags);
         put16(header.data() + 26, quint16(member.name().size()));
@@ -284,7 +284,8 @@ private:
         deflateOut(nullptr, 0, Z_FINISH);
         if (stage != Stage::Done) {
             const QByteArray missing = stage == Stage::Seeking ? edit.from : edit.until;
-            throw Failure{QStringLiteral("%1 に %2 がありません").arg(QString::fromUtf8(edit.member), QString::fromUtf8(missing))};
+            throw Failure{QStringLiteral("%1 に %2 がありません")
+                              .arg(QString::fromUtf8(edit.member), QString::fromUtf8(missing))};
         }
         if (size > 0xFFFFFFFFu)
             throw Failure{QStringLiteral("パッケージが大きすぎます")};
@@ -310,7 +311,7 @@ private:
     QByteArray m_end;
 };
 
-} // namespace
+}  // namespace
 
 bool editPackage(const QString &source, const QString &target, const QList<PackageEdit> &edits, QString *error)
 {
@@ -336,4 +337,4 @@ bool editPackage(const QString &source, const QString &target, const QList<Packa
     return true;
 }
 
-} // namespace nippo
+}  // namespace nippo

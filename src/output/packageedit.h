@@ -31,4 +31,4 @@ struct PackageEdit {
 // producer stopped the edit.
 bool editPackage(const QString &source, const QString &target, const QList<PackageEdit> &edits, QString *error);
 
-} // namespace nippo
+}  // namespace nippo

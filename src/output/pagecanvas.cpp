@@ -35,7 +35,7 @@ const QPaintDevice &measuringPage()
     return page;
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -52,7 +52,7 @@ struct MeasuredFont {
 // once there are very many of them.
 constexpr qsizetype kMostTextsPerFont = 50000;
 
-} // namespace
+}  // namespace
 
 QSizeF TextMeasure::size(const QString &text, const CanvasFont &font, const QPaintDevice &device)
 {
@@ -67,7 +67,8 @@ QSizeF TextMeasure::size(const QString &text, const CanvasFont &font, const QPai
         }
     }
     if (!measured) {
-        fonts.push_back(std::make_unique<MeasuredFont>(MeasuredFont{font, dpiX, dpiY, QFontMetricsF(canvasQFont(font), &device), {}}));
+        fonts.push_back(std::make_unique<MeasuredFont>(
+            MeasuredFont{font, dpiX, dpiY, QFontMetricsF(canvasQFont(font), &device), {}}));
         measured = fonts.back().get();
     }
     auto found = measured->widths.constFind(text);
@@ -81,8 +82,7 @@ QSizeF TextMeasure::size(const QString &text, const CanvasFont &font, const QPai
 
 PainterCanvas::PainterCanvas(QPainter &painter, int width, int height)
     : m_painter(painter), m_width(width), m_height(height)
-{
-}
+{}
 
 
 double textWidthAt(const QString &text, const CanvasFont &font, int dotsPerInch)
@@ -238,4 +238,4 @@ QList<DrawCall> RecordingCanvas::texts() const
     return result;
 }
 
-} // namespace nippo
+}  // namespace nippo

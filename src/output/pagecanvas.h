@@ -99,19 +99,19 @@ private:
 struct DrawCall {
     enum Kind { Text, Line, Rect, Ellipse, Image };
     Kind kind = Text;
-    QString text;        // Text
-    int x = 0;           // Text: the point; others: first corner
+    QString text;  // Text
+    int x = 0;  // Text: the point; others: first corner
     int y = 0;
-    int x2 = 0;          // Line, Rect, Ellipse, Image: second corner
+    int x2 = 0;  // Line, Rect, Ellipse, Image: second corner
     int y2 = 0;
-    int size = 0;        // Text: point size
-    QColor color;        // Text: font colour; others: pen colour
-    QString face;        // Text
-    bool bold = false;   // Text
-    int penWidth = 0;    // Line, Rect, Ellipse
-    QImage image;        // Image
+    int size = 0;  // Text: point size
+    QColor color;  // Text: font colour; others: pen colour
+    QString face;  // Text
+    bool bold = false;  // Text
+    int penWidth = 0;  // Line, Rect, Ellipse
+    QImage image;  // Image
     double scale = 1.0;  // Text: the share of its size it is drawn at
-    QRect clip;          // where the call is cut; null when it is not
+    QRect clip;  // where the call is cut; null when it is not
 
     QRect rect() const { return QRect(QPoint(x, y), QPoint(x2, y2)); }
 };
@@ -157,4 +157,4 @@ private:
     mutable TextMeasure m_measure;
 };
 
-} // namespace nippo
+}  // namespace nippo

@@ -64,8 +64,7 @@ QString printedCaption(SheetField field, int part = 0)
 class SheetPainter
 {
 public:
-    SheetPainter(PageCanvas &canvas, const Site &site, int row)
-        : m_canvas(canvas), m_site(site), m_row(row)
+    SheetPainter(PageCanvas &canvas, const Site &site, int row) : m_canvas(canvas), m_site(site), m_row(row)
     {
         m_font.face = QStringLiteral("ＭＳ Ｐ明朝");
         m_font.color = kNavy;
@@ -219,34 +218,20 @@ void SheetPainter::captions()
         int y;
     };
     static const Caption table[] = {
-        {SheetField::Totals, 0, 5440, 825},
-        {SheetField::Totals, 1, 4650, 982},
-        {SheetField::Totals, 2, 5029, 982},
-        {SheetField::Totals, 3, 5210, 982},
-        {SheetField::Totals, 4, 5529, 982},
-        {SheetField::Totals, 1, 5725, 982},
-        {SheetField::Totals, 2, 6104, 982},
-        {SheetField::Totals, 3, 6285, 982},
-        {SheetField::Totals, 4, 6604, 982},
-        {SheetField::Trade, 0, 70, 1175},
-        {SheetField::Responsible, 0, 460, 1130},
-        {SheetField::Responsible, 1, 452, 1210},
-        {SheetField::Confirmation, 0, 720, 1130},
-        {SheetField::Confirmation, 1, 701, 1210},
-        {SheetField::Content1, 0, 1310, 1175},
-        {SheetField::Safety1, 0, 2796, 1175},
-        {SheetField::Planned, 0, 3800, 1130},
-        {SheetField::Planned, 1, 3800, 1210},
-        {SheetField::Actual, 0, 4020, 1130},
-        {SheetField::Actual, 1, 4020, 1210},
-        {SheetField::Overtime, 0, 4240, 1130},
-        {SheetField::Overtime, 1, 4240, 1210},
-        {SheetField::Inspection, 0, 4450, 1130},
-        {SheetField::Inspection, 1, 4433, 1210},
-        {SheetField::Patrol, 0, 4780, 2276},
-        {SheetField::Patrol, 1, 4783, 2356},
-        {SheetField::Notes, 0, 4780, 2668},
-        {SheetField::Notes, 1, 5010, 2635},
+        {SheetField::Totals, 0, 5440, 825},       {SheetField::Totals, 1, 4650, 982},
+        {SheetField::Totals, 2, 5029, 982},       {SheetField::Totals, 3, 5210, 982},
+        {SheetField::Totals, 4, 5529, 982},       {SheetField::Totals, 1, 5725, 982},
+        {SheetField::Totals, 2, 6104, 982},       {SheetField::Totals, 3, 6285, 982},
+        {SheetField::Totals, 4, 6604, 982},       {SheetField::Trade, 0, 70, 1175},
+        {SheetField::Responsible, 0, 460, 1130},  {SheetField::Responsible, 1, 452, 1210},
+        {SheetField::Confirmation, 0, 720, 1130}, {SheetField::Confirmation, 1, 701, 1210},
+        {SheetField::Content1, 0, 1310, 1175},    {SheetField::Safety1, 0, 2796, 1175},
+        {SheetField::Planned, 0, 3800, 1130},     {SheetField::Planned, 1, 3800, 1210},
+        {SheetField::Actual, 0, 4020, 1130},      {SheetField::Actual, 1, 4020, 1210},
+        {SheetField::Overtime, 0, 4240, 1130},    {SheetField::Overtime, 1, 4240, 1210},
+        {SheetField::Inspection, 0, 4450, 1130},  {SheetField::Inspection, 1, 4433, 1210},
+        {SheetField::Patrol, 0, 4780, 2276},      {SheetField::Patrol, 1, 4783, 2356},
+        {SheetField::Notes, 0, 4780, 2668},       {SheetField::Notes, 1, 5010, 2635},
         {SheetField::Notes, 2, 5090, 2705},
     };
     for (const Caption &c : table)
@@ -628,7 +613,7 @@ void SheetPainter::imageSeal()
     m_canvas.drawImage(4710, 540, 4910, 740, SealMaker::drawPreview(printedSealSettings(m_site, m_row)));
 }
 
-} // namespace
+}  // namespace
 
 int codePageLength(const QString &text)
 {
@@ -648,4 +633,4 @@ int drawPrintedSheet(PageCanvas &canvas, const Site &site, int row)
     return painter.cutTexts();
 }
 
-} // namespace nippo
+}  // namespace nippo

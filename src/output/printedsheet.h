@@ -25,4 +25,4 @@ int codePageLength(const QString &text);
 // "#,##0.##" (0.5 prints 0.5, 1234 prints 1,234); empty when it shows as 0.
 QString printedNumberText(double value);
 
-} // namespace nippo
+}  // namespace nippo

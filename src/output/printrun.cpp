@@ -45,12 +45,11 @@ QString withoutSlashes(QString text)
     return text.remove(QLatin1Char('/'));
 }
 
-} // namespace
+}  // namespace
 
 PagedDevice::PagedDevice(QPagedPaintDevice &device, std::function<void(const QString &)> setTitle, Report report)
     : m_device(device), m_setTitle(std::move(setTitle)), m_report(std::move(report))
-{
-}
+{}
 
 QString PagedDevice::errorString() const
 {
@@ -93,8 +92,7 @@ bool PagedDevice::end()
 }
 
 PdfDevice::PdfDevice(const QString &fileName) : m_fileName(fileName)
-{
-}
+{}
 
 PdfDevice::~PdfDevice() = default;
 
@@ -107,8 +105,8 @@ PageCanvas *PdfDevice::begin(const QString &title)
     m_writer->setResolution(kResolution);
     m_writer->setCreator(QStringLiteral("newすいすい工事日報"));
     // About 4 mm left and right, 3.4 mm top and bottom, as a printer leaves.
-    m_writer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                        QMarginsF(4.2, 3.4, 4.2, 3.4), QPageLayout::Millimeter));
+    m_writer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(4.2, 3.4, 4.2, 3.4),
+                                        QPageLayout::Millimeter));
     QPdfWriter *writer = m_writer.get();
     m_pages = std::make_unique<PagedDevice>(*writer, [writer](const QString &t) { writer->setTitle(t); });
     return m_pages->begin(title);
@@ -268,7 +266,7 @@ PrintOutcome planPrint(const Site &site, const PrintRequest &request, Dialogs &d
     return PrintOutcome::Printed;
 }
 
-} // namespace
+}  // namespace
 
 PrintOutcome checkPrint(const Site &site, PrintRequest &request, Dialogs &dialogs)
 {
@@ -292,8 +290,8 @@ PrintOutcome checkPrint(const Site &site, PrintRequest &request, Dialogs &dialog
     }
 }
 
-PrintOutcome runPrint(const Site &site, const PrintRequest &request, Dialogs &dialogs, const DeviceChooser &chooseDevice,
-                      QList<int> *printedSheets)
+PrintOutcome runPrint(const Site &site, const PrintRequest &request, Dialogs &dialogs,
+                      const DeviceChooser &chooseDevice, QList<int> *printedSheets)
 {
     PageDevice *device = nullptr;
     bool started = false;
@@ -346,7 +344,8 @@ PrintOutcome runPrint(const Site &site, const PrintRequest &request, Dialogs &di
 PrintOutcome runPrint(const Site &site, const PrintRequest &request, Dialogs &dialogs, PageDevice &device,
                       QList<int> *printedSheets)
 {
-    return runPrint(site, request, dialogs, [&device](const QString &) { return &device; }, printedSheets);
+    return runPrint(
+        site, request, dialogs, [&device](const QString &) { return &device; }, printedSheets);
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -103,10 +103,10 @@ private:
 struct PrintRequest {
     enum class View { Sheet, List };
     View view = View::List;
-    QString first;          // list view: the range's first No.; sheet view: the No. on screen
-    QString last;           // list view: the range's last No.; sheet view: the No. on screen
+    QString first;  // list view: the range's first No.; sheet view: the No. on screen
+    QString last;  // list view: the range's last No.; sheet view: the No. on screen
     QString sheetWorkDate;  // sheet view: the work date of the sheet on screen
-    bool preview = false;   // drawn into the print preview: cut texts are seen, not told
+    bool preview = false;  // drawn into the print preview: cut texts are seen, not told
 
     // 印刷 on the sheet view: the current sheet only.
     static PrintRequest sheet(const QString &no, const QString &workDate)
@@ -121,10 +121,10 @@ struct PrintRequest {
 };
 
 enum class PrintOutcome {
-    Printed,    // the document was ended with at least one page
-    NoSheets,   // the list is empty: nothing happened
+    Printed,  // the document was ended with at least one page
+    NoSheets,  // the list is empty: nothing happened
     Cancelled,  // the device choice was cancelled: nothing happened
-    Failed,     // no document was sent or kept, and the warning was shown
+    Failed,  // no document was sent or kept, and the warning was shown
 };
 
 // Checks what runPrint would print without a device: the range, every
@@ -148,8 +148,8 @@ QString deviceFailureText(const PageDevice &device, const QString &step);
 // cannot be drawn starts no document either. Any failure discards what was
 // started and warns "情報不足で印刷出来ませんでした。".
 // `printedSheets` receives the sheet numbers of the pages printed.
-PrintOutcome runPrint(const Site &site, const PrintRequest &request, Dialogs &dialogs, const DeviceChooser &chooseDevice,
-                      QList<int> *printedSheets = nullptr);
+PrintOutcome runPrint(const Site &site, const PrintRequest &request, Dialogs &dialogs,
+                      const DeviceChooser &chooseDevice, QList<int> *printedSheets = nullptr);
 
 // The sheet numbers of the range in page order (the No. that each list row
 // holds), newest first when `newestFirst`. Empty when last is before first.
@@ -169,4 +169,4 @@ QString proposedPrintFile(const Site &site, const QString &title);
 // Throws when a row or number is missing.
 QString printTitle(const Site &site, const PrintRequest &request, int first, int last);
 
-} // namespace nippo
+}  // namespace nippo

@@ -32,4 +32,4 @@ void openSavedFile(const QString &path, Dialogs &dialogs, const std::function<QS
         dialogs.inform(savedFileText(path));
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -21,4 +21,4 @@ QString savedFileText(const QString &path);
 void openSavedFile(const QString &path, Dialogs &dialogs,
                    const std::function<QString(const QString &)> &findProgram = defaultApplicationFor);
 
-} // namespace nippo
+}  // namespace nippo

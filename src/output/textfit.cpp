@@ -31,4 +31,4 @@ TextFit fitText(int x, int y, const QSizeF &size, const QRect &box, const QRect 
     return {inner.x(), y + lowered, scale, true, width * scale > innerWidth + 0.5};
 }
 
-} // namespace nippo
+}  // namespace nippo

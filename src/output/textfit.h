@@ -20,7 +20,7 @@ struct TextFit {
     int y = 0;
     double scale = 1.0;
     bool clipped = false;  // drawn with a clip at the box's inner edges
-    bool cut = false;      // even at the least scale part of it lies past them
+    bool cut = false;  // even at the least scale part of it lies past them
 
     bool operator==(const TextFit &) const = default;
 };
@@ -35,4 +35,4 @@ struct TextFit {
 TextFit fitText(int x, int y, const QSizeF &size, const QRect &box, const QRect &inner,
                 double smallestScale = kSmallestTextScale);
 
-} // namespace nippo
+}  // namespace nippo

@@ -71,7 +71,7 @@ void paintLegend(QPainter &painter, const QRectF &area, const TradeReport &repor
     }
 }
 
-} // namespace
+}  // namespace
 
 QList<ChartColumn> chartColumns(const TradeReport &report)
 {
@@ -115,9 +115,8 @@ QString chartTitle(const TradeReport &report)
 QColor tradeColor(int index)
 {
     static const QColor colours[] = {
-        QColor(0x4472C4), QColor(0xED7D31), QColor(0xA5A5A5), QColor(0xFFC000), QColor(0x70AD47),
-        QColor(0x9E480E), QColor(0x7030A0), QColor(0x00B0F0), QColor(0xC00000), QColor(0x264478),
-        QColor(0x43682B), QColor(0x997300),
+        QColor(0x4472C4), QColor(0xED7D31), QColor(0xA5A5A5), QColor(0xFFC000), QColor(0x70AD47), QColor(0x9E480E),
+        QColor(0x7030A0), QColor(0x00B0F0), QColor(0xC00000), QColor(0x264478), QColor(0x43682B), QColor(0x997300),
     };
     const int count = int(std::size(colours));
     const QColor base = colours[index % count];
@@ -206,4 +205,4 @@ QImage tradeChartImage(const TradeReport &report, const QSize &size)
     return image;
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -18,10 +18,10 @@ QColor tradeColor(int index);
 
 // One bar of the chart: a day, or a month or a year where the range is long.
 struct ChartColumn {
-    QString label;           // the day of the month, yyyy/mm or yyyy年
+    QString label;  // the day of the month, yyyy/mm or yyyy年
     bool sunday = false;
-    QList<double> personnel; // per line of the table
-    QString total;           // the bar's total as text
+    QList<double> personnel;  // per line of the table
+    QString total;  // the bar's total as text
     double totalValue = 0;
 };
 
@@ -42,4 +42,4 @@ void paintTradeChart(QPainter &painter, const QRectF &area, const TradeReport &r
 // The chart as a white picture of `size` pixels.
 QImage tradeChartImage(const TradeReport &report, const QSize &size);
 
-} // namespace nippo
+}  // namespace nippo

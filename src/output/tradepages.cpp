@@ -128,8 +128,7 @@ class PageFlow
 public:
     PageFlow(PageDevice &device, const TradeReport &report, const QString &siteName)
         : m_device(device), m_report(report), m_siteName(siteName)
-    {
-    }
+    {}
 
     bool begin()
     {
@@ -263,12 +262,15 @@ MatrixLayout layoutMatrix(const PageCanvas &canvas, const TradeReport &report, i
         layout.dayWidth = kMatrixDayWidth;
         layout.totalWidth = kMatrixTotalWidth;
         for (int d = 0; d < days; ++d) {
-            layout.dayWidth = std::max(layout.dayWidth, cellWidthFor(canvas, pageDayHeading(report.days()[d], true), layout.font));
+            layout.dayWidth =
+                std::max(layout.dayWidth, cellWidthFor(canvas, pageDayHeading(report.days()[d], true), layout.font));
             for (int r = 0; r < lines; ++r)
-                layout.dayWidth = std::max(layout.dayWidth, cellWidthFor(canvas, matrixText(report, r, d), layout.font));
+                layout.dayWidth =
+                    std::max(layout.dayWidth, cellWidthFor(canvas, matrixText(report, r, d), layout.font));
         }
         for (int r = 0; r < lines; ++r)
-            layout.totalWidth = std::max(layout.totalWidth, cellWidthFor(canvas, matrixText(report, r, days), layout.font));
+            layout.totalWidth =
+                std::max(layout.totalWidth, cellWidthFor(canvas, matrixText(report, r, days), layout.font));
         const int room = available - kMatrixNameWidth - layout.totalWidth;
         layout.daysPerPart = std::clamp(room / layout.dayWidth, 1, kDaysPerPage);
         if (layout.daysPerPart >= std::min(std::max(days, 1), kDaysPerPage))
@@ -323,7 +325,7 @@ bool drawMatrix(PageFlow &flow, const TradeReport &report)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 QString tradeDocumentTitle(const TradeReport &report)
 {
@@ -339,4 +341,4 @@ bool printTradeReport(const TradeReport &report, const QString &siteName, PageDe
     return device.end() && drawn;
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -16,4 +16,4 @@ bool printTradeReport(const TradeReport &report, const QString &siteName, PageDe
 // The document title of the pages: 出面集計【2021/08/01～2021/08/31】.
 QString tradeDocumentTitle(const TradeReport &report);
 
-} // namespace nippo
+}  // namespace nippo

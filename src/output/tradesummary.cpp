@@ -21,12 +21,11 @@ QString compactDate(const QDate &date)
     return date.toString(QStringLiteral("yyyyMMdd"));
 }
 
-} // namespace
+}  // namespace
 
 TradeSummary::TradeSummary(Site &site, Dialogs &dialogs, QObject *parent)
     : QObject(parent), m_site(site), m_dialogs(dialogs), m_month(QDate::currentDate())
-{
-}
+{}
 
 QString TradeSummary::monthText() const
 {
@@ -43,7 +42,8 @@ QString TradeSummary::periodText() const
 
 QString TradeSummary::siteName() const
 {
-    const QString &name = m_site.records.cell(std::clamp(m_site.records.sheetCount(), 0, m_site.records.rows() - 1), kSiteNameColumn);
+    const QString &name =
+        m_site.records.cell(std::clamp(m_site.records.sheetCount(), 0, m_site.records.rows() - 1), kSiteNameColumn);
     return isBlank(name) ? QString() : name;
 }
 
@@ -137,8 +137,9 @@ void TradeSummary::compute(const QList<int> &rows)
 
 QString TradeSummary::proposedWorkbookPath() const
 {
-    return m_site.proposedFolder() + QStringLiteral("出面集計【%1～%2】.xlsx")
-                                 .arg(compactDate(m_report.firstDate()), compactDate(m_report.lastDate()));
+    return m_site.proposedFolder()
+        + QStringLiteral("出面集計【%1～%2】.xlsx")
+              .arg(compactDate(m_report.firstDate()), compactDate(m_report.lastDate()));
 }
 
 bool TradeSummary::exportWorkbook(const QString &path)
@@ -155,9 +156,10 @@ bool TradeSummary::printPages(PageDevice &device)
     if (printTradeReport(m_report, siteName(), device))
         return true;
     // A printer or file that failed says why; the report itself lacks nothing.
-    m_dialogs.warn(device.errorString().isEmpty() ? QStringLiteral("情報不足で印刷出来ませんでした。")
-                                                  : deviceFailureText(device, QStringLiteral("印刷を終えられませんでした")));
+    m_dialogs.warn(device.errorString().isEmpty()
+                       ? QStringLiteral("情報不足で印刷出来ませんでした。")
+                       : deviceFailureText(device, QStringLiteral("印刷を終えられませんでした")));
     return false;
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -41,7 +41,7 @@ public:
     // The month of a sheet's 作業日 text; this month when it is not a date.
     void showMonthOfSheet(const QString &workDate);
     void previousMonth();  // 前月
-    void nextMonth();      // 翌月
+    void nextMonth();  // 翌月
     // Computes again from the site, as the range or the month was chosen.
     void refresh();
 
@@ -68,4 +68,4 @@ private:
     QString m_rangeNote;  // the clamped range, when the range named missing sheets
 };
 
-} // namespace nippo
+}  // namespace nippo

@@ -82,8 +82,7 @@ class TradeSheetWriter
 public:
     TradeSheetWriter(lxw_workbook *book, const TradeReport &report)
         : m_book(book), m_report(report), m_layout(report), m_formats(book)
-    {
-    }
+    {}
 
     void write(const QString &siteName)
     {
@@ -212,7 +211,8 @@ private:
             text(heading + 1 + r, 0, total ? m_report.total().name : m_report.lines()[r].name,
                  total ? m_formats.totalName : m_formats.name);
             for (int c = 0; c <= days; ++c)
-                number(heading + 1 + r, c + 1, matrixCell(m_report, r, c), total ? m_formats.totalFigure : m_formats.figure);
+                number(heading + 1 + r, c + 1, matrixCell(m_report, r, c),
+                       total ? m_formats.totalFigure : m_formats.figure);
         }
     }
 
@@ -225,15 +225,15 @@ private:
 
 QString failure(const QString &path, const QString &cause)
 {
-    return QStringLiteral("ファイル %1 を保存できませんでした。（%2）").arg(QDir::toNativeSeparators(path), japaneseErrorText(cause));
+    return QStringLiteral("ファイル %1 を保存できませんでした。（%2）")
+        .arg(QDir::toNativeSeparators(path), japaneseErrorText(cause));
 }
 
-} // namespace
+}  // namespace
 
 TradeSheetLayout::TradeSheetLayout(const TradeReport &report)
     : matrixHeadingRow(tableHeadingRow + int(report.lines().size()) + 4)
-{
-}
+{}
 
 bool writeTradeWorkbook(const TradeReport &report, const QString &siteName, const QString &path, QString *error)
 {
@@ -270,4 +270,4 @@ bool writeTradeWorkbook(const TradeReport &report, const QString &siteName, cons
     return writeFileAtomically(path, file.readAll(), error);
 }
 
-} // namespace nippo
+}  // namespace nippo

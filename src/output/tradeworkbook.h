@@ -9,7 +9,7 @@ class TradeReport;
 // Where the parts of the 出面集計 sheet stand (0-based rows and columns).
 struct TradeSheetLayout {
     int tableHeadingRow = 4;  // 職種 日数 人工 残業 計, then one row per line and 合計
-    int matrixHeadingRow = 0; // 職種, one column per 作業日 from column 1, 計
+    int matrixHeadingRow = 0;  // 職種, one column per 作業日 from column 1, 計
 
     explicit TradeSheetLayout(const TradeReport &report);
 };
@@ -21,4 +21,4 @@ struct TradeSheetLayout {
 bool writeTradeWorkbook(const TradeReport &report, const QString &siteName, const QString &path,
                         QString *error = nullptr);
 
-} // namespace nippo
+}  // namespace nippo

@@ -32,7 +32,7 @@ bool parseCell(QStringView text, int &row, int &column)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 CellRange CellRange::parse(QStringView reference, int rowOffset)
 {
@@ -69,8 +69,8 @@ QString columnName(int column)
 
 size_t qHash(const CellStyle &style, size_t seed)
 {
-    return qHashMulti(seed, style.fontFace, style.fontSize, style.bold, style.colorIndex,
-                      int(style.horizontal), int(style.vertical), style.wrap, style.shrink);
+    return qHashMulti(seed, style.fontFace, style.fontSize, style.bold, style.colorIndex, int(style.horizontal),
+                      int(style.vertical), style.wrap, style.shrink);
 }
 
 // --- values -------------------------------------------------------------------
@@ -79,8 +79,8 @@ bool Worksheet::readsAsNumber(const QString &text, double *value)
 {
     // Typed input: an optional sign, digits with an optional decimal part or
     // thousands groups, an optional exponent; blanks around are ignored.
-    static const QRegularExpression pattern(QStringLiteral(
-        "^ *[+-]?(?:\\d+(?:\\.\\d*)?|\\.\\d+|\\d{1,3}(?:,\\d{3})+(?:\\.\\d*)?)(?:[eE][+-]?\\d+)? *$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^ *[+-]?(?:\\d+(?:\\.\\d*)?|\\.\\d+|\\d{1,3}(?:,\\d{3})+(?:\\.\\d*)?)(?:[eE][+-]?\\d+)? *$"));
     if (text.isEmpty() || text.size() > 64 || !pattern.match(text).hasMatch())
         return false;
     QString plain = text.trimmed();
@@ -188,8 +188,7 @@ const CellStyle &Worksheet::style(int row, int column) const
     return m_styles[styleIndex(row, column)];
 }
 
-template<typename Change>
-void Worksheet::editStyles(const CellRange &range, Change change)
+template<typename Change> void Worksheet::editStyles(const CellRange &range, Change change)
 {
     QHash<int, int> changed;  // old style → new style, within this edit
     for (int r = range.firstRow; r <= range.lastRow; ++r) {
@@ -255,20 +254,17 @@ Line Worksheet::border(int row, int column, Edge edge) const
         if (const Cell *cell = find(row, column))
             return cell->left;
         return Line::None;
-    case Edge::Right:
-        return border(row, column + 1, Edge::Left);
+    case Edge::Right: return border(row, column + 1, Edge::Left);
     case Edge::Top:
         if (const Cell *cell = find(row, column))
             return cell->top;
         return Line::None;
-    case Edge::Bottom:
-        return border(row + 1, column, Edge::Top);
+    case Edge::Bottom: return border(row + 1, column, Edge::Top);
     }
     return Line::None;
 }
 
-template<typename Change>
-void Worksheet::editEdges(const CellRange &range, Edge edge, Change change)
+template<typename Change> void Worksheet::editEdges(const CellRange &range, Edge edge, Change change)
 {
     for (int r = range.firstRow; r <= range.lastRow; ++r) {
         for (int c = range.firstColumn; c <= range.lastColumn; ++c) {
@@ -398,4 +394,4 @@ Worksheet &Workbook::addWorksheet()
     return *m_sheets.back();
 }
 
-} // namespace nippo
+}  // namespace nippo

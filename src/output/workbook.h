@@ -31,8 +31,8 @@ struct CellRange {
     }
     bool intersects(const CellRange &other) const
     {
-        return firstRow <= other.lastRow && other.firstRow <= lastRow
-            && firstColumn <= other.lastColumn && other.firstColumn <= lastColumn;
+        return firstRow <= other.lastRow && other.firstRow <= lastRow && firstColumn <= other.lastColumn
+            && other.firstColumn <= lastColumn;
     }
     friend bool operator==(const CellRange &, const CellRange &) = default;
 };
@@ -48,10 +48,10 @@ enum class Line : quint8 { None, Hairline, Thin, Heavy };
 
 // Font and layout of a cell; borders are kept apart, per edge.
 struct CellStyle {
-    QString fontFace;          // empty: the workbook's default face
+    QString fontFace;  // empty: the workbook's default face
     double fontSize = 11;
     bool bold = false;
-    int colorIndex = 0;        // palette index, 0 automatic, 3 red
+    int colorIndex = 0;  // palette index, 0 automatic, 3 red
     HAlign horizontal = HAlign::General;
     VAlign vertical = VAlign::Default;
     bool wrap = false;
@@ -64,9 +64,9 @@ size_t qHash(const CellStyle &style, size_t seed = 0);
 // Print set-up of a worksheet. Margins in points; negative keeps the default.
 struct PageSetup {
     int zoom = 100;
-    int fitPagesWide = 0;      // 0: not sent
+    int fitPagesWide = 0;  // 0: not sent
     bool centerHorizontally = false;
-    int paperSize = 0;         // 0 default, 9 A4
+    int paperSize = 0;  // 0 default, 9 A4
     bool landscape = false;
     double topMargin = -1;
     double bottomMargin = -1;
@@ -79,7 +79,7 @@ struct Picture {
     int row = 0;
     int column = 0;
     QByteArray png;
-    int width = 0;             // pixels
+    int width = 0;  // pixels
     int height = 0;
 };
 
@@ -134,10 +134,10 @@ public:
 
     // --- rows and columns ---------------------------------------------------
     void setRowHeight(int row, double points);
-    double rowHeight(int row) const;          // 0: default height
+    double rowHeight(int row) const;  // 0: default height
     int rowHeightCount() const { return int(m_rowHeights.size()); }
     void setColumnWidth(int column, double characters);
-    double columnWidth(int column) const;     // 0: default width
+    double columnWidth(int column) const;  // 0: default width
     int columnWidthCount() const { return int(m_columnWidths.size()); }
 
     // Rows that hold cells (values, styles or borders); cells of a row.
@@ -170,17 +170,15 @@ private:
         double number = 0;
         int style = 0;
         Kind kind = Kind::Empty;
-        Line top = Line::None;   // shared with the bottom of the cell above
+        Line top = Line::None;  // shared with the bottom of the cell above
         Line left = Line::None;  // shared with the right of the cell to the left
     };
 
     const Cell *find(int row, int column) const;
     Cell &at(int row, int column);
     int intern(const CellStyle &style);
-    template<typename Change>
-    void editStyles(const CellRange &range, Change change);
-    template<typename Change>
-    void editEdges(const CellRange &range, Edge edge, Change change);
+    template<typename Change> void editStyles(const CellRange &range, Change change);
+    template<typename Change> void editEdges(const CellRange &range, Edge edge, Change change);
 
     QString m_name;
     std::vector<std::vector<Cell>> m_rows;
@@ -209,4 +207,4 @@ private:
     std::vector<std::unique_ptr<Worksheet>> m_sheets;
 };
 
-} // namespace nippo
+}  // namespace nippo

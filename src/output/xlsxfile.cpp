@@ -118,8 +118,7 @@ public:
 
     SheetCells(lxw_workbook *book, lxw_worksheet *sheet, const Worksheet &source, int index)
         : m_book(book), m_sheet(sheet), m_source(source), m_index(index), m_rowEnd(rowSteps(source))
-    {
-    }
+    {}
 
     // The rows the cells are written in, which the writing goes through
     // twice; 0 when the worksheet holds nothing and stays as libxlsxwriter
@@ -244,10 +243,7 @@ private:
         m_sheet->dim_colmax = std::max<lxw_col_t>(m_sheet->dim_colmax, lxw_col_t(lastColumn));
     }
 
-    bool plain(int r, int c) const
-    {
-        return !m_source.hasValue(r, c) && m_source.styleIndex(r, c) == 0;
-    }
+    bool plain(int r, int c) const { return !m_source.hasValue(r, c) && m_source.styleIndex(r, c) == 0; }
 
     // A plain cell whose lines all belong to styled neighbours (the cells
     // right of the last column, for example) stays out of the used range.
@@ -258,7 +254,8 @@ private:
         const struct {
             Edge edge;
             int row, column;
-        } neighbours[] = {{Edge::Left, r, c - 1}, {Edge::Right, r, c + 1}, {Edge::Top, r - 1, c}, {Edge::Bottom, r + 1, c}};
+        } neighbours[] = {
+            {Edge::Left, r, c - 1}, {Edge::Right, r, c + 1}, {Edge::Top, r - 1, c}, {Edge::Bottom, r + 1, c}};
         for (const auto &n : neighbours) {
             if (m_source.border(r, c, n.edge) == Line::None)
                 continue;
@@ -398,8 +395,9 @@ private:
                 }
             }
             // A group without cells has no span; its rows carry heights only.
-            const QByteArray spans = spanLast < 0 ? QByteArray()
-                                                  : QByteArray::number(spanFirst + 1) + ':' + QByteArray::number(spanLast + 1);
+            const QByteArray spans = spanLast < 0
+                ? QByteArray()
+                : QByteArray::number(spanFirst + 1) + ':' + QByteArray::number(spanLast + 1);
             xml.clear();
             for (int i = 0; i < count; ++i) {
                 if (!group[i].empty() || m_source.rowHeight(first + i) > 0)
@@ -447,8 +445,8 @@ private:
         const Line bottom = m_source.border(r, c, Edge::Bottom);
         const Line left = m_source.border(r, c, Edge::Left);
         const Line right = m_source.border(r, c, Edge::Right);
-        const quint64 key = quint64(style) << 16 | quint64(top) << 12 | quint64(bottom) << 8
-            | quint64(left) << 4 | quint64(right);
+        const quint64 key =
+            quint64(style) << 16 | quint64(top) << 12 | quint64(bottom) << 8 | quint64(left) << 4 | quint64(right);
         if (key == 0 && !inMerge)
             return kNoFormat;
         const auto known = m_styles.constFind(key);
@@ -510,9 +508,10 @@ QString temporaryPathBeside(const QString &path)
 {
     const QFileInfo info(path);
     for (;;) {
-        const QString candidate = info.absoluteDir().filePath(
-            QStringLiteral(".%1.%2.tmp").arg(info.fileName()).arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                                  QLatin1Char('0')));
+        const QString candidate =
+            info.absoluteDir().filePath(QStringLiteral(".%1.%2.tmp")
+                                            .arg(info.fileName())
+                                            .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
         if (!QFileInfo::exists(candidate))
             return candidate;
     }
@@ -523,7 +522,7 @@ QString failure(const QString &path, const QString &cause)
     return QStringLiteral("ファイル %1 を保存できませんでした。（%2）").arg(QDir::toNativeSeparators(path), cause);
 }
 
-} // namespace
+}  // namespace
 
 QString escapedCellText(const QString &text)
 {
@@ -620,4 +619,4 @@ bool writeXlsxFile(const Workbook &workbook, const QString &path, QString *error
     return true;
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -36,4 +36,4 @@ bool writeXlsxFile(const Workbook &workbook, const QString &path, QString *error
 // reads as typed.
 QString escapedCellText(const QString &text);
 
-} // namespace nippo
+}  // namespace nippo

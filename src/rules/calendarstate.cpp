@@ -5,8 +5,7 @@
 namespace nippo {
 
 CalendarState::CalendarState(const QDate &startDate) : m_shown(startDate)
-{
-}
+{}
 
 QString CalendarState::blankHeading()
 {
@@ -76,4 +75,4 @@ void CalendarState::close()
     m_heading = blankHeading();
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -25,10 +25,10 @@ public:
     void open();
     // A click on a day of the shown month: the pick. Returns true (close).
     bool pickDay(const QDate &day);
-    void previousMonth();                                   // <
-    void nextMonth();                                       // >
-    void goToday(const QDate &today = QDate::currentDate()); // 今日
-    void close();                                           // 閉じる
+    void previousMonth();  // <
+    void nextMonth();  // >
+    void goToday(const QDate &today = QDate::currentDate());  // 今日
+    void close();  // 閉じる
     // The keyboard: the cursor keys move the shown date as the month
     // buttons do (no pick); Enter picks the shown date.
     void moveDays(int days);
@@ -47,4 +47,4 @@ private:
     QString m_dateLabel;
 };
 
-} // namespace nippo
+}  // namespace nippo

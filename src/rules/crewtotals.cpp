@@ -31,7 +31,7 @@ quint64 fingerprint(const QString &name)
     const qsizetype size = name.size();
     const QChar *c = name.constData();
     return quint64(size & 0xffff) | quint64(c[0].unicode()) << 16 | quint64(c[size / 2].unicode()) << 32
-         | quint64(c[size - 1].unicode()) << 48;
+        | quint64(c[size - 1].unicode()) << 48;
 }
 
 // Same text, without a call for the short texts of a totals block.
@@ -64,8 +64,8 @@ struct Slot {
 };
 
 struct Lines {
-    std::vector<Slot> entries;       // every trade, in order of first occurrence
-    int used = 0;                    // names are never removed: lines fill in order
+    std::vector<Slot> entries;  // every trade, in order of first occurrence
+    int used = 0;  // names are never removed: lines fill in order
     std::array<int, kWorkRowCount> touched{};  // slots holding figures of the sheet itself
     int touchedCount = 0;
 
@@ -132,8 +132,7 @@ struct Sums {
 };
 
 // Sums of every line.
-template <typename Range>
-Sums sumsOf(const Range &lines)
+template<typename Range> Sums sumsOf(const Range &lines)
 {
     Sums sums;
     for (const Slot &slot : lines) {
@@ -174,7 +173,10 @@ FixedSlots fixedSlotsOf(const Lines &lines)
 }
 
 // Slot s lies in block s / 9, line s % 9; a block is four table columns.
-int slotIndex(int slot, int field) { return totalsIndex(4 * (slot / kTotalsLines) + field, slot % kTotalsLines); }
+int slotIndex(int slot, int field)
+{
+    return totalsIndex(4 * (slot / kTotalsLines) + field, slot % kTotalsLines);
+}
 
 QString zeroAsEmpty(const Decimal &value)
 {
@@ -249,7 +251,7 @@ void storeLines(RecordList &list, int row, const Lines &lines)
     storeFigure(list, row, totalsColumn(7, line), sums.cumulative, !sums.cumulative.isZero());
 }
 
-} // namespace
+}  // namespace
 
 QString totalLineName()
 {
@@ -308,7 +310,7 @@ namespace {
 
 constexpr int kCheckpointSpacing = 32;
 
-} // namespace
+}  // namespace
 
 // The running lines after the computed sheet in each kept row.
 struct TotalsCheckpoints::States {
@@ -316,8 +318,7 @@ struct TotalsCheckpoints::States {
 };
 
 TotalsCheckpoints::TotalsCheckpoints() : m_states(std::make_unique<States>())
-{
-}
+{}
 
 TotalsCheckpoints::~TotalsCheckpoints() = default;
 
@@ -339,8 +340,7 @@ namespace {
 // figures, which is what computing each sheet from the first one gives. The
 // pass starts after row `start` with `running` as counted up to there, and
 // keeps the running state every few sheets in `keep`.
-int recalculateFrom(RecordList &list, TotalsTable &table, Lines running, int start,
-                    std::map<int, Lines> *keep)
+int recalculateFrom(RecordList &list, TotalsTable &table, Lines running, int start, std::map<int, Lines> *keep)
 {
     QList<int> spaceNumberedRows;  // emptied once a later sheet is computed
     std::optional<ConversionError> pendingError;
@@ -398,7 +398,7 @@ int recalculateFrom(RecordList &list, TotalsTable &table, Lines running, int sta
     return lastSheet;
 }
 
-} // namespace
+}  // namespace
 
 int recalculateAllTotals(RecordList &list, TotalsTable &table)
 {
@@ -412,7 +412,8 @@ int recalculateAllTotals(RecordList &list, TotalsTable &table, TotalsCheckpoints
     const auto resume = states.empty() ? states.end() : std::prev(states.end());
     const int start = resume == states.end() ? 0 : resume->first;
     try {
-        const int last = recalculateFrom(list, table, resume == states.end() ? Lines() : resume->second, start, &states);
+        const int last =
+            recalculateFrom(list, table, resume == states.end() ? Lines() : resume->second, start, &states);
         // What the pass wrote (totals, an emptied one-space No.) changes no count.
         list.takeChangedFrom();
         return last;
@@ -422,4 +423,4 @@ int recalculateAllTotals(RecordList &list, TotalsTable &table, TotalsCheckpoints
     }
 }
 
-} // namespace nippo
+}  // namespace nippo

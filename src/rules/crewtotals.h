@@ -16,7 +16,10 @@ class RecordList;
 // index 9c + r, as stored in the record's totals block.
 using TotalsTable = std::array<QString, kTotalsColumns * kTotalsLines>;
 
-constexpr int totalsIndex(int c, int r) { return 9 * c + r; }
+constexpr int totalsIndex(int c, int r)
+{
+    return 9 * c + r;
+}
 
 // The text of the total line's name cell.
 QString totalLineName();
@@ -78,4 +81,4 @@ private:
 // and keeping new checkpoints.
 int recalculateAllTotals(RecordList &list, TotalsTable &table, TotalsCheckpoints &checkpoints);
 
-} // namespace nippo
+}  // namespace nippo

@@ -18,7 +18,7 @@ int figureColumn(int line, Figure figure)
     return fieldSpec(figureField(figure)).column(line - 1);
 }
 
-} // namespace
+}  // namespace
 
 Decimal figureAt(const RecordList &list, int row, int line, Figure figure)
 {
@@ -35,4 +35,4 @@ QString figurePlace(const RecordList &list, int row, int line, Figure figure)
         .arg(captionOf(figureField(figure)));
 }
 
-} // namespace nippo
+}  // namespace nippo

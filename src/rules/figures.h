@@ -31,4 +31,4 @@ auto readFigureAt(const RecordList &list, int row, int line, Figure figure, Read
     }
 }
 
-} // namespace nippo
+}  // namespace nippo

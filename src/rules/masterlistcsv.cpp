@@ -15,8 +15,8 @@ namespace nippo {
 
 namespace {
 
-constexpr int kWorkerCsvColumns = 4;                             // No. and three entries
-constexpr int kContentCsvColumns = 2 + kInstructionSlots;        // No., content, 25 instructions
+constexpr int kWorkerCsvColumns = 4;  // No. and three entries
+constexpr int kContentCsvColumns = 2 + kInstructionSlots;  // No., content, 25 instructions
 constexpr int kShownRefusals = 20;
 constexpr int kShownEntries = 8;
 
@@ -41,7 +41,8 @@ int csvColumns(CsvList list)
 QStringList captions(CsvList list)
 {
     if (list == CsvList::Workers)
-        return {QStringLiteral("No."), captionOf(SheetField::Trade), captionOf(SheetField::Responsible), QStringLiteral("確認者")};
+        return {QStringLiteral("No."), captionOf(SheetField::Trade), captionOf(SheetField::Responsible),
+                QStringLiteral("確認者")};
     QStringList names{QStringLiteral("No."), captionOf(SheetField::Content1)};
     for (int slot = 1; slot <= kInstructionSlots; ++slot)
         names << QStringLiteral("指示事項%1").arg(slot);
@@ -51,8 +52,9 @@ QStringList captions(CsvList list)
 QString csvField(const QString &cell)
 {
     const QString text = isBlank(cell) ? QString() : cell;
-    const bool quote = text.contains(QLatin1Char('"')) || text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('\n'))
-        || text.contains(QLatin1Char('\r')) || (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()));
+    const bool quote = text.contains(QLatin1Char('"')) || text.contains(QLatin1Char(','))
+        || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))
+        || (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()));
     if (!quote)
         return text;
     QString quoted = text;
@@ -158,7 +160,8 @@ QString decodeCsv(const QByteArray &bytes, QString &error)
         QStringDecoder decoder(QStringDecoder::Utf8);
         const QString text = decoder.decode(bytes.mid(3));
         if (decoder.hasError()) {
-            error = QStringLiteral("UTF-8 として読めない文字があります。CSV を UTF-8 か Shift_JIS で保存し直してください。");
+            error = QStringLiteral(
+                "UTF-8 として読めない文字があります。CSV を UTF-8 か Shift_JIS で保存し直してください。");
             return {};
         }
         return text;
@@ -166,7 +169,8 @@ QString decodeCsv(const QByteArray &bytes, QString &error)
     TextNotes notes;
     const QString text = decodeText(bytes, &notes);
     if (notes.unreadableLines > 0) {
-        error = QStringLiteral("%1 行目ほか %2 行に読めない文字があります。CSV を UTF-8 か Shift_JIS で保存し直してください。")
+        error = QStringLiteral(
+                    "%1 行目ほか %2 行に読めない文字があります。CSV を UTF-8 か Shift_JIS で保存し直してください。")
                     .arg(notes.firstUnreadableLine)
                     .arg(notes.unreadableLines);
         return {};
@@ -220,7 +224,7 @@ bool isCaptionRow(const Record &record)
     return !record.cells.isEmpty() && record.cells.first().trimmed() == QStringLiteral("No.");
 }
 
-} // namespace
+}  // namespace
 
 QByteArray exportListCsv(CsvList list, const TextTable &table)
 {
@@ -309,7 +313,8 @@ CsvImportPlan planCsvImport(CsvList list, const QByteArray &bytes, const TextTab
             while (!isFree(nextFree) && nextFree <= lastRow)
                 ++nextFree;
             if (list == CsvList::Workers && nextFree > lastRow) {
-                refusals.append({item.record->line, QStringLiteral("空いている行がありません（作業員は %1 人までです）。").arg(lastRow)});
+                refusals.append({item.record->line,
+                                 QStringLiteral("空いている行がありません（作業員は %1 人までです）。").arg(lastRow)});
                 continue;
             }
             row = nextFree++;
@@ -369,7 +374,7 @@ QString refusalLines(const CsvImportPlan &plan)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 QString csvImportQuestion(CsvList list, const CsvImportPlan &plan)
 {
@@ -406,4 +411,4 @@ QString csvNothingToImportText(CsvList list, const CsvImportPlan &plan)
         + refusalLines(plan);
 }
 
-} // namespace nippo
+}  // namespace nippo

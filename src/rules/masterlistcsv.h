@@ -22,15 +22,15 @@ QByteArray exportListCsv(CsvList list, const TextTable &table);
 // lines of the file it refuses, each with its reason.
 struct CsvImportPlan {
     struct Entry {
-        int row = 0;             // the list row written
-        QList<QString> cells;    // its cells from column 1 on
-        bool added = false;      // the row was empty
-        QStringList before;      // what the row showed, for the preview
+        int row = 0;  // the list row written
+        QList<QString> cells;  // its cells from column 1 on
+        bool added = false;  // the row was empty
+        QStringList before;  // what the row showed, for the preview
     };
     QList<Entry> entries;
-    int unchanged = 0;           // rows of the file the list already holds
-    QStringList refusals;        // "5 行目: …"
-    QString fileError;           // the whole file is refused; empty otherwise
+    int unchanged = 0;  // rows of the file the list already holds
+    QStringList refusals;  // "5 行目: …"
+    QString fileError;  // the whole file is refused; empty otherwise
 
     bool isEmpty() const { return entries.isEmpty(); }
     int addedCount() const;
@@ -58,4 +58,4 @@ constexpr int kMaxCsvCellLength = 1000;
 // The content list takes at most this many entries from a file.
 constexpr int kMaxContentEntries = 999;
 
-} // namespace nippo
+}  // namespace nippo

@@ -86,7 +86,7 @@ void numberRows(Rows &rows)
     }
 }
 
-} // namespace
+}  // namespace
 
 MasterMerge mergeMasterData(const MasterData &base, const MasterData &ours, const MasterData &theirs)
 {
@@ -130,7 +130,7 @@ MasterMerge mergeMasterData(const MasterData &base, const MasterData &ours, cons
     return result;
 }
 
-} // namespace nippo
+}  // namespace nippo
 
 namespace nippo {
 
@@ -178,7 +178,7 @@ QStringList changedSettings(const BasicSettings &before, const BasicSettings &af
     return changes;
 }
 
-} // namespace
+}  // namespace
 
 QString masterReplacementQuestion(const MasterData &settingsFiles, const MasterData &dataFile)
 {
@@ -210,4 +210,4 @@ MasterData keepSettingsFilesData(const MasterData &settingsFiles, const MasterDa
     return kept;
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -9,9 +9,9 @@ namespace nippo {
 // window last read (base).
 struct MasterMerge {
     MasterData merged;
-    int workerRowsMoved = 0;   // rows of theirs moved to a free row beside ours
+    int workerRowsMoved = 0;  // rows of theirs moved to a free row beside ours
     int contentRowsMoved = 0;  // rows of theirs added at the end of the list
-    int workerRowsLeftOut = 0; // rows of theirs with no free row left
+    int workerRowsLeftOut = 0;  // rows of theirs with no free row left
 };
 
 // Row by row: a row only one side changed takes that side's cells; a row
@@ -21,7 +21,7 @@ struct MasterMerge {
 // ours when this window changed them, else theirs.
 MasterMerge mergeMasterData(const MasterData &base, const MasterData &ours, const MasterData &theirs);
 
-} // namespace nippo
+}  // namespace nippo
 
 namespace nippo {
 
@@ -34,4 +34,4 @@ QString masterReplacementQuestion(const MasterData &settingsFiles, const MasterD
 // not carry (the worker list, the seal, the spare text) taken from `site`.
 MasterData keepSettingsFilesData(const MasterData &settingsFiles, const MasterData &site);
 
-} // namespace nippo
+}  // namespace nippo

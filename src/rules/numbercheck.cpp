@@ -39,4 +39,4 @@ QString unreadableNumberMessage(const RecordList &list, int lastRow)
     return {};
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -15,4 +15,4 @@ bool isCountableNumber(const QString &text);
 // is none.
 QString unreadableNumberMessage(const RecordList &list, int lastRow);
 
-} // namespace nippo
+}  // namespace nippo

@@ -13,11 +13,20 @@ QString manDays(const Decimal &value)
 {
     return value.text() + QStringLiteral(" 工数");
 }
-} // namespace
+}  // namespace
 
-QString PeriodTotals::totalText() const { return manDays(total); }
-QString PeriodTotals::overtimeText() const { return manDays(overtime); }
-QString PeriodTotals::sumText() const { return manDays(total + overtime); }
+QString PeriodTotals::totalText() const
+{
+    return manDays(total);
+}
+QString PeriodTotals::overtimeText() const
+{
+    return manDays(overtime);
+}
+QString PeriodTotals::sumText() const
+{
+    return manDays(total + overtime);
+}
 
 QString initialPeriodText()
 {
@@ -40,4 +49,4 @@ PeriodTotals computePeriodTotals(const RecordList &list, int startRow, int endRo
     return totals;
 }
 
-} // namespace nippo
+}  // namespace nippo

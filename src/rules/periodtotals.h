@@ -28,4 +28,4 @@ PeriodTotals computePeriodTotals(const RecordList &list, int startRow, int endRo
 // The label text before the first computation.
 QString initialPeriodText();
 
-} // namespace nippo
+}  // namespace nippo

@@ -38,7 +38,7 @@ QString stepped(const QString &text, int delta)
     return QString::number(readInteger(text) + delta);
 }
 
-} // namespace
+}  // namespace
 
 SealMaker::SealMaker(SealSettings &seal, QObject *parent) : QObject(parent), m_seal(seal)
 {
@@ -264,4 +264,4 @@ SealSettings printedSealSettings(const Site &site, int row)
     return seal;
 }
 
-} // namespace nippo
+}  // namespace nippo

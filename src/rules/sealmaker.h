@@ -21,7 +21,7 @@ public:
 
     SealSettings &seal() { return m_seal; }
     const QImage &preview() const { return m_preview; }  // the large image of the settings form
-    const QImage &halfSize() const { return m_half; }    // the image the sheet shows
+    const QImage &halfSize() const { return m_half; }  // the image the sheet shows
 
     // Draws one seal as the preview shows it.
     static QImage drawPreview(const SealSettings &seal);
@@ -38,18 +38,18 @@ public:
     // while the face is still its stand-in, else the face.
     static QString nameToStore(const QString &storedName, const QString &face);
 
-    void redrawPreview();                 // after ▲▼◀▶+- and the size choice
-    void update();                        // 画像更新: preview, half-size copy, the sheet
-    void applyNamePresets();              // on leaving the name or Enter
+    void redrawPreview();  // after ▲▼◀▶+- and the size choice
+    void update();  // 画像更新: preview, half-size copy, the sheet
+    void applyNamePresets();  // on leaving the name or Enter
     // 文字サイズ chosen or left, and after the presets; false when the size
     // is not a number (the error is in lastError()).
     bool applyTwoCharacterRule();
     void confirmName(const QString &name);  // presets, two-character rule, update
     // The size box chosen or left; false when the two-character rule failed.
     bool chooseSize(const QString &size);
-    void stepCircleSize(int delta);         // ▲ ▼
-    void stepCircleWidth(int delta);        // ◀ ▶
-    void stepSpacing(int delta);            // + -
+    void stepCircleSize(int delta);  // ▲ ▼
+    void stepCircleWidth(int delta);  // ◀ ▶
+    void stepSpacing(int delta);  // + -
     void setFont(const QString &family, int pointSize);  // フォント変更 confirmed
     QString lastError() const { return m_lastError; }
 
@@ -69,4 +69,4 @@ private:
 // values over the settings in use (the font name stays the settings').
 SealSettings printedSealSettings(const Site &site, int row);
 
-} // namespace nippo
+}  // namespace nippo

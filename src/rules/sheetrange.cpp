@@ -13,7 +13,7 @@ QString existingSheets(int sheetCount)
                           : QStringLiteral("作業指示書がありません");
 }
 
-} // namespace
+}  // namespace
 
 bool SheetRange::isClamped() const
 {
@@ -77,4 +77,4 @@ QString missingSheetText(qint64 no, int sheetCount)
     return QStringLiteral("No.%1 の作業指示書はありません（%2）。").arg(no).arg(existingSheets(sheetCount));
 }
 
-} // namespace nippo
+}  // namespace nippo

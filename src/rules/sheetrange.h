@@ -13,7 +13,7 @@ struct SheetRange {
     int requestedFirst = 0;
     int requestedLast = 0;
     int first = 1;  // clamped, ascending
-    int last = 0;   // first > last: no sheet
+    int last = 0;  // first > last: no sheet
 
     bool isEmpty() const { return first > last; }
     // The range named sheets that do not exist.
@@ -34,4 +34,4 @@ QString clampedSheetRangeText(const SheetRange &range);
 // The message that refuses a sheet number that does not exist.
 QString missingSheetText(qint64 no, int sheetCount);
 
-} // namespace nippo
+}  // namespace nippo

@@ -12,4 +12,4 @@ QString siteAgentAfterDefaultChange(const QString &field, const QString &previou
     return basic.defaultSiteAgent;
 }
 
-} // namespace nippo
+}  // namespace nippo

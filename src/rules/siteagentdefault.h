@@ -12,4 +12,4 @@ struct BasicSettings;
 // does everything when automatic site-agent names are switched off.
 QString siteAgentAfterDefaultChange(const QString &field, const QString &previousDefault, const BasicSettings &basic);
 
-} // namespace nippo
+}  // namespace nippo

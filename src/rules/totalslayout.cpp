@@ -8,7 +8,7 @@ namespace nippo {
 
 namespace {
 constexpr int kStoredSlots = 2 * kTotalsLines;
-} // namespace
+}  // namespace
 
 bool isTotalsFigureColumn(int column)
 {
@@ -57,4 +57,4 @@ TotalsLayout TotalsLayout::fromLines(const QList<CrewLine> &lines)
     return layout;
 }
 
-} // namespace nippo
+}  // namespace nippo

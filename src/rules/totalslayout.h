@@ -28,4 +28,4 @@ struct TotalsLayout {
     static TotalsLayout fromLines(const QList<CrewLine> &lines);
 };
 
-} // namespace nippo
+}  // namespace nippo

@@ -50,7 +50,7 @@ ReportDay reportDay(const QString &workDate)
     return day;
 }
 
-} // namespace
+}  // namespace
 
 QString untradedLineName()
 {
@@ -233,4 +233,4 @@ QString tradePeriodText(const TradeReport &report)
     return dateText(report.firstDate()) + QStringLiteral("～") + dateText(report.lastDate());
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -30,7 +30,7 @@ struct TradeLine {
 // A column of the day-by-day matrix: one 作業日 of the range.
 struct ReportDay {
     QString workDate;  // the 作業日 text as stored
-    QDate date;        // invalid when the text is not a date
+    QDate date;  // invalid when the text is not a date
 
     bool isSunday() const { return date.isValid() && date.dayOfWeek() == Qt::Sunday; }
 };
@@ -100,4 +100,4 @@ QString dayHeading(const ReportDay &day);
 // 2021/08/02～2021/08/31; empty without a dated sheet.
 QString tradePeriodText(const TradeReport &report);
 
-} // namespace nippo
+}  // namespace nippo

@@ -17,11 +17,12 @@ struct Worker {
     QString key() const { return trade + responsible + confirmer; }
 };
 
-} // namespace
+}  // namespace
 
 QString workersLeftOutText(int kept, int leftOut)
 {
-    return QStringLiteral("作業員が%1件を超えたため、最初の%1件だけを読み込みました。残りの%2件は読み込まれていません。")
+    return QStringLiteral(
+               "作業員が%1件を超えたため、最初の%1件だけを読み込みました。残りの%2件は読み込まれていません。")
         .arg(kept)
         .arg(leftOut);
 }
@@ -64,4 +65,4 @@ int importWorkers(const RecordList &records, TextTable &loadedWorkers)
     return leftOut;
 }
 
-} // namespace nippo
+}  // namespace nippo

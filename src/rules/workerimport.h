@@ -16,4 +16,4 @@ int importWorkers(const RecordList &records, TextTable &loadedWorkers);
 // The message after an import that left `leftOut` workers out of a list of `kept` rows.
 QString workersLeftOutText(int kept, int leftOut);
 
-} // namespace nippo
+}  // namespace nippo

@@ -19,9 +19,12 @@ private slots:
         QTest::addColumn<QDate>("day");
         QTest::addColumn<QString>("heading");
         QTest::addColumn<QString>("dateText");
-        QTest::newRow("平成31") << QDate(2019, 4, 30) << "平成31年4月30日" << "2019/04/30";
-        QTest::newRow("令和元") << QDate(2019, 5, 1) << "令和元年5月1日" << "2019/05/01";
-        QTest::newRow("令和3") << QDate(2021, 8, 26) << "令和3年8月26日" << "2021/08/26";
+        QTest::newRow("平成31") << QDate(2019, 4, 30) << "平成31年4月30日"
+                                << "2019/04/30";
+        QTest::newRow("令和元") << QDate(2019, 5, 1) << "令和元年5月1日"
+                                << "2019/05/01";
+        QTest::newRow("令和3") << QDate(2021, 8, 26) << "令和3年8月26日"
+                               << "2021/08/26";
     }
     void pickGivesEraAndDateText()
     {
@@ -129,7 +132,8 @@ private slots:
         QTest::newRow("↑") << int(Qt::Key_Up) << 0 << QDate(2021, 3, 24) << "令和3年3月24日";
         QTest::newRow("↓") << int(Qt::Key_Down) << 0 << QDate(2021, 4, 7) << "令和3年4月7日";
         QTest::newRow("PageUp clamps the day") << int(Qt::Key_PageUp) << 0 << QDate(2021, 2, 28) << "令和3年2月28日";
-        QTest::newRow("PageDown clamps the day") << int(Qt::Key_PageDown) << 0 << QDate(2021, 4, 30) << "令和3年4月30日";
+        QTest::newRow("PageDown clamps the day")
+            << int(Qt::Key_PageDown) << 0 << QDate(2021, 4, 30) << "令和3年4月30日";
         QTest::newRow("Ctrl+PageUp") << int(Qt::Key_PageUp) << int(Qt::ControlModifier) << QDate(2020, 3, 31)
                                      << "令和2年3月31日";
         QTest::newRow("Ctrl+PageDown") << int(Qt::Key_PageDown) << int(Qt::ControlModifier) << QDate(2022, 3, 31)

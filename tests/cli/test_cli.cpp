@@ -49,7 +49,7 @@ QString fixture(const char *name)
     return QStringLiteral(NIPPO_TEST_DATA "/") + QString::fromLatin1(name);
 }
 
-} // namespace
+}  // namespace
 
 class CommandLine : public QObject
 {
@@ -71,8 +71,8 @@ private slots:
 
     void totalsOfASheet()
     {
-        const Result result = runTool({QStringLiteral("totals"), fixture("report_written.poo"), QStringLiteral("--sheet"),
-                                       QStringLiteral("1")});
+        const Result result = runTool(
+            {QStringLiteral("totals"), fixture("report_written.poo"), QStringLiteral("--sheet"), QStringLiteral("1")});
         QCOMPARE(result.exitCode, 0);
         const QStringList lines = result.out.split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 10);  // nine lines and the final line end
@@ -83,8 +83,9 @@ private slots:
 
     void periodOfARange()
     {
-        const Result result = runTool({QStringLiteral("period"), fixture("report_written.poo"), QStringLiteral("--from"),
-                                       QStringLiteral("1"), QStringLiteral("--to"), QStringLiteral("2")});
+        const Result result =
+            runTool({QStringLiteral("period"), fixture("report_written.poo"), QStringLiteral("--from"),
+                     QStringLiteral("1"), QStringLiteral("--to"), QStringLiteral("2")});
         QCOMPARE(result.exitCode, 0);
         const QStringList lines = result.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
@@ -101,7 +102,8 @@ private slots:
         list.setStartupHeader();
         for (int row = 1; row <= 16; ++row) {
             list.setCell(row, nippo::kNoColumn, QString::number(row));
-            list.setCell(row, nippo::kInstructionDateColumn, QStringLiteral("2021/06/%1").arg(row, 2, 10, QLatin1Char('0')));
+            list.setCell(row, nippo::kInstructionDateColumn,
+                         QStringLiteral("2021/06/%1").arg(row, 2, 10, QLatin1Char('0')));
             for (int k = 1; k <= nippo::kWorkRowCount; ++k) {
                 list.setCell(row, nippo::workRowColumn(k, nippo::WorkField::Actual), QStringLiteral("0.3"));
                 list.setCell(row, nippo::overtimeColumn(k), QStringLiteral("0.2"));
@@ -122,7 +124,8 @@ private slots:
     {
         QTemporaryDir folder;
         const QString out = folder.filePath(QStringLiteral("再計算"));
-        const Result result = runTool({QStringLiteral("recalc"), fixture("report_written.poo"), QStringLiteral("-o"), out});
+        const Result result =
+            runTool({QStringLiteral("recalc"), fixture("report_written.poo"), QStringLiteral("-o"), out});
         QCOMPARE(result.exitCode, 0);
         QFile data(out + QStringLiteral(".poo"));
         QFile backup(out + QStringLiteral(".bak"));
@@ -144,12 +147,16 @@ private slots:
         QTest::newRow("totals without sheet") << QStringList{"totals", "x.poo"} << 2 << "--sheet";
         QTest::newRow("print without output") << QStringList{"print", "x.poo", "--from", "1", "--to", "2"} << 2 << "-o";
         QTest::newRow("unknown hidden field")
-            << QStringList{"print", QStringLiteral(NIPPO_TEST_DATA "/report_written.poo"), "--from", "1", "--to", "1",
-                           "--hide", "seal", "-o", "/tmp/x.pdf"}
+            << QStringList{"print",  QStringLiteral(NIPPO_TEST_DATA "/report_written.poo"),
+                           "--from", "1",
+                           "--to",   "1",
+                           "--hide", "seal",
+                           "-o",     "/tmp/x.pdf"}
             << 2 << "seal";
         QTest::newRow("missing file") << QStringList{"list", "/nonexistent/site.poo"} << 1 << "/nonexistent/site.poo";
-        QTest::newRow("file that reads only partly") << QStringList{"list", QStringLiteral(NIPPO_TEST_DATA "/report_truncated.poo")}
-                                                     << 1 << "report_truncated.poo";
+        QTest::newRow("file that reads only partly")
+            << QStringList{"list", QStringLiteral(NIPPO_TEST_DATA "/report_truncated.poo")} << 1
+            << "report_truncated.poo";
     }
     void failures()
     {
@@ -166,10 +173,10 @@ private slots:
     {
         QTemporaryDir folder;
         const QString pdf = folder.filePath(QStringLiteral("pages.pdf"));
-        const Result result = runTool({QStringLiteral("print"), fixture("report_written.poo"), QStringLiteral("--from"),
-                                       QStringLiteral("1"), QStringLiteral("--to"), QStringLiteral("2"),
-                                       QStringLiteral("--oldest-first"), QStringLiteral("--hide"),
-                                       QStringLiteral("confirm,staff"), QStringLiteral("-o"), pdf});
+        const Result result =
+            runTool({QStringLiteral("print"), fixture("report_written.poo"), QStringLiteral("--from"),
+                     QStringLiteral("1"), QStringLiteral("--to"), QStringLiteral("2"), QStringLiteral("--oldest-first"),
+                     QStringLiteral("--hide"), QStringLiteral("confirm,staff"), QStringLiteral("-o"), pdf});
         QCOMPARE(result.exitCode, 0);
         QVERIFY2(result.err.isEmpty(), qPrintable(result.err));
         QFile file(pdf);
@@ -183,8 +190,10 @@ private slots:
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::newRow("wholly beyond the list") << "900" << "999";
-        QTest::newRow("no sheet before the first") << "-5" << "0";
+        QTest::newRow("wholly beyond the list") << "900"
+                                                << "999";
+        QTest::newRow("no sheet before the first") << "-5"
+                                                   << "0";
     }
 
     void printWithoutPagesWritesNoFile()
@@ -196,7 +205,8 @@ private slots:
         const Result result = runTool({QStringLiteral("print"), fixture("report_written.poo"), QStringLiteral("--from"),
                                        from, QStringLiteral("--to"), to, QStringLiteral("-o"), pdf});
         QCOMPARE(result.exitCode, 1);
-        QVERIFY2(result.err.contains(QStringLiteral("に作業指示書はありません（作業指示書は No.1～")), qPrintable(result.err));
+        QVERIFY2(result.err.contains(QStringLiteral("に作業指示書はありません（作業指示書は No.1～")),
+                 qPrintable(result.err));
         QVERIFY(!QFile::exists(pdf));
         QVERIFY(QDir(folder.path()).isEmpty());
     }
@@ -233,9 +243,10 @@ private slots:
     {
         QTemporaryDir folder;
         const QString xlsx = folder.filePath(QStringLiteral("range.xlsx"));
-        const Result result = runTool({QStringLiteral("export"), fixture("report_written.poo"), QStringLiteral("--from"),
-                                       QStringLiteral("1"), QStringLiteral("--to"), QStringLiteral("2"),
-                                       QStringLiteral("--newest-first"), QStringLiteral("-o"), xlsx});
+        const Result result =
+            runTool({QStringLiteral("export"), fixture("report_written.poo"), QStringLiteral("--from"),
+                     QStringLiteral("1"), QStringLiteral("--to"), QStringLiteral("2"), QStringLiteral("--newest-first"),
+                     QStringLiteral("-o"), xlsx});
         QCOMPARE(result.exitCode, 0);
         QVERIFY2(result.err.isEmpty(), qPrintable(result.err));
         QFile file(xlsx);
@@ -254,7 +265,8 @@ private slots:
             // One command's help shows that command only.
             const Result own = runTool({command, QStringLiteral("--help")});
             QCOMPARE(own.exitCode, 0);
-            QVERIFY2(own.out.startsWith(QStringLiteral("Usage: nippo-cli %1 FILE.poo").arg(command)), qPrintable(own.out));
+            QVERIFY2(own.out.startsWith(QStringLiteral("Usage: nippo-cli %1 FILE.poo").arg(command)),
+                     qPrintable(own.out));
             QCOMPARE(own.out.count(QStringLiteral("FILE.poo")), 1);
         }
         const Result print = runTool({QStringLiteral("print"), QStringLiteral("--help")});
@@ -279,8 +291,10 @@ private slots:
             call << arguments.mid(1) << folder.filePath(QStringLiteral("out"));
         const Result result = runTool(call);
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(result.err, QStringLiteral("nippo-cli: 警告: %1 の 4 行目に読み取れない文字があり、〓 に置き換えました。（ほかに 1 行）\n")
-                                 .arg(fixture("report_badbytes.poo")));
+        QCOMPARE(result.err,
+                 QStringLiteral(
+                     "nippo-cli: 警告: %1 の 4 行目に読み取れない文字があり、〓 に置き換えました。（ほかに 1 行）\n")
+                     .arg(fixture("report_badbytes.poo")));
     }
     // Damaged data files: the CLI tells what the window tells, on stderr,
     // fails where the window reads only in part, and never hangs.
@@ -289,7 +303,8 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         for (const nippo::test::DamagedFile &damaged : nippo::test::writeDamagedFiles(dir.path())) {
-            const Result result = runTool({QStringLiteral("list"), dir.filePath(damaged.name + QStringLiteral(".poo"))});
+            const Result result =
+                runTool({QStringLiteral("list"), dir.filePath(damaged.name + QStringLiteral(".poo"))});
             const QString context = damaged.name + QStringLiteral(": ") + result.err.left(300);
             QVERIFY2(result.err.contains(damaged.message), qPrintable(context));
             QVERIFY2(!result.err.contains(QChar(0)), qPrintable(context));
@@ -323,10 +338,11 @@ private slots:
     void initTestCase()
     {
         nippo::Site site;
-        nippo::test::fillTradeSite(site, {{"2021/07/31", "A電気;9"},
-                                          {"2021/08/01", "A電気;2;0.5/B設備;0/A電気;1.5/;1/A電気 ;0.1"},
-                                          {"2021/08/02", "B設備;0;0/C塗装;0.2;0.1/A電気;0.5"},
-                                          {"2021/08/03", " ;0;0.5/D左官;0.1"}});
+        nippo::test::fillTradeSite(site,
+                                   {{"2021/07/31", "A電気;9"},
+                                    {"2021/08/01", "A電気;2;0.5/B設備;0/A電気;1.5/;1/A電気 ;0.1"},
+                                    {"2021/08/02", "B設備;0;0/C塗装;0.2;0.1/A電気;0.5"},
+                                    {"2021/08/03", " ;0;0.5/D左官;0.1"}});
         m_poo = m_folder.filePath(QStringLiteral("site.poo"));
         QVERIFY(nippo::writeTextLines(m_poo, nippo::ReportFile::buildLines(site)));
     }
@@ -335,8 +351,8 @@ private slots:
     {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QStringList>("lines");
-        const QStringList august = {"職種\t日数\t人工\t残業\t計",   "A電気\t2\t4\t0.5\t4.5",  "B設備\t0\t0\t0\t0",
-                                    "A電気 \t1\t0.1\t0\t0.1",      "C塗装\t1\t0.2\t0.1\t0.3", "D左官\t1\t0.1\t0\t0.1",
+        const QStringList august = {"職種\t日数\t人工\t残業\t計",   "A電気\t2\t4\t0.5\t4.5",   "B設備\t0\t0\t0\t0",
+                                    "A電気 \t1\t0.1\t0\t0.1",       "C塗装\t1\t0.2\t0.1\t0.3", "D左官\t1\t0.1\t0\t0.1",
                                     "（職種なし）\t2\t1\t0.5\t1.5", "合計\t3\t5.4\t1.1\t6.5"};
         QTest::newRow("range") << QStringList{"--from", "2", "--to", "4"} << august;
         QTest::newRow("reversed range") << QStringList{"--from", "4", "--to", "2"} << august;
@@ -361,7 +377,8 @@ private slots:
         const QString xlsx = m_folder.filePath(QStringLiteral("trades.xlsx"));
         const QString pdf = m_folder.filePath(QStringLiteral("trades.pdf"));
         for (const QString &output : {xlsx, pdf}) {
-            const Result result = trades({QStringLiteral("--month"), QStringLiteral("2021-08"), QStringLiteral("-o"), output});
+            const Result result =
+                trades({QStringLiteral("--month"), QStringLiteral("2021-08"), QStringLiteral("-o"), output});
             QCOMPARE(result.exitCode, 0);
             QVERIFY(result.out.isEmpty());
         }
@@ -383,7 +400,8 @@ private slots:
                                          << "either --month";
         QTest::newRow("half a range") << QStringList{"--from", "1"} << 2 << "--from A and --to B";
         QTest::newRow("bad month") << QStringList{"--month", "2021-13"} << 2 << "'2021-13'";
-        QTest::newRow("other output") << QStringList{"--month", "2021-08", "-o", "out.txt"} << 2 << "OUT.xlsx or OUT.pdf";
+        QTest::newRow("other output") << QStringList{"--month", "2021-08", "-o", "out.txt"} << 2
+                                      << "OUT.xlsx or OUT.pdf";
         QTest::newRow("missing folder") << QStringList{"--month", "2021-08", "-o", "/nonexistent-folder/t.xlsx"} << 1
                                         << "t.xlsx";
     }
@@ -441,15 +459,31 @@ private slots:
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::addColumn<int>("sum");         // actual personnel of the sheets taken; -1: refused
-        QTest::addColumn<QString>("message"); // on stderr; empty for none
-        QTest::newRow("inside") << "2" << "4" << 9 << QString();
-        QTest::newRow("reversed") << "4" << "2" << 9 << QString();
-        QTest::newRow("past the end") << "3" << "99" << 18 << QStringLiteral("No.3～6（指定 3～99） の作業指示書を対象にします（ない番号は除きました）。");
-        QTest::newRow("from 0") << "0" << "2" << 3 << QStringLiteral("No.1～2（指定 0～2） の作業指示書を対象にします（ない番号は除きました）。");
-        QTest::newRow("wholly past") << "40" << "50" << -1 << QStringLiteral("No.40～50 に作業指示書はありません（作業指示書は No.1～6 です）。");
-        QTest::newRow("zero") << "0" << "0" << -1 << QStringLiteral("No.0～0 に作業指示書はありません（作業指示書は No.1～6 です）。");
-        QTest::newRow("negative") << "-3" << "-1" << -1 << QStringLiteral("No.-3～-1 に作業指示書はありません（作業指示書は No.1～6 です）。");
+        QTest::addColumn<int>("sum");  // actual personnel of the sheets taken; -1: refused
+        QTest::addColumn<QString>("message");  // on stderr; empty for none
+        QTest::newRow("inside") << "2"
+                                << "4" << 9 << QString();
+        QTest::newRow("reversed") << "4"
+                                  << "2" << 9 << QString();
+        QTest::newRow("past the end")
+            << "3"
+            << "99" << 18
+            << QStringLiteral("No.3～6（指定 3～99） の作業指示書を対象にします（ない番号は除きました）。");
+        QTest::newRow("from 0") << "0"
+                                << "2" << 3
+                                << QStringLiteral(
+                                       "No.1～2（指定 0～2） の作業指示書を対象にします（ない番号は除きました）。");
+        QTest::newRow("wholly past") << "40"
+                                     << "50" << -1
+                                     << QStringLiteral(
+                                            "No.40～50 に作業指示書はありません（作業指示書は No.1～6 です）。");
+        QTest::newRow("zero") << "0"
+                              << "0" << -1
+                              << QStringLiteral("No.0～0 に作業指示書はありません（作業指示書は No.1～6 です）。");
+        QTest::newRow("negative") << "-3"
+                                  << "-1" << -1
+                                  << QStringLiteral(
+                                         "No.-3～-1 に作業指示書はありません（作業指示書は No.1～6 です）。");
     }
 
     void everyCommand()
@@ -464,7 +498,8 @@ private slots:
             if (message.isEmpty())
                 QVERIFY2(result.err.isEmpty(), qPrintable(result.err));
             else
-                QVERIFY2(result.err.contains(message), qPrintable(QLatin1String(command) + QLatin1Char(' ') + result.err));
+                QVERIFY2(result.err.contains(message),
+                         qPrintable(QLatin1String(command) + QLatin1Char(' ') + result.err));
         };
         const Result period = runTool(QStringList{QStringLiteral("period"), m_poo} + range);
         check(period, "period");
@@ -475,9 +510,11 @@ private slots:
         if (sum >= 0)
             QVERIFY2(trades.out.contains(QStringLiteral("合計\t")), qPrintable(trades.out));
         if (sum >= 0)
-            QCOMPARE(trades.out.split(QLatin1Char('\n')).value(2).split(QLatin1Char('\t')).value(2), QString::number(sum));
+            QCOMPARE(trades.out.split(QLatin1Char('\n')).value(2).split(QLatin1Char('\t')).value(2),
+                     QString::number(sum));
         for (const char *command : {"export", "print"}) {
-            const QString output = m_folder.filePath(QStringLiteral("out.") + (qstrcmp(command, "print") == 0 ? "pdf" : "xlsx"));
+            const QString output =
+                m_folder.filePath(QStringLiteral("out.") + (qstrcmp(command, "print") == 0 ? "pdf" : "xlsx"));
             QFile::remove(output);
             const Result written = runTool(QStringList{QString::fromLatin1(command), m_poo} + range
                                            + QStringList{QStringLiteral("-o"), output});
@@ -508,7 +545,8 @@ private slots:
             QCOMPARE(result.out.count(QLatin1Char('\n')), 9);
         } else {
             QVERIFY(result.out.isEmpty());
-            QVERIFY2(result.err.contains(QStringLiteral("No.%1 の作業指示書はありません（作業指示書は No.1～6 です）。").arg(sheet)),
+            QVERIFY2(result.err.contains(
+                         QStringLiteral("No.%1 の作業指示書はありません（作業指示書は No.1～6 です）。").arg(sheet)),
                      qPrintable(result.err));
         }
     }

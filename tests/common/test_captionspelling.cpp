@@ -48,8 +48,9 @@ QList<Literal> stringLiterals(const QString &source)
             while (j < n && source[j] != QLatin1Char('"')) {
                 if (source[j] == QLatin1Char('\\') && j + 1 < n) {
                     const QChar escaped = source[j + 1];
-                    text += escaped == QLatin1Char('n') ? QChar(u'\n') : escaped == QLatin1Char('t') ? QChar(u'\t')
-                                                                                                     : escaped;
+                    text += escaped == QLatin1Char('n') ? QChar(u'\n')
+                        : escaped == QLatin1Char('t')   ? QChar(u'\t')
+                                                        : escaped;
                     j += 2;
                 } else {
                     text += source[j++];
@@ -81,7 +82,7 @@ QStringList checkedCaptions()
     return captions;
 }
 
-} // namespace
+}  // namespace
 
 class CaptionSpelling : public QObject
 {
@@ -91,9 +92,9 @@ private slots:
     // character literals and digit separators.
     void literalsAreReadAsWritten()
     {
-        const QString source = QStringLiteral(
-            "int a = 1'000; char q = '\"'; // \"comment\"\n"
-            "/* \"block\"\n */ auto s = QStringLiteral(\"予定\\n人員\"); auto t = u\"\\\"x\\\"\";\n");
+        const QString source =
+            QStringLiteral("int a = 1'000; char q = '\"'; // \"comment\"\n"
+                           "/* \"block\"\n */ auto s = QStringLiteral(\"予定\\n人員\"); auto t = u\"\\\"x\\\"\";\n");
         const QList<Literal> literals = stringLiterals(source);
         QCOMPARE(literals.size(), 2);
         QCOMPARE(literals[0].text, QStringLiteral("予定\n人員"));
@@ -105,7 +106,8 @@ private slots:
     void theSchemaSpellsEveryCaption()
     {
         QStringList spelled;
-        for (const Literal &literal : stringLiterals(readSource(QStringLiteral(NIPPO_SOURCE_DIR "/src/document/fieldschema.cpp"))))
+        for (const Literal &literal :
+             stringLiterals(readSource(QStringLiteral(NIPPO_SOURCE_DIR "/src/document/fieldschema.cpp"))))
             spelled << literal.text;
         const QStringList captions = checkedCaptions();
         QVERIFY(captions.size() > 50);
@@ -120,7 +122,8 @@ private slots:
         const QStringList captions = checkedCaptions();
         QStringList found;
         int files = 0;
-        QDirIterator it(src, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(src, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
             const QString file = path.mid(src.size() + 1);

@@ -15,7 +15,7 @@ QList<QString> cells(std::initializer_list<const char *> texts)
     return result;
 }
 
-} // namespace
+}  // namespace
 
 class CsvRow : public QObject
 {
@@ -36,8 +36,7 @@ private slots:
         QTest::newRow("tab") << cells({"a\tb"}) << QStringLiteral("\"a\tb\"");
         QTest::newRow("control 1") << cells({"a\x01"}) << QStringLiteral("\"a\x01\"");
         QTest::newRow("latin-1 above space") << cells({"é", "\u00A0"}) << QStringLiteral("é,\u00A0");
-        QTest::newRow("header row") << cells({"No.", "作 業 内 容", "", ""})
-                                    << QStringLiteral("No.,\"作 業 内 容\",,");
+        QTest::newRow("header row") << cells({"No.", "作 業 内 容", "", ""}) << QStringLiteral("No.,\"作 業 内 容\",,");
     }
     void write()
     {
@@ -53,8 +52,8 @@ private slots:
         QTest::addColumn<QList<QString>>("row");
         QTest::newRow("plain") << QStringLiteral("a,b,c") << 3 << cells({"a", "b", "c"});
         QTest::newRow("leading controls skipped") << QStringLiteral(" \t\x01 a,b") << 2 << cells({"a", "b"});
-        QTest::newRow("quoted with doubled quotes") << QStringLiteral("\"型枠\"\"A\"\"\",x") << 2
-                                                     << cells({"型枠\"A\"", "x"});
+        QTest::newRow("quoted with doubled quotes")
+            << QStringLiteral("\"型枠\"\"A\"\"\",x") << 2 << cells({"型枠\"A\"", "x"});
         QTest::newRow("quoted comma") << QStringLiteral("\"a,b\",c") << 2 << cells({"a,b", "c"});
         QTest::newRow("quoted space") << QStringLiteral("\" \",\" \"") << 2 << cells({" ", " "});
         QTest::newRow("quoted empty") << QStringLiteral("\"\",x") << 2 << cells({" ", "x"});
@@ -68,12 +67,12 @@ private slots:
         QTest::newRow("extra fields dropped") << QStringLiteral("a,b,c,d") << 2 << cells({"a", "b"});
         QTest::newRow("fewer fields") << QStringLiteral("a") << 3 << cells({"a", "", ""});
         QTest::newRow("empty line") << QString() << 2 << cells({"", ""});
-        QTest::newRow("NUL ends the line") << QStringLiteral("a,b") + QChar(0) + QStringLiteral(",c") << 3
-                                           << cells({"a", "b", ""});
+        QTest::newRow("NUL ends the line")
+            << QStringLiteral("a,b") + QChar(0) + QStringLiteral(",c") << 3 << cells({"a", "b", ""});
         QTest::newRow("NUL in a field") << QStringLiteral("ab") + QChar(0) + QStringLiteral("cd") << 2
                                         << cells({"ab", ""});
-        QTest::newRow("ideographic space kept") << QStringLiteral("\u3000,ａ\u3000ｂ") << 2
-                                                << cells({"\u3000", "ａ\u3000ｂ"});
+        QTest::newRow("ideographic space kept")
+            << QStringLiteral("\u3000,ａ\u3000ｂ") << 2 << cells({"\u3000", "ａ\u3000ｂ"});
         QTest::newRow("unclosed quote") << QStringLiteral("\"abc") << 2 << cells({"abc", ""});
     }
     void read()

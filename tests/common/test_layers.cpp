@@ -19,16 +19,16 @@ namespace {
 // (pages and workbooks are drawn from a const site and change nothing), cli
 // beside ui on both.
 const std::map<QString, int> kRank = {
-    {QStringLiteral("common"), 0}, {QStringLiteral("document"), 1}, {QStringLiteral("rules"), 2},
-    {QStringLiteral("editing"), 3}, {QStringLiteral("output"), 3}, {QStringLiteral("ui"), 5},
-    {QStringLiteral("cli"), 5}, {QStringLiteral("app"), 6},
+    {QStringLiteral("common"), 0},  {QStringLiteral("document"), 1}, {QStringLiteral("rules"), 2},
+    {QStringLiteral("editing"), 3}, {QStringLiteral("output"), 3},   {QStringLiteral("ui"), 5},
+    {QStringLiteral("cli"), 5},     {QStringLiteral("app"), 6},
 };
 
 struct Include {
     QString file;  // below src/
     QString folder;
     QString target;  // the included folder
-    QString path;    // the included file below src/
+    QString path;  // the included file below src/
 };
 
 QList<Include> includesBelow(const QString &src)
@@ -42,22 +42,25 @@ QList<Include> includesBelow(const QString &src)
         const QString path = files.next();
         const QString file = path.mid(src.size() + 1);
         // The ui layer stands in app/ui, so that every widget file is in a ui/ folder.
-        const QString folder = file.startsWith(QLatin1String("app/ui/")) ? QStringLiteral("ui") : file.section(QLatin1Char('/'), 0, 0);
+        const QString folder =
+            file.startsWith(QLatin1String("app/ui/")) ? QStringLiteral("ui") : file.section(QLatin1Char('/'), 0, 0);
         QFile text(path);
         if (!text.open(QIODevice::ReadOnly))
             continue;
         auto found = line.globalMatch(QString::fromUtf8(text.readAll()));
         while (found.hasNext()) {
             const QString included = found.next().captured(1);
-            const QString target = included.contains(QLatin1Char('/')) ? included.section(QLatin1Char('/'), 0, 0) : folder;
+            const QString target =
+                included.contains(QLatin1Char('/')) ? included.section(QLatin1Char('/'), 0, 0) : folder;
             const QString targetFolder = target == QLatin1String("ui") ? QStringLiteral("app/ui") : target;
-            includes.append({file, folder, target, targetFolder + QLatin1Char('/') + included.section(QLatin1Char('/'), -1)});
+            includes.append(
+                {file, folder, target, targetFolder + QLatin1Char('/') + included.section(QLatin1Char('/'), -1)});
         }
     }
     return includes;
 }
 
-} // namespace
+}  // namespace
 
 class Layers : public QObject
 {

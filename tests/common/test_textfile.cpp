@@ -22,7 +22,7 @@ QStringList fixtureLines()
     return {QStringLiteral("作業〇～－①髙"), QString(), QStringLiteral("A,\"B\"")};
 }
 
-} // namespace
+}  // namespace
 
 class TextFiles : public QObject
 {
@@ -103,11 +103,15 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("firstLine");
         QTest::addColumn<int>("lines");
-        QTest::newRow("0x80") << QByteArray("A\x80" "B") << QStringLiteral("A〓B") << 1 << 1;
-        QTest::newRow("0xA0") << QByteArray("A\xA0" "B") << QStringLiteral("A〓B") << 1 << 1;
+        QTest::newRow("0x80") << QByteArray("A\x80"
+                                            "B")
+                              << QStringLiteral("A〓B") << 1 << 1;
+        QTest::newRow("0xA0") << QByteArray("A\xA0"
+                                            "B")
+                              << QStringLiteral("A〓B") << 1 << 1;
         QTest::newRow("0xFD-0xFF") << QByteArray("\xFD\xFE\xFF") << QStringLiteral("〓〓〓") << 1 << 1;
-        QTest::newRow("cell of two bad bytes") << QByteArray("\x94\x7A\x90\xFC\xFF\xA0\x8D\x48\x8E\x96")
-                                               << QStringLiteral("配線〓〓工事") << 1 << 1;
+        QTest::newRow("cell of two bad bytes")
+            << QByteArray("\x94\x7A\x90\xFC\xFF\xA0\x8D\x48\x8E\x96") << QStringLiteral("配線〓〓工事") << 1 << 1;
         QTest::newRow("lone lead byte before a comma") << QByteArray("\x82,x") << QStringLiteral("〓,x") << 1 << 1;
         QTest::newRow("lone lead byte before a space") << QByteArray("\x9F x") << QStringLiteral("〓 x") << 1 << 1;
         QTest::newRow("lead byte at the end") << QByteArray("ab\x82") << QStringLiteral("ab〓") << 1 << 1;
@@ -117,16 +121,23 @@ private slots:
         QTest::newRow("LF alone ends lines") << QByteArray("a\nb\n\n\xFF") << QStringLiteral("a\nb\n\n〓") << 4 << 1;
         QTest::newRow("valid text") << QByteArray("\x94\x7A\x90\xFC\x8D\x48\x8E\x96") << QStringLiteral("配線工事") << 0
                                     << 0;
-        QTest::newRow("SUB byte kept") << QByteArray("a\x1A" "b") << QStringLiteral("a\x1A" "b") << 0 << 0;
+        QTest::newRow("SUB byte kept") << QByteArray("a\x1A"
+                                                     "b")
+                                       << QStringLiteral("a\x1A"
+                                                         "b")
+                                       << 0 << 0;
         QTest::newRow("the mark itself") << QByteArray("\x81\xAC") << QStringLiteral("〓") << 0 << 0;
         // A NUL is an unreadable character: the rest of its line stays.
         QTest::newRow("NUL in a cell") << QByteArray("AB\0CD,x", 7) << QStringLiteral("AB〓CD,x") << 1 << 1;
-        QTest::newRow("NUL on the third line") << QByteArray("a\r\nb\r\n\0\0,c", 10) << QStringLiteral("a\r\nb\r\n〓〓,c") << 3 << 1;
-        QTest::newRow("NUL and a bad byte, two lines") << QByteArray("\x80\r\n\0", 4) << QStringLiteral("〓\r\n〓") << 1 << 2;
+        QTest::newRow("NUL on the third line")
+            << QByteArray("a\r\nb\r\n\0\0,c", 10) << QStringLiteral("a\r\nb\r\n〓〓,c") << 3 << 1;
+        QTest::newRow("NUL and a bad byte, two lines")
+            << QByteArray("\x80\r\n\0", 4) << QStringLiteral("〓\r\n〓") << 1 << 2;
         // After a UTF-8 mark, bytes that are no UTF-8 are marked the same way.
-        QTest::newRow("invalid UTF-8 after the mark") << QByteArray("\xEF\xBB\xBFok\r\nA\xFF\xFE B") << QStringLiteral("ok\r\nA〓〓 B")
-                                                      << 2 << 1;
-        QTest::newRow("NUL after the mark") << QByteArray("\xEF\xBB\xBF\xE9\x85\x8D\0", 7) << QStringLiteral("配〓") << 1 << 1;
+        QTest::newRow("invalid UTF-8 after the mark")
+            << QByteArray("\xEF\xBB\xBFok\r\nA\xFF\xFE B") << QStringLiteral("ok\r\nA〓〓 B") << 2 << 1;
+        QTest::newRow("NUL after the mark")
+            << QByteArray("\xEF\xBB\xBF\xE9\x85\x8D\0", 7) << QStringLiteral("配〓") << 1 << 1;
     }
     void decodeUnreadable()
     {
@@ -168,13 +179,14 @@ private slots:
                                      << QStringLiteral("作業指示書\r\n配線工事");
         QTest::newRow("UTF-8 half-width kana") << QStringLiteral("ｱｲｳ,〇").toUtf8() << true << QStringLiteral("ｱｲｳ,〇");
         QTest::newRow("ASCII only") << QByteArray("1\r\n2,a\r\n") << false << QStringLiteral("1\r\n2,a\r\n");
-        const QStringList japanese{QStringLiteral("作業指示書"), QStringLiteral("配線工事"), QStringLiteral("ｱｲｳｴｵ"),
-                                   QStringLiteral("掘削, 床付け"), QStringLiteral("〇〇新築工事"),
-                                   QStringLiteral("現場代理人 山田太郎"), QStringLiteral("あいうえお")};
+        const QStringList japanese{QStringLiteral("作業指示書"),   QStringLiteral("配線工事"),
+                                   QStringLiteral("ｱｲｳｴｵ"),        QStringLiteral("掘削, 床付け"),
+                                   QStringLiteral("〇〇新築工事"), QStringLiteral("現場代理人 山田太郎"),
+                                   QStringLiteral("あいうえお")};
         QStringEncoder encoder("windows-31j");
         for (const QString &text : japanese)
-            QTest::newRow(qPrintable(QStringLiteral("code page 932 ") + text)) << QByteArray(encoder.encode(text))
-                                                                              << false << text;
+            QTest::newRow(qPrintable(QStringLiteral("code page 932 ") + text))
+                << QByteArray(encoder.encode(text)) << false << text;
     }
     void utf8WithoutMark()
     {
@@ -216,7 +228,8 @@ private slots:
         QTest::newRow("empty") << QString() << QString();
         QTest::newRow("80") << eighty << eighty;
         QTest::newRow("81") << eighty + QLatin1Char('b') << eighty + QStringLiteral("…");
-        QTest::newRow("a few MB") << QString(3 << 20, QChar(0x4F5C)) << QString(80, QChar(0x4F5C)) + QStringLiteral("…");
+        QTest::newRow("a few MB") << QString(3 << 20, QChar(0x4F5C))
+                                  << QString(80, QChar(0x4F5C)) + QStringLiteral("…");
         QTest::newRow("no half surrogate pair") << QString(79, QLatin1Char('a')) + QStringLiteral("𠮷𠮷")
                                                 << QString(79, QLatin1Char('a')) + QStringLiteral("…");
     }
@@ -262,7 +275,8 @@ private slots:
     {
         const QStringList lines{QStringLiteral("\"記事\r\n二行目\""), QStringLiteral("a\nb\rc"), QStringLiteral("次")};
         const QStringList read = nippo::splitLines(decodeText(encodeLines(lines)));
-        QCOMPARE(read, (QStringList{QStringLiteral("\"記事  二行目\""), QStringLiteral("a b c"), QStringLiteral("次")}));
+        QCOMPARE(read,
+                 (QStringList{QStringLiteral("\"記事  二行目\""), QStringLiteral("a b c"), QStringLiteral("次")}));
     }
 
     // A wave dash typed on Linux stays in code page 932 as the full-width tilde.
@@ -308,11 +322,20 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("named pipe") << "fifo" << QStringLiteral(" は通常のファイルではない（名前付きパイプやデバイス）ため読めません。");
-        QTest::newRow("folder") << "folder" << QStringLiteral(" はフォルダのため読めません。ファイルを選んでください。");
-        QTest::newRow("link loop") << "loop" << QStringLiteral(" を開けませんでした。（リンクの先がないか、リンクが循環しています）");
-        QTest::newRow("dangling link") << "dangling" << QStringLiteral(" を開けませんでした。（リンクの先がないか、リンクが循環しています）");
-        QTest::newRow("device") << "device" << QStringLiteral(" は通常のファイルではない（名前付きパイプやデバイス）ため読めません。");
+        QTest::newRow("named pipe") << "fifo"
+                                    << QStringLiteral(
+                                           " は通常のファイルではない（名前付きパイプやデバイス）ため読めません。");
+        QTest::newRow("folder") << "folder"
+                                << QStringLiteral(" はフォルダのため読めません。ファイルを選んでください。");
+        QTest::newRow("link loop") << "loop"
+                                   << QStringLiteral(
+                                          " を開けませんでした。（リンクの先がないか、リンクが循環しています）");
+        QTest::newRow("dangling link") << "dangling"
+                                       << QStringLiteral(
+                                              " を開けませんでした。（リンクの先がないか、リンクが循環しています）");
+        QTest::newRow("device") << "device"
+                                << QStringLiteral(
+                                       " は通常のファイルではない（名前付きパイプやデバイス）ため読めません。");
     }
 
     void readsOnlyRegularFiles()

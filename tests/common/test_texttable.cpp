@@ -26,7 +26,7 @@ QString texts(const TextTable &table)
     return column;
 }
 
-} // namespace
+}  // namespace
 
 class TextTableShifts : public QObject
 {

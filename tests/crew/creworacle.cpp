@@ -40,7 +40,7 @@ QString plus(const QString &cell, double value)
     return numberText(readNumber(cell) + value);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -87,7 +87,7 @@ void layOut(const QList<TradeLine> &trades, TotalsGrid &grid)
     }
 }
 
-} // namespace
+}  // namespace
 
 void computeTotals(RecordList &list, const QString &currentNo, TotalsGrid &grid)
 {
@@ -172,4 +172,4 @@ void recalculateTotals(RecordList &list, QString &currentNo, TotalsGrid &grid)
     }
 }
 
-} // namespace nippo::oracle
+}  // namespace nippo::oracle

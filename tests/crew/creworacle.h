@@ -28,4 +28,4 @@ void computeTotals(RecordList &list, const QString &currentNo, TotalsGrid &grid)
 // `grid` holding its table.
 void recalculateTotals(RecordList &list, QString &currentNo, TotalsGrid &grid);
 
-} // namespace nippo::oracle
+}  // namespace nippo::oracle

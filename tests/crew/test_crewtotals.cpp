@@ -97,7 +97,9 @@ QString listDifference(const RecordList &actual, const RecordList &expected)
         for (int c = 0; c < kColumnCount; ++c) {
             if (actual.cell(r, c) != expected.cell(r, c))
                 return QStringLiteral("row %1 column %2: '%3', expected '%4'")
-                    .arg(r).arg(c).arg(actual.cell(r, c), expected.cell(r, c));
+                    .arg(r)
+                    .arg(c)
+                    .arg(actual.cell(r, c), expected.cell(r, c));
         }
     }
     return {};
@@ -148,14 +150,17 @@ QList<Row> generatedRows(quint32 seed, int sheets, int tradePool)
     for (int i = 1; i <= sheets; ++i) {
         Row row = RecordList::emptyRow();
         const int kind = random.bounded(20);
-        row[kNoColumn] = kind == 0 ? QStringLiteral(" ") : kind == 1 ? QStringLiteral("0")
-                       : kind == 2 ? QString() : QString::number(i);
+        row[kNoColumn] = kind == 0 ? QStringLiteral(" ")
+            : kind == 1            ? QStringLiteral("0")
+            : kind == 2            ? QString()
+                                   : QString::number(i);
         row[kInstructionDateColumn] = QStringLiteral("2021/%1").arg(i);
         const int lines = random.bounded(15);
         for (int k = 1; k <= lines; ++k) {
             const int t = random.bounded(tradePool + 2);
             row[workRowColumn(k, WorkField::Trade)] = t == tradePool ? QString()
-                : t == tradePool + 1 ? QStringLiteral(" ") : QStringLiteral("業者%1").arg(t);
+                : t == tradePool + 1                                 ? QStringLiteral(" ")
+                                                                     : QStringLiteral("業者%1").arg(t);
             row[workRowColumn(k, WorkField::Actual)] = actuals[random.bounded(actuals.size())];
             row[overtimeColumn(k)] = overtimes[random.bounded(overtimes.size())];
         }
@@ -191,7 +196,7 @@ void spoil(QList<Row> &rows, quint32 seed)
     }
 }
 
-} // namespace
+}  // namespace
 
 class CrewTotalsTest : public QObject
 {
@@ -206,74 +211,146 @@ private slots:
 
         const QString first = QStringLiteral("A電気;3;0.5/B設備;2");
         QTest::newRow("first sheet") << QStringList{first} << QStringList{} << 1
-            << QStringList{"1|A電気|3|0.5|3.5", "2|B設備|2||2", "18|合 計|5|0.5|5.5"};
+                                     << QStringList{"1|A電気|3|0.5|3.5", "2|B設備|2||2", "18|合 計|5|0.5|5.5"};
         QTest::newRow("second sheet") << QStringList{first, "B設備;4"} << QStringList{} << 2
-            << QStringList{"1|A電気|||3.5", "2|B設備|4||6", "18|合 計|4||9.5"};
-        QTest::newRow("earlier sheet ignores later ones") << QStringList{first, "B設備;4/E鳶;9"} << QStringList{} << 1
+                                      << QStringList{"1|A電気|||3.5", "2|B設備|4||6", "18|合 計|4||9.5"};
+        QTest::newRow("earlier sheet ignores later ones")
+            << QStringList{first, "B設備;4/E鳶;9"} << QStringList{} << 1
             << QStringList{"1|A電気|3|0.5|3.5", "2|B設備|2||2", "18|合 計|5|0.5|5.5"};
-        QTest::newRow("same trade on two lines") << QStringList{"C塗装;2/C塗装;3"} << QStringList{} << 1
-            << QStringList{"1|C塗装|5||5", "18|合 計|5||5"};
+        QTest::newRow("same trade on two lines")
+            << QStringList{"C塗装;2/C塗装;3"} << QStringList{} << 1 << QStringList{"1|C塗装|5||5", "18|合 計|5||5"};
         QTest::newRow("untraded line") << QStringList{";4;1/A電気;2"} << QStringList{} << 1
-            << QStringList{"1|A電気|2||2", "18|合 計|2||2"};
+                                       << QStringList{"1|A電気|2||2", "18|合 計|2||2"};
         QTest::newRow("one-space trade") << QStringList{" ;4;1/A電気;2"} << QStringList{} << 1
-            << QStringList{"1|A電気|2||2", "18|合 計|2||2"};
+                                         << QStringList{"1|A電気|2||2", "18|合 計|2||2"};
         QTest::newRow("zero people") << QStringList{"D左官;0"} << QStringList{} << 1
-            << QStringList{"1|D左官|||0", "18|合 計|||"};
-        QTest::newRow("zero people on every sheet") << QStringList{"D左官;0;0", "D左官;;"} << QStringList{} << 2
-            << QStringList{"1|D左官|||0", "18|合 計|||"};
-        QTest::newRow("trailing space is another trade") << QStringList{"A電気;1/A電気 ;2"} << QStringList{} << 1
+                                     << QStringList{"1|D左官|||0", "18|合 計|||"};
+        QTest::newRow("zero people on every sheet")
+            << QStringList{"D左官;0;0", "D左官;;"} << QStringList{} << 2 << QStringList{"1|D左官|||0", "18|合 計|||"};
+        QTest::newRow("trailing space is another trade")
+            << QStringList{"A電気;1/A電気 ;2"} << QStringList{} << 1
             << QStringList{"1|A電気|1||1", "2|A電気 |2||2", "18|合 計|3||3"};
-        QTest::newRow("No. 0 reads no sheet") << QStringList{first} << QStringList{} << 0
-            << QStringList{"18|合 計|||"};
+        QTest::newRow("No. 0 reads no sheet") << QStringList{first} << QStringList{} << 0 << QStringList{"18|合 計|||"};
         QTest::newRow("overtime only") << QStringList{"A電気;;0.5"} << QStringList{} << 1
-            << QStringList{"1|A電気||0.5|0.5", "18|合 計||0.5|0.5"};
-        QTest::newRow("partial sums pass through text") << QStringList{"A電気;0.1;0.2", "A電気;0.2;0.1"} << QStringList{} << 2
+                                       << QStringList{"1|A電気||0.5|0.5", "18|合 計||0.5|0.5"};
+        QTest::newRow("partial sums pass through text")
+            << QStringList{"A電気;0.1;0.2", "A電気;0.2;0.1"} << QStringList{} << 2
             << QStringList{"1|A電気|0.2|0.1|0.6", "18|合 計|0.2|0.1|0.6"};
         QTest::newRow("1234.5 kept as text") << QStringList{"A電気;1234.5"} << QStringList{} << 1
-            << QStringList{"1|A電気|1234.5||1234.5", "18|合 計|1234.5||1234.5"};
+                                             << QStringList{"1|A電気|1234.5||1234.5", "18|合 計|1234.5||1234.5"};
         // More than 17 trades: the first 16 by name, slot 17 adds up the others.
         QTest::newRow("18 trades") << QStringList{trades(1, 14, "1"), trades(15, 18, "2")} << QStringList{} << 2
-            << QStringList{"1|T01|||1", "2|T02|||1", "3|T03|||1", "4|T04|||1", "5|T05|||1", "6|T06|||1",
-                           "7|T07|||1", "8|T08|||1", "9|T09|||1", "10|T10|||1", "11|T11|||1", "12|T12|||1",
-                           "13|T13|||1", "14|T14|||1", "15|T15|2||2", "16|T16|2||2", "17|その他 2 職種|4||4",
-                           "18|合 計|8||22"};
-        QTest::newRow("17 trades stay by name") << QStringList{trades(1, 14, "1"), trades(15, 17, "2")} << QStringList{} << 2
-            << QStringList{"1|T01|||1", "2|T02|||1", "3|T03|||1", "4|T04|||1", "5|T05|||1", "6|T06|||1",
-                           "7|T07|||1", "8|T08|||1", "9|T09|||1", "10|T10|||1", "11|T11|||1", "12|T12|||1",
-                           "13|T13|||1", "14|T14|||1", "15|T15|2||2", "16|T16|2||2", "17|T17|2||2",
-                           "18|合 計|6||20"};
-        QTest::newRow("19 trades") << QStringList{trades(1, 14, "1"), trades(15, 18, "2") + "/T19;5;1"}
-            << QStringList{} << 2
-            << QStringList{"1|T01|||1", "2|T02|||1", "3|T03|||1", "4|T04|||1", "5|T05|||1", "6|T06|||1",
-                           "7|T07|||1", "8|T08|||1", "9|T09|||1", "10|T10|||1", "11|T11|||1", "12|T12|||1",
-                           "13|T13|||1", "14|T14|||1", "15|T15|2||2", "16|T16|2||2", "17|その他 3 職種|9|1|10",
-                           "18|合 計|13|1|28"};
-        QTest::newRow("known trade after 18") << QStringList{trades(1, 14, "1"), trades(15, 18, "2"), "T19;5/T02;3"}
-            << QStringList{} << 3
-            << QStringList{"1|T01|||1", "2|T02|3||4", "3|T03|||1", "4|T04|||1", "5|T05|||1", "6|T06|||1",
-                           "7|T07|||1", "8|T08|||1", "9|T09|||1", "10|T10|||1", "11|T11|||1", "12|T12|||1",
-                           "13|T13|||1", "14|T14|||1", "15|T15|||2", "16|T16|||2", "17|その他 3 職種|5||9",
+                                   << QStringList{"1|T01|||1",
+                                                  "2|T02|||1",
+                                                  "3|T03|||1",
+                                                  "4|T04|||1",
+                                                  "5|T05|||1",
+                                                  "6|T06|||1",
+                                                  "7|T07|||1",
+                                                  "8|T08|||1",
+                                                  "9|T09|||1",
+                                                  "10|T10|||1",
+                                                  "11|T11|||1",
+                                                  "12|T12|||1",
+                                                  "13|T13|||1",
+                                                  "14|T14|||1",
+                                                  "15|T15|2||2",
+                                                  "16|T16|2||2",
+                                                  "17|その他 2 職種|4||4",
+                                                  "18|合 計|8||22"};
+        QTest::newRow("17 trades stay by name")
+            << QStringList{trades(1, 14, "1"), trades(15, 17, "2")} << QStringList{} << 2
+            << QStringList{"1|T01|||1",  "2|T02|||1",  "3|T03|||1",   "4|T04|||1",   "5|T05|||1",   "6|T06|||1",
+                           "7|T07|||1",  "8|T08|||1",  "9|T09|||1",   "10|T10|||1",  "11|T11|||1",  "12|T12|||1",
+                           "13|T13|||1", "14|T14|||1", "15|T15|2||2", "16|T16|2||2", "17|T17|2||2", "18|合 計|6||20"};
+        QTest::newRow("19 trades") << QStringList{trades(1, 14, "1"), trades(15, 18, "2") + "/T19;5;1"} << QStringList{}
+                                   << 2
+                                   << QStringList{"1|T01|||1",
+                                                  "2|T02|||1",
+                                                  "3|T03|||1",
+                                                  "4|T04|||1",
+                                                  "5|T05|||1",
+                                                  "6|T06|||1",
+                                                  "7|T07|||1",
+                                                  "8|T08|||1",
+                                                  "9|T09|||1",
+                                                  "10|T10|||1",
+                                                  "11|T11|||1",
+                                                  "12|T12|||1",
+                                                  "13|T13|||1",
+                                                  "14|T14|||1",
+                                                  "15|T15|2||2",
+                                                  "16|T16|2||2",
+                                                  "17|その他 3 職種|9|1|10",
+                                                  "18|合 計|13|1|28"};
+        QTest::newRow("known trade after 18")
+            << QStringList{trades(1, 14, "1"), trades(15, 18, "2"), "T19;5/T02;3"} << QStringList{} << 3
+            << QStringList{"1|T01|||1",
+                           "2|T02|3||4",
+                           "3|T03|||1",
+                           "4|T04|||1",
+                           "5|T05|||1",
+                           "6|T06|||1",
+                           "7|T07|||1",
+                           "8|T08|||1",
+                           "9|T09|||1",
+                           "10|T10|||1",
+                           "11|T11|||1",
+                           "12|T12|||1",
+                           "13|T13|||1",
+                           "14|T14|||1",
+                           "15|T15|||2",
+                           "16|T16|||2",
+                           "17|その他 3 職種|5||9",
                            "18|合 計|8||30"};
-        QTest::newRow("20 trades in tenths") << QStringList{trades(1, 14, "0.1"), trades(15, 20, "0.2")}
-            << QStringList{} << 2
-            << QStringList{"1|T01|||0.1", "2|T02|||0.1", "3|T03|||0.1", "4|T04|||0.1", "5|T05|||0.1",
-                           "6|T06|||0.1", "7|T07|||0.1", "8|T08|||0.1", "9|T09|||0.1", "10|T10|||0.1",
-                           "11|T11|||0.1", "12|T12|||0.1", "13|T13|||0.1", "14|T14|||0.1", "15|T15|0.2||0.2",
-                           "16|T16|0.2||0.2", "17|その他 4 職種|0.8||0.8", "18|合 計|1.2||2.6"};
+        QTest::newRow("20 trades in tenths")
+            << QStringList{trades(1, 14, "0.1"), trades(15, 20, "0.2")} << QStringList{} << 2
+            << QStringList{"1|T01|||0.1",
+                           "2|T02|||0.1",
+                           "3|T03|||0.1",
+                           "4|T04|||0.1",
+                           "5|T05|||0.1",
+                           "6|T06|||0.1",
+                           "7|T07|||0.1",
+                           "8|T08|||0.1",
+                           "9|T09|||0.1",
+                           "10|T10|||0.1",
+                           "11|T11|||0.1",
+                           "12|T12|||0.1",
+                           "13|T13|||0.1",
+                           "14|T14|||0.1",
+                           "15|T15|0.2||0.2",
+                           "16|T16|0.2||0.2",
+                           "17|その他 4 職種|0.8||0.8",
+                           "18|合 計|1.2||2.6"};
         QTest::newRow("30 trades") << QStringList{trades(1, 14, "1"), trades(15, 28, "0.5"), "T29;2;0.5/T30;1.5"}
-            << QStringList{} << 3
-            << QStringList{"1|T01|||1", "2|T02|||1", "3|T03|||1", "4|T04|||1", "5|T05|||1", "6|T06|||1",
-                           "7|T07|||1", "8|T08|||1", "9|T09|||1", "10|T10|||1", "11|T11|||1", "12|T12|||1",
-                           "13|T13|||1", "14|T14|||1", "15|T15|||0.5", "16|T16|||0.5",
-                           "17|その他 14 職種|3.5|0.5|10", "18|合 計|3.5|0.5|25"};
+                                   << QStringList{} << 3
+                                   << QStringList{"1|T01|||1",
+                                                  "2|T02|||1",
+                                                  "3|T03|||1",
+                                                  "4|T04|||1",
+                                                  "5|T05|||1",
+                                                  "6|T06|||1",
+                                                  "7|T07|||1",
+                                                  "8|T08|||1",
+                                                  "9|T09|||1",
+                                                  "10|T10|||1",
+                                                  "11|T11|||1",
+                                                  "12|T12|||1",
+                                                  "13|T13|||1",
+                                                  "14|T14|||1",
+                                                  "15|T15|||0.5",
+                                                  "16|T16|||0.5",
+                                                  "17|その他 14 職種|3.5|0.5|10",
+                                                  "18|合 計|3.5|0.5|25"};
         QTest::newRow("one-space No. skipped") << QStringList{"A電気;3", "B設備;2"} << QStringList{" ", "2"} << 2
-            << QStringList{"1|B設備|2||2", "18|合 計|2||2"};
+                                               << QStringList{"1|B設備|2||2", "18|合 計|2||2"};
         QTest::newRow("empty No. skipped") << QStringList{"A電気;3", "B設備;2"} << QStringList{"", "2"} << 2
-            << QStringList{"1|B設備|2||2", "18|合 計|2||2"};
+                                           << QStringList{"1|B設備|2||2", "18|合 計|2||2"};
         QTest::newRow("No. 0 row still counted") << QStringList{"A電気;3", "B設備;2"} << QStringList{"0", "2"} << 2
-            << QStringList{"1|A電気|||3", "2|B設備|2||2", "18|合 計|2||5"};
-        QTest::newRow("No. past the list") << QStringList{"A電気;3"} << QStringList{} << 100
-            << QStringList{"1|A電気|||3", "18|合 計|||3"};
+                                                 << QStringList{"1|A電気|||3", "2|B設備|2||2", "18|合 計|2||5"};
+        QTest::newRow("No. past the list")
+            << QStringList{"A電気;3"} << QStringList{} << 100 << QStringList{"1|A電気|||3", "18|合 計|||3"};
     }
     void computeTable()
     {
@@ -310,7 +387,7 @@ private slots:
 
         // The recalculation stores the same table in the sheet's own row.
         const bool isSheet = j >= 1 && j <= sheets.size() && !isBlank(list.cell(j, kNoColumn))
-                             && list.cell(j, kNoColumn) != QLatin1String("0");
+            && list.cell(j, kNoColumn) != QLatin1String("0");
         if (isSheet) {
             RecordList recalculated;
             fillSheets(recalculated, sheets, nos);
@@ -346,17 +423,19 @@ private slots:
         QTest::addColumn<QStringList>("lastTable");
 
         QTest::newRow("all sheets") << QStringList{"1", "2", "3"} << QStringList{"1", "2", "3"} << 3
-            << QStringList{"1|A電気|||1", "2|B設備|||2", "3|C塗装|3||3", "18|合 計|3||6"};
-        QTest::newRow("one-space before a sheet is emptied") << QStringList{" ", "2", "3"} << QStringList{"", "2", "3"} << 3
+                                    << QStringList{"1|A電気|||1", "2|B設備|||2", "3|C塗装|3||3", "18|合 計|3||6"};
+        QTest::newRow("one-space before a sheet is emptied")
+            << QStringList{" ", "2", "3"} << QStringList{"", "2", "3"} << 3
             << QStringList{"1|B設備|||2", "2|C塗装|3||3", "18|合 計|3||5"};
-        QTest::newRow("one-space after the last sheet stays") << QStringList{"1", "2", " "} << QStringList{"1", "2", " "} << 2
+        QTest::newRow("one-space after the last sheet stays")
+            << QStringList{"1", "2", " "} << QStringList{"1", "2", " "} << 2
             << QStringList{"1|A電気|||1", "2|B設備|2||2", "18|合 計|2||3"};
-        QTest::newRow("No. 0 not computed but counted") << QStringList{"1", "0", "3"} << QStringList{"1", "0", "3"} << 3
+        QTest::newRow("No. 0 not computed but counted")
+            << QStringList{"1", "0", "3"} << QStringList{"1", "0", "3"} << 3
             << QStringList{"1|A電気|||1", "2|B設備|||2", "3|C塗装|3||3", "18|合 計|3||6"};
         QTest::newRow("last sheet numbered 0") << QStringList{"1", "2", "0"} << QStringList{"1", "2", "0"} << 2
-            << QStringList{"1|A電気|||1", "2|B設備|2||2", "18|合 計|2||3"};
-        QTest::newRow("no sheet") << QStringList{"", " ", "0"} << QStringList{"", " ", "0"} << 0
-            << QStringList{};
+                                               << QStringList{"1|A電気|||1", "2|B設備|2||2", "18|合 計|2||3"};
+        QTest::newRow("no sheet") << QStringList{"", " ", "0"} << QStringList{"", " ", "0"} << 0 << QStringList{};
     }
     void recalculateNumbers()
     {
@@ -395,7 +474,8 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("1234.5") << QStringLiteral("1234.5") << QStringLiteral("1234.5") << QStringLiteral("1,234.5");
         QTest::newRow("12") << QStringLiteral("12") << QStringLiteral("12") << QStringLiteral("12");
-        QTest::newRow("1234567") << QStringLiteral("1234567") << QStringLiteral("1234567") << QStringLiteral("1,234,567");
+        QTest::newRow("1234567") << QStringLiteral("1234567") << QStringLiteral("1234567")
+                                 << QStringLiteral("1,234,567");
         QTest::newRow("0") << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("0");
     }
     void cumulativeDisplay()
@@ -418,12 +498,13 @@ private slots:
         QTest::addColumn<QString>("bad");
         QTest::addColumn<QStringList>("partial");
         QTest::addColumn<QString>("place");
-        QTest::newRow("unit after personnel") << QStringLiteral("A電気;2/B設備;3人") << QStringLiteral("3人")
-            << QStringList{"1|A電気|2||2", "2|B設備|||"} << QStringLiteral("No.1 の 2 行目 実施人員");
+        QTest::newRow("unit after personnel")
+            << QStringLiteral("A電気;2/B設備;3人") << QStringLiteral("3人") << QStringList{"1|A電気|2||2", "2|B設備|||"}
+            << QStringLiteral("No.1 の 2 行目 実施人員");
         QTest::newRow("full-width personnel") << QStringLiteral("A電気;３") << QStringLiteral("３")
-            << QStringList{"1|A電気|||"} << QStringLiteral("No.1 の 1 行目 実施人員");
+                                              << QStringList{"1|A電気|||"} << QStringLiteral("No.1 の 1 行目 実施人員");
         QTest::newRow("bad overtime") << QStringLiteral("A電気;2;半日") << QStringLiteral("半日")
-            << QStringList{"1|A電気|2||"} << QStringLiteral("No.1 の 1 行目 内残業分");
+                                      << QStringList{"1|A電気|2||"} << QStringLiteral("No.1 の 1 行目 内残業分");
     }
     void conversionError()
     {
@@ -459,12 +540,16 @@ private slots:
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QString>("today");
         QTest::addColumn<QString>("storedName");
-        QTest::newRow("number") << QStringLiteral("3") << QStringList{} << QStringLiteral("3") << QStringLiteral("A電気");
+        QTest::newRow("number") << QStringLiteral("3") << QStringList{} << QStringLiteral("3")
+                                << QStringLiteral("A電気");
         QTest::newRow("unit") << QStringLiteral("3人")
-            << QStringList{QStringLiteral("警告:No.1 の 1 行目の実施人員「3人」は数値ではないため、集計に入れられません。")}
-            << QString() << QString();
-        QTest::newRow("full-width") << QStringLiteral("３")
-            << QStringList{QStringLiteral("警告:No.1 の 1 行目の実施人員「３」は数値ではないため、集計に入れられません。")}
+                              << QStringList{QStringLiteral(
+                                     "警告:No.1 の 1 行目の実施人員「3人」は数値ではないため、集計に入れられません。")}
+                              << QString() << QString();
+        QTest::newRow("full-width")
+            << QStringLiteral("３")
+            << QStringList{QStringLiteral(
+                   "警告:No.1 の 1 行目の実施人員「３」は数値ではないため、集計に入れられません。")}
             << QString() << QString();
     }
     void saveChainWithPersonnel()
@@ -705,15 +790,11 @@ private slots:
             case 1:
                 list.setCell(row, workRowColumn(k, WorkField::Trade), QStringLiteral("業者%1").arg(random.bounded(40)));
                 break;
-            case 2:
-                list.setCell(row, overtimeColumn(k), figures[random.bounded(figures.size())]);
-                break;
+            case 2: list.setCell(row, overtimeColumn(k), figures[random.bounded(figures.size())]); break;
             case 3:
                 list.setCell(row, kNoColumn, random.bounded(3) == 0 ? QStringLiteral("0") : QString::number(row));
                 break;
-            case 4:
-                list.clearRow(row);
-                break;
+            case 4: list.clearRow(row); break;
             case 5: {
                 QList<int> order(rows - 1);
                 std::iota(order.begin(), order.end(), 1);
@@ -722,9 +803,7 @@ private slots:
                 list.permuteSheetRows(order);
                 break;
             }
-            case 6:
-                list.resizeRows(rows - 1 - int(random.bounded(3)) + int(random.bounded(4)));
-                break;
+            case 6: list.resizeRows(rows - 1 - int(random.bounded(3)) + int(random.bounded(4))); break;
             }
             // A change counted, then taken back by the history.
             if (takenBack) {

@@ -27,8 +27,8 @@ namespace {
 struct Forms : MainForms {
     Forms() : MainForms(true)
     {
-        site.writable().basicWorkers.setRow(1, {QStringLiteral("1"), QStringLiteral("A電気"), QStringLiteral("田中"),
-                                     QStringLiteral("鈴木"), {}});
+        site.writable().basicWorkers.setRow(
+            1, {QStringLiteral("1"), QStringLiteral("A電気"), QStringLiteral("田中"), QStringLiteral("鈴木"), {}});
         main.show();
     }
     // Sheet 1 dated 2021/06/04 with its weather, saved.
@@ -43,7 +43,7 @@ struct Forms : MainForms {
     }
 };
 
-} // namespace
+}  // namespace
 
 class InputDialogForm : public QObject
 {
@@ -60,7 +60,9 @@ private slots:
 
         InputDialog *dialog = f.input.get();
         SettingsForm *settings = f.settings.get();
-        const auto combo = [dialog](int n) { return dialog->findChild<QComboBox *>(QStringLiteral("ComboBox%1").arg(n)); };
+        const auto combo = [dialog](int n) {
+            return dialog->findChild<QComboBox *>(QStringLiteral("ComboBox%1").arg(n));
+        };
         const auto button = [](QWidget *form, const char *name) {
             return form->findChild<QPushButton *>(QString::fromLatin1(name));
         };
@@ -141,10 +143,10 @@ private slots:
         SheetCommands &commands = f.main.commands();
         SheetEditor &editor = commands.editor();
         const QList<QPair<WorkField, QString>> line = {
-            {WorkField::Trade, QStringLiteral("B建設")}, {WorkField::Responsible, QStringLiteral("佐藤")},
+            {WorkField::Trade, QStringLiteral("B建設")},       {WorkField::Responsible, QStringLiteral("佐藤")},
             {WorkField::Confirmation, QStringLiteral("山田")}, {WorkField::Content1, QStringLiteral("型枠")},
-            {WorkField::Safety1, QStringLiteral("足元注意")}, {WorkField::Planned, QStringLiteral("4")},
-            {WorkField::Actual, QStringLiteral("3")}, {WorkField::Inspection, QStringLiteral("良")},
+            {WorkField::Safety1, QStringLiteral("足元注意")},  {WorkField::Planned, QStringLiteral("4")},
+            {WorkField::Actual, QStringLiteral("3")},          {WorkField::Inspection, QStringLiteral("良")},
         };
         for (const auto &[field, text] : line)
             editor.setField(workRowColumn(1, field), text);
@@ -161,7 +163,8 @@ private slots:
         };
         ModalScript script;
         script.window(dialog, registerWithFocusInTrade).window(dialog, registerWithFocusInTrade);
-        auto *tradeField = f.main.findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(SheetView::editNumberForColumn(workRowColumn(1, WorkField::Trade))));
+        auto *tradeField = f.main.findChild<QLineEdit *>(
+            QStringLiteral("Edit%1").arg(SheetView::editNumberForColumn(workRowColumn(1, WorkField::Trade))));
         QTest::mouseClick(tradeField, Qt::LeftButton);
         QTest::mouseClick(tradeField, Qt::LeftButton);
         QCOMPARE(shownTrades, (QStringList{QStringLiteral("B建設"), QStringLiteral("B建設")}));
@@ -201,7 +204,9 @@ private slots:
         f.site.writable().pickLists.lists[PickLists::Actual].append(QStringLiteral("1.5"));
 
         InputDialog *dialog = f.input.get();
-        const auto combo = [dialog](int n) { return dialog->findChild<QComboBox *>(QStringLiteral("ComboBox%1").arg(n)); };
+        const auto combo = [dialog](int n) {
+            return dialog->findChild<QComboBox *>(QStringLiteral("ComboBox%1").arg(n));
+        };
         bool errorBarAfterEnter = false;
         QString firstPlanned;
         QString lastActual;

@@ -23,7 +23,7 @@ QStringList itemsOf(QComboBox *box)
     return items;
 }
 
-} // namespace
+}  // namespace
 
 // A worker or a work content entered in the settings form while picking is
 // offered in the input dialog's lists at once, without a restart.
@@ -37,9 +37,15 @@ private slots:
         QTest::addColumn<QString>("grid");
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("decideButton");
-        QTest::addColumn<QList<int>>("boxes");    // the dialog's boxes that offer it
-        QTest::newRow("worker") << "Button9" << "StringGrid3" << "Edit187" << "Button23" << QList<int>{1};
-        QTest::newRow("content") << "Button12" << "StringGrid1" << "Edit2" << "Button3" << QList<int>{4, 5};
+        QTest::addColumn<QList<int>>("boxes");  // the dialog's boxes that offer it
+        QTest::newRow("worker") << "Button9"
+                                << "StringGrid3"
+                                << "Edit187"
+                                << "Button23" << QList<int>{1};
+        QTest::newRow("content") << "Button12"
+                                 << "StringGrid1"
+                                 << "Edit2"
+                                 << "Button3" << QList<int>{4, 5};
     }
     void enteredWhilePickingIsOffered()
     {
@@ -86,8 +92,14 @@ private slots:
         QTest::addColumn<QString>("grid");
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("picked");
-        QTest::newRow("worker") << "Button9" << "StringGrid3" << "ComboBox1" << "B設備";
-        QTest::newRow("content") << "Button12" << "StringGrid1" << "ComboBox4" << "配管";
+        QTest::newRow("worker") << "Button9"
+                                << "StringGrid3"
+                                << "ComboBox1"
+                                << "B設備";
+        QTest::newRow("content") << "Button12"
+                                 << "StringGrid1"
+                                 << "ComboBox4"
+                                 << "配管";
     }
     void picksFromTheKeyboard()
     {
@@ -96,8 +108,8 @@ private slots:
         QFETCH(QString, box);
         QFETCH(QString, picked);
         MainForms f(true);
-        const std::pair<TextTable *, QStringList> lists[] = {
-            {&f.site.writable().basicWorkers, {"A電気", "B設備"}}, {&f.site.writable().contentList, {"配線", "配管"}}};
+        const std::pair<TextTable *, QStringList> lists[] = {{&f.site.writable().basicWorkers, {"A電気", "B設備"}},
+                                                             {&f.site.writable().contentList, {"配線", "配管"}}};
         for (const auto &[table, firstCells] : lists) {
             for (int row = 1; row <= 2; ++row) {
                 QList<QString> cells = table->row(row);

@@ -42,7 +42,8 @@ void fillSite(Site &site, const QStringList &sheets, const QStringList &dates = 
         const int row = i + 1;
         list.ensureRow(row);
         list.setCell(row, kNoColumn, QString::number(row));
-        const QString date = i < dates.size() ? dates[i] : QStringLiteral("2021/08/%1").arg(row, 2, 10, QLatin1Char('0'));
+        const QString date =
+            i < dates.size() ? dates[i] : QStringLiteral("2021/08/%1").arg(row, 2, 10, QLatin1Char('0'));
         list.setCell(row, kInstructionDateColumn, date);
         list.setCell(row, kWorkDateColumn, date);
         const QStringList lines = sheets[i].split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -108,7 +109,7 @@ qint64 thousandthsOf(const QString &text)
     return parts[0].toLongLong() * 1000 + fraction.toLongLong();
 }
 
-} // namespace
+}  // namespace
 
 class PeriodTotalsTest : public QObject
 {
@@ -165,8 +166,9 @@ private slots:
         for (int i = 0; i < sheets; ++i) {
             QStringList lines;
             for (int k = 0; k < 14; ++k) {
-                lines << QStringLiteral("T%1;%2;%3").arg(k).arg(values[random.bounded(values.size())],
-                                                           values[random.bounded(values.size())]);
+                lines << QStringLiteral("T%1;%2;%3")
+                             .arg(k)
+                             .arg(values[random.bounded(values.size())], values[random.bounded(values.size())]);
             }
             rows << lines.join(QLatin1Char('/'));
         }
@@ -185,12 +187,14 @@ private slots:
                 }
                 if (numberText(naive) != thousandthsText(overtime))
                     ++noisy;
-                const QStringList want = manDays(thousandthsText(actual), thousandthsText(overtime),
-                                                 thousandthsText(actual + overtime));
+                const QStringList want =
+                    manDays(thousandthsText(actual), thousandthsText(overtime), thousandthsText(actual + overtime));
                 const QStringList got = periodTexts(computePeriodTotals(list, first, last));
                 if (got != want)
                     QFAIL(qPrintable(QStringLiteral("sheets %1 to %2: %3, expected %4")
-                                         .arg(first).arg(last).arg(got.join(u'|'), want.join(u'|'))));
+                                         .arg(first)
+                                         .arg(last)
+                                         .arg(got.join(u'|'), want.join(u'|'))));
             }
         }
         qInfo("%d of the ranges would show noise when summed plainly", noisy);
@@ -201,24 +205,33 @@ private slots:
     // is refused naming its sheet and line.
     void hugeSums_data()
     {
-        QTest::addColumn<QString>("value");    // every actual and overtime figure of three sheets of 14 lines
-        QTest::addColumn<QString>("sum");      // 42 of them
+        QTest::addColumn<QString>("value");  // every actual and overtime figure of three sheets of 14 lines
+        QTest::addColumn<QString>("sum");  // 42 of them
         QTest::addColumn<QString>("refusal");  // the message when the figure is refused
-        QTest::addColumn<QString>("today");       // the crew totals' 本日 total of sheet 3: 14 of them
+        QTest::addColumn<QString>("today");  // the crew totals' 本日 total of sheet 3: 14 of them
         QTest::addColumn<QString>("cumulative");  // and its 累計: 84 of them
-        QTest::newRow("10^9") << "1000000000" << "42000000000" << QString() << "14000000000" << "84000000000";
-        QTest::newRow("10^15") << "1000000000000000" << "42000000000000000" << QString() << "14000000000000000"
+        QTest::newRow("10^9") << "1000000000"
+                              << "42000000000" << QString() << "14000000000"
+                              << "84000000000";
+        QTest::newRow("10^15") << "1000000000000000"
+                               << "42000000000000000" << QString() << "14000000000000000"
                                << "84000000000000000";
-        QTest::newRow("10^18") << "1000000000000000000" << "42000000000000000000" << QString() << "14000000000000000000"
+        QTest::newRow("10^18") << "1000000000000000000"
+                               << "42000000000000000000" << QString() << "14000000000000000000"
                                << "84000000000000000000";
-        QTest::newRow("the largest") << "99999999999999999999.999999999" << "4199999999999999999999.999999958" << QString()
-                                     << "1399999999999999999999.999999986" << "8399999999999999999999.999999916";
-        QTest::newRow("one beyond") << "100000000000000000000" << QString()
-                                    << QStringLiteral("No.1 の 1 行目 実施人員: '100000000000000000000' は大きすぎます（扱える数は 10の20乗 未満です）")
-                                    << QString() << QString();
-        QTest::newRow("as an exponent") << "1e20" << QString()
-                                        << QStringLiteral("No.1 の 1 行目 実施人員: '1e20' は大きすぎます（扱える数は 10の20乗 未満です）")
-                                        << QString() << QString();
+        QTest::newRow("the largest") << "99999999999999999999.999999999"
+                                     << "4199999999999999999999.999999958" << QString()
+                                     << "1399999999999999999999.999999986"
+                                     << "8399999999999999999999.999999916";
+        QTest::newRow("one beyond")
+            << "100000000000000000000" << QString()
+            << QStringLiteral(
+                   "No.1 の 1 行目 実施人員: '100000000000000000000' は大きすぎます（扱える数は 10の20乗 未満です）")
+            << QString() << QString();
+        QTest::newRow("as an exponent")
+            << "1e20" << QString()
+            << QStringLiteral("No.1 の 1 行目 実施人員: '1e20' は大きすぎます（扱える数は 10の20乗 未満です）")
+            << QString() << QString();
     }
 
     void hugeSums()
@@ -281,7 +294,8 @@ private slots:
         commands.list().listPressed(1, 0, true);
         commands.list().listReleased(2, 0, false);
         QCOMPARE(periodTexts(commands), manDays("4", "0", "4"));
-        QCOMPARE(dialogs.shown, QStringList{QStringLiteral("警告:No.2 の 1 行目 実施人員: '4人' は浮動小数点数ではありません")});
+        QCOMPARE(dialogs.shown,
+                 QStringList{QStringLiteral("警告:No.2 の 1 行目 実施人員: '4人' は浮動小数点数ではありません")});
     }
 
     void initialTexts()
@@ -301,25 +315,26 @@ private slots:
         QTest::addColumn<QString>("rangeLast");
         QTest::addColumn<int>("preview");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("drag from sheet 3 to 5") << QStringList{"press 3 left", "release 5 left"}
-            << "3" << "5" << 5 << manDays("18", "1.5", "19.5");
-        QTest::newRow("click on one sheet") << QStringList{"press 4 left", "release 4 left"}
-            << "4" << "4" << 4 << manDays("6", "0.5", "6.5");
-        QTest::newRow("dragged upwards") << QStringList{"press 5 left", "release 3 left"}
-            << "5" << "3" << 3 << manDays("18", "1.5", "19.5");
-        QTest::newRow("header row alone") << QStringList{"press 0 left", "release 0 left"}
-            << "0" << "0" << 0 << manDays("0", "0", "0");
-        QTest::newRow("released on an empty row") << QStringList{"press 5 left", "release 12 left"}
-            << "5" << "" << 0 << manDays("12.3", "1", "13.3");
-        QTest::newRow("released outside the cells") << QStringList{"press 3 left", "release -1 left"}
-            << "3" << "" << 0 << manDays("0", "0", "0");
-        QTest::newRow("right click after a drag") << QStringList{"press 3 left", "release 5 left", "press 6 right", "release 6 right"}
-            << "3" << "6" << 6 << manDays("24", "2", "26");
+        QTest::newRow("drag from sheet 3 to 5") << QStringList{"press 3 left", "release 5 left"} << "3"
+                                                << "5" << 5 << manDays("18", "1.5", "19.5");
+        QTest::newRow("click on one sheet") << QStringList{"press 4 left", "release 4 left"} << "4"
+                                            << "4" << 4 << manDays("6", "0.5", "6.5");
+        QTest::newRow("dragged upwards") << QStringList{"press 5 left", "release 3 left"} << "5"
+                                         << "3" << 3 << manDays("18", "1.5", "19.5");
+        QTest::newRow("header row alone") << QStringList{"press 0 left", "release 0 left"} << "0"
+                                          << "0" << 0 << manDays("0", "0", "0");
+        QTest::newRow("released on an empty row") << QStringList{"press 5 left", "release 12 left"} << "5"
+                                                  << "" << 0 << manDays("12.3", "1", "13.3");
+        QTest::newRow("released outside the cells") << QStringList{"press 3 left", "release -1 left"} << "3"
+                                                    << "" << 0 << manDays("0", "0", "0");
+        QTest::newRow("right click after a drag")
+            << QStringList{"press 3 left", "release 5 left", "press 6 right", "release 6 right"} << "3"
+            << "6" << 6 << manDays("24", "2", "26");
         QTest::newRow("right press shows the range start again")
-            << QStringList{"press 3 left", "release 5 left", "set first 4", "press 6 right"}
-            << "3" << "5" << 5 << manDays("18", "1.5", "19.5");
-        QTest::newRow("untraded sheet") << QStringList{"press 6 left", "release 6 left"}
-            << "6" << "6" << 6 << manDays("6", "0.5", "6.5");
+            << QStringList{"press 3 left", "release 5 left", "set first 4", "press 6 right"} << "3"
+            << "5" << 5 << manDays("18", "1.5", "19.5");
+        QTest::newRow("untraded sheet") << QStringList{"press 6 left", "release 6 left"} << "6"
+                                        << "6" << 6 << manDays("6", "0.5", "6.5");
     }
     void listMouse()
     {
@@ -388,8 +403,9 @@ private slots:
 
         const RecordList &list = site.records;
         QCOMPARE(noCells(list, 1, 9), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", ""}));
-        QCOMPARE(dateCells(list, 1, 8), (QStringList{"2021/08/01", "2021/08/02", "2021/08/05", "2021/08/06",
-                                                     "2021/08/07", "2021/08/08", "2021/08/09", "2021/08/10"}));
+        QCOMPARE(dateCells(list, 1, 8),
+                 (QStringList{"2021/08/01", "2021/08/02", "2021/08/05", "2021/08/06", "2021/08/07", "2021/08/08",
+                              "2021/08/09", "2021/08/10"}));
         // Rows after the sheets are empty; moving on to the new sheet 9 stores nothing.
         for (int r = 9; r < list.rows(); ++r) {
             for (int c = 0; c < kColumnCount; ++c)
@@ -398,8 +414,9 @@ private slots:
         QCOMPARE(list.rows(), rowsBefore - 2);
         QCOMPARE(site.records.sheetCount(), 8);
         QCOMPARE(editor.currentNo(), currentNo);
-        QCOMPARE(dialogs.shown, (QStringList{QStringLiteral("質問:No.3～No.4 の 2 枚を削除しますか？"),
-                                             QStringLiteral("情報:削除して並び替えしました。")}));
+        QCOMPARE(dialogs.shown,
+                 (QStringList{QStringLiteral("質問:No.3～No.4 の 2 枚を削除しますか？"),
+                              QStringLiteral("情報:削除して並び替えしました。")}));
         // The totals of every remaining sheet were computed again.
         QCOMPARE(list.cell(3, totalsColumn(1, 0)), QStringLiteral("5"));
         QCOMPARE(list.cell(3, totalsColumn(3, 0)), QStringLiteral("8"));
@@ -426,9 +443,11 @@ private slots:
         commands.sheetList().deleteRange();
 
         // The deletion is made; the totals name the text they cannot count.
-        QCOMPARE(dialogs.shown, (QStringList{QStringLiteral("質問:No.3～No.4 の 2 枚を削除しますか？"),
-                                             QStringLiteral("警告:No.5 の 1 行目の実施人員「3人」は数値ではないため、集計に入れられません。"),
-                                             QStringLiteral("情報:削除して並び替えしました。")}));
+        QCOMPARE(dialogs.shown,
+                 (QStringList{
+                     QStringLiteral("質問:No.3～No.4 の 2 枚を削除しますか？"),
+                     QStringLiteral("警告:No.5 の 1 行目の実施人員「3人」は数値ではないため、集計に入れられません。"),
+                     QStringLiteral("情報:削除して並び替えしました。")}));
         QCOMPARE(site.records.cell(3, kInstructionDateColumn), QStringLiteral("2021/08/05"));
         // What the screen shows is the sheet its No. names, so writing it
         // changes nothing.
@@ -479,7 +498,8 @@ private slots:
         QTest::newRow("one sheet") << "2021/08/25" << 1 << false << QStringList{"カレンダー"} << false;
         QTest::newRow("last sheet") << "2021/08/30" << 5 << false << QStringList{"カレンダー"} << false;
         QTest::newRow("no sheet") << "2021/09/30" << 1 << true
-            << QStringList{"カレンダー", "情報:検索した日付のデーターはありませんでした。"} << false;
+                                  << QStringList{"カレンダー", "情報:検索した日付のデーターはありませんでした。"}
+                                  << false;
         // 閉じる leaves the date the calendar showed, which is searched.
         QTest::newRow("closed on a shown date") << "2021/08/27" << 4 << false << QStringList{"カレンダー"} << true;
     }

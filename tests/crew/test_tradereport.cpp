@@ -54,7 +54,7 @@ TradeReport reportOf(const QList<TradeSheet> &sheets, int first, int last)
     return TradeReport::compute(site.records, rangeRows(site.records, first, last));
 }
 
-} // namespace
+}  // namespace
 
 class TradeReportTests : public QObject
 {
@@ -111,16 +111,19 @@ private slots:
         QTest::addColumn<int>("last");
         QTest::addColumn<QList<QStringList>>("table");
         const QList<QStringList> whole = {
-            {"A電気", "2", "4", "0.5", "4.5"},  {"B設備", "0", "0", "0", "0"},       {"A電気 ", "1", "0.1", "0", "0.1"},
-            {"C塗装", "1", "0.2", "0.1", "0.3"}, {"D左官", "1", "0.1", "0", "0.1"},  {"（職種なし）", "2", "1", "0.5", "1.5"},
+            {"A電気", "2", "4", "0.5", "4.5"},  {"B設備", "0", "0", "0", "0"},
+            {"A電気 ", "1", "0.1", "0", "0.1"}, {"C塗装", "1", "0.2", "0.1", "0.3"},
+            {"D左官", "1", "0.1", "0", "0.1"},  {"（職種なし）", "2", "1", "0.5", "1.5"},
             {"合計", "3", "5.4", "1.1", "6.5"},
         };
         QTest::newRow("1-3") << 1 << 3 << whole;
         QTest::newRow("reversed 3-1") << 3 << 1 << whole;
-        QTest::newRow("2-3") << 2 << 3
-                             << QList<QStringList>{{"B設備", "0", "0", "0", "0"},   {"C塗装", "1", "0.2", "0.1", "0.3"},
-                                                   {"A電気", "1", "0.5", "0", "0.5"}, {"D左官", "1", "0.1", "0", "0.1"},
-                                                   {"（職種なし）", "1", "0", "0.5", "0.5"}, {"合計", "2", "0.8", "0.6", "1.4"}};
+        QTest::newRow("2-3") << 2 << 3 << QList<QStringList>{{"B設備", "0", "0", "0", "0"},
+                                                             {"C塗装", "1", "0.2", "0.1", "0.3"},
+                                                             {"A電気", "1", "0.5", "0", "0.5"},
+                                                             {"D左官", "1", "0.1", "0", "0.1"},
+                                                             {"（職種なし）", "1", "0", "0.5", "0.5"},
+                                                             {"合計", "2", "0.8", "0.6", "1.4"}};
         QTest::newRow("row 0 counts from 1") << 0 << 1
                                              << QList<QStringList>{{"A電気", "1", "3.5", "0.5", "4"},
                                                                    {"B設備", "0", "0", "0", "0"},
@@ -145,15 +148,16 @@ private slots:
         QVERIFY(report.days()[0].isSunday());
         QVERIFY(!report.days()[1].isSunday());
         const QList<QStringList> matrix = {
-            {"3.5", "0.5", "0", "4"},   {"0", "0", "0", "0"},         {"0.1", "0", "0", "0.1"}, {"0", "0.2", "0", "0.2"},
-            {"0", "0", "0.1", "0.1"}, {"1", "0", "0", "1"},         {"4.6", "0.7", "0.1", "5.4"},
+            {"3.5", "0.5", "0", "4"}, {"0", "0", "0", "0"}, {"0.1", "0", "0", "0.1"},     {"0", "0.2", "0", "0.2"},
+            {"0", "0", "0.1", "0.1"}, {"1", "0", "0", "1"}, {"4.6", "0.7", "0.1", "5.4"},
         };
         QCOMPARE(matrixOf(report), matrix);
     }
 
     void sheetsOfOneDayShareAColumn()
     {
-        const TradeReport report = reportOf({{"2021/08/02", "A電気;1"}, {"2021/08/02", "A電気;2;1"}, {"2021/08/03", "B設備;1"}}, 1, 3);
+        const TradeReport report =
+            reportOf({{"2021/08/02", "A電気;1"}, {"2021/08/02", "A電気;2;1"}, {"2021/08/03", "B設備;1"}}, 1, 3);
         QCOMPARE(report.days().size(), 2);
         QCOMPARE(matrixOf(report), (QList<QStringList>{{"3", "0", "3"}, {"0", "1", "1"}, {"3", "1", "4"}}));
         QCOMPARE(report.lines()[0].days, 2);  // two sheets, one day
@@ -165,7 +169,7 @@ private slots:
         QTest::addColumn<QList<int>>("rows");
         QTest::addColumn<QStringList>("headings");
         QTest::newRow("昭和 to 平成") << QDate(1989, 1, 1) << QList<int>{2, 3, 4, 5}
-                                   << QStringList{"1/6(金)", "1/7(土)", "1/8(日)", "1/31(火)"};
+                                      << QStringList{"1/6(金)", "1/7(土)", "1/8(日)", "1/31(火)"};
         QTest::newRow("平成 to 令和, April") << QDate(2019, 4, 15) << QList<int>{7} << QStringList{"4/30(火)"};
         QTest::newRow("平成 to 令和, May") << QDate(2019, 5, 1) << QList<int>{8} << QStringList{"5/1(水)"};
         QTest::newRow("no sheets") << QDate(2020, 1, 1) << QList<int>{} << QStringList{};
@@ -176,9 +180,16 @@ private slots:
         QFETCH(QList<int>, rows);
         QFETCH(QStringList, headings);
         Site site;
-        test::fillTradeSite(site, {{"1988/12/31", "A電気;1"}, {"1989/01/06", "A電気;1"}, {"1989/01/07", "A電気;1"},
-                                   {"1989/01/08", "A電気;1"}, {"1989/01/31", "A電気;1"}, {"1989/02/01", "A電気;1"},
-                                   {"2019/04/30", "A電気;1"}, {"2019/05/01", "A電気;1"}, {"not a date", "A電気;1"}});
+        test::fillTradeSite(site,
+                            {{"1988/12/31", "A電気;1"},
+                             {"1989/01/06", "A電気;1"},
+                             {"1989/01/07", "A電気;1"},
+                             {"1989/01/08", "A電気;1"},
+                             {"1989/01/31", "A電気;1"},
+                             {"1989/02/01", "A電気;1"},
+                             {"2019/04/30", "A電気;1"},
+                             {"2019/05/01", "A電気;1"},
+                             {"not a date", "A電気;1"}});
         QCOMPARE(monthRows(site.records, month), rows);
         const TradeReport report = TradeReport::compute(site.records, rows);
         QStringList shown;
@@ -246,8 +257,11 @@ private slots:
     void matrixInCalendarOrderOfWorkDates()
     {
         Site site;
-        test::fillTradeSite(site, {{"2021/12/08", "A電気;1"}, {"2021/12/09", "A電気;2/B設備;5"},
-                                   {"2021/12/10", "A電気;3"}, {"2021/12/11", "B設備;4"}});
+        test::fillTradeSite(site,
+                            {{"2021/12/08", "A電気;1"},
+                             {"2021/12/09", "A電気;2/B設備;5"},
+                             {"2021/12/10", "A電気;3"},
+                             {"2021/12/11", "B設備;4"}});
         // 作業日 in another order than the sheets; one is no date.
         const QStringList workDates{"2021/12/11", "2021/12/10", "未定", "2021/12/09"};
         for (int row = 1; row <= 4; ++row)
@@ -280,8 +294,12 @@ private slots:
     void monthsStepAndSetTheRange()
     {
         Site site;
-        test::fillTradeSite(site, {{"2021/07/30", "A電気;1"}, {"2021/07/31", "A電気;1"}, {"2021/08/01", "B設備;2"},
-                                   {"2021/08/31", "B設備;2"}, {"2021/09/01", "C塗装;3"}});
+        test::fillTradeSite(site,
+                            {{"2021/07/30", "A電気;1"},
+                             {"2021/07/31", "A電気;1"},
+                             {"2021/08/01", "B設備;2"},
+                             {"2021/08/31", "B設備;2"},
+                             {"2021/09/01", "C塗装;3"}});
         test::FakeDialogs dialogs;
         TradeSummary summary(site, dialogs);
         summary.showMonthOfSheet(QStringLiteral("2021/08/15"));
@@ -314,7 +332,8 @@ private slots:
         test::FakeDialogs dialogs;
         TradeSummary summary(site, dialogs);
         summary.showRange(QStringLiteral("1"), QStringLiteral("1"));
-        QCOMPARE(dialogs.shown, QStringList{QStringLiteral("警告:No.1 の 1 行目 実施人員: '3人' は浮動小数点数ではありません")});
+        QCOMPARE(dialogs.shown,
+                 QStringList{QStringLiteral("警告:No.1 の 1 行目 実施人員: '3人' は浮動小数点数ではありません")});
         QVERIFY(summary.report().isEmpty());
     }
 

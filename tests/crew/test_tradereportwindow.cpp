@@ -50,7 +50,7 @@ QString text(const QWidget *window, const char *name)
     return window->findChild<QLineEdit *>(QLatin1String(name))->text();
 }
 
-} // namespace
+}  // namespace
 
 class TradeReportWindowTests : public QObject
 {
@@ -95,10 +95,12 @@ private slots:
         commands.viewState().setRangeFirst(QStringLiteral("1"));
         commands.viewState().setRangeLast(QStringLiteral("2"));
         forms.main.listView()->redraw();
-        QTest::mouseClick(forms.main.listView()->findChild<QPushButton *>(QStringLiteral("ButtonTrades")), Qt::LeftButton);
+        QTest::mouseClick(forms.main.listView()->findChild<QPushButton *>(QStringLiteral("ButtonTrades")),
+                          Qt::LeftButton);
         auto *window = forms.main.findChild<TradeReportWindow *>();
         QVERIFY(window && window->isVisible());
-        QCOMPARE(window->summary().rangeFirst() + QLatin1Char('-') + window->summary().rangeLast(), QStringLiteral("1-2"));
+        QCOMPARE(window->summary().rangeFirst() + QLatin1Char('-') + window->summary().rangeLast(),
+                 QStringLiteral("1-2"));
         QCOMPARE(window->summary().report().total().personnel.text(), QStringLiteral("12"));
         window->close();
 

@@ -35,10 +35,7 @@ struct Fixture : SheetFixture {
         commands.fields().saveChain();
     }
 
-    void setLine(int k, WorkField field, const QString &text)
-    {
-        editor.setField(workRowColumn(k, field), text);
-    }
+    void setLine(int k, WorkField field, const QString &text) { editor.setField(workRowColumn(k, field), text); }
 
     // Opens the dialog for line k as the sheet does.
     void open(int k)
@@ -67,7 +64,7 @@ void setWorker(TextTable &workers, int row, const QString &trade, const QString 
     workers.setRow(row, {QString::number(row), trade, responsible, confirmer, {}});
 }
 
-} // namespace
+}  // namespace
 
 class WorkLineInputTest : public QObject
 {
@@ -122,8 +119,9 @@ private slots:
     void oneMissingNeedsASecondRegister_data()
     {
         QTest::addColumn<int>("missing");
-        const char *const names[] = {"trade", "responsible", "confirmation", "instruction date", "work date",
-                                     "weather", "content 1", "planned", "actual"};
+        const char *const names[] = {"trade",     "responsible", "confirmation", "instruction date",
+                                     "work date", "weather",     "content 1",    "planned",
+                                     "actual"};
         for (int i = 0; i < 9; ++i)
             QTest::newRow(names[i]) << int(kRequiredBoxes[i]);
     }
@@ -220,35 +218,36 @@ private slots:
         const QStringList old{QStringLiteral("既存1"), QStringLiteral("既存2")};
         const QString added = QStringLiteral("新規");
         QTest::newRow("content 1 at the top") << int(Box::Content1) << added << old << QStringList{added} + old;
-        QTest::newRow("content 2 at the top") << int(Box::Content2) << added << QStringList{QString()}
-                                              << QStringList{added, QString()};
+        QTest::newRow("content 2 at the top")
+            << int(Box::Content2) << added << QStringList{QString()} << QStringList{added, QString()};
         QTest::newRow("safety 1 at the top") << int(Box::Safety1) << added << old << QStringList{added} + old;
         QTest::newRow("safety 2 at the top") << int(Box::Safety2) << added << old << QStringList{added} + old;
-        QTest::newRow("planned at the top") << int(Box::Planned) << QStringLiteral("250")
-                                            << QStringList{QStringLiteral("1"), QStringLiteral("2")}
-                                            << QStringList{QStringLiteral("250"), QStringLiteral("1"), QStringLiteral("2")};
+        QTest::newRow("planned at the top")
+            << int(Box::Planned) << QStringLiteral("250") << QStringList{QStringLiteral("1"), QStringLiteral("2")}
+            << QStringList{QStringLiteral("250"), QStringLiteral("1"), QStringLiteral("2")};
         QTest::newRow("trade at the end") << int(Box::Trade) << added << old << old + QStringList{added};
         QTest::newRow("responsible at the end") << int(Box::Responsible) << added << old << old + QStringList{added};
         QTest::newRow("confirmation at the end") << int(Box::Confirmation) << added << old << old + QStringList{added};
-        QTest::newRow("actual at the end") << int(Box::Actual) << QStringLiteral("250")
-                                           << QStringList{QStringLiteral("1"), QStringLiteral("2")}
-                                           << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("250")};
-        QTest::newRow("overtime at the end") << int(Box::Overtime) << QStringLiteral("12.5") << QStringList{QStringLiteral("12")}
-                                             << QStringList{QStringLiteral("12"), QStringLiteral("12.5")};
+        QTest::newRow("actual at the end")
+            << int(Box::Actual) << QStringLiteral("250") << QStringList{QStringLiteral("1"), QStringLiteral("2")}
+            << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("250")};
+        QTest::newRow("overtime at the end")
+            << int(Box::Overtime) << QStringLiteral("12.5") << QStringList{QStringLiteral("12")}
+            << QStringList{QStringLiteral("12"), QStringLiteral("12.5")};
         QTest::newRow("inspection at the end") << int(Box::Inspection) << added << old << old + QStringList{added};
         QTest::newRow("exact duplicate") << int(Box::Content1) << QStringLiteral("既存2") << old << old;
         QTest::newRow("duplicate at the end") << int(Box::Trade) << QStringLiteral("既存1") << old << old;
-        QTest::newRow("trailing space is another text") << int(Box::Content1) << QStringLiteral("既存1 ") << old
-                                                        << QStringList{QStringLiteral("既存1 ")} + old;
-        QTest::newRow("full-width is another text") << int(Box::Trade) << QStringLiteral("Ａ電気")
-                                                    << QStringList{QStringLiteral("A電気")}
-                                                    << QStringList{QStringLiteral("A電気"), QStringLiteral("Ａ電気")};
-        QTest::newRow("empty content 2 not added") << int(Box::Content2) << QString() << QStringList{added}
-                                                   << QStringList{added};
+        QTest::newRow("trailing space is another text")
+            << int(Box::Content1) << QStringLiteral("既存1 ") << old << QStringList{QStringLiteral("既存1 ")} + old;
+        QTest::newRow("full-width is another text")
+            << int(Box::Trade) << QStringLiteral("Ａ電気") << QStringList{QStringLiteral("A電気")}
+            << QStringList{QStringLiteral("A電気"), QStringLiteral("Ａ電気")};
+        QTest::newRow("empty content 2 not added")
+            << int(Box::Content2) << QString() << QStringList{added} << QStringList{added};
         QTest::newRow("empty safety not added") << int(Box::Safety1) << QString() << QStringList{} << QStringList{};
         QTest::newRow("empty overtime not added") << int(Box::Overtime) << QString() << old << old;
-        QTest::newRow("empty inspection not added") << int(Box::Inspection) << QString() << QStringList{}
-                                                    << QStringList{};
+        QTest::newRow("empty inspection not added")
+            << int(Box::Inspection) << QString() << QStringList{} << QStringList{};
     }
     void registerGrowsThePickList()
     {
@@ -270,7 +269,8 @@ private slots:
     void theNextOpeningRebuildsTheTradeList()
     {
         Fixture f;
-        setWorker(f.site.writable().basicWorkers, 1, QStringLiteral("A電気"), QStringLiteral("田中"), QStringLiteral("鈴木"));
+        setWorker(f.site.writable().basicWorkers, 1, QStringLiteral("A電気"), QStringLiteral("田中"),
+                  QStringLiteral("鈴木"));
         f.open(3);
         f.fillRequired();
         f.input.setText(Box::Trade, QStringLiteral("B設備"));
@@ -305,40 +305,255 @@ private slots:
         QTest::addColumn<QString>("actualAfter");
         QTest::addColumn<QString>("overtimeAfter");
         QTest::addColumn<QString>("warning");  // the text the warning names; empty: no warning
-        QTest::newRow("planned - from 1") << "planned-" << "1" << "1" << "" << "" << "0" << "" << "";
-        QTest::newRow("planned - from empty") << "planned-" << "" << "3" << "" << "" << "0" << "" << "";
-        QTest::newRow("planned + sets both") << "planned+" << "3" << "7" << "" << "4" << "4" << "" << "";
-        QTest::newRow("planned + from empty") << "planned+" << "" << "" << "" << "1" << "1" << "" << "";
-        QTest::newRow("planned - from 5") << "planned-" << "5" << "" << "" << "4" << "4" << "" << "";
-        QTest::newRow("actual - to 0 empties") << "actual-" << "3" << "1" << "" << "3" << "" << "" << "";
-        QTest::newRow("actual - not below 0") << "actual-" << "" << "" << "" << "" << "" << "" << "";
-        QTest::newRow("actual + alone") << "actual+" << "3" << "1" << "" << "3" << "2" << "" << "";
-        QTest::newRow("overtime + from empty") << "overtime+" << "" << "" << "" << "" << "" << "0.5" << "";
-        QTest::newRow("overtime - from 0.5") << "overtime-" << "" << "" << "0.5" << "" << "" << "" << "";
-        QTest::newRow("overtime + from 1.5") << "overtime+" << "" << "" << "1.5" << "" << "" << "2" << "";
-        QTest::newRow("overtime - from empty") << "overtime-" << "" << "" << "" << "" << "" << "" << "";
-        QTest::newRow("planned + at the largest integer") << "planned+" << "2147483647" << "" << "" << "2147483648"
-                                                          << "2147483648" << "" << "";
-        QTest::newRow("actual + at the largest integer") << "actual+" << "" << "2147483647" << "" << ""
-                                                         << "2147483648" << "" << "";
-        QTest::newRow("overtime - from 0.3 stops at 0") << "overtime-" << "" << "" << "0.3" << "" << "" << "" << "";
-        QTest::newRow("overtime - from 0.7") << "overtime-" << "" << "" << "0.7" << "" << "" << "0.2" << "";
-        QTest::newRow("overtime + from 0.1") << "overtime+" << "" << "" << "0.1" << "" << "" << "0.6" << "";
-        QTest::newRow("overtime + from -1") << "overtime+" << "" << "" << "-1" << "" << "" << "-0.5" << "";
-        QTest::newRow("overtime + up to 0 writes 0") << "overtime+" << "" << "" << "-0.5" << "" << "" << "0" << "";
-        QTest::newRow("actual + up to 0 writes 0") << "actual+" << "" << "-1" << "" << "" << "0" << "" << "";
-        QTest::newRow("overtime - stays below 0") << "overtime-" << "" << "" << "-1" << "" << "" << "-1" << "";
+        QTest::newRow("planned - from 1") << "planned-"
+                                          << "1"
+                                          << "1"
+                                          << ""
+                                          << ""
+                                          << "0"
+                                          << ""
+                                          << "";
+        QTest::newRow("planned - from empty") << "planned-"
+                                              << ""
+                                              << "3"
+                                              << ""
+                                              << ""
+                                              << "0"
+                                              << ""
+                                              << "";
+        QTest::newRow("planned + sets both") << "planned+"
+                                             << "3"
+                                             << "7"
+                                             << ""
+                                             << "4"
+                                             << "4"
+                                             << ""
+                                             << "";
+        QTest::newRow("planned + from empty") << "planned+"
+                                              << ""
+                                              << ""
+                                              << ""
+                                              << "1"
+                                              << "1"
+                                              << ""
+                                              << "";
+        QTest::newRow("planned - from 5") << "planned-"
+                                          << "5"
+                                          << ""
+                                          << ""
+                                          << "4"
+                                          << "4"
+                                          << ""
+                                          << "";
+        QTest::newRow("actual - to 0 empties") << "actual-"
+                                               << "3"
+                                               << "1"
+                                               << ""
+                                               << "3"
+                                               << ""
+                                               << ""
+                                               << "";
+        QTest::newRow("actual - not below 0") << "actual-"
+                                              << ""
+                                              << ""
+                                              << ""
+                                              << ""
+                                              << ""
+                                              << ""
+                                              << "";
+        QTest::newRow("actual + alone") << "actual+"
+                                        << "3"
+                                        << "1"
+                                        << ""
+                                        << "3"
+                                        << "2"
+                                        << ""
+                                        << "";
+        QTest::newRow("overtime + from empty") << "overtime+"
+                                               << ""
+                                               << ""
+                                               << ""
+                                               << ""
+                                               << ""
+                                               << "0.5"
+                                               << "";
+        QTest::newRow("overtime - from 0.5") << "overtime-"
+                                             << ""
+                                             << ""
+                                             << "0.5"
+                                             << ""
+                                             << ""
+                                             << ""
+                                             << "";
+        QTest::newRow("overtime + from 1.5") << "overtime+"
+                                             << ""
+                                             << ""
+                                             << "1.5"
+                                             << ""
+                                             << ""
+                                             << "2"
+                                             << "";
+        QTest::newRow("overtime - from empty") << "overtime-"
+                                               << ""
+                                               << ""
+                                               << ""
+                                               << ""
+                                               << ""
+                                               << ""
+                                               << "";
+        QTest::newRow("planned + at the largest integer") << "planned+"
+                                                          << "2147483647"
+                                                          << ""
+                                                          << ""
+                                                          << "2147483648"
+                                                          << "2147483648"
+                                                          << ""
+                                                          << "";
+        QTest::newRow("actual + at the largest integer") << "actual+"
+                                                         << ""
+                                                         << "2147483647"
+                                                         << ""
+                                                         << ""
+                                                         << "2147483648"
+                                                         << ""
+                                                         << "";
+        QTest::newRow("overtime - from 0.3 stops at 0") << "overtime-"
+                                                        << ""
+                                                        << ""
+                                                        << "0.3"
+                                                        << ""
+                                                        << ""
+                                                        << ""
+                                                        << "";
+        QTest::newRow("overtime - from 0.7") << "overtime-"
+                                             << ""
+                                             << ""
+                                             << "0.7"
+                                             << ""
+                                             << ""
+                                             << "0.2"
+                                             << "";
+        QTest::newRow("overtime + from 0.1") << "overtime+"
+                                             << ""
+                                             << ""
+                                             << "0.1"
+                                             << ""
+                                             << ""
+                                             << "0.6"
+                                             << "";
+        QTest::newRow("overtime + from -1") << "overtime+"
+                                            << ""
+                                            << ""
+                                            << "-1"
+                                            << ""
+                                            << ""
+                                            << "-0.5"
+                                            << "";
+        QTest::newRow("overtime + up to 0 writes 0") << "overtime+"
+                                                     << ""
+                                                     << ""
+                                                     << "-0.5"
+                                                     << ""
+                                                     << ""
+                                                     << "0"
+                                                     << "";
+        QTest::newRow("actual + up to 0 writes 0") << "actual+"
+                                                   << ""
+                                                   << "-1"
+                                                   << ""
+                                                   << ""
+                                                   << "0"
+                                                   << ""
+                                                   << "";
+        QTest::newRow("overtime - stays below 0") << "overtime-"
+                                                  << ""
+                                                  << ""
+                                                  << "-1"
+                                                  << ""
+                                                  << ""
+                                                  << "-1"
+                                                  << "";
         // Decimal counts step by 1 and keep their fraction.
-        QTest::newRow("planned + from 2.5") << "planned+" << "2.5" << "1" << "" << "3.5" << "3.5" << "" << "";
-        QTest::newRow("planned - from 1.5") << "planned-" << "1.5" << "1" << "" << "0.5" << "0.5" << "" << "";
-        QTest::newRow("planned - from 0.5 stops at 0") << "planned-" << "0.5" << "1" << "" << "" << "0" << "" << "";
-        QTest::newRow("actual - from 1.5") << "actual-" << "" << "1.5" << "" << "" << "0.5" << "" << "";
-        QTest::newRow("actual + from 0.1") << "actual+" << "" << "0.1" << "" << "" << "1.1" << "" << "";
-        QTest::newRow("planned - not an integer") << "planned-" << "x" << "1" << "" << "x" << "1" << "" << "x";
-        QTest::newRow("actual + from 1.5") << "actual+" << "" << "1.5" << "" << "" << "2.5" << "" << "";
-        QTest::newRow("actual not a number") << "actual+" << "" << "3人" << "" << "" << "3人" << "" << "3人";
-        QTest::newRow("overtime not a number") << "overtime+" << "" << "" << "abc" << "" << "" << "abc" << "abc";
-        QTest::newRow("overtime - not a number") << "overtime-" << "" << "" << "abc" << "" << "" << "abc" << "abc";
+        QTest::newRow("planned + from 2.5") << "planned+"
+                                            << "2.5"
+                                            << "1"
+                                            << ""
+                                            << "3.5"
+                                            << "3.5"
+                                            << ""
+                                            << "";
+        QTest::newRow("planned - from 1.5") << "planned-"
+                                            << "1.5"
+                                            << "1"
+                                            << ""
+                                            << "0.5"
+                                            << "0.5"
+                                            << ""
+                                            << "";
+        QTest::newRow("planned - from 0.5 stops at 0") << "planned-"
+                                                       << "0.5"
+                                                       << "1"
+                                                       << ""
+                                                       << ""
+                                                       << "0"
+                                                       << ""
+                                                       << "";
+        QTest::newRow("actual - from 1.5") << "actual-"
+                                           << ""
+                                           << "1.5"
+                                           << ""
+                                           << ""
+                                           << "0.5"
+                                           << ""
+                                           << "";
+        QTest::newRow("actual + from 0.1") << "actual+"
+                                           << ""
+                                           << "0.1"
+                                           << ""
+                                           << ""
+                                           << "1.1"
+                                           << ""
+                                           << "";
+        QTest::newRow("planned - not an integer") << "planned-"
+                                                  << "x"
+                                                  << "1"
+                                                  << ""
+                                                  << "x"
+                                                  << "1"
+                                                  << ""
+                                                  << "x";
+        QTest::newRow("actual + from 1.5") << "actual+"
+                                           << ""
+                                           << "1.5"
+                                           << ""
+                                           << ""
+                                           << "2.5"
+                                           << ""
+                                           << "";
+        QTest::newRow("actual not a number") << "actual+"
+                                             << ""
+                                             << "3人"
+                                             << ""
+                                             << ""
+                                             << "3人"
+                                             << ""
+                                             << "3人";
+        QTest::newRow("overtime not a number") << "overtime+"
+                                               << ""
+                                               << ""
+                                               << "abc"
+                                               << ""
+                                               << ""
+                                               << "abc"
+                                               << "abc";
+        QTest::newRow("overtime - not a number") << "overtime-"
+                                                 << ""
+                                                 << ""
+                                                 << "abc"
+                                                 << ""
+                                                 << ""
+                                                 << "abc"
+                                                 << "abc";
     }
     void plusAndMinus()
     {
@@ -410,10 +625,12 @@ private slots:
         const QStringList all{QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("P1"), QStringLiteral("L1"),
                               QStringLiteral("L2")};
         QTest::newRow("last exact match, in order, no dedup")
-            << 1 << QStringLiteral("掘削") << QStringList{QStringLiteral("L1"), QStringLiteral("L2"), QStringLiteral("L1")};
-        QTest::newRow("single match") << 1 << QStringLiteral("配管") << QStringList{QStringLiteral("P1"), QStringLiteral("S2")};
-        QTest::newRow("line 2 fills safety 2") << 2 << QStringLiteral("配管")
-                                                << QStringList{QStringLiteral("P1"), QStringLiteral("S2")};
+            << 1 << QStringLiteral("掘削")
+            << QStringList{QStringLiteral("L1"), QStringLiteral("L2"), QStringLiteral("L1")};
+        QTest::newRow("single match") << 1 << QStringLiteral("配管")
+                                      << QStringList{QStringLiteral("P1"), QStringLiteral("S2")};
+        QTest::newRow("line 2 fills safety 2")
+            << 2 << QStringLiteral("配管") << QStringList{QStringLiteral("P1"), QStringLiteral("S2")};
         QTest::newRow("no match: all, each once") << 1 << QStringLiteral("舗装") << all;
         QTest::newRow("near match is no match") << 1 << QStringLiteral("掘削 ") << all;
         QTest::newRow("empty text") << 1 << QString() << QStringList{};
@@ -494,7 +711,8 @@ private slots:
         setWorker(basic, 3, QStringLiteral("\u3000"), QStringLiteral("全角空白"), QStringLiteral("全角空白"));
         setWorker(basic, 5, QStringLiteral("B設備"), QStringLiteral("佐藤"), QStringLiteral("佐藤"));
         setWorker(basic, 6, QStringLiteral("A電気"), QStringLiteral("山本"), QStringLiteral("鈴木"));
-        setWorker(f.site.writable().loadedWorkers, 1, QStringLiteral("A電気"), QStringLiteral("中村"), QStringLiteral("小林"));
+        setWorker(f.site.writable().loadedWorkers, 1, QStringLiteral("A電気"), QStringLiteral("中村"),
+                  QStringLiteral("小林"));
         f.setLine(3, WorkField::Trade, QStringLiteral("Z工業"));
         f.setLine(3, WorkField::Responsible, QStringLiteral("甲"));
         f.open(3);
@@ -526,10 +744,13 @@ private slots:
         Fixture f;
         MasterListEditor lists(f.site, f.commands, f.dialogs);
         f.input.setMasterLists(&lists);
-        setWorker(f.site.writable().basicWorkers, 1, QStringLiteral("A電気"), QStringLiteral("田中"), QStringLiteral("鈴木"));
+        setWorker(f.site.writable().basicWorkers, 1, QStringLiteral("A電気"), QStringLiteral("田中"),
+                  QStringLiteral("鈴木"));
         lists.showLoadedWorkers();
-        setWorker(f.site.writable().loadedWorkers, 1, QStringLiteral("C塗装"), QStringLiteral("伊藤"), QStringLiteral("伊藤"));
-        setWorker(f.site.writable().loadedWorkers, 2, QStringLiteral("A電気"), QStringLiteral("中村"), QStringLiteral("小林"));
+        setWorker(f.site.writable().loadedWorkers, 1, QStringLiteral("C塗装"), QStringLiteral("伊藤"),
+                  QStringLiteral("伊藤"));
+        setWorker(f.site.writable().loadedWorkers, 2, QStringLiteral("A電気"), QStringLiteral("中村"),
+                  QStringLiteral("小林"));
         f.open(2);
         QCOMPARE(f.input.pickList(Box::Trade), (QStringList{QStringLiteral("C塗装"), QStringLiteral("A電気")}));
         QCOMPARE(f.input.pickList(Box::Responsible), QStringList{QStringLiteral("伊藤")});
@@ -542,7 +763,8 @@ private slots:
     void noWorkersKeepTheLinesTrade()
     {
         Fixture f;
-        setWorker(f.site.writable().loadedWorkers, 1, QStringLiteral("Z工業"), QStringLiteral("乙"), QStringLiteral("丙"));
+        setWorker(f.site.writable().loadedWorkers, 1, QStringLiteral("Z工業"), QStringLiteral("乙"),
+                  QStringLiteral("丙"));
         f.setLine(4, WorkField::Trade, QStringLiteral("Z工業"));
         f.open(4);
         QCOMPARE(f.input.pickList(Box::Trade), QStringList{});
@@ -688,11 +910,16 @@ private slots:
             int column;
             const char *text;
         } expected[] = {
-            {workRowColumn(3, WorkField::Trade), "A電気"},        {workRowColumn(3, WorkField::Responsible), "田中"},
-            {workRowColumn(3, WorkField::Confirmation), "鈴木"},  {workRowColumn(3, WorkField::Content1), "配線"},
-            {workRowColumn(3, WorkField::Safety2), "足元注意"},   {workRowColumn(3, WorkField::Planned), "12"},
-            {workRowColumn(3, WorkField::Actual), "2"},           {workRowColumn(3, WorkField::Inspection), "佐藤"},
-            {overtimeColumn(3), "1.5"},                           {kWeatherColumn, "曇り"},
+            {workRowColumn(3, WorkField::Trade), "A電気"},
+            {workRowColumn(3, WorkField::Responsible), "田中"},
+            {workRowColumn(3, WorkField::Confirmation), "鈴木"},
+            {workRowColumn(3, WorkField::Content1), "配線"},
+            {workRowColumn(3, WorkField::Safety2), "足元注意"},
+            {workRowColumn(3, WorkField::Planned), "12"},
+            {workRowColumn(3, WorkField::Actual), "2"},
+            {workRowColumn(3, WorkField::Inspection), "佐藤"},
+            {overtimeColumn(3), "1.5"},
+            {kWeatherColumn, "曇り"},
         };
         for (const auto &e : expected) {
             QCOMPARE(f.editor.field(e.column), QString::fromUtf8(e.text));

@@ -18,13 +18,14 @@ bool startReader(QProcess &process, const QStringList &unzipArguments, const QSt
     return process.waitForStarted();
 }
 
-} // namespace
+}  // namespace
 
 QByteArray packageMember(const QString &package, const QString &member)
 {
     QProcess unzip;
     if (!startReader(unzip, {QStringLiteral("-p"), package, member},
-                     QStringLiteral("import sys,zipfile;sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))"),
+                     QStringLiteral(
+                         "import sys,zipfile;sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))"),
                      {package, member}))
         return {};
     if (!unzip.waitForFinished(60000) || unzip.exitStatus() != QProcess::NormalExit || unzip.exitCode() != 0)
@@ -42,4 +43,4 @@ bool packageIsSound(const QString &package)
     return check.waitForFinished(60000) && check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0;
 }
 
-} // namespace nippo::test
+}  // namespace nippo::test

@@ -12,4 +12,4 @@ QByteArray packageMember(const QString &package, const QString &member);
 // Whether every member of the package unpacks with its checksum.
 bool packageIsSound(const QString &package);
 
-} // namespace nippo::test
+}  // namespace nippo::test

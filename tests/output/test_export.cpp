@@ -75,9 +75,9 @@ struct Fixture {
     int progressMaximum = -1;
     QList<int> positions;
     int progressEnds = 0;
-    QStringList proposed;   // "<path>|<filter>" of each save dialog
-    QStringList steps;      // "filled" (back to the sheet view) and "dialog", in order
-    QString answer;         // the save dialog's answer
+    QStringList proposed;  // "<path>|<filter>" of each save dialog
+    QStringList steps;  // "filled" (back to the sheet view) and "dialog", in order
+    QString answer;  // the save dialog's answer
 
     explicit Fixture(int sheets)
     {
@@ -130,7 +130,7 @@ QString packageFile(const QString &xlsx, const QString &member)
 
 using test::packageIsSound;
 
-} // namespace
+}  // namespace
 
 class ExportTests : public QObject
 {
@@ -194,8 +194,8 @@ private slots:
         const int def = int(VAlign::Default), top = int(VAlign::Top), bot = int(VAlign::Bottom);
         const auto row = [](const char *cell, const QString &text, const char *merge, double size, bool bold, int h,
                             int v, bool wrap, bool shrink, int color = 0) {
-            QTest::newRow(cell) << QString::fromLatin1(cell) << text << QString::fromLatin1(merge) << size << bold
-                                << h << v << wrap << shrink << color;
+            QTest::newRow(cell) << QString::fromLatin1(cell) << text << QString::fromLatin1(merge) << size << bold << h
+                                << v << wrap << shrink << color;
         };
         // header rows
         row("A1", "No.1", "A1:H1", 14, true, jus, bot, false, false);
@@ -551,7 +551,9 @@ private slots:
         f.answer = QString();
         const ExportRun::Result clamped = f.makeRun()->run(QStringLiteral("1"), QStringLiteral("99999999"), QString());
         QCOMPARE(clamped.outcome, ExportRun::Outcome::Cancelled);
-        QCOMPARE(f.dialogs.shown, QStringList{QStringLiteral("情報:No.1～2（指定 1～99999999） の作業指示書を対象にします（ない番号は除きました）。")});
+        QCOMPARE(f.dialogs.shown,
+                 QStringList{QStringLiteral(
+                     "情報:No.1～2（指定 1～99999999） の作業指示書を対象にします（ない番号は除きました）。")});
         QCOMPARE(f.progressMaximum, 2 * (2 - 1) + 10);
 
         Fixture g(2);
@@ -560,7 +562,9 @@ private slots:
         QCOMPARE(refused.outcome, ExportRun::Outcome::Failed);
         QCOMPARE(g.progressMaximum, -1);
         QVERIFY(g.proposed.isEmpty());
-        QCOMPARE(g.dialogs.shown, QStringList{QStringLiteral("警告:No.3～99999999 に作業指示書はありません（作業指示書は No.1～2 です）。")});
+        QCOMPARE(
+            g.dialogs.shown,
+            QStringList{QStringLiteral("警告:No.3～99999999 に作業指示書はありません（作業指示書は No.1～2 です）。")});
         QCOMPARE(g.progressEnds, 1);
     }
 
@@ -610,8 +614,7 @@ private slots:
         for (int block = 0; block < 3; ++block) {
             QCOMPARE(cellText(sheet, "A1", block), numbers[block]);
             const int no = numbers[block].mid(3).toInt();
-            QCOMPARE(cellText(sheet, "I4", block),
-                     exportDateText(QDate(2021, 6, 3).addDays(no)));
+            QCOMPARE(cellText(sheet, "I4", block), exportDateText(QDate(2021, 6, 3).addDays(no)));
         }
     }
 
@@ -623,8 +626,10 @@ private slots:
         forward.answer = backward.answer = QString();
         auto a = forward.makeRun();
         auto b = backward.makeRun();
-        QCOMPARE(a->run(QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("表示中の現場")).outcome, ExportRun::Outcome::Cancelled);
-        QCOMPARE(b->run(QStringLiteral("5"), QStringLiteral("3"), QStringLiteral("表示中の現場")).outcome, ExportRun::Outcome::Cancelled);
+        QCOMPARE(a->run(QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("表示中の現場")).outcome,
+                 ExportRun::Outcome::Cancelled);
+        QCOMPARE(b->run(QStringLiteral("5"), QStringLiteral("3"), QStringLiteral("表示中の現場")).outcome,
+                 ExportRun::Outcome::Cancelled);
         QCOMPARE(b->workbook().count(), a->workbook().count());
         QCOMPARE(cellText(b->workbook().sheet(0), "A1"), cellText(a->workbook().sheet(0), "A1"));
         QCOMPARE(backward.proposed, forward.proposed);
@@ -658,11 +663,26 @@ private slots:
         QTest::addColumn<QString>("last");
         QTest::addColumn<QString>("workDateOfLast");
         QTest::addColumn<QString>("name");
-        QTest::newRow("one sheet") << "2" << "2" << "" << "/sites/作業指示書【20210605】";
-        QTest::newRow("several days") << "1" << "3" << "" << "/sites/作業指示書【20210604～20210606】";
-        QTest::newRow("same work date") << "1" << "3" << "2021/06/04" << "/sites/作業指示書【20210604】";
-        QTest::newRow("blank first is 1") << "" << "2" << "" << "/sites/作業指示書【20210604～20210605】";
-        QTest::newRow("blank last is 1") << "3" << " " << "" << "/sites/作業指示書【20210604～20210606】";
+        QTest::newRow("one sheet") << "2"
+                                   << "2"
+                                   << ""
+                                   << "/sites/作業指示書【20210605】";
+        QTest::newRow("several days") << "1"
+                                      << "3"
+                                      << ""
+                                      << "/sites/作業指示書【20210604～20210606】";
+        QTest::newRow("same work date") << "1"
+                                        << "3"
+                                        << "2021/06/04"
+                                        << "/sites/作業指示書【20210604】";
+        QTest::newRow("blank first is 1") << ""
+                                          << "2"
+                                          << ""
+                                          << "/sites/作業指示書【20210604～20210605】";
+        QTest::newRow("blank last is 1") << "3"
+                                         << " "
+                                         << ""
+                                         << "/sites/作業指示書【20210604～20210606】";
     }
     void defaultFileName()
     {
@@ -723,7 +743,8 @@ private slots:
         QCOMPARE(result.outcome, ExportRun::Outcome::Failed);
         QCOMPARE(f.dialogs.shown.size(), 1);
         QVERIFY(f.dialogs.shown.first().startsWith(QStringLiteral("警告:")));
-        QVERIFY2(f.dialogs.shown.first().contains(QDir::toNativeSeparators(f.answer)), qPrintable(f.dialogs.shown.first()));
+        QVERIFY2(f.dialogs.shown.first().contains(QDir::toNativeSeparators(f.answer)),
+                 qPrintable(f.dialogs.shown.first()));
         QCOMPARE(f.progressEnds, 1);
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("taken.xlsx")});
@@ -790,25 +811,28 @@ private slots:
         for (const auto &m : column.globalMatch(sheetXml))
             widths[m.captured(1).toInt()] = m.captured(2).toDouble();
         QCOMPARE(widths.size(), 23);
-        QVERIFY(qAbs(widths[9] - 39.71) < 0.01);   // I: 39 characters
-        QVERIFY2(qAbs(widths[10] - 5.29) < 0.01, qPrintable(QString::number(widths[10])));   // J: 4.5, whole pixels
+        QVERIFY(qAbs(widths[9] - 39.71) < 0.01);  // I: 39 characters
+        QVERIFY2(qAbs(widths[10] - 5.29) < 0.01, qPrintable(QString::number(widths[10])));  // J: 4.5, whole pixels
         QVERIFY(qAbs(widths[23] - 15.71) < 0.01);  // W: 15
 
-        for (const auto &[row, height] : {std::pair{1, "66"}, {6, "8"}, {12, "15.75"}, {14, "19"}, {43, "66"},
-                                          {200, "21"}}) {
-            const QRegularExpression pattern(QStringLiteral("<row r=\"%1\"[^>]* ht=\"%2\" customHeight=\"1\"")
-                                                 .arg(row)
-                                                 .arg(QLatin1String(height)));
+        for (const auto &[row, height] :
+             {std::pair{1, "66"}, {6, "8"}, {12, "15.75"}, {14, "19"}, {43, "66"}, {200, "21"}}) {
+            const QRegularExpression pattern(
+                QStringLiteral("<row r=\"%1\"[^>]* ht=\"%2\" customHeight=\"1\"").arg(row).arg(QLatin1String(height)));
             QVERIFY2(pattern.match(sheetXml).hasMatch(), qPrintable(QString::number(row)));
         }
         QVERIFY(QRegularExpression(QStringLiteral("<c r=\"J14\" s=\"\\d+\"><v>4</v></c>")).match(sheetXml).hasMatch());
-        QVERIFY(QRegularExpression(QStringLiteral("<c r=\"V20\" s=\"\\d+\"><v>250.5</v></c>")).match(sheetXml).hasMatch());
+        QVERIFY(
+            QRegularExpression(QStringLiteral("<c r=\"V20\" s=\"\\d+\"><v>250.5</v></c>")).match(sheetXml).hasMatch());
         QVERIFY(QRegularExpression(QStringLiteral("<c r=\"A1\" s=\"\\d+\" t=\"s\">")).match(sheetXml).hasMatch());
         QVERIFY(sheetXml.contains(QStringLiteral("<printOptions horizontalCentered=\"1\"/>")));
         QVERIFY(QRegularExpression(QStringLiteral("<pageSetup paperSize=\"9\" scale=\"75\" orientation=\"landscape\""))
-                    .match(sheetXml).hasMatch());
+                    .match(sheetXml)
+                    .hasMatch());
         QVERIFY(!sheetXml.contains(QStringLiteral("fitToPage")));
-        QVERIFY(QRegularExpression(QStringLiteral("<pageMargins left=\"0\" right=\"0\" top=\"0.0208")).match(sheetXml).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("<pageMargins left=\"0\" right=\"0\" top=\"0.0208"))
+                    .match(sheetXml)
+                    .hasMatch());
 
         const QString styles = packageFile(result.path, QStringLiteral("xl/styles.xml"));
         QVERIFY(styles.contains(QStringLiteral("<name val=\"ＭＳ Ｐ明朝\"/>")));
@@ -818,7 +842,8 @@ private slots:
 
         const QString drawing = packageFile(result.path, QStringLiteral("xl/drawings/drawing1.xml"));
         QCOMPARE(drawing.count(QStringLiteral("<xdr:pic>")), 3);
-        QVERIFY(drawing.contains(QStringLiteral("<xdr:from><xdr:col>12</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>45</xdr:row>")));
+        QVERIFY(drawing.contains(
+            QStringLiteral("<xdr:from><xdr:col>12</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>45</xdr:row>")));
     }
 
     // libxlsxwriter counts merges in 16 bits; from 340 blocks on the count
@@ -850,7 +875,8 @@ private slots:
         QCOMPARE(sheetXml.count(QStringLiteral("<mergeCells count=")), 1);
         QVERIFY(sheetXml.contains(QStringLiteral("<mergeCells count=\"%1\">").arg(merges)));
         QVERIFY(sheetXml.endsWith(QStringLiteral("</worksheet>")));
-        const QString lastBlockMerge = QStringLiteral("<mergeCell ref=\"%1\"/>").arg(cellOf("D14:H14", blocks - 1).toString());
+        const QString lastBlockMerge =
+            QStringLiteral("<mergeCell ref=\"%1\"/>").arg(cellOf("D14:H14", blocks - 1).toString());
         QVERIFY(sheetXml.contains(lastBlockMerge));
         // No temporary file is left beside the workbook.
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -872,8 +898,10 @@ private slots:
         QCOMPARE(result.outcome, ExportRun::Outcome::Saved);
         QCOMPARE(f.dialogs.shown.size(), 1);
         const QString warning = f.dialogs.shown.first();
-        QVERIFY2(warning.startsWith(QStringLiteral("警告:32,767 文字を超える欄は、先頭の 32,767 文字だけを書き込みました：No.2（2021/06/05）のセル ")),
-                 qPrintable(warning));
+        QVERIFY2(
+            warning.startsWith(QStringLiteral(
+                "警告:32,767 文字を超える欄は、先頭の 32,767 文字だけを書き込みました：No.2（2021/06/05）のセル ")),
+            qPrintable(warning));
         const QString strings = packageFile(result.path, QStringLiteral("xl/sharedStrings.xml"));
         QVERIFY(strings.contains(longText.left(32767) + QLatin1String("</t>")));
         QVERIFY(!strings.contains(longText));
@@ -889,13 +917,20 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("plain") << "配線_x" << "配線_x";
-        QTest::newRow("escape") << "_x0041_" << "_x005F_x0041_";
-        QTest::newRow("lower case") << "a_x00e9_b" << "a_x005F_x00e9_b";
-        QTest::newRow("two") << "_x0041__x0042_" << "_x005F_x0041__x005F_x0042_";
-        QTest::newRow("not four digits") << "_x041_" << "_x041_";
-        QTest::newRow("not hex") << "_x00G1_" << "_x00G1_";
-        QTest::newRow("upper X is no escape") << "_X0041_" << "_X0041_";
+        QTest::newRow("plain") << "配線_x"
+                               << "配線_x";
+        QTest::newRow("escape") << "_x0041_"
+                                << "_x005F_x0041_";
+        QTest::newRow("lower case") << "a_x00e9_b"
+                                    << "a_x005F_x00e9_b";
+        QTest::newRow("two") << "_x0041__x0042_"
+                             << "_x005F_x0041__x005F_x0042_";
+        QTest::newRow("not four digits") << "_x041_"
+                                         << "_x041_";
+        QTest::newRow("not hex") << "_x00G1_"
+                                 << "_x00G1_";
+        QTest::newRow("upper X is no escape") << "_X0041_"
+                                              << "_X0041_";
     }
     void escapeLikeTextReadsAsTyped()
     {

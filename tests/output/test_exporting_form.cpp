@@ -97,7 +97,7 @@ struct Watcher {
     }
 };
 
-} // namespace
+}  // namespace
 
 class ExportingForm : public QObject
 {
@@ -124,7 +124,8 @@ private slots:
         QVERIFY(watcher.ticks > 0);
         // No warning; at most the note of where the file went when no program opens it.
         for (const QString &shown : std::as_const(w.dialogs.shown))
-            QVERIFY2(shown.startsWith(QStringLiteral("情報:")) && shown.contains(QStringLiteral("保存しました")), qPrintable(shown));
+            QVERIFY2(shown.startsWith(QStringLiteral("情報:")) && shown.contains(QStringLiteral("保存しました")),
+                     qPrintable(shown));
         QVERIFY(!w.bar->isVisible());
         QCOMPARE(w.viewState.view(), ViewState::View::Sheet);
     }

@@ -74,7 +74,7 @@ void expectTotalsAddUp(const std::array<Column, 3> &columns)
         QCOMPARE(numberText(c.lines), numberText(c.total));
 }
 
-} // namespace
+}  // namespace
 
 // Sites of more trades than the fixed table has slots: every printed and
 // exported table adds up to its 合 計.
@@ -99,7 +99,8 @@ private slots:
         std::array<Column, 3> columns;
         for (int f = 0; f < 3; ++f) {
             for (int slot = 0; slot < 17; ++slot)
-                columns[f].lines = addAsText(columns[f].lines, readNumber(list.cell(row, totalsColumn(4 * (slot / 9) + 1 + f, slot % 9))));
+                columns[f].lines = addAsText(
+                    columns[f].lines, readNumber(list.cell(row, totalsColumn(4 * (slot / 9) + 1 + f, slot % 9))));
             columns[f].total = readNumber(list.cell(row, totalsColumn(5 + f, 8)));
         }
         expectTotalsAddUp(columns);

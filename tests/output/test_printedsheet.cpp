@@ -68,10 +68,10 @@ std::unique_ptr<Site> fixtureSite()
         set(overtimeColumn(k), QString::fromUtf8(l.overtime));
         set(workRowColumn(k, WorkField::Inspection), QString::fromUtf8(l.inspection));
     }
-    set(workRowColumn(1, WorkField::Content1), fullWidth(21));                         // 42 bytes
-    set(workRowColumn(1, WorkField::Content2), fullWidth(21) + QStringLiteral("a"));   // 43
-    set(workRowColumn(1, WorkField::Safety1), fullWidth(23) + QStringLiteral("a"));    // 47
-    set(workRowColumn(1, WorkField::Safety2), fullWidth(23));                          // 46
+    set(workRowColumn(1, WorkField::Content1), fullWidth(21));  // 42 bytes
+    set(workRowColumn(1, WorkField::Content2), fullWidth(21) + QStringLiteral("a"));  // 43
+    set(workRowColumn(1, WorkField::Safety1), fullWidth(23) + QStringLiteral("a"));  // 47
+    set(workRowColumn(1, WorkField::Safety2), fullWidth(23));  // 46
     set(workRowColumn(2, WorkField::Content1), QStringLiteral("1階 幹線ケーブル敷設"));
 
     set(totalsColumn(0, 0), QStringLiteral("電気"));
@@ -133,12 +133,43 @@ int countOf(const QList<DrawCall> &calls, DrawCall::Kind kind)
 const QStringList &fixedCaptions()
 {
     static const QStringList captions = {
-        "指示日:", "作業日:", "天　候", "現場代理人", "主任技術者", "現　場　担　当　者", "安全衛生監理",
-        "重　点　対　策", "現場名  :  ", "稼　　動　　人　　員", "職種(社名)", "本日", "内残業分", "累計",
-        "職種(社名)", "本日", "内残業分", "累計", "職種(社名)", "作　業", "責任者", "確　認", "(サイン)",
-        "作　　　業　　　内　　　容", "安全衛生指示事項", "予定", "人員", "実施", "人員", "内残", "業分", "点検",
-        "(朱書)", "安全衛生責任者の", "巡 　 査  　記  　録",
-        "記事（　   　         　　    　　　　　　）及び安全指示書貼付欄", "作業所外部パトロール",
+        "指示日:",
+        "作業日:",
+        "天　候",
+        "現場代理人",
+        "主任技術者",
+        "現　場　担　当　者",
+        "安全衛生監理",
+        "重　点　対　策",
+        "現場名  :  ",
+        "稼　　動　　人　　員",
+        "職種(社名)",
+        "本日",
+        "内残業分",
+        "累計",
+        "職種(社名)",
+        "本日",
+        "内残業分",
+        "累計",
+        "職種(社名)",
+        "作　業",
+        "責任者",
+        "確　認",
+        "(サイン)",
+        "作　　　業　　　内　　　容",
+        "安全衛生指示事項",
+        "予定",
+        "人員",
+        "実施",
+        "人員",
+        "内残",
+        "業分",
+        "点検",
+        "(朱書)",
+        "安全衛生責任者の",
+        "巡 　 査  　記  　録",
+        "記事（　   　         　　    　　　　　　）及び安全指示書貼付欄",
+        "作業所外部パトロール",
         "作業事項補足等",
     };
     return captions;
@@ -187,8 +218,10 @@ QList<DrawCall> ruledLines(const QList<DrawCall> &calls)
         if (call.kind == DrawCall::Line) {
             lines.append(call);
         } else if (call.kind == DrawCall::Rect) {
-            const QList<QLine> sides = {{call.x, call.y, call.x2, call.y}, {call.x2, call.y, call.x2, call.y2},
-                                        {call.x, call.y2, call.x2, call.y2}, {call.x, call.y, call.x, call.y2}};
+            const QList<QLine> sides = {{call.x, call.y, call.x2, call.y},
+                                        {call.x2, call.y, call.x2, call.y2},
+                                        {call.x, call.y2, call.x2, call.y2},
+                                        {call.x, call.y, call.x, call.y2}};
             for (const QLine &side : sides) {
                 DrawCall edge = call;
                 edge.kind = DrawCall::Line;
@@ -215,9 +248,15 @@ QStringList textsOutOfTheirBoxes(const RecordingCanvas &canvas)
         if (fixedCaptions().contains(text.text))
             continue;
         const QRect box = canvas.textBox(text);
-        const bool crossing = std::any_of(lines.begin(), lines.end(), [&](const DrawCall &l) { return crosses(l, box); });
+        const bool crossing =
+            std::any_of(lines.begin(), lines.end(), [&](const DrawCall &l) { return crosses(l, box); });
         if (crossing || !page.contains(box))
-            wrong << QStringLiteral("%1 @ %2,%3 %4×%5").arg(text.text).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+            wrong << QStringLiteral("%1 @ %2,%3 %4×%5")
+                         .arg(text.text)
+                         .arg(box.x())
+                         .arg(box.y())
+                         .arg(box.width())
+                         .arg(box.height());
     }
     return wrong;
 }
@@ -225,7 +264,7 @@ QStringList textsOutOfTheirBoxes(const RecordingCanvas &canvas)
 // The agent's box between the line centres.
 const QRect kAgentBox(QPoint(4628, 500), QPoint(4989, 779));
 
-} // namespace
+}  // namespace
 
 class TestPrintedSheet : public QObject
 {
@@ -259,7 +298,8 @@ private slots:
         QTest::newRow("focus line 2") << "整理整頓" << 970 << 952 << 9 << black;
         QTest::newRow("site name") << "現場名  :  〇〇ビル新築工事" << 2410 << 900 << 9 << black;
         QTest::newRow("instruction date") << "令和 3 年  6 月  4 日      (  金曜日  ) " << 2530 << 459 << 8 << black;
-        QTest::newRow("work date, first year") << "令和 元 年  5 月  1 日      (  水曜日  ) " << 2530 << 648 << 8 << black;
+        QTest::newRow("work date, first year")
+            << "令和 元 年  5 月  1 日      (  水曜日  ) " << 2530 << 648 << 8 << black;
         QTest::newRow("site agent") << "山田太郎" << 4670 << 600 << 8 << black;
         QTest::newRow("chief engineer, 5091.5") << "佐藤" << 5092 << 600 << 8 << black;
         QTest::newRow("staff 1") << "鈴木一" << 5423 << 600 << 8 << black;
@@ -267,8 +307,8 @@ private slots:
         QTest::newRow("staff 3") << "田中" << 6176 << 600 << 8 << black;
         QTest::newRow("staff 4, 6537.5") << "伊藤" << 6538 << 600 << 8 << black;
         QTest::newRow("caption 巡査記録") << "巡 　 査  　記  　録" << 4783 << 2356 << 8 << black;
-        QTest::newRow("caption 記事")
-            << "記事（　   　         　　    　　　　　　）及び安全指示書貼付欄" << 4780 << 2668 << 8 << black;
+        QTest::newRow("caption 記事") << "記事（　   　         　　    　　　　　　）及び安全指示書貼付欄" << 4780
+                                      << 2668 << 8 << black;
         QTest::newRow("caption (朱書)") << "(朱書)" << 4433 << 1210 << 8 << black;
 
         // Work lines at 1400 + (k - 1) · 234.
@@ -353,7 +393,8 @@ private slots:
         QVERIFY2(fitted > 14 * 10, qPrintable(QString::number(fitted)));
         QVERIFY(cut > 0);
         // None is left off.
-        for (const QString &text : {QStringLiteral("山田太郎左衛門"), QStringLiteral("晴れのち曇り時々雨"), fullWidth(60)})
+        for (const QString &text :
+             {QStringLiteral("山田太郎左衛門"), QStringLiteral("晴れのち曇り時々雨"), fullWidth(60)})
             QVERIFY2(!textsOf(canvas.calls, text).isEmpty(), qPrintable(text));
     }
 
@@ -363,7 +404,8 @@ private slots:
         auto site = fixtureSite();
         RecordingCanvas canvas(kWidth, kHeight);
         drawPrintedSheet(canvas, *site, 1);
-        const QStringList touching = {QStringLiteral("佐藤一郎"), QStringLiteral("1,234"), QStringLiteral("鈴木設備工業")};
+        const QStringList touching = {QStringLiteral("佐藤一郎"), QStringLiteral("1,234"),
+                                      QStringLiteral("鈴木設備工業")};
         for (const DrawCall &text : canvas.texts()) {
             if (touching.contains(text.text))
                 continue;
@@ -538,7 +580,8 @@ private slots:
         {
             SiteRows list(*site);
             for (int k = 1; k <= kWorkRowCount; ++k) {
-                for (int column : {workRowColumn(k, WorkField::Planned), workRowColumn(k, WorkField::Actual), overtimeColumn(k)})
+                for (int column :
+                     {workRowColumn(k, WorkField::Planned), workRowColumn(k, WorkField::Actual), overtimeColumn(k)})
                     list->setCell(1, column, value);
             }
             for (int c : {1, 2, 3, 5, 6, 7}) {
@@ -562,8 +605,13 @@ private slots:
             const double right = call.x + textWidthAt(shown, CanvasFont{kFace, call.size}, 600);
             for (double rule : rules) {
                 const bool crosses = left < rule + 3 && right > rule - 3;
-                QVERIFY2(!crosses, qPrintable(QStringLiteral("%1 at size %2 from %3 to %4 crosses the rule at %5")
-                                                  .arg(shown).arg(call.size).arg(left).arg(right).arg(rule)));
+                QVERIFY2(!crosses,
+                         qPrintable(QStringLiteral("%1 at size %2 from %3 to %4 crosses the rule at %5")
+                                        .arg(shown)
+                                        .arg(call.size)
+                                        .arg(left)
+                                        .arg(right)
+                                        .arg(rule)));
             }
             QVERIFY(call.size >= 4);
         }
@@ -633,9 +681,10 @@ private slots:
             if (call.kind != DrawCall::Text || hidden.contains(call.text))
                 continue;
             const QList<DrawCall> again = textsOf(calls, call.text);
-            QVERIFY2(std::any_of(again.begin(), again.end(),
-                                 [&](const DrawCall &c) { return c.x == call.x && c.y == call.y && c.size == call.size; }),
-                     qPrintable(call.text));
+            QVERIFY2(
+                std::any_of(again.begin(), again.end(),
+                            [&](const DrawCall &c) { return c.x == call.x && c.y == call.y && c.size == call.size; }),
+                qPrintable(call.text));
             ++kept;
         }
         QVERIFY(kept > 50);
@@ -694,9 +743,8 @@ private slots:
         QFETCH(int, pen);
         auto site = fixtureSite();
         const QList<DrawCall> calls = draw(*site);
-        const auto match = std::find_if(calls.begin(), calls.end(), [&](const DrawCall &c) {
-            return c.kind == kind && c.rect() == corners;
-        });
+        const auto match = std::find_if(calls.begin(), calls.end(),
+                                        [&](const DrawCall &c) { return c.kind == kind && c.rect() == corners; });
         QVERIFY(match != calls.end());
         QCOMPARE(match->penWidth, pen);
         QCOMPARE(match->color, QColor(Qt::black));
@@ -745,22 +793,29 @@ private slots:
         QTest::addColumn<QList<QPoint>>("points");
 
         // V = 16: r = 54 - 14 = 40; spacing 22.
-        QTest::newRow("2 bytes") << "山" << "16" << 10 << QStringList{"山"} << QList<QPoint>{{4770, 601}};
-        QTest::newRow("4 bytes") << "山田" << "16" << 10 << QStringList{"山", "田"}
-                                 << QList<QPoint>{{4770, 513}, {4770, 697}};
+        QTest::newRow("2 bytes") << "山"
+                                 << "16" << 10 << QStringList{"山"} << QList<QPoint>{{4770, 601}};
+        QTest::newRow("4 bytes") << "山田"
+                                 << "16" << 10 << QStringList{"山", "田"} << QList<QPoint>{{4770, 513}, {4770, 697}};
         // V = 14: r = 47 - 16 = 31.
-        QTest::newRow("4 bytes, size 14") << "山田" << "14" << 8 << QStringList{"山", "田"}
-                                          << QList<QPoint>{{4779, 522}, {4779, 706}};
-        QTest::newRow("6 bytes") << "山田太" << "16" << 12 << QStringList{"山", "田", "太"}
+        QTest::newRow("4 bytes, size 14")
+            << "山田"
+            << "14" << 8 << QStringList{"山", "田"} << QList<QPoint>{{4779, 522}, {4779, 706}};
+        QTest::newRow("6 bytes") << "山田太"
+                                 << "16" << 12 << QStringList{"山", "田", "太"}
                                  << QList<QPoint>{{4757, 494}, {4757, 594}, {4757, 694}};
         // V = 12: r = round(40.5) - 18 = 22, the half going to 40.
-        QTest::newRow("6 bytes, size 12") << "山田太" << "12" << 8 << QStringList{"山", "田", "太"}
-                                          << QList<QPoint>{{4775, 512}, {4775, 612}, {4775, 712}};
+        QTest::newRow("6 bytes, size 12")
+            << "山田太"
+            << "12" << 8 << QStringList{"山", "田", "太"} << QList<QPoint>{{4775, 512}, {4775, 612}, {4775, 712}};
         // V = 10 is raised to 12 after the font size was taken.
-        QTest::newRow("6 bytes, size 10") << "山田太" << "10" << 6 << QStringList{"山", "田", "太"}
-                                          << QList<QPoint>{{4775, 512}, {4775, 612}, {4775, 712}};
-        QTest::newRow("odd bytes: circle only") << "山a" << "16" << 0 << QStringList{} << QList<QPoint>{};
-        QTest::newRow("8 bytes: circle only") << "山田太郎" << "16" << 0 << QStringList{} << QList<QPoint>{};
+        QTest::newRow("6 bytes, size 10")
+            << "山田太"
+            << "10" << 6 << QStringList{"山", "田", "太"} << QList<QPoint>{{4775, 512}, {4775, 612}, {4775, 712}};
+        QTest::newRow("odd bytes: circle only") << "山a"
+                                                << "16" << 0 << QStringList{} << QList<QPoint>{};
+        QTest::newRow("8 bytes: circle only") << "山田太郎"
+                                              << "16" << 0 << QStringList{} << QList<QPoint>{};
     }
 
     void directSeal()
@@ -784,8 +839,8 @@ private slots:
             QCOMPARE(seal[i].color, QColor(0xFF, 0, 0));
         }
         // A = 100, F = 8.
-        const auto ellipse = std::find_if(calls.begin(), calls.end(),
-                                          [](const DrawCall &c) { return c.kind == DrawCall::Ellipse; });
+        const auto ellipse =
+            std::find_if(calls.begin(), calls.end(), [](const DrawCall &c) { return c.kind == DrawCall::Ellipse; });
         QVERIFY(ellipse != calls.end());
         QCOMPARE(ellipse->rect(), QRect(QPoint(4718, 545), QPoint(4902, 745)));
         QCOMPARE(ellipse->penWidth, 10);
@@ -806,10 +861,14 @@ private slots:
         QTest::addColumn<bool>("whole");
         const SealSettings defaults;
         QTest::newRow("default settings") << defaults.circleSize << defaults.circleWidth << false << true;
-        QTest::newRow("25, narrower by 8") << "25" << "2" << false << true;
-        QTest::newRow("stored 200") << "200" << "0" << false << false;
-        QTest::newRow("wider by 240") << "20" << "-30" << false << false;
-        QTest::newRow("image of 200") << "200" << "0" << true << true;
+        QTest::newRow("25, narrower by 8") << "25"
+                                           << "2" << false << true;
+        QTest::newRow("stored 200") << "200"
+                                    << "0" << false << false;
+        QTest::newRow("wider by 240") << "20"
+                                      << "-30" << false << false;
+        QTest::newRow("image of 200") << "200"
+                                      << "0" << true << true;
     }
 
     void sealStaysInTheAgentBox()
@@ -925,8 +984,8 @@ private slots:
         QVERIFY(sealTexts(calls).isEmpty());
         QCOMPARE(countOf(calls, DrawCall::Ellipse), 0);
         QCOMPARE(countOf(calls, DrawCall::Image), 1);
-        const auto image = std::find_if(calls.begin(), calls.end(),
-                                        [](const DrawCall &c) { return c.kind == DrawCall::Image; });
+        const auto image =
+            std::find_if(calls.begin(), calls.end(), [](const DrawCall &c) { return c.kind == DrawCall::Image; });
         QCOMPARE(image->rect(), QRect(QPoint(4710, 540), QPoint(4910, 740)));
         QCOMPARE(image->image, SealMaker::drawPreview(printed));
         QVERIFY(textsOf(calls, QStringLiteral("山田太郎")).isEmpty());

@@ -35,8 +35,7 @@ QAction *previewAction(QWidget *preview, const char *sourceText)
     return nullptr;
 }
 
-template<typename Dialog>
-void whenDialogShows(std::function<void(Dialog *)> action)
+template<typename Dialog> void whenDialogShows(std::function<void(Dialog *)> action)
 {
     whenReady([]() -> QWidget * { return qobject_cast<Dialog *>(QApplication::activeModalWidget()); },
               [action](QWidget *widget) { action(static_cast<Dialog *>(widget)); });
@@ -55,7 +54,7 @@ QString orientationName(QPageLayout::Orientation orientation)
     return orientation == QPageLayout::Landscape ? QStringLiteral("landscape") : QStringLiteral("portrait");
 }
 
-} // namespace
+}  // namespace
 
 class PrintingForm : public QObject
 {
@@ -112,9 +111,9 @@ private slots:
         printing.preview();
 
         QCOMPARE(log.hiddenActions, (QStringList{"Portrait", "Landscape", "Page setup"}));
-        QCOMPARE(log.turns, (QStringList{"open:landscape:landscape:1", "portrait:landscape:landscape:1",
-                                         "page setup:landscape:landscape:1",
-                                         "printer turned:landscape:landscape:1"}));
+        QCOMPARE(log.turns,
+                 (QStringList{"open:landscape:landscape:1", "portrait:landscape:landscape:1",
+                              "page setup:landscape:landscape:1", "printer turned:landscape:landscape:1"}));
         QCOMPARE(log.printDialogName, QStringLiteral("PrintDialog1"));
         const QString proposed = dir.filePath(QStringLiteral("002_作業指示書【20210802】.pdf"));
         QCOMPARE(log.proposedFile, proposed);

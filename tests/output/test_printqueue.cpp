@@ -90,12 +90,12 @@ QString nextDelivery(const QString &folder, const QHash<QString, QDateTime> &bef
 // Renders the pages of a PDF file as the reader sees them (rotation applied).
 QList<QImage> renderedPages(const QString &pdf, const QString &prefix)
 {
-    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"),
-                                                   QString::number(kCheckDpi), pdf, prefix});
+    QProcess::execute(QStringLiteral("pdftoppm"),
+                      {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(kCheckDpi), pdf, prefix});
     QList<QImage> pages;
     const QFileInfo base(prefix);
-    for (const QString &name : QDir(base.absolutePath()).entryList({base.fileName() + QStringLiteral("-*.png")},
-                                                                   QDir::Files, QDir::Name))
+    for (const QString &name :
+         QDir(base.absolutePath()).entryList({base.fileName() + QStringLiteral("-*.png")}, QDir::Files, QDir::Name))
         pages.append(QImage(QDir(base.absolutePath()).filePath(name)));
     return pages;
 }
@@ -197,7 +197,7 @@ struct Job {
     int pages;
 };
 
-} // namespace
+}  // namespace
 
 class PrintQueue : public QObject
 {
@@ -225,19 +225,23 @@ private slots:
             f.editor.setField(kWorkDateColumn, QStringLiteral("2021/08/02"));
             f.commands.viewState().setRangeFirst(QStringLiteral("1"));
             f.commands.viewState().setRangeLast(QStringLiteral("3"));
-            f.commands.viewState().setView(name == QStringLiteral("連続印刷") ? ViewState::View::List : ViewState::View::Sheet);
+            f.commands.viewState().setView(name == QStringLiteral("連続印刷") ? ViewState::View::List
+                                                                              : ViewState::View::Sheet);
             printOnQueue(queue);
             if (name == QStringLiteral("preview")) {
-                whenReady([]() -> QWidget * { return qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget()); },
-                          [](QWidget *preview) {
-                              const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
-                              for (QAction *action : preview->findChildren<QAction *>()) {
-                                  if (action->text() == print) {
-                                      action->trigger();
-                                      return;
-                                  }
-                              }
-                          });
+                whenReady(
+                    []() -> QWidget * {
+                        return qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+                    },
+                    [](QWidget *preview) {
+                        const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+                        for (QAction *action : preview->findChildren<QAction *>()) {
+                            if (action->text() == print) {
+                                action->trigger();
+                                return;
+                            }
+                        }
+                    });
                 printing.preview();
             } else {
                 printing.print();
@@ -247,7 +251,8 @@ private slots:
             QCOMPARE(f.dialogs.shown.size(), 1);
             QVERIFY2(f.dialogs.shown.first().startsWith(QStringLiteral("警告:No."))
                          && f.dialogs.shown.first().contains(QStringLiteral("No.2"))
-                         && f.dialogs.shown.first().endsWith(QStringLiteral(" の文字が欄に入りきらないため、6 ポイントで欄の中だけを印刷しました。")),
+                         && f.dialogs.shown.first().endsWith(
+                             QStringLiteral(" の文字が欄に入りきらないため、6 ポイントで欄の中だけを印刷しました。")),
                      qPrintable(f.dialogs.shown.first()));
             f.dialogs.shown.clear();
 
@@ -291,9 +296,12 @@ private slots:
         printOnQueue(queue);
         printing.print();
         QCOMPARE(f.dialogs.shown.size(), 1);
-        QVERIFY2(f.dialogs.shown.first().startsWith(
-                     QStringLiteral("警告:印刷を始められませんでした（プリンタ「%1」）。プリンタのキューがジョブを受け付けていません。").arg(queue)),
-                 qPrintable(f.dialogs.shown.first()));
+        QVERIFY2(
+            f.dialogs.shown.first().startsWith(
+                QStringLiteral(
+                    "警告:印刷を始められませんでした（プリンタ「%1」）。プリンタのキューがジョブを受け付けていません。")
+                    .arg(queue)),
+            qPrintable(f.dialogs.shown.first()));
         QThread::sleep(3);
         QCOMPARE(pdfsIn(delivered), before);
     }

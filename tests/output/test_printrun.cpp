@@ -91,7 +91,7 @@ std::unique_ptr<Site> sixSheets()
     return site;
 }
 
-} // namespace
+}  // namespace
 
 class TestPrintRun : public QObject
 {
@@ -107,15 +107,19 @@ private slots:
         QTest::addColumn<QStringList>("log");
 
         QTest::newRow("list 3-5, oldest at bottom")
-            << true << "3" << "5" << true
+            << true << "3"
+            << "5" << true
             << QStringList{"begin:作業指示書【20210803～20210805】", "No.5", "page", "No.4", "page", "No.3", "end"};
         QTest::newRow("list 3-5, oldest on top")
-            << true << "3" << "5" << false
+            << true << "3"
+            << "5" << false
             << QStringList{"begin:作業指示書【20210803～20210805】", "No.3", "page", "No.4", "page", "No.5", "end"};
-        QTest::newRow("list, one sheet") << true << "6" << "6" << true
+        QTest::newRow("list, one sheet") << true << "6"
+                                         << "6" << true
                                          << QStringList{"begin:作業指示書【20210806～20210806】", "No.6", "end"};
-        QTest::newRow("sheet view, No. 5") << false << "5" << "5" << true
-                                           << QStringList{"begin:005_作業指示書【20210805】", "No.5", "end"};
+        QTest::newRow("sheet view, No. 5")
+            << false << "5"
+            << "5" << true << QStringList{"begin:005_作業指示書【20210805】", "No.5", "end"};
     }
 
     void pageOrderAndTitle()
@@ -130,8 +134,9 @@ private slots:
         site->writable().printOptions.oldestAtBottom = oldestAtBottom;
         test::FakeDialogs dialogs;
         RecordingDevice device(dialogs);
-        const PrintRequest request = listView ? PrintRequest::list(first, last)
-                                              : PrintRequest::sheet(first, site->records.cell(first.toInt(), kWorkDateColumn));
+        const PrintRequest request = listView
+            ? PrintRequest::list(first, last)
+            : PrintRequest::sheet(first, site->records.cell(first.toInt(), kWorkDateColumn));
         QCOMPARE(runPrint(*site, request, dialogs, device), PrintOutcome::Printed);
         QCOMPARE(device.log, log);
         QVERIFY(dialogs.shown.isEmpty());
@@ -141,9 +146,12 @@ private slots:
     {
         QTest::addColumn<QString>("no");
         QTest::addColumn<QString>("title");
-        QTest::newRow("7") << "7" << "007_作業指示書【20210806】";
-        QTest::newRow("42") << "42" << "042_作業指示書【20210806】";
-        QTest::newRow("123") << "123" << "123_作業指示書【20210806】";
+        QTest::newRow("7") << "7"
+                           << "007_作業指示書【20210806】";
+        QTest::newRow("42") << "42"
+                            << "042_作業指示書【20210806】";
+        QTest::newRow("123") << "123"
+                             << "123_作業指示書【20210806】";
     }
 
     void sheetTitle()
@@ -151,7 +159,8 @@ private slots:
         QFETCH(QString, no);
         QFETCH(QString, title);
         Site site;
-        QCOMPARE(printTitle(site, PrintRequest::sheet(no, QStringLiteral("2021/08/06")), no.toInt(), no.toInt()), title);
+        QCOMPARE(printTitle(site, PrintRequest::sheet(no, QStringLiteral("2021/08/06")), no.toInt(), no.toInt()),
+                 title);
     }
 
     void pageShowsTheSheetOfItsNumber()
@@ -178,14 +187,19 @@ private slots:
         QTest::addColumn<QString>("message");
 
         // Caught while listing the pages: no device is asked for.
-        QTest::newRow("unsaved sheet") << false << "7" << "7" << 0 << 0 << "" << 0 << kWarning;
-        QTest::newRow("No. cell empty") << true << "3" << "5" << 3 << int(kNoColumn) << "" << 0 << kWarning;
-        QTest::newRow("No. beyond the list") << true << "3" << "5" << 5 << int(kNoColumn) << "999" << 0 << kWarning;
+        QTest::newRow("unsaved sheet") << false << "7"
+                                       << "7" << 0 << 0 << "" << 0 << kWarning;
+        QTest::newRow("No. cell empty") << true << "3"
+                                        << "5" << 3 << int(kNoColumn) << "" << 0 << kWarning;
+        QTest::newRow("No. beyond the list") << true << "3"
+                                             << "5" << 5 << int(kNoColumn) << "999" << 0 << kWarning;
         // Caught while drawing the pages before the document starts: the sheet, the line and the text are named.
         QTest::newRow("personnel not a number")
-            << true << "3" << "5" << 4 << workRowColumn(2, WorkField::Planned) << "二人" << 1
+            << true << "3"
+            << "5" << 4 << workRowColumn(2, WorkField::Planned) << "二人" << 1
             << kWarning + QStringLiteral("（No.4 の 2 行目 予定人員: '二人' は浮動小数点数ではありません）");
-        QTest::newRow("seal size not a number") << true << "3" << "5" << 3 << sealColumn(1) << "大" << 1
+        QTest::newRow("seal size not a number") << true << "3"
+                                                << "5" << 3 << sealColumn(1) << "大" << 1
                                                 << kWarning + QStringLiteral("（No.3: '大' は整数ではありません）");
     }
 
@@ -207,9 +221,12 @@ private slots:
         test::FakeDialogs dialogs;
         RecordingDevice device(dialogs);
         int asked = 0;
-        const DeviceChooser choose = [&](const QString &) -> PageDevice * { ++asked; return &device; };
-        const PrintRequest request = listView ? PrintRequest::list(first, last)
-                                              : PrintRequest::sheet(first, QStringLiteral("2021/08/07"));
+        const DeviceChooser choose = [&](const QString &) -> PageDevice * {
+            ++asked;
+            return &device;
+        };
+        const PrintRequest request =
+            listView ? PrintRequest::list(first, last) : PrintRequest::sheet(first, QStringLiteral("2021/08/07"));
         QCOMPARE(runPrint(*site, request, dialogs, choose), PrintOutcome::Failed);
         QCOMPARE(asked, devicesAsked);
         QVERIFY2(device.log.isEmpty(), qPrintable(device.log.join(',')));
@@ -223,8 +240,8 @@ private slots:
         RecordingDevice device(dialogs);
         device.failingPage = 3;
         QCOMPARE(runPrint(*site, PrintRequest::list("3", "5"), dialogs, device), PrintOutcome::Failed);
-        QCOMPARE(device.log, (QStringList{"begin:作業指示書【20210803～20210805】", "No.5", "page", "No.4", "page",
-                                          "discard"}));
+        QCOMPARE(device.log,
+                 (QStringList{"begin:作業指示書【20210803～20210805】", "No.5", "page", "No.4", "page", "discard"}));
         QCOMPARE(device.messagesAtEnd, 0);
         // The step that failed is named; nothing is reported as printed.
         QCOMPARE(dialogs.shown, QStringList{QStringLiteral("警告:次のページを送れませんでした。")});
@@ -235,8 +252,13 @@ private slots:
     {
         QTest::addColumn<QString>("failAt");
         QTest::addColumn<QString>("message");
-        QTest::newRow("begin") << "begin" << QStringLiteral("警告:印刷を始められませんでした（事務所プリンタ）。プリンタが応答しません");
-        QTest::newRow("end") << "end" << QStringLiteral("警告:印刷を終えられませんでした（事務所プリンタ）。キューがジョブを受け付けませんでした");
+        QTest::newRow("begin") << "begin"
+                               << QStringLiteral(
+                                      "警告:印刷を始められませんでした（事務所プリンタ）。プリンタが応答しません");
+        QTest::newRow("end")
+            << "end"
+            << QStringLiteral(
+                   "警告:印刷を終えられませんでした（事務所プリンタ）。キューがジョブを受け付けませんでした");
     }
 
     void refusedJobNamesThePrinterAndTheReason()
@@ -300,12 +322,17 @@ private slots:
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("filePath");
         QTest::addColumn<QString>("proposed");
-        QTest::newRow("data file open") << "/data/site/a.poo" << "/work/" << "/data/site/T.pdf";
-        QTest::newRow("no data file: the working folder") << "" << "/work/" << "/work/T.pdf";
-        QTest::newRow("neither: the user's documents") << "" << ""
-                                                       << Site::userDocumentsFolder() + "/T.pdf";
-        QTest::newRow("the settings folder: the user's documents") << "" << "/settings/"
-                                                                   << Site::userDocumentsFolder() + "/T.pdf";
+        QTest::newRow("data file open") << "/data/site/a.poo"
+                                        << "/work/"
+                                        << "/data/site/T.pdf";
+        QTest::newRow("no data file: the working folder") << ""
+                                                          << "/work/"
+                                                          << "/work/T.pdf";
+        QTest::newRow("neither: the user's documents") << ""
+                                                       << "" << Site::userDocumentsFolder() + "/T.pdf";
+        QTest::newRow("the settings folder: the user's documents")
+            << ""
+            << "/settings/" << Site::userDocumentsFolder() + "/T.pdf";
     }
 
     void printToFileProposesTheTitle()
@@ -350,10 +377,13 @@ private slots:
         QCOMPARE(runPrint(*site, PrintRequest::list("2", last), dialogs, device), PrintOutcome::Failed);
         if (folderMissing) {
             QCOMPARE(dialogs.shown.size(), 1);
-            QVERIFY2(dialogs.shown.first().startsWith(QStringLiteral("警告:印刷を終えられませんでした（%1）。%1 ").arg(file)),
+            QVERIFY2(dialogs.shown.first().startsWith(
+                         QStringLiteral("警告:印刷を終えられませんでした（%1）。%1 ").arg(file)),
                      qPrintable(dialogs.shown.first()));
         } else {
-            QCOMPARE(dialogs.shown, QStringList{kWarning + QStringLiteral("（No.3 の 1 行目 実施人員: '三' は浮動小数点数ではありません）")});
+            QCOMPARE(dialogs.shown,
+                     QStringList{kWarning
+                                 + QStringLiteral("（No.3 の 1 行目 実施人員: '三' は浮動小数点数ではありません）")});
         }
         if (earlierFile) {
             QFile kept(file);
@@ -369,9 +399,12 @@ private slots:
     {
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("last");
-        QTest::newRow("empty from") << "" << "5";
-        QTest::newRow("empty to") << "3" << "";
-        QTest::newRow("not whole") << "3.5" << "5";
+        QTest::newRow("empty from") << ""
+                                    << "5";
+        QTest::newRow("empty to") << "3"
+                                  << "";
+        QTest::newRow("not whole") << "3.5"
+                                   << "5";
     }
 
     void badRangeWarnsBeforeAnyDevice()
@@ -391,14 +424,20 @@ private slots:
         test::FakeDialogs dialogs;
         RecordingDevice device(dialogs);
         int asked = 0;
-        const DeviceChooser cancel = [&](const QString &) -> PageDevice * { ++asked; return nullptr; };
+        const DeviceChooser cancel = [&](const QString &) -> PageDevice * {
+            ++asked;
+            return nullptr;
+        };
 
         auto site = sixSheets();
         QCOMPARE(runPrint(*site, PrintRequest::list("3", "5"), dialogs, cancel), PrintOutcome::Cancelled);
         QCOMPARE(asked, 1);
 
         Site empty;
-        const DeviceChooser choose = [&](const QString &) -> PageDevice * { ++asked; return &device; };
+        const DeviceChooser choose = [&](const QString &) -> PageDevice * {
+            ++asked;
+            return &device;
+        };
         QCOMPARE(runPrint(empty, PrintRequest::list("1", "1"), dialogs, choose), PrintOutcome::NoSheets);
         QCOMPARE(asked, 1);
         QVERIFY(device.log.isEmpty());

@@ -27,7 +27,8 @@ void fillSixSheets(Site &site)
 {
     QList<TradeSheet> sheets;
     for (int no = 1; no <= kSheets; ++no)
-        sheets << TradeSheet{QStringLiteral("2021/08/%1").arg(no, 2, 10, QLatin1Char('0')), QStringLiteral("電気;%1;").arg(no)};
+        sheets << TradeSheet{QStringLiteral("2021/08/%1").arg(no, 2, 10, QLatin1Char('0')),
+                             QStringLiteral("電気;%1;").arg(no)};
     fillTradeSite(site, sheets);
 }
 
@@ -60,7 +61,7 @@ QString sumOf(int first, int last)
     return QString::number(sum);
 }
 
-} // namespace
+}  // namespace
 
 class SheetRanges : public QObject
 {
@@ -77,20 +78,26 @@ private slots:
         QTest::newRow("reversed") << 4 << 2 << 2 << 4 << QString();
         QTest::newRow("the whole list") << 1 << 6 << 1 << 6 << QString();
         QTest::newRow("one sheet, the last") << 6 << 6 << 6 << 6 << QString();
-        QTest::newRow("past the end") << 3 << 99 << 3 << 6
-                                      << QStringLiteral("情報:No.3～6（指定 3～99） の作業指示書を対象にします（ない番号は除きました）。");
-        QTest::newRow("one past the end") << 5 << 7 << 5 << 6
-                                          << QStringLiteral("情報:No.5～6（指定 5～7） の作業指示書を対象にします（ない番号は除きました）。");
-        QTest::newRow("from 0") << 0 << 2 << 1 << 2
-                                << QStringLiteral("情報:No.1～2（指定 0～2） の作業指示書を対象にします（ない番号は除きました）。");
+        QTest::newRow("past the end")
+            << 3 << 99 << 3 << 6
+            << QStringLiteral("情報:No.3～6（指定 3～99） の作業指示書を対象にします（ない番号は除きました）。");
+        QTest::newRow("one past the end")
+            << 5 << 7 << 5 << 6
+            << QStringLiteral("情報:No.5～6（指定 5～7） の作業指示書を対象にします（ない番号は除きました）。");
+        QTest::newRow("from 0")
+            << 0 << 2 << 1 << 2
+            << QStringLiteral("情報:No.1～2（指定 0～2） の作業指示書を対象にします（ない番号は除きました）。");
         QTest::newRow("wholly past") << 40 << 50 << 1 << 0
-                                     << QStringLiteral("警告:No.40～50 に作業指示書はありません（作業指示書は No.1～6 です）。");
+                                     << QStringLiteral(
+                                            "警告:No.40～50 に作業指示書はありません（作業指示書は No.1～6 です）。");
         QTest::newRow("just past") << 7 << 7 << 1 << 0
-                                   << QStringLiteral("警告:No.7～7 に作業指示書はありません（作業指示書は No.1～6 です）。");
+                                   << QStringLiteral(
+                                          "警告:No.7～7 に作業指示書はありません（作業指示書は No.1～6 です）。");
         QTest::newRow("zero") << 0 << 0 << 1 << 0
                               << QStringLiteral("警告:No.0～0 に作業指示書はありません（作業指示書は No.1～6 です）。");
         QTest::newRow("negative") << -3 << -1 << 1 << 0
-                                  << QStringLiteral("警告:No.-3～-1 に作業指示書はありません（作業指示書は No.1～6 です）。");
+                                  << QStringLiteral(
+                                         "警告:No.-3～-1 に作業指示書はありません（作業指示書は No.1～6 です）。");
     }
 
     void everyCommandTakesTheSameSheets()
@@ -129,7 +136,8 @@ private slots:
             QCOMPARE(dialogs.shown, message.startsWith(QStringLiteral("警告")) ? shown : QStringList{});
             QCOMPARE(summary.report().total().personnel.text(), refused ? QStringLiteral("0") : sumOf(first, last));
             if (!refused) {
-                QCOMPARE(summary.rangeFirst(), QString::number(std::min(a, b) < 1 || std::max(a, b) > kSheets ? first : a));
+                QCOMPARE(summary.rangeFirst(),
+                         QString::number(std::min(a, b) < 1 || std::max(a, b) > kSheets ? first : a));
                 QCOMPARE(summary.periodText().contains(QStringLiteral("指定")), !message.isEmpty());
             }
         }

@@ -13,7 +13,7 @@ namespace {
 const QRect kBox(QPoint(1000, 500), QPoint(1399, 699));
 const QRect kInner(QPoint(1003, 503), QPoint(1396, 696));
 
-} // namespace
+}  // namespace
 
 class TextFitting : public QObject
 {
@@ -36,11 +36,13 @@ private slots:
         // Wider: smaller from the inner left edge, its middle kept; clipped at the box.
         QTest::newRow("a little wider") << 1100 << 492.5 << TextFit{1003, 600 + 10, 0.8, true, false} << 0.6;
         QTest::newRow("60% is the least") << 1100 << 1000.0 << TextFit{1003, 600 + 20, 0.6, true, true} << 0.6;
-        QTest::newRow("far too wide, starting left") << 100 << 5000.0 << TextFit{1003, 600 + 20, 0.6, true, true} << 0.6;
+        QTest::newRow("far too wide, starting left")
+            << 100 << 5000.0 << TextFit{1003, 600 + 20, 0.6, true, true} << 0.6;
         // The 6 pt floor: an 8 pt text goes down to 75 %, a 6 pt one keeps its size.
         QTest::newRow("8 pt stops at 6 pt") << 1100 << 1000.0 << TextFit{1003, 600 + 13, 0.75, true, true} << 0.75;
         QTest::newRow("6 pt is cut, not shrunk") << 1100 << 492.5 << TextFit{1003, 600, 1.0, true, true} << 1.0;
-        QTest::newRow("exactly fits at the floor") << 1100 << 394.0 / 0.75 << TextFit{1003, 600 + 13, 0.75, true, false} << 0.75;
+        QTest::newRow("exactly fits at the floor")
+            << 1100 << 394.0 / 0.75 << TextFit{1003, 600 + 13, 0.75, true, false} << 0.75;
     }
 
     void fitText()

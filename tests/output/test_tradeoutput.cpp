@@ -136,7 +136,7 @@ QList<TradeSheet> longSheets()
     return sheets;
 }
 
-} // namespace
+}  // namespace
 
 // 出面集計 of sheets 1 to 3, as the window shows it before printing.
 struct FirstThreeSheets {
@@ -184,7 +184,8 @@ private slots:
         for (int r = 0; r < lines.size(); ++r) {
             QCOMPARE(cells.value(cellName(layout.matrixHeadingRow + 1 + r, 0)), lines[r].name);
             for (int c = 0; c <= days; ++c)
-                QCOMPARE(cells.value(cellName(layout.matrixHeadingRow + 1 + r, c + 1)), matrixCell(report, r, c).text());
+                QCOMPARE(cells.value(cellName(layout.matrixHeadingRow + 1 + r, c + 1)),
+                         matrixCell(report, r, c).text());
         }
     }
 
@@ -195,14 +196,17 @@ private slots:
         const QString path = folder.filePath(QStringLiteral("trades.xlsx"));
         QVERIFY(writeTradeWorkbook(report, QString(), path));
         const QString book = QString::fromUtf8(packageFile(path, QStringLiteral("xl/workbook.xml")));
-        QVERIFY2(book.indexOf(QStringLiteral("name=\"出面集計\"")) < book.indexOf(QStringLiteral("name=\"グラフ\"")), qPrintable(book));
+        QVERIFY2(book.indexOf(QStringLiteral("name=\"出面集計\"")) < book.indexOf(QStringLiteral("name=\"グラフ\"")),
+                 qPrintable(book));
         QVERIFY(!packageFile(path, QStringLiteral("xl/chartsheets/sheet1.xml")).isEmpty());
         const QString chart = QString::fromUtf8(packageFile(path, QStringLiteral("xl/charts/chart1.xml")));
         QVERIFY(chart.contains(QStringLiteral("<c:barDir val=\"col\"/><c:grouping val=\"stacked\"/>")));
 
         const TradeSheetLayout layout(report);
         const int days = int(report.days().size());
-        const QString heading = QStringLiteral("'出面集計'!$B$%1:$%2$%1").arg(layout.matrixHeadingRow + 1).arg(cellName(0, days).chopped(1));
+        const QString heading = QStringLiteral("'出面集計'!$B$%1:$%2$%1")
+                                    .arg(layout.matrixHeadingRow + 1)
+                                    .arg(cellName(0, days).chopped(1));
         QStringList values;
         QStringList categories;
         static const QRegularExpression valueRef(QStringLiteral("<c:val><c:numRef><c:f>([^<]*)</c:f>"));
@@ -219,13 +223,18 @@ private slots:
         QCOMPARE(categories, QStringList(report.lines().size() + 1, heading));
         const qsizetype totals = chart.lastIndexOf(QStringLiteral("<c:ser>"));
         const QString totalSeries = chart.mid(totals, chart.indexOf(QStringLiteral("</c:ser>"), totals) - totals);
-        QVERIFY2(totalSeries.contains(QStringLiteral("<c:spPr><a:noFill/><a:ln><a:noFill/></a:ln></c:spPr>")), qPrintable(totalSeries));
-        QVERIFY2(totalSeries.contains(QStringLiteral("<c:dLbls><c:numFmt formatCode=\"#,##0.##\" sourceLinked=\"0\"/>")), qPrintable(totalSeries));
+        QVERIFY2(totalSeries.contains(QStringLiteral("<c:spPr><a:noFill/><a:ln><a:noFill/></a:ln></c:spPr>")),
+                 qPrintable(totalSeries));
+        QVERIFY2(
+            totalSeries.contains(QStringLiteral("<c:dLbls><c:numFmt formatCode=\"#,##0.##\" sourceLinked=\"0\"/>")),
+            qPrintable(totalSeries));
         QVERIFY(totalSeries.contains(QStringLiteral("<c:dLblPos val=\"inBase\"/>")));
         QVERIFY(totalSeries.contains(QStringLiteral("<c:showVal val=\"1\"/>")));
         // The legend names the trades only.
-        QVERIFY2(chart.contains(QStringLiteral("<c:legendEntry><c:idx val=\"%1\"/><c:delete val=\"1\"/></c:legendEntry>").arg(report.lines().size())),
-                 qPrintable(chart.mid(chart.indexOf(QStringLiteral("<c:legend>")), 300)));
+        QVERIFY2(
+            chart.contains(QStringLiteral("<c:legendEntry><c:idx val=\"%1\"/><c:delete val=\"1\"/></c:legendEntry>")
+                               .arg(report.lines().size())),
+            qPrintable(chart.mid(chart.indexOf(QStringLiteral("<c:legend>")), 300)));
     }
 
     // Figures and totals are grouped by thousands, as the window and the pages show them.
@@ -235,7 +244,8 @@ private slots:
         const QString path = folder.filePath(QStringLiteral("trades.xlsx"));
         QVERIFY(writeTradeWorkbook(reportOf(kSheets), QString(), path));
         const QString styles = QString::fromUtf8(packageFile(path, QStringLiteral("xl/styles.xml")));
-        static const QRegularExpression grouped(QStringLiteral("<numFmt numFmtId=\"(\\d+)\" formatCode=\"#,##0.##;-#,##0.##;;@\"/>"));
+        static const QRegularExpression grouped(
+            QStringLiteral("<numFmt numFmtId=\"(\\d+)\" formatCode=\"#,##0.##;-#,##0.##;;@\"/>"));
         const QRegularExpressionMatch match = grouped.match(styles);
         QVERIFY2(match.hasMatch(), qPrintable(styles.left(600)));
         // Both the figures and the bold totals use it.
@@ -300,11 +310,15 @@ private slots:
         drawnMatrix.removeAll(QString());
         QCOMPARE(drawnMatrix, matrix);
 
-        const auto sunday = std::find_if(page.begin(), page.end(), [](const DrawCall &call) { return call.text == QStringLiteral("日"); });
+        const auto sunday = std::find_if(page.begin(), page.end(),
+                                         [](const DrawCall &call) { return call.text == QStringLiteral("日"); });
         QCOMPARE(sunday->color, QColor(Qt::red));
-        const auto monday = std::find_if(page.begin(), page.end(), [](const DrawCall &call) { return call.text == QStringLiteral("月"); });
+        const auto monday = std::find_if(page.begin(), page.end(),
+                                         [](const DrawCall &call) { return call.text == QStringLiteral("月"); });
         QCOMPARE(monday->color, QColor(Qt::black));
-        QCOMPARE(std::count_if(page.begin(), page.end(), [](const DrawCall &call) { return call.kind == DrawCall::Image; }), 1);
+        QCOMPARE(
+            std::count_if(page.begin(), page.end(), [](const DrawCall &call) { return call.kind == DrawCall::Image; }),
+            1);
     }
 
     void aLongMatrixTakesMorePagesWithinThePaper()
@@ -348,8 +362,14 @@ private slots:
             QStringList large;
             QStringList largest;
             for (int k = 1; k <= 14; ++k) {
-                usual << QStringLiteral("業者%1;%2%3;%4").arg(k).arg(2 + random.bounded(15)).arg(random.bounded(2) ? ".5" : "").arg(random.bounded(3));
-                large << QStringLiteral("株式会社たいへん長い名前の専門工事業者%1;%2.25;1.5").arg(k).arg(100000 + random.bounded(900000));
+                usual << QStringLiteral("業者%1;%2%3;%4")
+                             .arg(k)
+                             .arg(2 + random.bounded(15))
+                             .arg(random.bounded(2) ? ".5" : "")
+                             .arg(random.bounded(3));
+                large << QStringLiteral("株式会社たいへん長い名前の専門工事業者%1;%2.25;1.5")
+                             .arg(k)
+                             .arg(100000 + random.bounded(900000));
                 largest << QStringLiteral("業者%1;999999999.99;0").arg(k);
             }
             month << TradeSheet{date, usual.join(u'/')};
@@ -395,7 +415,11 @@ private slots:
                 ++checked;
                 QVERIFY2(box.left() > left && box.right() < right,
                          qPrintable(QStringLiteral("'%1' at %2..%3 in the cell %4..%5")
-                                        .arg(call.text).arg(box.left()).arg(box.right()).arg(left).arg(right)));
+                                        .arg(call.text)
+                                        .arg(box.left())
+                                        .arg(box.right())
+                                        .arg(left)
+                                        .arg(right)));
                 if (call.size < 8)
                     matrixSizes << call.size;
             }
@@ -466,11 +490,13 @@ private slots:
         PdfDevice device(dir.filePath(QStringLiteral("集計.pdf")));
         QVERIFY(!f.summary.printPages(device));
         QCOMPARE(dialogs.shown.size(), 1);
-        QVERIFY2(dialogs.shown.first().startsWith(QStringLiteral("警告:印刷を終えられませんでした（%1）。").arg(dir.filePath(QStringLiteral("集計.pdf")))),
+        QVERIFY2(dialogs.shown.first().startsWith(QStringLiteral("警告:印刷を終えられませんでした（%1）。")
+                                                      .arg(dir.filePath(QStringLiteral("集計.pdf")))),
                  qPrintable(dialogs.shown.first()));
         // The cause in Japanese (Qt's catalogue or the program's own).
         const QString cause = dialogs.shown.first().section(QStringLiteral("に書き込めませんでした。"), 1);
-        QVERIFY2(!cause.isEmpty() && !cause.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(cause));
+        QVERIFY2(!cause.isEmpty() && !cause.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))),
+                 qPrintable(cause));
     }
 };
 NIPPO_TEST(TradeOutputTests)

@@ -153,11 +153,11 @@ private slots:
         sheet.setValue(1, 2, QStringLiteral("3.5"));
         sheet.setFontSize(CellRange::parse(u"A1"), 14);
         sheet.merge(CellRange::parse(u"A1:H1"));
-        sheet.merge(CellRange::parse(u"B3:C4"));   // reaches past the copied rows
+        sheet.merge(CellRange::parse(u"B3:C4"));  // reaches past the copied rows
         sheet.setBorderWeight(CellRange::parse(u"A2:V2"), Edge::Bottom, Line::Heavy);
         sheet.setBorderLine(CellRange::parse(u"V1"), Edge::Right, true);
         sheet.setRowHeight(0, 66);
-        sheet.merge(CellRange::parse(u"A11:B11"));   // replaced by the copy
+        sheet.merge(CellRange::parse(u"A11:B11"));  // replaced by the copy
 
         sheet.copyRows(0, 2, 10);
         QCOMPARE(sheet.text(10, 0), QStringLiteral("No.1"));

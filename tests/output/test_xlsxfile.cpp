@@ -24,7 +24,7 @@ struct WrittenCell {
 struct WrittenRow {
     QString spans;
     QString height;
-    QStringList cells;   // references, in the order written
+    QStringList cells;  // references, in the order written
 };
 
 // What a worksheet member holds, read back.
@@ -57,11 +57,13 @@ WrittenSheet readSheet(const QByteArray &xml)
         } else if (name == u"row") {
             row = a.value(QLatin1String("r")).toInt();
             sheet.rowOrder << row;
-            sheet.rows[row] = WrittenRow{a.value(QLatin1String("spans")).toString(), a.value(QLatin1String("ht")).toString(), {}};
+            sheet.rows[row] =
+                WrittenRow{a.value(QLatin1String("spans")).toString(), a.value(QLatin1String("ht")).toString(), {}};
         } else if (name == u"c") {
             cell = a.value(QLatin1String("r")).toString();
             sheet.rows[row].cells << cell;
-            sheet.cells[cell] = WrittenCell{a.value(QLatin1String("s")).toInt(), a.value(QLatin1String("t")).toString(), {}};
+            sheet.cells[cell] =
+                WrittenCell{a.value(QLatin1String("s")).toInt(), a.value(QLatin1String("t")).toString(), {}};
         } else if (name == u"v") {
             sheet.cells[cell].value = reader.readElementText();
         } else if (name == u"mergeCells") {
@@ -91,7 +93,7 @@ QByteArray sheetMember(const QString &xlsx, int number)
     return test::packageMember(xlsx, QStringLiteral("xl/worksheets/sheet%1.xml").arg(number));
 }
 
-} // namespace
+}  // namespace
 
 class XlsxFileTests : public QObject
 {
@@ -111,16 +113,16 @@ private slots:
         first.merge(CellRange::parse(u"A1:C2"));
         first.setNumber(4, 1, 1e20);
         first.setFontSize(CellRange::cell(4, 1), 9);
-        first.setNumber(4, 2, 3.5);                        // no style
-        first.setText(4, 3, QStringLiteral("共有"));        // no style
-        first.merge(CellRange::parse(u"E10:F12"));         // over rows that hold no cell
+        first.setNumber(4, 2, 3.5);  // no style
+        first.setText(4, 3, QStringLiteral("共有"));  // no style
+        first.merge(CellRange::parse(u"E10:F12"));  // over rows that hold no cell
         first.setFontSize(CellRange::parse(u"B40"), 10);
         first.setBorderWeight(CellRange::parse(u"B40"), Edge::Bottom, Line::Heavy);
-        first.setRowHeight(19, 30);                        // a row with a height only
+        first.setRowHeight(19, 30);  // a row with a height only
         first.setRowHeight(0, 15.75);
         Worksheet &second = book.addWorksheet();
-        second.setText(0, 0, QStringLiteral("共有"));       // no row heights at all
-        book.addWorksheet();                               // stays empty
+        second.setText(0, 0, QStringLiteral("共有"));  // no row heights at all
+        book.addWorksheet();  // stays empty
 
         const QString path = folder.filePath(QStringLiteral("cells.xlsx"));
         QString error;

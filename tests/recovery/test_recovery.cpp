@@ -86,7 +86,7 @@ QString writeCopy(const QString &folder, const SiteContent &content, const QStri
     return path;
 }
 
-} // namespace
+}  // namespace
 
 class Recovery : public QObject
 {
@@ -104,7 +104,8 @@ private:
         for (quint32 seed = 1; seed <= kSeeds; ++seed) {
             const QString folder = dir.filePath(QStringLiteral("recovery-%1").arg(seed));
             QProcess site;
-            QStringList arguments{dataFile, folder, QString::number(seed), QStringLiteral("100"), QStringLiteral("600")};
+            QStringList arguments{dataFile, folder, QString::number(seed), QStringLiteral("100"),
+                                  QStringLiteral("600")};
             if (!mode.isEmpty())
                 arguments << mode;
             site.start(QStringLiteral(NIPPO_CRASHSITE_PATH), arguments);
@@ -118,7 +119,8 @@ private:
             for (const QByteArray &line : site.readAllStandardOutput().split('\n')) {
                 const QList<QByteArray> fields = line.split(' ');
                 if (fields.size() == 4 && fields[0] == "EDIT")
-                    edits[fields[2].toInt()].append({QStringLiteral("E") + QString::fromLatin1(fields[1]), fields[3].toLongLong()});
+                    edits[fields[2].toInt()].append(
+                        {QStringLiteral("E") + QString::fromLatin1(fields[1]), fields[3].toLongLong()});
             }
             QVERIFY2(!edits.isEmpty(), qPrintable(QString::fromLocal8Bit(site.readAllStandardError())));
 
@@ -148,7 +150,8 @@ private:
                 if (earliest >= 0)
                     QVERIFY2(found >= earliest, qPrintable(context));
                 else
-                    QVERIFY2(found >= 0 || restored == notesOf(Window(dataFile, folder).site, it.key()), qPrintable(context));
+                    QVERIFY2(found >= 0 || restored == notesOf(Window(dataFile, folder).site, it.key()),
+                             qPrintable(context));
             }
         }
         QVERIFY(settledSeeds >= kSeeds / 2);
@@ -208,8 +211,10 @@ private slots:
         }
         const QStringList warnings = window.dialogs.shown.filter(QStringLiteral("警告:"));
         QCOMPARE(warnings.size(), 1);
-        QVERIFY2(warnings.first().contains(QStringLiteral("復元用のコピーを %1 に書けませんでした。").arg(blocked + QStringLiteral("/recovery"))),
-                 qPrintable(warnings.first()));
+        QVERIFY2(
+            warnings.first().contains(
+                QStringLiteral("復元用のコピーを %1 に書けませんでした。").arg(blocked + QStringLiteral("/recovery"))),
+            qPrintable(warnings.first()));
         QCOMPARE(notesOf(window.site, 3), QStringLiteral("変更3"));
     }
 
@@ -233,7 +238,8 @@ private slots:
         next.dialogs.listChoices << Dialogs::ListChoice{0, 0};  // 復元
         next.commands.storage().offerRecoveryCopies(folder);
         const QString offered = next.dialogs.shown.value(0);
-        QVERIFY2(offered.startsWith(QStringLiteral("一覧:復元|前回保存されなかった変更があります（現場 ")), qPrintable(offered));
+        QVERIFY2(offered.startsWith(QStringLiteral("一覧:復元|前回保存されなかった変更があります（現場 ")),
+                 qPrintable(offered));
         QVERIFY2(offered.endsWith(QStringLiteral("。復元しますか？|復元/破棄/後で")), qPrintable(offered));
         QCOMPARE(notesOf(next.site, 7), QStringLiteral("落ちる前"));
         QCOMPARE(saveNamesFor(next.site.fileName).dataFile, dataFile);
@@ -292,15 +298,17 @@ private slots:
         struct Case {
             QString name;
             QByteArray bytes;
-            QString told;     // in the row the list shows
+            QString told;  // in the row the list shows
             bool restorable;  // 復元 takes sheets in
         };
         const QString moved = dir.filePath(QStringLiteral("移動した.poo"));
         const QList<Case> cases = {
-            {QStringLiteral("cut"), cutAfterLines(whole, 20, 9), QStringLiteral("コピーは途中までしか読めません（14 シート）。"), true},
+            {QStringLiteral("cut"), cutAfterLines(whole, 20, 9),
+             QStringLiteral("コピーは途中までしか読めません（14 シート）。"), true},
             {QStringLiteral("corrupt"), QByteArray("garbage\r\n\x81\x82\r\n"),
              QStringLiteral("復元用のファイルではないか、壊れているため復元できません。"), false},
-            {QStringLiteral("header only"), cutAfterLines(whole, 4, 0), QStringLiteral("コピーが壊れているため復元できません。"), false},
+            {QStringLiteral("header only"), cutAfterLines(whole, 4, 0),
+             QStringLiteral("コピーが壊れているため復元できません。"), false},
             {QStringLiteral("moved"), recoveryBytes(content, moved, now.addSecs(5)),
              QStringLiteral("元のファイルは見つかりません。"), true},
             {QStringLiteral("saved later"), recoveryBytes(content, dataFile, now.addSecs(-3600)),
@@ -310,11 +318,13 @@ private slots:
         for (const Case &c : cases) {
             QDir(folder).removeRecursively();
             QDir().mkpath(folder);
-            const QString copy = QDir(folder).filePath(QStringLiteral("recovery-%1.poo").arg(c.name).replace(QLatin1Char(' '), QLatin1Char('-')));
+            const QString copy = QDir(folder).filePath(
+                QStringLiteral("recovery-%1.poo").arg(c.name).replace(QLatin1Char(' '), QLatin1Char('-')));
             QVERIFY(writeBytes(copy, c.bytes));
             const QList<RecoveryCopy> found = orphanedRecoveryCopies(folder);
             QCOMPARE(found.size(), 1);
-            QVERIFY2(found.first().description().contains(c.told), qPrintable(c.name + QStringLiteral(": ") + found.first().description()));
+            QVERIFY2(found.first().description().contains(c.told),
+                     qPrintable(c.name + QStringLiteral(": ") + found.first().description()));
 
             SheetFixture next;
             next.dialogs.listChoices << Dialogs::ListChoice{0, 0};
@@ -323,7 +333,8 @@ private slots:
             QCOMPARE(QFileInfo::exists(copy), !c.restorable);
             QCOMPARE(next.site.isModified(), c.restorable);
             if (!c.restorable)
-                QVERIFY2(next.dialogs.shown.filter(QStringLiteral("警告:")).join(u'|').contains(c.told), qPrintable(c.name));
+                QVERIFY2(next.dialogs.shown.filter(QStringLiteral("警告:")).join(u'|').contains(c.told),
+                         qPrintable(c.name));
             if (c.name == QStringLiteral("moved"))
                 QCOMPARE(saveNamesFor(next.site.fileName).dataFile, moved);
         }
@@ -331,16 +342,10 @@ private slots:
 
     // The real program killed at random points: the next start restores
     // every change made a while before the kill, and only changes it made.
-    void killedSiteIsRestored()
-    {
-        checkKilledSites(QString());
-    }
+    void killedSiteIsRestored() { checkKilledSites(QString()); }
 
     // The same while the user types into one field without ever leaving it.
-    void killedWhileTypingIsRestored()
-    {
-        checkKilledSites(QStringLiteral("type"));
-    }
+    void killedWhileTypingIsRestored() { checkKilledSites(QStringLiteral("type")); }
 
     // Dated backups: at most one an hour for a site, the newest 30 kept, none
     // at 0; each listed with its sheets and opened as a new unsaved site.
@@ -362,8 +367,10 @@ private slots:
         // Another site beside it counts on its own.
         QVERIFY(keepDatedBackup(dataFile, QStringLiteral("別現場"), bytes, 30, start.addSecs(3600), &error));
         for (int hour = 2; hour <= 31; ++hour)
-            QVERIFY(keepDatedBackup(dataFile, QStringLiteral("〇〇新築/工事"), bytes, 30, start.addSecs(3600 * hour), &error));
-        const QStringList kept = QDir(folder).entryList({QStringLiteral("〇〇新築_工事_*.poo")}, QDir::Files, QDir::Name);
+            QVERIFY(keepDatedBackup(dataFile, QStringLiteral("〇〇新築/工事"), bytes, 30, start.addSecs(3600 * hour),
+                                    &error));
+        const QStringList kept =
+            QDir(folder).entryList({QStringLiteral("〇〇新築_工事_*.poo")}, QDir::Files, QDir::Name);
         QCOMPARE(kept.size(), 30);
         QCOMPARE(kept.first(), QStringLiteral("〇〇新築_工事_20261213-1115.poo"));
         QCOMPARE(kept.last(), QStringLiteral("〇〇新築_工事_20261214-1615.poo"));

@@ -79,7 +79,7 @@ QString writeWholeSite(const QTemporaryDir &dir)
 using Typing = std::function<void(ClockedWindow &window)>;
 using Kept = std::function<bool(const Site &site)>;
 
-} // namespace
+}  // namespace
 
 class TypedRecovery : public QObject
 {
@@ -104,7 +104,8 @@ private slots:
             const QString held = window.copied()->records.cell(5, notesColumn(1));
             for (const auto &[typedAt, typedText] : std::as_const(keys)) {
                 if (typedAt <= window.clock.now() - kTiming.longestMs)
-                    QVERIFY2(held.startsWith(typedText), qPrintable(QStringLiteral("%1 ms: %2").arg(window.clock.now()).arg(held)));
+                    QVERIFY2(held.startsWith(typedText),
+                             qPrintable(QStringLiteral("%1 ms: %2").arg(window.clock.now()).arg(held)));
             }
             copies = int(written.size());
         }
@@ -259,7 +260,8 @@ private slots:
                 switch (kind) {
                 case 0:
                 case 1: {  // a key in 記事 line 1
-                    const QString text = (typing ? *typing : history[index].notes[onScreen]) + QChar(u'ア' + random.bounded(40));
+                    const QString text =
+                        (typing ? *typing : history[index].notes[onScreen]) + QChar(u'ア' + random.bounded(40));
                     window.editor.setField(notesColumn(1), text);
                     typing = text;
                     steps << QStringLiteral("key");
@@ -308,9 +310,8 @@ private slots:
                     storeTyping();
                     Model model = history[index];
                     const QString text = QStringLiteral("内容%1").arg(random.bounded(1000));
-                    window.commands.settings().changeLists(QStringLiteral("選択決定"), [&](Site::Writable &w) {
-                        w.contentList.setCell(2, 1, text);
-                    });
+                    window.commands.settings().changeLists(
+                        QStringLiteral("選択決定"), [&](Site::Writable &w) { w.contentList.setCell(2, 1, text); });
                     model.content = text;
                     push(model);
                     steps << QStringLiteral("content");

@@ -46,7 +46,7 @@ struct Fixture {
     QString contentSlot(int row, int s) { return site.contentList.cell(row, instructionSlotColumn(s)); }
 };
 
-} // namespace
+}  // namespace
 
 class MasterLists : public QObject
 {
@@ -56,7 +56,8 @@ private slots:
     {
         Fixture f;
         TextTable &workers = f.site.writable().basicWorkers;
-        workers.setRow(2, {QStringLiteral("2"), QStringLiteral("A電気"), QStringLiteral(" "), QStringLiteral("\u3000"), {}});
+        workers.setRow(
+            2, {QStringLiteral("2"), QStringLiteral("A電気"), QStringLiteral(" "), QStringLiteral("\u3000"), {}});
         f.click(List::BasicWorkers, 2);
         QCOMPARE(f.lists.field(Field::WorkerNo), QStringLiteral("2"));
         QCOMPARE(f.lists.field(Field::Trade), QStringLiteral("A電気"));
@@ -121,15 +122,16 @@ private slots:
     void pickingAWorker()
     {
         Fixture f;
-        f.site.writable().basicWorkers.setRow(1, {QStringLiteral("1"), QStringLiteral("A電気"), QStringLiteral("田中"),
-                                       QStringLiteral("鈴木"), {}});
+        f.site.writable().basicWorkers.setRow(
+            1, {QStringLiteral("1"), QStringLiteral("A電気"), QStringLiteral("田中"), QStringLiteral("鈴木"), {}});
         f.lists.setMode(Mode::PickWorker);
         QSignalSpy picked(&f.lists, &MasterListEditor::workerPicked);
         QSignalSpy closing(&f.lists, &MasterListEditor::closeRequested);
         f.click(List::BasicWorkers, 1);
         f.lists.doubleClicked(List::BasicWorkers);
         QCOMPARE(picked.size(), 1);
-        QCOMPARE(picked.first(), (QVariantList{QStringLiteral("A電気"), QStringLiteral("田中"), QStringLiteral("鈴木")}));
+        QCOMPARE(picked.first(),
+                 (QVariantList{QStringLiteral("A電気"), QStringLiteral("田中"), QStringLiteral("鈴木")}));
         QCOMPARE(closing.size(), 1);
     }
 
@@ -159,7 +161,7 @@ private slots:
         f.lists.decideContent();
         for (int s = 1; s <= 25; ++s) {
             const QString expected = s == expectedSlot ? QStringLiteral("新しい指示")
-                : (s <= filled ? QStringLiteral("指示%1").arg(s) : QString());
+                                                       : (s <= filled ? QStringLiteral("指示%1").arg(s) : QString());
             QCOMPARE(f.contentSlot(1, s), expected);
         }
     }
@@ -169,21 +171,40 @@ private slots:
     // unless a slot was marked, and a mark holds for one 保存 only.
     void instructionSlotSequences_data()
     {
-        QTest::addColumn<QString>("steps");  // t:TEXT type, s 保存, m:N mark slot N, i 行追加, r 行消去, o other content and back
+        QTest::addColumn<QString>(
+            "steps");  // t:TEXT type, s 保存, m:N mark slot N, i 行追加, r 行消去, o other content and back
         QTest::addColumn<QString>("expectedSlots");  // the content's slots, '|' between, trailing empty ones left out
-        QTest::addColumn<QString>("hint");   // what the form says about the next instruction
-        QTest::newRow("type, save, type, save") << "t:A s t:B s" << "A|B" << "次の指示事項は No.3 に入ります";
-        QTest::newRow("save twice keeps one copy") << "t:A s s" << "A" << "次の指示事項は No.2 に入ります";
-        QTest::newRow("a mark is overwritten once") << "t:A s t:B s m:1 t:C s t:D s" << "C|B|D"
-                                                     << "次の指示事項は No.4 に入ります";
-        QTest::newRow("a mark shows where it goes") << "t:A s t:B s m:2" << "A|B" << "No.2 を書き換えます";
-        QTest::newRow("insert before the first") << "t:A s t:B s m:1 i t:C s" << "C|A|B" << "次の指示事項は No.4 に入ります";
-        QTest::newRow("remove closes the gap") << "t:A s t:B s t:C s m:1 r s" << "B|C" << "次の指示事項は No.3 に入ります";
-        QTest::newRow("an empty marked slot is erased") << "t:A s t:B s m:1 t: s" << "|B" << "次の指示事項は No.3 に入ります";
-        QTest::newRow("after an erased slot, the end") << "t:A s t:B s m:1 t: s t:C s" << "|B|C"
-                                                         << "次の指示事項は No.4 に入ります";
-        QTest::newRow("another content forgets the mark") << "t:A s m:1 o t:B s" << "A|B" << "次の指示事項は No.3 に入ります";
-        QTest::newRow("nothing typed stores nothing") << "s s" << "" << "次の指示事項は No.1 に入ります";
+        QTest::addColumn<QString>("hint");  // what the form says about the next instruction
+        QTest::newRow("type, save, type, save") << "t:A s t:B s"
+                                                << "A|B"
+                                                << "次の指示事項は No.3 に入ります";
+        QTest::newRow("save twice keeps one copy") << "t:A s s"
+                                                   << "A"
+                                                   << "次の指示事項は No.2 に入ります";
+        QTest::newRow("a mark is overwritten once") << "t:A s t:B s m:1 t:C s t:D s"
+                                                    << "C|B|D"
+                                                    << "次の指示事項は No.4 に入ります";
+        QTest::newRow("a mark shows where it goes") << "t:A s t:B s m:2"
+                                                    << "A|B"
+                                                    << "No.2 を書き換えます";
+        QTest::newRow("insert before the first") << "t:A s t:B s m:1 i t:C s"
+                                                 << "C|A|B"
+                                                 << "次の指示事項は No.4 に入ります";
+        QTest::newRow("remove closes the gap") << "t:A s t:B s t:C s m:1 r s"
+                                               << "B|C"
+                                               << "次の指示事項は No.3 に入ります";
+        QTest::newRow("an empty marked slot is erased") << "t:A s t:B s m:1 t: s"
+                                                        << "|B"
+                                                        << "次の指示事項は No.3 に入ります";
+        QTest::newRow("after an erased slot, the end") << "t:A s t:B s m:1 t: s t:C s"
+                                                       << "|B|C"
+                                                       << "次の指示事項は No.4 に入ります";
+        QTest::newRow("another content forgets the mark") << "t:A s m:1 o t:B s"
+                                                          << "A|B"
+                                                          << "次の指示事項は No.3 に入ります";
+        QTest::newRow("nothing typed stores nothing") << "s s"
+                                                      << ""
+                                                      << "次の指示事項は No.1 に入ります";
     }
 
     void instructionSlotSequences()
@@ -201,7 +222,10 @@ private slots:
             case 'm': f.click(List::Instruction, argument.toInt()); break;
             case 'i': f.lists.insertInstructionSlot(); break;
             case 'r': f.lists.removeInstructionSlots(); break;
-            case 'o': f.click(List::Content, 2); f.click(List::Content, 1); break;
+            case 'o':
+                f.click(List::Content, 2);
+                f.click(List::Content, 1);
+                break;
             default: QFAIL(qPrintable(step));
             }
         }
@@ -260,7 +284,8 @@ private slots:
         f.lists.setField(Field::Instruction, QStringLiteral("足元注意"));
         f.lists.decideContent();
         QCOMPARE(picked.size(), 1);
-        QCOMPARE(picked.first(), (QVariantList{true, QStringLiteral("３階 掘削範囲の墨出し作業"), QStringLiteral("足元注意")}));
+        QCOMPARE(picked.first(),
+                 (QVariantList{true, QStringLiteral("３階 掘削範囲の墨出し作業"), QStringLiteral("足元注意")}));
         QCOMPARE(f.lists.field(Field::HandedContent), QString());
     }
 
@@ -380,8 +405,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("worker, blank") << false << QString() << MasterListEditor::noRowChosenText();
         QTest::newRow("worker, one space") << false << QStringLiteral(" ") << MasterListEditor::noRowChosenText();
-        QTest::newRow("worker, beyond the list") << false << QStringLiteral("501")
-                                                 << MasterListEditor::rowWithoutEntryText(QStringLiteral("501"));
+        QTest::newRow("worker, beyond the list")
+            << false << QStringLiteral("501") << MasterListEditor::rowWithoutEntryText(QStringLiteral("501"));
         QTest::newRow("content, blank") << true << QString() << MasterListEditor::noRowChosenText();
         QTest::newRow("content, zero") << true << QStringLiteral("0")
                                        << MasterListEditor::rowWithoutEntryText(QStringLiteral("0"));
@@ -421,7 +446,7 @@ private slots:
     {
         QTest::addColumn<int>("list");
         QTest::addColumn<QList<int>>("clicks");  // pairs of press row, release row
-        QTest::addColumn<int>("rightClick");     // 0: none
+        QTest::addColumn<int>("rightClick");  // 0: none
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("last");
         QTest::addColumn<int>("current");
@@ -516,13 +541,27 @@ private slots:
         QTest::addColumn<QString>("current");
         QTest::addColumn<bool>("noAuto");
         QTest::addColumn<QString>("result");
-        QTest::newRow("previous default replaced") << "山田太郎" << "山田太郎" << "高橋一郎" << false << "高橋一郎";
-        QTest::newRow("typed name kept") << "佐藤次郎" << "山田太郎" << "高橋一郎" << false << "佐藤次郎";
-        QTest::newRow("empty field left to the fill rule") << "" << "山田太郎" << "高橋一郎" << false << "";
-        QTest::newRow("default unchanged") << "山田太郎" << "山田太郎" << "山田太郎" << false << "山田太郎";
-        QTest::newRow("automatic names off") << "山田太郎" << "山田太郎" << "高橋一郎" << true << "山田太郎";
-        QTest::newRow("no previous default") << "" << "" << "高橋一郎" << false << "";
-        QTest::newRow("default emptied") << "山田太郎" << "山田太郎" << "" << false << "";
+        QTest::newRow("previous default replaced") << "山田太郎"
+                                                   << "山田太郎"
+                                                   << "高橋一郎" << false << "高橋一郎";
+        QTest::newRow("typed name kept") << "佐藤次郎"
+                                         << "山田太郎"
+                                         << "高橋一郎" << false << "佐藤次郎";
+        QTest::newRow("empty field left to the fill rule") << ""
+                                                           << "山田太郎"
+                                                           << "高橋一郎" << false << "";
+        QTest::newRow("default unchanged") << "山田太郎"
+                                           << "山田太郎"
+                                           << "山田太郎" << false << "山田太郎";
+        QTest::newRow("automatic names off") << "山田太郎"
+                                             << "山田太郎"
+                                             << "高橋一郎" << true << "山田太郎";
+        QTest::newRow("no previous default") << ""
+                                             << ""
+                                             << "高橋一郎" << false << "";
+        QTest::newRow("default emptied") << "山田太郎"
+                                         << "山田太郎"
+                                         << "" << false << "";
     }
     void siteAgentFollowsTheDefault()
     {
@@ -561,7 +600,8 @@ private slots:
             for (int i = 0; i < 503; ++i) {
                 const int sheet = 1 + i / kWorkRowCount;
                 rows->ensureRow(sheet);
-                rows->setCell(sheet, workRowColumn(1 + i % kWorkRowCount, WorkField::Trade), QStringLiteral("T%1").arg(i));
+                rows->setCell(sheet, workRowColumn(1 + i % kWorkRowCount, WorkField::Trade),
+                              QStringLiteral("T%1").arg(i));
             }
         }
         f.lists.showLoadedWorkers();

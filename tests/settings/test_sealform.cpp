@@ -38,7 +38,7 @@ void answerFontDialog(QString *openedOn, const QString &face, int points)
               });
 }
 
-} // namespace
+}  // namespace
 
 class SealForm : public QObject
 {

@@ -50,7 +50,7 @@ int cellHeight(int points)
     return QFontMetrics(font).height();
 }
 
-} // namespace
+}  // namespace
 
 class SealDrawing : public QObject
 {
@@ -66,8 +66,8 @@ private slots:
 
     void oneCharacterStandsInTheMiddle()
     {
-        const QImage image = SealMaker::drawPreview(sealWith(QStringLiteral("山"), QStringLiteral("24"),
-                                                             QStringLiteral("15"), QStringLiteral("200")));
+        const QImage image = SealMaker::drawPreview(
+            sealWith(QStringLiteral("山"), QStringLiteral("24"), QStringLiteral("15"), QStringLiteral("200")));
         const QRect red = redBounds(image);
         QVERIFY(red.isValid());
         // The cell starts at (13, 13); the glyph lies inside it.
@@ -78,8 +78,8 @@ private slots:
 
     void twoCharactersStandAboveAndBelow()
     {
-        const QImage image = SealMaker::drawPreview(sealWith(QStringLiteral("山田"), QStringLiteral("16"),
-                                                             QStringLiteral("11"), QStringLiteral("200")));
+        const QImage image = SealMaker::drawPreview(
+            sealWith(QStringLiteral("山田"), QStringLiteral("16"), QStringLiteral("11"), QStringLiteral("200")));
         // d = 11: the cells start at y = 30 - 11 - 10 = 9 and 30 - 11 + 10 = 29.
         const QRect red = redBounds(image);
         QVERIFY(red.top() >= 9 && red.top() < 9 + 8);
@@ -92,10 +92,10 @@ private slots:
 
     void fourCharactersDrawOnlyTheRing()
     {
-        const QImage ring = SealMaker::drawPreview(sealWith(QString(), QStringLiteral("16"), QStringLiteral("11"),
-                                                            QStringLiteral("20")));
-        const QImage four = SealMaker::drawPreview(sealWith(QStringLiteral("山田太郎"), QStringLiteral("16"),
-                                                            QStringLiteral("11"), QStringLiteral("20")));
+        const QImage ring = SealMaker::drawPreview(
+            sealWith(QString(), QStringLiteral("16"), QStringLiteral("11"), QStringLiteral("20")));
+        const QImage four = SealMaker::drawPreview(
+            sealWith(QStringLiteral("山田太郎"), QStringLiteral("16"), QStringLiteral("11"), QStringLiteral("20")));
         QCOMPARE(four, ring);
         QVERIFY(redBounds(ring).isValid());
     }
@@ -105,18 +105,23 @@ private slots:
         QTest::addColumn<QString>("radius");
         QTest::addColumn<QString>("offset");
         QTest::addColumn<bool>("visible");
-        QTest::newRow("200 lies outside") << "200" << "0" << false;
+        QTest::newRow("200 lies outside") << "200"
+                                          << "0" << false;
         QTest::newRow("default fits whole") << SealSettings().circleSize << SealSettings().circleWidth << true;
-        QTest::newRow("28 fits whole") << "28" << "0" << true;
-        QTest::newRow("20") << "20" << "0" << true;
-        QTest::newRow("wider by two") << "20" << "-1" << true;
+        QTest::newRow("28 fits whole") << "28"
+                                       << "0" << true;
+        QTest::newRow("20") << "20"
+                            << "0" << true;
+        QTest::newRow("wider by two") << "20"
+                                      << "-1" << true;
     }
     void ringPlacement()
     {
         QFETCH(QString, radius);
         QFETCH(QString, offset);
         QFETCH(bool, visible);
-        const QImage image = SealMaker::drawPreview(sealWith(QString(), QStringLiteral("16"), QStringLiteral("11"), radius, offset));
+        const QImage image =
+            SealMaker::drawPreview(sealWith(QString(), QStringLiteral("16"), QStringLiteral("11"), radius, offset));
         const QRect red = redBounds(image);
         QCOMPARE(red.isValid(), visible);
         if (!visible)
@@ -132,10 +137,10 @@ private slots:
 
     void sizeThatIsNotANumberStillDrawsTheRing()
     {
-        const QImage image = SealMaker::drawPreview(sealWith(QStringLiteral("山"), QStringLiteral("大"),
-                                                             QStringLiteral("15"), QStringLiteral("20")));
-        const QImage ring = SealMaker::drawPreview(sealWith(QString(), QStringLiteral("16"), QStringLiteral("15"),
-                                                            QStringLiteral("20")));
+        const QImage image = SealMaker::drawPreview(
+            sealWith(QStringLiteral("山"), QStringLiteral("大"), QStringLiteral("15"), QStringLiteral("20")));
+        const QImage ring = SealMaker::drawPreview(
+            sealWith(QString(), QStringLiteral("16"), QStringLiteral("15"), QStringLiteral("20")));
         QCOMPARE(image, ring);
         // Negative and huge values draw as computed.
         SealMaker::drawPreview(sealWith(QStringLiteral("山"), QStringLiteral("-5"), QStringLiteral("-100"),
@@ -160,9 +165,12 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("other");
-        QTest::newRow("ＭＳ 明朝") << "ＭＳ 明朝" << "IPAGothic";
-        QTest::newRow("ＭＳ ゴシック") << "ＭＳ ゴシック" << "IPAMincho";
-        QTest::newRow("an installed face") << "IPAPMincho" << "IPAGothic";
+        QTest::newRow("ＭＳ 明朝") << "ＭＳ 明朝"
+                                   << "IPAGothic";
+        QTest::newRow("ＭＳ ゴシック") << "ＭＳ ゴシック"
+                                       << "IPAMincho";
+        QTest::newRow("an installed face") << "IPAPMincho"
+                                           << "IPAGothic";
     }
 
     void fontStandIn()
@@ -199,7 +207,8 @@ private slots:
         QTest::newRow("two: the two-character rule follows") << "山田" << QStringList{"19", "8", "11", "16"};
         QTest::newRow("three") << "山田太" << QStringList{"22", "6", "17", "14"};
         QTest::newRow("four keeps the values") << "山田太郎" << QStringList{"19", "6", "11", "16"};
-        QTest::newRow("a character outside the code page counts as one") << "\U00020BB7" << QStringList{"13", "12", "15", "24"};
+        QTest::newRow("a character outside the code page counts as one")
+            << "\U00020BB7" << QStringList{"13", "12", "15", "24"};
     }
     void namePresets()
     {

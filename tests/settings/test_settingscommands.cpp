@@ -21,8 +21,7 @@ using namespace nippo::test;
 namespace {
 
 // Outside the command layer every saved field of the site is read-only.
-template<typename T>
-constexpr bool isConstMember = std::is_const_v<std::remove_reference_t<T>>;
+template<typename T> constexpr bool isConstMember = std::is_const_v<std::remove_reference_t<T>>;
 static_assert(isConstMember<decltype(std::declval<Site &>().basic)>);
 static_assert(isConstMember<decltype(std::declval<Site &>().seal)>);
 static_assert(isConstMember<decltype(std::declval<Site &>().printOptions)>);
@@ -54,7 +53,7 @@ SealSettings sealWithName(const QString &name)
     return seal;
 }
 
-} // namespace
+}  // namespace
 
 class SettingsSteps : public QObject
 {
@@ -75,46 +74,50 @@ private slots:
             return [=](SheetCommands &c) { c.settings().typeBasicText(field, value); };
         };
         QTest::newRow("会社名") << text(BasicText::Company, QStringLiteral("△△建設")) << QStringLiteral("会社名")
-                             << unsigned(SiteChange::BasicSettings) << true
-                             << Check([](const Site &s) { return s.basic.company == QStringLiteral("△△建設"); });
+                                << unsigned(SiteChange::BasicSettings) << true
+                                << Check([](const Site &s) { return s.basic.company == QStringLiteral("△△建設"); });
         QTest::newRow("点検") << text(BasicText::Inspector, QStringLiteral("鈴木")) << QStringLiteral("点検[朱書]")
-                            << unsigned(SiteChange::BasicSettings) << true
-                            << Check([](const Site &s) { return s.basic.inspector == QStringLiteral("鈴木"); });
+                              << unsigned(SiteChange::BasicSettings) << true
+                              << Check([](const Site &s) { return s.basic.inspector == QStringLiteral("鈴木"); });
         QTest::newRow("現場代理人") << text(BasicText::DefaultSiteAgent, QStringLiteral("高橋一郎"))
-                               << QStringLiteral("現場代理人") << unsigned(SiteChange::BasicSettings) << true
-                               << Check([](const Site &s) { return s.basic.defaultSiteAgent == QStringLiteral("高橋一郎"); });
+                                    << QStringLiteral("現場代理人") << unsigned(SiteChange::BasicSettings) << true
+                                    << Check([](const Site &s) {
+                                           return s.basic.defaultSiteAgent == QStringLiteral("高橋一郎");
+                                       });
         QTest::newRow("表示名 1") << text(BasicText::Title, QStringLiteral("作業日報")) << QStringLiteral("表示名 1")
-                               << unsigned(SiteChange::BasicSettings | SiteChange::Titles) << true
-                               << Check([](const Site &s) { return s.basic.title == QStringLiteral("作業日報"); });
+                                  << unsigned(SiteChange::BasicSettings | SiteChange::Titles) << true
+                                  << Check([](const Site &s) { return s.basic.title == QStringLiteral("作業日報"); });
         QTest::newRow("表示名 2") << text(BasicText::Subtitle, QString()) << QStringLiteral("表示名 2")
-                               << unsigned(SiteChange::BasicSettings | SiteChange::Titles) << true
-                               << Check([](const Site &s) { return s.basic.subtitle.isEmpty(); });
+                                  << unsigned(SiteChange::BasicSettings | SiteChange::Titles) << true
+                                  << Check([](const Site &s) { return s.basic.subtitle.isEmpty(); });
         const auto flag = [](BasicFlag which) -> Action {
             return [=](SheetCommands &c) { c.settings().setBasicFlag(which, true); };
         };
-        QTest::newRow("点検者名") << flag(BasicFlag::NoAutoInspector) << SettingsCommands::caption(BasicFlag::NoAutoInspector)
-                              << unsigned(SiteChange::BasicSettings) << true
-                              << Check([](const Site &s) { return s.basic.noAutoInspector; });
+        QTest::newRow("点検者名") << flag(BasicFlag::NoAutoInspector)
+                                  << SettingsCommands::caption(BasicFlag::NoAutoInspector)
+                                  << unsigned(SiteChange::BasicSettings) << true
+                                  << Check([](const Site &s) { return s.basic.noAutoInspector; });
         QTest::newRow("現場代理人名") << flag(BasicFlag::NoAutoSiteAgent)
-                                << SettingsCommands::caption(BasicFlag::NoAutoSiteAgent)
-                                << unsigned(SiteChange::BasicSettings) << true
-                                << Check([](const Site &s) { return s.basic.noAutoSiteAgent; });
+                                      << SettingsCommands::caption(BasicFlag::NoAutoSiteAgent)
+                                      << unsigned(SiteChange::BasicSettings) << true
+                                      << Check([](const Site &s) { return s.basic.noAutoSiteAgent; });
         QTest::newRow("職種の引き継ぎ") << flag(BasicFlag::CarryTradesForward)
-                                 << SettingsCommands::caption(BasicFlag::CarryTradesForward)
-                                 << unsigned(SiteChange::BasicSettings) << true
-                                 << Check([](const Site &s) { return s.basic.carryTradesForward; });
+                                        << SettingsCommands::caption(BasicFlag::CarryTradesForward)
+                                        << unsigned(SiteChange::BasicSettings) << true
+                                        << Check([](const Site &s) { return s.basic.carryTradesForward; });
         QTest::newRow("作業内容の保存") << flag(BasicFlag::KeepOwnContents)
-                                 << SettingsCommands::caption(BasicFlag::KeepOwnContents)
-                                 << unsigned(SiteChange::BasicSettings) << true
-                                 << Check([](const Site &s) { return s.basic.keepOwnContents; });
+                                        << SettingsCommands::caption(BasicFlag::KeepOwnContents)
+                                        << unsigned(SiteChange::BasicSettings) << true
+                                        << Check([](const Site &s) { return s.basic.keepOwnContents; });
         QTest::newRow("印鑑画像の利用")
             << Action([](SheetCommands &c) { c.settings().setSealUse(true); }) << QStringLiteral("印鑑画像の利用")
             << unsigned(SiteChange::BasicSettings | SiteChange::Seal | SiteChange::PrintOptions) << true
             << Check([](const Site &s) { return s.basic.useSealImage && s.printOptions.hideSiteAgent; });
-        QTest::newRow("印鑑名")
-            << Action([](SheetCommands &c) { c.settings().setSeal(QStringLiteral("印鑑名"), sealWithName(QStringLiteral("佐藤"))); })
-            << QStringLiteral("印鑑名") << unsigned(SiteChange::Seal) << false
-            << Check([](const Site &s) { return s.seal == sealWithName(QStringLiteral("佐藤")); });
+        QTest::newRow("印鑑名") << Action([](SheetCommands &c) {
+            c.settings().setSeal(QStringLiteral("印鑑名"), sealWithName(QStringLiteral("佐藤")));
+        }) << QStringLiteral("印鑑名")
+                                << unsigned(SiteChange::Seal) << false
+                                << Check([](const Site &s) { return s.seal == sealWithName(QStringLiteral("佐藤")); });
         for (int i = 0; i < 6; ++i) {
             const bool on = i < 5;  // the order option is on by default
             QTest::addRow("印刷の項目 %d", i)
@@ -122,24 +125,23 @@ private slots:
                 << PrintOptionCommands::caption(i).trimmed() << unsigned(SiteChange::PrintOptions) << true
                 << Check([i, on](const Site &s) { return s.printOptions.values()[i] == on; });
         }
-        QTest::newRow("作業内容の一覧")
-            << Action([](SheetCommands &c) {
-                   c.settings().changeLists(QStringLiteral("行追加"),
-                                            [](Site::Writable &w) { w.contentList.setCell(2, 1, QStringLiteral("配管")); });
-               })
-            << QStringLiteral("行追加") << unsigned(SiteChange::ContentList) << true
-            << Check([](const Site &s) { return s.contentList.cell(2, 1) == QStringLiteral("配管"); });
-        QTest::newRow("作業員の一覧")
-            << Action([](SheetCommands &c) {
-                   c.settings().changeLists(QStringLiteral("消去"), [](Site::Writable &w) {
-                       w.basicWorkers.resizeRows(3);
-                       w.basicWorkers.setCell(2, 1, QStringLiteral("鳶工"));
-                   });
-               })
-            << QStringLiteral("消去") << unsigned(SiteChange::WorkerLists) << false
-            << Check([](const Site &s) {
-                   return s.basicWorkers.rows() == 3 && s.basicWorkers.cell(2, 1) == QStringLiteral("鳶工");
-               });
+        QTest::newRow("作業内容の一覧") << Action([](SheetCommands &c) {
+            c.settings().changeLists(QStringLiteral("行追加"),
+                                     [](Site::Writable &w) { w.contentList.setCell(2, 1, QStringLiteral("配管")); });
+        }) << QStringLiteral("行追加") << unsigned(SiteChange::ContentList)
+                                        << true << Check([](const Site &s) {
+                                               return s.contentList.cell(2, 1) == QStringLiteral("配管");
+                                           });
+        QTest::newRow("作業員の一覧") << Action([](SheetCommands &c) {
+            c.settings().changeLists(QStringLiteral("消去"), [](Site::Writable &w) {
+                w.basicWorkers.resizeRows(3);
+                w.basicWorkers.setCell(2, 1, QStringLiteral("鳶工"));
+            });
+        }) << QStringLiteral("消去") << unsigned(SiteChange::WorkerLists)
+                                      << false << Check([](const Site &s) {
+                                             return s.basicWorkers.rows() == 3
+                                                 && s.basicWorkers.cell(2, 1) == QStringLiteral("鳶工");
+                                         });
     }
     void eachActionIsOneStep()
     {

@@ -71,7 +71,7 @@ void fillSettings(Site &site)
     site.writable().seal.circleWidth = QStringLiteral("2");
 }
 
-} // namespace
+}  // namespace
 
 class SettingsFileTests : public QObject
 {
@@ -181,8 +181,7 @@ private slots:
         Site loaded;
         loaded.settingsFolder = e.dir.path();
         QVERIFY(SettingsFiles().load(loaded));
-        QCOMPARE(loaded.contentList.row(1).mid(0, 6),
-                 QList<QString>({"1", "掘削", "床付け", " ", " ", "指示1"}));
+        QCOMPARE(loaded.contentList.row(1).mid(0, 6), QList<QString>({"1", "掘削", "床付け", " ", " ", "指示1"}));
     }
 
     // A row count beyond the end of the file: the rows read stay, nothing
@@ -459,7 +458,7 @@ void setColumnOne(TextTable &table, const QStringList &values)
         table.setCell(r + 1, 1, values[r]);
 }
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(Entry)
 
@@ -477,17 +476,17 @@ private slots:
         QTest::newRow("trade only") << QList<Entry>{{1, 1, "鳶工", "", ""}} << QStringList{"鳶工||"};
         QTest::newRow("same key from split texts")
             << QList<Entry>{{1, 1, "A", "BC", ""}, {1, 2, "AB", "C", ""}} << QStringList{"A|BC|"};
-        QTest::newRow("three sheets, same row 1")
-            << QList<Entry>{{1, 1, "鳶工", "佐藤", "鈴木"}, {2, 1, "鳶工", "佐藤", "鈴木"}, {3, 1, "鳶工", "佐藤", "鈴木"}}
-            << QStringList{"鳶工|佐藤|鈴木"};
+        QTest::newRow("three sheets, same row 1") << QList<Entry>{{1, 1, "鳶工", "佐藤", "鈴木"},
+                                                                  {2, 1, "鳶工", "佐藤", "鈴木"},
+                                                                  {3, 1, "鳶工", "佐藤", "鈴木"}}
+                                                  << QStringList{"鳶工|佐藤|鈴木"};
         QTest::newRow("first occurrence order")
             << QList<Entry>{{1, 1, "A", "", ""}, {1, 2, "B", "", ""}, {2, 1, "C", "", ""},
                             {2, 2, "A", "", ""}, {3, 1, "B", "", ""}, {3, 2, "D", "", ""}}
             << QStringList{"A||", "B||", "C||", "D||"};
-        QTest::newRow("work rows in order") << QList<Entry>{{1, 14, "Z", "", ""}, {1, 1, "Y", "", ""}}
-                                            << QStringList{"Y||", "Z||"};
-        QTest::newRow("ideographic space trade") << QList<Entry>{{1, 1, "\u3000", "", ""}}
-                                                 << QStringList{"\u3000||"};
+        QTest::newRow("work rows in order")
+            << QList<Entry>{{1, 14, "Z", "", ""}, {1, 1, "Y", "", ""}} << QStringList{"Y||", "Z||"};
+        QTest::newRow("ideographic space trade") << QList<Entry>{{1, 1, "\u3000", "", ""}} << QStringList{"\u3000||"};
         QTest::newRow("loaded blanks kept") << QList<Entry>{{1, 1, "電工", " ", " "}} << QStringList{"電工| | "};
     }
     void import()
@@ -543,16 +542,14 @@ private slots:
         QTest::addColumn<QStringList>("loaded");
         QTest::addColumn<QStringList>("basic");
         QTest::addColumn<QStringList>("trades");
-        QTest::newRow("neighbour repeats") << QStringList() << QStringList{"A", "A", "B", "A"}
-                                           << QStringList{"A", "B", "A"};
-        QTest::newRow("loaded list first") << QStringList{"X", "Y"} << QStringList{"Y", "Z"}
-                                           << QStringList{"X", "Y", "Y", "Z"};
-        QTest::newRow("blank skipped") << QStringList() << QStringList{"A", " ", "A", ""}
-                                       << QStringList{"A", "A"};
-        QTest::newRow("ideographic space offered") << QStringList{"\u3000"} << QStringList()
-                                                   << QStringList{"\u3000"};
-        QTest::newRow("header text under the header") << QStringList() << QStringList{"職種(社名)", "A"}
-                                                      << QStringList{"A"};
+        QTest::newRow("neighbour repeats")
+            << QStringList() << QStringList{"A", "A", "B", "A"} << QStringList{"A", "B", "A"};
+        QTest::newRow("loaded list first")
+            << QStringList{"X", "Y"} << QStringList{"Y", "Z"} << QStringList{"X", "Y", "Y", "Z"};
+        QTest::newRow("blank skipped") << QStringList() << QStringList{"A", " ", "A", ""} << QStringList{"A", "A"};
+        QTest::newRow("ideographic space offered") << QStringList{"\u3000"} << QStringList() << QStringList{"\u3000"};
+        QTest::newRow("header text under the header")
+            << QStringList() << QStringList{"職種(社名)", "A"} << QStringList{"A"};
         QTest::newRow("empty lists") << QStringList() << QStringList() << QStringList();
     }
     void tradePickList()
@@ -586,7 +583,8 @@ private slots:
     {
         Site site;
         site.writable().pickLists.lists[PickLists::Trade] = QStringList{QStringLiteral("手入力")};
-        site.writable().pickLists.lists[PickLists::Content1] = QStringList{QStringLiteral("墨出し"), QStringLiteral("自分で")};
+        site.writable().pickLists.lists[PickLists::Content1] =
+            QStringList{QStringLiteral("墨出し"), QStringLiteral("自分で")};
         site.writable().pickLists.lists[PickLists::Content2] = QStringList();
         setColumnOne(site.writable().basicWorkers, {"鳶工", "電工", "鳶工"});
         setColumnOne(site.writable().loadedWorkers, {"塗装"});
@@ -622,7 +620,7 @@ private slots:
         QTest::addColumn<bool>("writable");
         QTest::addColumn<bool>("installed");
         QTest::addColumn<bool>("copyInConfig");
-        QTest::addColumn<QString>("read");   // "program" or "config"
+        QTest::addColumn<QString>("read");  // "program" or "config"
         QTest::addColumn<QString>("write");
         QTest::newRow("no copy beside, read-only, not installed, no copy in config")
             << false << false << false << false << QStringLiteral("config") << QStringLiteral("config");

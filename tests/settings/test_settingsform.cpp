@@ -90,7 +90,7 @@ void fillRows(TextTable &list, bool contents, const QStringList &texts)
 
 constexpr int kComparedRows = 12;
 
-} // namespace
+}  // namespace
 
 class SettingsFormTest : public QObject
 {
@@ -188,7 +188,8 @@ private slots:
     {
         Forms f;
         TextTable &workers = f.site.writable().basicWorkers;
-        workers.setRow(1, {QStringLiteral("1"), QStringLiteral("A電気"), QStringLiteral("田中"), QStringLiteral("鈴木"), {}});
+        workers.setRow(
+            1, {QStringLiteral("1"), QStringLiteral("A電気"), QStringLiteral("田中"), QStringLiteral("鈴木"), {}});
         f.settings->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.settings.get()));
         QTableView *grid = f.settings->grid(MasterListEditor::List::BasicWorkers);
@@ -216,7 +217,7 @@ private slots:
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<int>("row");
         QTest::addColumn<QStringList>("expected");  // rows 1..: column 1|2|3
-        QTest::addColumn<QString>("entry");         // 職種(社名) or 作業内容 afterwards
+        QTest::addColumn<QString>("entry");  // 職種(社名) or 作業内容 afterwards
         const QStringList workers{QStringLiteral("A社|田中|鈴木"), QStringLiteral("B建設|佐藤|高橋"),
                                   QStringLiteral("C工業|伊藤|渡辺")};
         const QStringList contents{QStringLiteral("c1|c1指示1|c1指示2"), QStringLiteral("c2|c2指示1|"),
@@ -227,18 +228,18 @@ private slots:
             return rows;
         };
         QTest::newRow("消去 worker 2") << false << QStringLiteral("N6") << QString() << 2
-                                     << padded({workers[0], workers[2]}) << QStringLiteral("C工業");
+                                       << padded({workers[0], workers[2]}) << QStringLiteral("C工業");
         QStringList pasted = padded(workers);
         pasted[9] = QStringLiteral("X社|山本|中村");
         QTest::newRow("貼付 worker 10") << false << QStringLiteral("MenuItem7") << QStringLiteral("X社\t山本\t中村")
-                                      << 10 << pasted << QStringLiteral("X社");
+                                        << 10 << pasted << QStringLiteral("X社");
         QTest::newRow("行削除 content 2") << true << QStringLiteral("N2") << QString() << 2
-                                        << padded({contents[0], contents[2]}) << QStringLiteral("c3");
+                                          << padded({contents[0], contents[2]}) << QStringLiteral("c3");
         QTest::newRow("行削除 last content") << true << QStringLiteral("N2") << QString() << 3
-                                           << padded({contents[0], contents[1]}) << QStringLiteral("c2");
-        QTest::newRow("行追加 content 2") << true << QStringLiteral("N1") << QString() << 2
-                                        << padded({contents[0], QStringLiteral("||"), contents[1], contents[2]})
-                                        << QString();
+                                             << padded({contents[0], contents[1]}) << QStringLiteral("c2");
+        QTest::newRow("行追加 content 2")
+            << true << QStringLiteral("N1") << QString() << 2
+            << padded({contents[0], QStringLiteral("||"), contents[1], contents[2]}) << QString();
     }
     void rowOperationThenSave()
     {
@@ -251,8 +252,10 @@ private slots:
         Forms f;
         TextTable &list = contents ? f.site.writable().contentList : f.site.writable().basicWorkers;
         const QStringList initial = contents
-            ? QStringList{QStringLiteral("c1|c1指示1|c1指示2"), QStringLiteral("c2|c2指示1|"), QStringLiteral("c3|c3指示1|c3指示2")}
-            : QStringList{QStringLiteral("A社|田中|鈴木"), QStringLiteral("B建設|佐藤|高橋"), QStringLiteral("C工業|伊藤|渡辺")};
+            ? QStringList{QStringLiteral("c1|c1指示1|c1指示2"), QStringLiteral("c2|c2指示1|"),
+                          QStringLiteral("c3|c3指示1|c3指示2")}
+            : QStringList{QStringLiteral("A社|田中|鈴木"), QStringLiteral("B建設|佐藤|高橋"),
+                          QStringLiteral("C工業|伊藤|渡辺")};
         if (contents)
             list.reset(4);
         fillRows(list, contents, initial);
@@ -261,7 +264,8 @@ private slots:
         f.settings->showPage(contents ? SettingsForm::Page::Contents : SettingsForm::Page::Workers);
         if (!clipboard.isEmpty())
             QApplication::clipboard()->setText(clipboard);
-        QTableView *grid = f.settings->grid(contents ? MasterListEditor::List::Content : MasterListEditor::List::BasicWorkers);
+        QTableView *grid =
+            f.settings->grid(contents ? MasterListEditor::List::Content : MasterListEditor::List::BasicWorkers);
         clickCell(grid, row - 1);
         chooseFromNextMenu(menuItem);
         clickCell(grid, row - 1, Qt::RightButton);
@@ -269,11 +273,13 @@ private slots:
         const QString entryName = contents ? QStringLiteral("Edit2") : QStringLiteral("Edit187");
         QCOMPARE(f.settings->findChild<QLineEdit *>(entryName)->text(), entry);
         // The marked row is the one the No. field names.
-        const QString no = f.settings->findChild<QLineEdit *>(contents ? QStringLiteral("Edit1") : QStringLiteral("Edit186"))->text();
+        const QString no =
+            f.settings->findChild<QLineEdit *>(contents ? QStringLiteral("Edit1") : QStringLiteral("Edit186"))->text();
         QVERIFY(grid->selectionModel()->isRowSelected(no.toInt() - 1, {}));
         QCOMPARE(grid->selectionModel()->selectedRows().size(), 1);
 
-        f.settings->findChild<QPushButton *>(contents ? QStringLiteral("Button3") : QStringLiteral("Button23"))->click();
+        f.settings->findChild<QPushButton *>(contents ? QStringLiteral("Button3") : QStringLiteral("Button23"))
+            ->click();
         Site readBack;
         readBack.settingsFolder = f.folder.path();
         QVERIFY2(SettingsFiles().load(readBack), "settings files written");
@@ -289,11 +295,13 @@ private slots:
         QTest::addColumn<QString>("menuItem");
         QTest::addColumn<int>("slot");
         QTest::addColumn<QStringList>("expected");  // slots 1..4
-        QTest::addColumn<QString>("entry");         // 安全衛生指示事項情報 afterwards
+        QTest::addColumn<QString>("entry");  // 安全衛生指示事項情報 afterwards
         QTest::newRow("繰り上げ 1") << QStringLiteral("MenuItem2") << 1
-                                  << QStringList{QStringLiteral("s2"), QStringLiteral("s3"), {}, {}} << QStringLiteral("s2");
+                                    << QStringList{QStringLiteral("s2"), QStringLiteral("s3"), {}, {}}
+                                    << QStringLiteral("s2");
         QTest::newRow("割り込み 2") << QStringLiteral("MenuItem1") << 2
-                                  << QStringList{QStringLiteral("s1"), {}, QStringLiteral("s2"), QStringLiteral("s3")} << QString();
+                                    << QStringList{QStringLiteral("s1"), {}, QStringLiteral("s2"), QStringLiteral("s3")}
+                                    << QString();
     }
     void instructionOperationThenSave()
     {
@@ -324,8 +332,9 @@ private slots:
         QVERIFY(SettingsFiles().load(readBack));
         QStringList slotTexts;
         for (int s = 1; s <= 4; ++s)
-            slotTexts << (isBlank(readBack.contentList.cell(1, instructionSlotColumn(s))) ? QString()
-                                                                                          : readBack.contentList.cell(1, instructionSlotColumn(s)));
+            slotTexts << (isBlank(readBack.contentList.cell(1, instructionSlotColumn(s)))
+                              ? QString()
+                              : readBack.contentList.cell(1, instructionSlotColumn(s)));
         QCOMPARE(slotTexts, expected);
         QCOMPARE(readBack.contentList.cell(1, 1), QStringLiteral("掘削範囲の墨出し作業"));
     }
@@ -347,7 +356,8 @@ private slots:
         Site readBack;
         readBack.settingsFolder = f.folder.path();
         QVERIFY(SettingsFiles().load(readBack));
-        QCOMPARE(rowTexts(readBack.basicWorkers, false, 2), (QStringList{QStringLiteral("A電気|田中|"), QStringLiteral("||")}));
+        QCOMPARE(rowTexts(readBack.basicWorkers, false, 2),
+                 (QStringList{QStringLiteral("A電気|田中|"), QStringLiteral("||")}));
     }
 
     // A right click inside the marked range keeps it for the menu; outside it starts anew.
@@ -388,7 +398,8 @@ private slots:
         QStringList shown;
         for (int row = 0; row < grid->model()->rowCount(); ++row) {
             if (!grid->isRowHidden(row))
-                shown << grid->model()->index(row, 0).data().toString() + QLatin1Char(':') + grid->model()->index(row, 1).data().toString();
+                shown << grid->model()->index(row, 0).data().toString() + QLatin1Char(':')
+                        + grid->model()->index(row, 1).data().toString();
         }
         QCOMPARE(shown, (QStringList{QStringLiteral("1:A電気"), QStringLiteral("3:C電工"), QStringLiteral("5:E電設")}));
         // Any column matches: a responsible's name finds its row.
@@ -435,7 +446,8 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         Forms f;
-        f.site.writable().basicWorkers.setRow(2, {QStringLiteral("2"), QStringLiteral("A電気"), QStringLiteral("田中"), {}, {}});
+        f.site.writable().basicWorkers.setRow(
+            2, {QStringLiteral("2"), QStringLiteral("A電気"), QStringLiteral("田中"), {}, {}});
         f.settings->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.settings.get()));
         QTableView *grid = f.settings->grid(MasterListEditor::List::BasicWorkers);
@@ -464,7 +476,8 @@ private slots:
             option.font = grid->font();
             option.features = QStyleOptionViewItem::HasDisplay;
             const int needed = grid->itemDelegate()->sizeHint(option, grid->model()->index(lastRow, 0)).width();
-            QVERIFY2(needed <= grid->columnWidth(0), qPrintable(QStringLiteral("%1 > %2").arg(needed).arg(grid->columnWidth(0))));
+            QVERIFY2(needed <= grid->columnWidth(0),
+                     qPrintable(QStringLiteral("%1 > %2").arg(needed).arg(grid->columnWidth(0))));
         }
     }
 

@@ -100,8 +100,10 @@ void writeOfficeSettings(const QString &folder)
 {
     Window office(folder);
     fillContents(office.site.writable().contentList, 6, QStringLiteral("自社作業"));
-    office.site.writable().basicWorkers.setRow(1, {QStringLiteral("1"), QStringLiteral("W1"), QStringLiteral("甲"), QStringLiteral("乙"), {}});
-    office.site.writable().basicWorkers.setRow(2, {QStringLiteral("2"), QStringLiteral("W2"), QStringLiteral("丙"), QStringLiteral("丁"), {}});
+    office.site.writable().basicWorkers.setRow(
+        1, {QStringLiteral("1"), QStringLiteral("W1"), QStringLiteral("甲"), QStringLiteral("乙"), {}});
+    office.site.writable().basicWorkers.setRow(
+        2, {QStringLiteral("2"), QStringLiteral("W2"), QStringLiteral("丙"), QStringLiteral("丁"), {}});
     office.site.writable().basic.company = QStringLiteral("自社電気");
     QVERIFY(office.commands.files().saveSettings());
     // Saved once more after reading, as the files of an office in use are
@@ -159,7 +161,7 @@ FolderContent readFolder(const QString &folder)
     return {tradesOf(reader.site.basicWorkers), contentNames(reader.site.contentList), reader.site.basic.company};
 }
 
-} // namespace
+}  // namespace
 
 class SettingsSafety : public QObject
 {
@@ -172,8 +174,10 @@ private slots:
         QTest::addColumn<QString>("save");
         QTest::addColumn<bool>("yes");
         for (const char *save : {"worker", "content", "basic"}) {
-            QTest::newRow(qPrintable(QStringLiteral("%1, いいえ").arg(QLatin1String(save)))) << QString::fromLatin1(save) << false;
-            QTest::newRow(qPrintable(QStringLiteral("%1, はい").arg(QLatin1String(save)))) << QString::fromLatin1(save) << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1, いいえ").arg(QLatin1String(save))))
+                << QString::fromLatin1(save) << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, はい").arg(QLatin1String(save))))
+                << QString::fromLatin1(save) << true;
         }
     }
 
@@ -209,8 +213,9 @@ private slots:
             window.lists.saveBasicSettings();
         }
         const QString question = window.dialogs.shown.value(0);
-        QVERIFY2(question.startsWith(QStringLiteral("質問:設定ファイルの作業内容 6 件を、この現場データの 1 件に置き換えますか？\n"
-                                                    "基本情報も置き換わります: 会社名「自社電気」→「他社建設」")),
+        QVERIFY2(question.startsWith(
+                     QStringLiteral("質問:設定ファイルの作業内容 6 件を、この現場データの 1 件に置き換えますか？\n"
+                                    "基本情報も置き換わります: 会社名「自社電気」→「他社建設」")),
                  qPrintable(question));
         const FolderContent after = readFolder(settings.path());
         if (!yes) {
@@ -224,7 +229,8 @@ private slots:
         } else {
             QCOMPARE(after.contents, QStringList{QStringLiteral("他社作業1")});
             QCOMPARE(after.company, QStringLiteral("他社建設"));
-            const QString backup = settingsFile(settings.path(), SettingsFiles::contentFileName() + SettingsFiles::backupSuffix());
+            const QString backup =
+                settingsFile(settings.path(), SettingsFiles::contentFileName() + SettingsFiles::backupSuffix());
             QCOMPARE(bytesOf(backup), before.contents);
         }
         // Asked once: the next save goes without a question.
@@ -253,7 +259,8 @@ private slots:
         window.dialogs.shown.clear();
         window.writeWorker(3, QStringLiteral("W3"));
         QVERIFY2(window.dialogs.shown.isEmpty(), qPrintable(window.dialogs.shown.join(QLatin1Char('\n'))));
-        QCOMPARE(readFolder(settings.path()).trades, (QStringList{QStringLiteral("W1"), QStringLiteral("W2"), QStringLiteral("W3")}));
+        QCOMPARE(readFolder(settings.path()).trades,
+                 (QStringList{QStringLiteral("W1"), QStringLiteral("W2"), QStringLiteral("W3")}));
     }
 
     // Settings files read with damage: the user is told at start; a save
@@ -268,14 +275,15 @@ private slots:
         const QString contents = SettingsFiles::contentFileName();
         const QString workers = SettingsFiles::workerFileName();
         for (int kept : {0, 1, 4, 30, 60})
-            QTest::addRow("%s cut after %d lines", qPrintable(contents), kept) << contents << QStringLiteral("cut:%1").arg(kept) << cut;
+            QTest::addRow("%s cut after %d lines", qPrintable(contents), kept)
+                << contents << QStringLiteral("cut:%1").arg(kept) << cut;
         QTest::addRow("%s cut after 2 lines", qPrintable(workers)) << workers << QStringLiteral("cut:2") << cut;
         QTest::addRow("%s with a NUL", qPrintable(contents)) << contents << QStringLiteral("nul") << unreadable;
         QTest::addRow("%s with a NUL", qPrintable(workers)) << workers << QStringLiteral("nul") << unreadable;
-        QTest::addRow("%s as a pipe", qPrintable(contents)) << contents << QStringLiteral("fifo")
-                                                            << QStringLiteral("は通常のファイルではない");
-        QTest::addRow("%s as a folder", qPrintable(workers)) << workers << QStringLiteral("folder")
-                                                            << QStringLiteral("はフォルダのため読めません。");
+        QTest::addRow("%s as a pipe", qPrintable(contents))
+            << contents << QStringLiteral("fifo") << QStringLiteral("は通常のファイルではない");
+        QTest::addRow("%s as a folder", qPrintable(workers))
+            << workers << QStringLiteral("folder") << QStringLiteral("はフォルダのため読めません。");
     }
     void damagedSettingsAreNotWrittenOverUnasked()
     {
@@ -315,8 +323,9 @@ private slots:
         window.dialogs.shown.clear();
         window.dialogs.answers << false;
         QVERIFY(!window.commands.files().saveSettings());
-        QVERIFY2(window.dialogs.shown.value(0).startsWith(QStringLiteral("質問:設定ファイルは読込に問題がありました。")),
-                 qPrintable(window.dialogs.shown.join(QLatin1Char('|'))));
+        QVERIFY2(
+            window.dialogs.shown.value(0).startsWith(QStringLiteral("質問:設定ファイルは読込に問題がありました。")),
+            qPrintable(window.dialogs.shown.join(QLatin1Char('|'))));
         if (regular)
             QCOMPARE(bytesOf(path), damaged);
         QCOMPARE(bytesOf(backup), backupBefore);
@@ -396,20 +405,25 @@ private slots:
     // survives, in either order of saving.
     void twoWindowsKeepEachOthersRows_data()
     {
-        QTest::addColumn<QString>("first");   // what window A does: "add X", "edit N X", "erase N"
+        QTest::addColumn<QString>("first");  // what window A does: "add X", "edit N X", "erase N"
         QTest::addColumn<QString>("second");  // what window B does
         QTest::addColumn<bool>("aSavesFirst");
         QTest::addColumn<QStringList>("trades");  // sorted
         const QStringList both{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("W1"), QStringLiteral("W2")};
         for (bool aFirst : {true, false}) {
             const QString order = aFirst ? QStringLiteral(" (A first)") : QStringLiteral(" (B first)");
-            QTest::newRow(qPrintable(QStringLiteral("both add") + order)) << "add A" << "add B" << aFirst << both;
+            QTest::newRow(qPrintable(QStringLiteral("both add") + order)) << "add A"
+                                                                          << "add B" << aFirst << both;
             QTest::newRow(qPrintable(QStringLiteral("edit and add") + order))
-                << "edit 2 W2x" << "add B" << aFirst << QStringList{QStringLiteral("B"), QStringLiteral("W1"), QStringLiteral("W2x")};
+                << "edit 2 W2x"
+                << "add B" << aFirst << QStringList{QStringLiteral("B"), QStringLiteral("W1"), QStringLiteral("W2x")};
             QTest::newRow(qPrintable(QStringLiteral("erase and add") + order))
-                << "erase 1" << "add B" << aFirst << QStringList{QStringLiteral("B"), QStringLiteral("W2")};
+                << "erase 1"
+                << "add B" << aFirst << QStringList{QStringLiteral("B"), QStringLiteral("W2")};
             QTest::newRow(qPrintable(QStringLiteral("both edit one row") + order))
-                << "edit 2 Wa" << "edit 2 Wb" << aFirst << QStringList{QStringLiteral("W1"), QStringLiteral("Wa"), QStringLiteral("Wb")};
+                << "edit 2 Wa"
+                << "edit 2 Wb" << aFirst
+                << QStringList{QStringLiteral("W1"), QStringLiteral("Wa"), QStringLiteral("Wb")};
         }
     }
 
@@ -444,7 +458,9 @@ private slots:
         QCOMPARE(saved, trades);
         // The later window took the other's rows in and said so.
         Window &later = aSavesFirst ? b : a;
-        QCOMPARE(later.dialogs.shown.filter(QStringLiteral("別のウィンドウが設定ファイルに保存した内容を取り込んで")).size(), 1);
+        QCOMPARE(
+            later.dialogs.shown.filter(QStringLiteral("別のウィンドウが設定ファイルに保存した内容を取り込んで")).size(),
+            1);
         QStringList shown = tradesOf(later.site.basicWorkers);
         shown.sort();
         QCOMPARE(shown, trades);
@@ -474,8 +490,11 @@ private slots:
         window.dialogs.shown.clear();
         window.writeWorker(3, QStringLiteral("W3"));
         QCOMPARE(bytesOfFolder(settings.path()), before);
-        QCOMPARE(window.dialogs.shown,
-                 QStringList{QStringLiteral("警告:別のウィンドウが設定ファイルに書込み中のため、保存できませんでした。もう一度保存してください。")});
+        QCOMPARE(
+            window.dialogs.shown,
+            QStringList{QStringLiteral(
+                "警告:"
+                "別のウィンドウが設定ファイルに書込み中のため、保存できませんでした。もう一度保存してください。")});
         other.unlock();
         window.lists.decideWorker();
         QCOMPARE(readFolder(settings.path()).trades.value(2), QStringLiteral("W3"));
@@ -500,7 +519,10 @@ private slots:
         QVERIFY(writeBytes(contentFile, cut));
         window.dialogs.answers << yes;
         window.writeWorker(3, QStringLiteral("W3"));
-        QVERIFY(window.dialogs.shown.filter(QStringLiteral("質問:設定ファイルが別のウィンドウかプログラムに変更されていて、読めません")).size() == 1);
+        QVERIFY(window.dialogs.shown
+                    .filter(QStringLiteral("質問:設定ファイルが別のウィンドウかプログラムに変更されていて、読めません"))
+                    .size()
+                == 1);
         if (yes) {
             QCOMPARE(bytesOf(contentFile + SettingsFiles::backupSuffix()), cut);
             QCOMPARE(readFolder(settings.path()).contents.size(), 6);
@@ -519,11 +541,16 @@ private slots:
         {
             Window office(source.path());
             TextTable &workers = office.site.writable().basicWorkers;
-            static const QString odd[] = {QStringLiteral("A,B組"), QStringLiteral("言う\"はい\""), QStringLiteral(" 前空き"),
-                                          QStringLiteral("末空き "), QStringLiteral("タブ\tあり")};
+            static const QString odd[] = {QStringLiteral("A,B組"), QStringLiteral("言う\"はい\""),
+                                          QStringLiteral(" 前空き"), QStringLiteral("末空き "),
+                                          QStringLiteral("タブ\tあり")};
             for (int r = 1; r < workers.rows(); ++r) {
-                workers.setRow(r, {QString::number(r), QStringLiteral("職種%1").arg(r), r % 7 == 0 ? odd[r % 5] : QStringLiteral("責%1").arg(r),
-                                   QStringLiteral("確%1").arg(r), {}});
+                workers.setRow(r,
+                               {QString::number(r),
+                                QStringLiteral("職種%1").arg(r),
+                                r % 7 == 0 ? odd[r % 5] : QStringLiteral("責%1").arg(r),
+                                QStringLiteral("確%1").arg(r),
+                                {}});
             }
             TextTable &contents = office.site.writable().contentList;
             for (int r = 1; r < contents.rows(); ++r) {
@@ -549,7 +576,8 @@ private slots:
             office.dialogs.files << workerCsv;
             office.dialogs.shown.clear();
             office.lists.importList(List::BasicWorkers);
-            QCOMPARE(office.dialogs.shown.last(), QStringLiteral("警告:作業員一覧に取り込む行はありません（変更なし 500 件）。"));
+            QCOMPARE(office.dialogs.shown.last(),
+                     QStringLiteral("警告:作業員一覧に取り込む行はありません（変更なし 500 件）。"));
         }
         Window fresh(target.path());
         fresh.dialogs.files << workerCsv << contentCsv;
@@ -558,9 +586,13 @@ private slots:
         fresh.lists.importList(List::Content);
         const QStringList questions = fresh.dialogs.shown.filter(QStringLiteral("質問:"));
         QCOMPARE(questions.size(), 2);
-        QVERIFY2(questions[0].startsWith(QStringLiteral("質問:作業員一覧に取り込みます: 追加 500 件、変更 0 件（変更なし 0 件）。")), qPrintable(questions[0]));
+        QVERIFY2(questions[0].startsWith(
+                     QStringLiteral("質問:作業員一覧に取り込みます: 追加 500 件、変更 0 件（変更なし 0 件）。")),
+                 qPrintable(questions[0]));
         // The new folder's list holds the sample content in row 1: changed, not added.
-        QVERIFY2(questions[1].startsWith(QStringLiteral("質問:作業内容一覧に取り込みます: 追加 99 件、変更 1 件（変更なし 0 件）。")), qPrintable(questions[1]));
+        QVERIFY2(questions[1].startsWith(
+                     QStringLiteral("質問:作業内容一覧に取り込みます: 追加 99 件、変更 1 件（変更なし 0 件）。")),
+                 qPrintable(questions[1]));
         QCOMPARE(bytesOfFolder(target.path()), bytesOfFolder(source.path()));
     }
 
@@ -574,42 +606,50 @@ private slots:
         QTest::addColumn<QString>("fileError");
         const QString header = QStringLiteral("No.,職種(社名),作業責任者,確認者\r\n");
         const auto utf8 = [](const QString &text) { return text.toUtf8(); };
-        QTest::newRow("quotes and commas") << 0 << utf8(header + QStringLiteral(",\"A,B組\",\"言う\"\"はい\"\"\",x\r\n")) << 1
-                                           << QStringList{} << QString();
-        QTest::newRow("line break in a cell") << 0 << utf8(QStringLiteral(",\"A\nB\",c,d\n,ok,,\n")) << 1
-                                              << QStringList{QStringLiteral("1 行目: セルの中に改行があります。一覧のセルは 1 行です。")} << QString();
+        QTest::newRow("quotes and commas")
+            << 0 << utf8(header + QStringLiteral(",\"A,B組\",\"言う\"\"はい\"\"\",x\r\n")) << 1 << QStringList{}
+            << QString();
+        QTest::newRow("line break in a cell")
+            << 0 << utf8(QStringLiteral(",\"A\nB\",c,d\n,ok,,\n")) << 1
+            << QStringList{QStringLiteral("1 行目: セルの中に改行があります。一覧のセルは 1 行です。")} << QString();
         QTest::newRow("unclosed quote") << 0 << utf8(QStringLiteral(",ok\n,\"abc,d\n")) << 1
-                                        << QStringList{QStringLiteral("2 行目: 引用符 \" が閉じていません。")} << QString();
-        QTest::newRow("too many columns") << 0 << utf8(QStringLiteral("1,a,b,c,d\n2,a,b,c,,\n")) << 1
-                                          << QStringList{QStringLiteral("1 行目: 列が多すぎます（No.、職種(社名)、作業責任者、確認者の 4 列です）。")}
-                                          << QString();
-        QTest::newRow("bad numbers") << 0 << utf8(QStringLiteral("abc,a\n0,b\n501,c\n500,d\n1,e\n"))
-                                     << 2
+                                        << QStringList{QStringLiteral("2 行目: 引用符 \" が閉じていません。")}
+                                        << QString();
+        QTest::newRow("too many columns")
+            << 0 << utf8(QStringLiteral("1,a,b,c,d\n2,a,b,c,,\n")) << 1
+            << QStringList{QStringLiteral("1 行目: 列が多すぎます（No.、職種(社名)、作業責任者、確認者の 4 列です）。")}
+            << QString();
+        QTest::newRow("bad numbers") << 0 << utf8(QStringLiteral("abc,a\n0,b\n501,c\n500,d\n1,e\n")) << 2
                                      << QStringList{QStringLiteral("1 行目: No.「abc」は 1 以上の数字ではありません。"),
                                                     QStringLiteral("2 行目: No.「0」は 1 以上の数字ではありません。"),
                                                     QStringLiteral("3 行目: No.「501」は一覧にありません（1～500）。")}
                                      << QString();
         QTest::newRow("repeated number") << 0 << utf8(QStringLiteral("3,a\n3,b\n")) << 1
-                                         << QStringList{QStringLiteral("2 行目: No.「3」は 1 行目と同じです。")} << QString();
+                                         << QStringList{QStringLiteral("2 行目: No.「3」は 1 行目と同じです。")}
+                                         << QString();
         QString tooMany;
         for (int i = 1; i <= 502; ++i)
             tooMany += QStringLiteral(",人%1\n").arg(i);
-        QTest::newRow("more rows than the list") << 0 << utf8(tooMany) << 500
-                                                 << QStringList{QStringLiteral("501 行目: 空いている行がありません（作業員は 500 人までです）。"),
-                                                                QStringLiteral("502 行目: 空いている行がありません（作業員は 500 人までです）。")}
-                                                 << QString();
-        QTest::newRow("over-long cell") << 0 << utf8(QStringLiteral(",%1\n,ok\n").arg(QString(1001, QLatin1Char('x')))) << 1
-                                        << QStringList{QStringLiteral("1 行目: 1000 文字を超えるセルがあります。")} << QString();
-        QTest::newRow("exactly the longest cell") << 0 << utf8(QStringLiteral(",%1\n").arg(QString(1000, QLatin1Char('x')))) << 1
-                                                  << QStringList{} << QString();
+        QTest::newRow("more rows than the list")
+            << 0 << utf8(tooMany) << 500
+            << QStringList{QStringLiteral("501 行目: 空いている行がありません（作業員は 500 人までです）。"),
+                           QStringLiteral("502 行目: 空いている行がありません（作業員は 500 人までです）。")}
+            << QString();
+        QTest::newRow("over-long cell") << 0 << utf8(QStringLiteral(",%1\n,ok\n").arg(QString(1001, QLatin1Char('x'))))
+                                        << 1 << QStringList{QStringLiteral("1 行目: 1000 文字を超えるセルがあります。")}
+                                        << QString();
+        QTest::newRow("exactly the longest cell")
+            << 0 << utf8(QStringLiteral(",%1\n").arg(QString(1000, QLatin1Char('x')))) << 1 << QStringList{}
+            << QString();
         QStringEncoder shiftJis("Shift_JIS");
         QTest::newRow("Shift_JIS") << 0 << QByteArray(shiftJis.encode(QStringLiteral(",鉄筋工,山田,佐藤\r\n"))) << 1
                                    << QStringList{} << QString();
         QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
-        QTest::newRow("UTF-16 with a mark") << 0 << QByteArray(utf16.encode(QStringLiteral(",型枠工\r\n"))) << 1
-                                            << QStringList{} << QString();
-        QTest::newRow("invalid UTF-8 after a mark") << 0 << QByteArray("\xEF\xBB\xBF,a\xFF\xFE\n") << 0 << QStringList{}
-                                                    << QStringLiteral("UTF-8 として読めない文字があります。CSV を UTF-8 か Shift_JIS で保存し直してください。");
+        QTest::newRow("UTF-16 with a mark")
+            << 0 << QByteArray(utf16.encode(QStringLiteral(",型枠工\r\n"))) << 1 << QStringList{} << QString();
+        QTest::newRow("invalid UTF-8 after a mark")
+            << 0 << QByteArray("\xEF\xBB\xBF,a\xFF\xFE\n") << 0 << QStringList{}
+            << QStringLiteral("UTF-8 として読めない文字があります。CSV を UTF-8 か Shift_JIS で保存し直してください。");
         QTest::newRow("binary") << 0 << QByteArray("PK\x03\x04\0\0\x14\0", 8) << 0 << QStringList{}
                                 << QStringLiteral("CSV ファイルではありません（文字でない内容があります）。");
         QTest::newRow("too big") << 0 << QByteArray(kMaxCsvBytes + 1, 'a') << 0 << QStringList{}
@@ -617,15 +657,19 @@ private slots:
         QStringList instructions;
         for (int i = 1; i <= 26; ++i)
             instructions << QStringLiteral("指示%1").arg(i);
-        QTest::newRow("26 instructions") << 1 << utf8(QStringLiteral(",作業,%1\n,作業2,%2\n").arg(instructions.join(QLatin1Char(',')),
-                                                                                                  instructions.mid(0, 25).join(QLatin1Char(','))))
-                                         << 1 << QStringList{QStringLiteral("1 行目: 列が多すぎます（指示事項は 25 件までです）。")} << QString();
-        QTest::newRow("content beyond the list") << 1 << utf8(QStringLiteral("250,遠い作業,指示\n")) << 1 << QStringList{} << QString();
+        QTest::newRow("26 instructions")
+            << 1
+            << utf8(QStringLiteral(",作業,%1\n,作業2,%2\n")
+                        .arg(instructions.join(QLatin1Char(',')), instructions.mid(0, 25).join(QLatin1Char(','))))
+            << 1 << QStringList{QStringLiteral("1 行目: 列が多すぎます（指示事項は 25 件までです）。")} << QString();
+        QTest::newRow("content beyond the list")
+            << 1 << utf8(QStringLiteral("250,遠い作業,指示\n")) << 1 << QStringList{} << QString();
         QString manyContents;
         for (int i = 1; i <= kMaxContentEntries + 1; ++i)
             manyContents += QStringLiteral(",作業%1\n").arg(i);
-        QTest::newRow("more contents than allowed") << 1 << utf8(manyContents) << kMaxContentEntries
-                                                    << QStringList{QStringLiteral("1000 行目: 作業内容は 999 件までです。")} << QString();
+        QTest::newRow("more contents than allowed")
+            << 1 << utf8(manyContents) << kMaxContentEntries
+            << QStringList{QStringLiteral("1000 行目: 作業内容は 999 件までです。")} << QString();
     }
 
     void hostileCsv()
@@ -657,7 +701,8 @@ private slots:
             QCOMPARE(table.cell(1, 2), QStringLiteral("言う\"はい\""));
         }
         if (QByteArray(QTest::currentDataTag()) == "Shift_JIS")
-            QCOMPARE(table.row(1).mid(1, 3), (QList<QString>{QStringLiteral("鉄筋工"), QStringLiteral("山田"), QStringLiteral("佐藤")}));
+            QCOMPARE(table.row(1).mid(1, 3),
+                     (QList<QString>{QStringLiteral("鉄筋工"), QStringLiteral("山田"), QStringLiteral("佐藤")}));
         if (QByteArray(QTest::currentDataTag()) == "content beyond the list") {
             // A No. past the list is added after the last entry.
             QCOMPARE(table.rows(), kContentListRows);
@@ -668,9 +713,12 @@ private slots:
     void importQuestionNamesTheRows()
     {
         Site site;
-        site.writable().basicWorkers.setRow(1, {QStringLiteral("1"), QStringLiteral("W1"), QStringLiteral("甲"), QStringLiteral("乙"), {}});
-        site.writable().basicWorkers.setRow(2, {QStringLiteral("2"), QStringLiteral("W2"), QStringLiteral("丙"), {}, {}});
-        const QByteArray csv = QStringLiteral("No.,職種(社名),作業責任者,確認者\n1,X組,甲,乙\n2,W2,丙,\n,Y組,,\nabc,Z\n").toUtf8();
+        site.writable().basicWorkers.setRow(
+            1, {QStringLiteral("1"), QStringLiteral("W1"), QStringLiteral("甲"), QStringLiteral("乙"), {}});
+        site.writable().basicWorkers.setRow(2,
+                                            {QStringLiteral("2"), QStringLiteral("W2"), QStringLiteral("丙"), {}, {}});
+        const QByteArray csv =
+            QStringLiteral("No.,職種(社名),作業責任者,確認者\n1,X組,甲,乙\n2,W2,丙,\n,Y組,,\nabc,Z\n").toUtf8();
         const CsvImportPlan plan = planCsvImport(CsvList::Workers, csv, site.basicWorkers);
         QCOMPARE(csvImportQuestion(CsvList::Workers, plan),
                  QStringLiteral("作業員一覧に取り込みます: 追加 1 件、変更 1 件（変更なし 1 件）。\n"

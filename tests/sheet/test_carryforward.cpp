@@ -68,7 +68,7 @@ QList<Row> allRows(const RecordList &list)
     return rows;
 }
 
-} // namespace
+}  // namespace
 
 class CarryForwardTest : public QObject
 {
@@ -78,8 +78,10 @@ private slots:
     {
         QTest::addColumn<QString>("previousWork");
         QTest::addColumn<QString>("work");
-        QTest::newRow("same dates") << "2021/08/26" << "2021/08/27";
-        QTest::newRow("work date of its own") << "2021/08/29" << "2021/08/30";
+        QTest::newRow("same dates") << "2021/08/26"
+                                    << "2021/08/27";
+        QTest::newRow("work date of its own") << "2021/08/29"
+                                              << "2021/08/30";
     }
     void sameAsYesterday()
     {
@@ -146,7 +148,8 @@ private slots:
         const int content1 = int(WorkField::Content1);
         const int content2 = int(WorkField::Content2);
         QTest::newRow("only line 12") << 12 << content1 << QString() << QStringList{kNoContent};
-        QTest::newRow("only line 12, weather set") << 12 << content1 << QStringLiteral("晴れ") << QStringList{kNoContent};
+        QTest::newRow("only line 12, weather set")
+            << 12 << content1 << QStringLiteral("晴れ") << QStringList{kNoContent};
         QTest::newRow("line 1 without weather") << 1 << content1 << QString() << QStringList{kNoWeather};
         QTest::newRow("line 10 content 2 without weather") << 10 << content2 << QString() << QStringList{kNoWeather};
         QTest::newRow("line 1, weather a lone space as read from a file")
@@ -171,7 +174,8 @@ private slots:
         f.editor.setField(kWeatherColumn, weather);
         f.commands.carryForward().copyPreviousSheet();
         QCOMPARE(f.editor.field(workRowColumn(contentLine, WorkField(contentField))), QStringLiteral("後片付け"));
-        QCOMPARE(f.site.records.cell(2, workRowColumn(contentLine, WorkField(contentField))), QStringLiteral("後片付け"));
+        QCOMPARE(f.site.records.cell(2, workRowColumn(contentLine, WorkField(contentField))),
+                 QStringLiteral("後片付け"));
         QCOMPARE(f.dialogs.shown, shown);
     }
 
@@ -191,7 +195,8 @@ private slots:
 
         // Work lines with content are replaced only when the user agrees.
         f.commands.carryForward().copyTradesOnly();
-        const QString question = QStringLiteral("質問:No.2 の作業内容は前の日の内容で置き換えられます。よろしいですか？");
+        const QString question =
+            QStringLiteral("質問:No.2 の作業内容は前の日の内容で置き換えられます。よろしいですか？");
         QCOMPARE(f.dialogs.shown, QStringList{question});
         QCOMPARE(f.editor.field(workRowColumn(1, WorkField::Content1)), QStringLiteral("自分の作業"));
         QCOMPARE(f.editor.field(kInstructionDateColumn), QString());
@@ -305,7 +310,8 @@ private slots:
         QCOMPARE(f.editor.field(workRowColumn(1, WorkField::Trade)), QString());
         QCOMPARE(f.editor.field(kSiteAgentColumn), QString());
         QCOMPARE(f.site.records.sheetCount(), 1);
-        for (int column : {kNoColumn, kInstructionDateColumn, workRowColumn(1, WorkField::Trade), int(kSiteAgentColumn)})
+        for (int column :
+             {kNoColumn, kInstructionDateColumn, workRowColumn(1, WorkField::Trade), int(kSiteAgentColumn)})
             QCOMPARE(f.site.records.cell(2, column), QString());
     }
 
@@ -385,8 +391,8 @@ private slots:
         QTest::newRow("on") << true << false << QStringLiteral("A電気") << QStringLiteral("2021/08/27")
                             << QStringList{kNoContent};
         QTest::newRow("off") << false << false << QString() << QString() << QStringList{};
-        QTest::newRow("on, sheet with a trade") << true << true << QString() << QStringLiteral("2021/08/30")
-                                                << QStringList{};
+        QTest::newRow("on, sheet with a trade")
+            << true << true << QString() << QStringLiteral("2021/08/30") << QStringList{};
     }
     void nextSheetCarriesTheTrades()
     {
@@ -417,10 +423,12 @@ private slots:
         f.commands.navigator().nextSheet();
         QCOMPARE(f.editor.currentNo(), QStringLiteral("2"));
         QCOMPARE(f.editor.field(workRowColumn(1, WorkField::Trade)), trade);
-        QCOMPARE(f.editor.field(workRowColumn(1, WorkField::Responsible)), carry && !existingSheet ? QStringLiteral("田中") : QString());
+        QCOMPARE(f.editor.field(workRowColumn(1, WorkField::Responsible)),
+                 carry && !existingSheet ? QStringLiteral("田中") : QString());
         QCOMPARE(f.editor.field(workRowColumn(1, WorkField::Actual)), QString());
         QCOMPARE(f.editor.field(kInstructionDateColumn), date);
-        QCOMPARE(f.editor.field(workRowColumn(5, WorkField::Trade)), existingSheet ? QStringLiteral("自社") : QString());
+        QCOMPARE(f.editor.field(workRowColumn(5, WorkField::Trade)),
+                 existingSheet ? QStringLiteral("自社") : QString());
         QCOMPARE(f.dialogs.shown, shown);
     }
 };

@@ -28,9 +28,15 @@ namespace {
 // The rows of the open site cannot be reached for writing: the site hands
 // out a const list, and only the command layer is its friend.
 template<typename S>
-concept WritesRowsThrough = requires(S &site) { site.records.setCell(1, 1, QString()); };
+concept WritesRowsThrough = requires(S &site)
+{
+    site.records.setCell(1, 1, QString());
+};
 template<typename S>
-concept ResizesRowsThrough = requires(S &site) { site.records.resizeRows(1); };
+concept ResizesRowsThrough = requires(S &site)
+{
+    site.records.resizeRows(1);
+};
 static_assert(!WritesRowsThrough<Site>);
 static_assert(!ResizesRowsThrough<Site>);
 static_assert(std::is_const_v<std::remove_reference_t<decltype(std::declval<Site &>().records)>>);
@@ -63,7 +69,7 @@ struct Commands : SheetFixture {
     }
 };
 
-} // namespace
+}  // namespace
 
 class CommandLayer : public QObject
 {
@@ -101,9 +107,9 @@ private slots:
         QTest::addColumn<int>("command");
         QTest::addColumn<QString>("name");
         const char *const names[] = {
-            "天候の入力", "主任技術者の入力", "指示日の変更", "作業日の変更", "削除", "範囲削除", "昨日と同じ",
-            "職種のみ複製", "担当者の複写", "巡視記録の貼り付け", "記事の貼り付け", "作業行 2 の登録",
-            "作業行 1 のクリア", "印鑑の記録", "現場代理人の入力",
+            "天候の入力",     "主任技術者の入力", "指示日の変更",      "作業日の変更", "削除",
+            "範囲削除",       "昨日と同じ",       "職種のみ複製",      "担当者の複写", "巡視記録の貼り付け",
+            "記事の貼り付け", "作業行 2 の登録",  "作業行 1 のクリア", "印鑑の記録",   "現場代理人の入力",
         };
         for (int i = 0; i < int(std::size(names)); ++i)
             QTest::newRow(names[i]) << i << QString::fromUtf8(names[i]);
@@ -128,12 +134,13 @@ private slots:
         }
         case 2:
         case 3:
-            c.dialogs.dates = {FakeDialogs::picked(command == 2 ? QStringLiteral("2021/06/02") : QStringLiteral("2021/06/04"))};
-            act = [&c, command] { command == 2 ? c.commands.fields().pickInstructionDate() : c.commands.fields().pickWorkDate(); };
+            c.dialogs.dates = {
+                FakeDialogs::picked(command == 2 ? QStringLiteral("2021/06/02") : QStringLiteral("2021/06/04"))};
+            act = [&c, command] {
+                command == 2 ? c.commands.fields().pickInstructionDate() : c.commands.fields().pickWorkDate();
+            };
             break;
-        case 4:
-            act = [&c] { c.commands.sheetList().deleteSheet(); };
-            break;
+        case 4: act = [&c] { c.commands.sheetList().deleteSheet(); }; break;
         case 5:
             c.commands.list().listPressed(1, 0, true);
             c.commands.list().listReleased(2, 0, false);
@@ -143,7 +150,10 @@ private slots:
         case 6:
         case 7:
             c.show(4);
-            act = [&c, command] { command == 6 ? c.commands.carryForward().copyPreviousSheet() : c.commands.carryForward().copyTradesOnly(); };
+            act = [&c, command] {
+                command == 6 ? c.commands.carryForward().copyPreviousSheet()
+                             : c.commands.carryForward().copyTradesOnly();
+            };
             break;
         case 8:
             setSiteCell(c.site, 1, kSiteAgentColumn, QStringLiteral("山田"));
@@ -158,7 +168,10 @@ private slots:
             c.commands.fields().fieldLeft(column);
             command == 9 ? c.commands.carryForward().copyPatrolLines() : c.commands.carryForward().copyNotesLines();
             c.show(3);
-            act = [&c, command] { command == 9 ? c.commands.carryForward().pastePatrolLines() : c.commands.carryForward().pasteNotesLines(); };
+            act = [&c, command] {
+                command == 9 ? c.commands.carryForward().pastePatrolLines()
+                             : c.commands.carryForward().pasteNotesLines();
+            };
             break;
         }
         case 11:
@@ -223,7 +236,7 @@ private slots:
         c.commands.navigator().showSheetView();
         c.commands.carryForward().pastePatrolLines();  // nothing copied
         c.dialogs.answers = {false};
-        c.commands.sheetList().deleteSheet();       // いいえ
+        c.commands.sheetList().deleteSheet();  // いいえ
         QCOMPARE(c.commands.history().count(), steps);
         // Totals counted again are no change of the sheets either.
         setSiteCell(c.site, 2, totalsColumn(1, 0), QStringLiteral("99"));

@@ -27,7 +27,7 @@ QString shownText(const FakeDialogs &dialogs)
     return dialogs.shown.join(QLatin1Char('|'));
 }
 
-} // namespace
+}  // namespace
 
 class DamagedFiles : public QObject
 {
@@ -108,7 +108,8 @@ private slots:
                 window.dialogs.files << path;
                 window.dialogs.answers << false;
                 QVERIFY(!window.commands.storage().saveFile());
-                QVERIFY2(shownText(window.dialogs).contains(QStringLiteral("は途中までしか読めませんでした（%1 シート）").arg(sheetsRead)),
+                QVERIFY2(shownText(window.dialogs)
+                             .contains(QStringLiteral("は途中までしか読めませんでした（%1 シート）").arg(sheetsRead)),
                          qPrintable(shownText(window.dialogs)));
                 QCOMPARE(bytesOf(path), before);
                 QCOMPARE(bytesOf(backup), backupBefore);
@@ -125,7 +126,8 @@ private slots:
                 window.dialogs.files << path;
                 QVERIFY(window.commands.storage().saveFile());
                 QVERIFY(window.commands.storage().finishSaving());
-                QVERIFY2(!shownText(window.dialogs).contains(QStringLiteral("質問:")), qPrintable(shownText(window.dialogs)));
+                QVERIFY2(!shownText(window.dialogs).contains(QStringLiteral("質問:")),
+                         qPrintable(shownText(window.dialogs)));
                 QCOMPARE(bytesOf(backup), m_whole);
                 // Restore the damaged file for the other readers of the table.
                 QVERIFY(writeBytes(path, before));

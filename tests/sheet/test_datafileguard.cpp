@@ -38,7 +38,7 @@ qint64 endedProcessId()
     return shell.readAllStandardOutput().trimmed().toLongLong();
 }
 
-} // namespace
+}  // namespace
 
 class DataFileGuards : public QObject
 {

@@ -185,9 +185,16 @@ QList<Expected> expectedCaptions()
         {F::Patrol, P::Workbook, {s("安全衛生責任者の　　　　　　　　巡　 査　 記　 録")}},
 
         {F::Notes, P::Name, {s("記事")}},
-        {F::Notes, P::Screen, {s("記事 【 "), s("作業所外部パトロール"), s("指 示 事 項 補 足 等"), s(" 】及び安全指示書貼付欄")}},
-        {F::Notes, P::Printed, {s("記事（　   　         　　    　　　　　　）及び安全指示書貼付欄"), s("作業所外部パトロール"), s("作業事項補足等")}},
-        {F::Notes, P::Workbook, {s("記事  ("), s("作業所外部パトロール　　指示事項補足等"), s(") 及び安全指示書貼付欄")}},
+        {F::Notes,
+         P::Screen,
+         {s("記事 【 "), s("作業所外部パトロール"), s("指 示 事 項 補 足 等"), s(" 】及び安全指示書貼付欄")}},
+        {F::Notes,
+         P::Printed,
+         {s("記事（　   　         　　    　　　　　　）及び安全指示書貼付欄"), s("作業所外部パトロール"),
+          s("作業事項補足等")}},
+        {F::Notes,
+         P::Workbook,
+         {s("記事  ("), s("作業所外部パトロール　　指示事項補足等"), s(") 及び安全指示書貼付欄")}},
 
         {F::SiteAgent, P::Name, {s("現場代理人")}},
         {F::SiteAgent, P::Screen, {s("現場代理人")}},
@@ -223,7 +230,7 @@ QString fieldName(SheetField field)
     return QStringLiteral("field %1").arg(int(field));
 }
 
-} // namespace
+}  // namespace
 
 class FieldSchema : public QObject
 {
@@ -246,7 +253,8 @@ private slots:
         }
         QCOMPARE(entry, kFieldCount);
         for (int column = 0; column < kColumnCount; ++column)
-            QVERIFY2(described[column] == 1, qPrintable(QStringLiteral("column %1 described %2 times").arg(column).arg(described[column])));
+            QVERIFY2(described[column] == 1,
+                     qPrintable(QStringLiteral("column %1 described %2 times").arg(column).arg(described[column])));
     }
 
     // The whole table: every entry's columns and kind as written out above.
@@ -382,7 +390,10 @@ private slots:
                     }
                 }
                 QVERIFY2(captionParts(SheetField(f), CaptionPlace(p)) == parts,
-                         qPrintable(QStringLiteral("field %1 place %2: %3").arg(f).arg(p).arg(captionParts(SheetField(f), CaptionPlace(p)).join(QLatin1Char('|')))));
+                         qPrintable(QStringLiteral("field %1 place %2: %3")
+                                        .arg(f)
+                                        .arg(p)
+                                        .arg(captionParts(SheetField(f), CaptionPlace(p)).join(QLatin1Char('|')))));
                 QCOMPARE(captionOf(SheetField(f), CaptionPlace(p)), parts.value(0));
             }
         }

@@ -99,7 +99,7 @@ bool twoSitesAndASubfolder(const QString &folder)
     return QDir(folder).mkdir(QStringLiteral("サブ"));
 }
 
-} // namespace
+}  // namespace
 
 class JapaneseDialogs : public QObject
 {
@@ -130,29 +130,37 @@ private slots:
         MainForms f(false);
         QStringList texts;
         if (dialog == QLatin1String("save") || dialog == QLatin1String("open")) {
-            texts = textsOfDialog([&] {
-                if (dialog == QLatin1String("save"))
-                    f.main.dialogs().chooseSaveFile(QStringLiteral("日報.poo"), folder.path());
-                else
-                    f.main.dialogs().chooseOpenFile(QString(), folder.path());
-            }, [](QWidget *fileDialog, QStringList &) {
-                // The folder's entries are read in the background.
-                auto *list = fileDialog->findChild<QTreeView *>();
-                QTRY_VERIFY(list && list->model()->rowCount(list->rootIndex()) == 2);
-            });
+            texts = textsOfDialog(
+                [&] {
+                    if (dialog == QLatin1String("save"))
+                        f.main.dialogs().chooseSaveFile(QStringLiteral("日報.poo"), folder.path());
+                    else
+                        f.main.dialogs().chooseOpenFile(QString(), folder.path());
+                },
+                [](QWidget *fileDialog, QStringList &) {
+                    // The folder's entries are read in the background.
+                    auto *list = fileDialog->findChild<QTreeView *>();
+                    QTRY_VERIFY(list && list->model()->rowCount(list->rootIndex()) == 2);
+                });
         } else if (dialog.startsWith(QLatin1String("print"))) {
-            texts = textsOfDialog([&printing] { printing.print(); }, [&dialog](QWidget *print, QStringList &inner) {
-                if (dialog == QLatin1String("print options"))
-                    buttonStartingWith(print, QStringLiteral("オプション"))->click();
-                if (dialog == QLatin1String("print properties")) {
-                    whenReady([print] { return QApplication::activeModalWidget() != print ? QApplication::activeModalWidget() : nullptr; },
-                              [&inner](QWidget *properties) {
-                                  inner << readableTexts(properties);
-                                  static_cast<QDialog *>(properties)->reject();
-                              });
-                    print->findChild<QPushButton *>(QStringLiteral("properties"))->click();
-                }
-            });
+            texts = textsOfDialog([&printing] { printing.print(); },
+                                  [&dialog](QWidget *print, QStringList &inner) {
+                                      if (dialog == QLatin1String("print options"))
+                                          buttonStartingWith(print, QStringLiteral("オプション"))->click();
+                                      if (dialog == QLatin1String("print properties")) {
+                                          whenReady(
+                                              [print] {
+                                                  return QApplication::activeModalWidget() != print
+                                                      ? QApplication::activeModalWidget()
+                                                      : nullptr;
+                                              },
+                                              [&inner](QWidget *properties) {
+                                                  inner << readableTexts(properties);
+                                                  static_cast<QDialog *>(properties)->reject();
+                                              });
+                                          print->findChild<QPushButton *>(QStringLiteral("properties"))->click();
+                                      }
+                                  });
         } else if (dialog == QLatin1String("preview")) {
             texts = textsOfDialog([&printing] { printing.preview(); });
         } else {
@@ -189,9 +197,10 @@ private slots:
         f.main.dialogs().chooseOpenFile(QString(), folder.path());
         rows.sort();
         const QString type = QFileIconProvider().type(QFileInfo(folder.filePath(QStringLiteral("小.poo"))));
-        QCOMPARE(rows, (QStringList{QStringLiteral("サブ||フォルダー|(folder time)"),
-                                    QStringLiteral("大.poo|4.9 KB|%1|2026/12/13 9:05").arg(type),
-                                    QStringLiteral("小.poo|2 バイト|%1|2026/12/13 9:05").arg(type)}));
+        QCOMPARE(rows,
+                 (QStringList{QStringLiteral("サブ||フォルダー|(folder time)"),
+                              QStringLiteral("大.poo|4.9 KB|%1|2026/12/13 9:05").arg(type),
+                              QStringLiteral("小.poo|2 バイト|%1|2026/12/13 9:05").arg(type)}));
         QCOMPARE(foreignWords({type}), QStringList());
     }
 
@@ -238,8 +247,8 @@ private slots:
     void ownFormsHaveNoEnglish_data()
     {
         QTest::addColumn<QString>("form");
-        for (const char *form : {"main window", "list view", "input dialog", "workers", "contents", "basic",
-                                 "calendar", "trade report", "version"})
+        for (const char *form : {"main window", "list view", "input dialog", "workers", "contents", "basic", "calendar",
+                                 "trade report", "version"})
             QTest::newRow(form) << QString::fromLatin1(form);
     }
     void ownFormsHaveNoEnglish()
@@ -249,9 +258,9 @@ private slots:
         f.main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.main));
         QStringList texts;
-        const std::pair<const char *, SettingsForm::Page> pages[] = {
-            {"workers", SettingsForm::Page::Workers}, {"contents", SettingsForm::Page::Contents},
-            {"basic", SettingsForm::Page::Basic}};
+        const std::pair<const char *, SettingsForm::Page> pages[] = {{"workers", SettingsForm::Page::Workers},
+                                                                     {"contents", SettingsForm::Page::Contents},
+                                                                     {"basic", SettingsForm::Page::Basic}};
         if (form == QLatin1String("main window")) {
             texts = readableTexts(&f.main);
         } else if (form == QLatin1String("list view")) {
@@ -289,7 +298,10 @@ private slots:
         QVERIFY(texts.size() > 3);
         // The version names the libraries and their licences.
         const QStringList libraries{"Qt", "libxlsxwriter", "zlib", "CUPS", "LGPL", "BSD", "Apache"};
-        QCOMPARE(foreignWords(texts, namesOnThisMachine() + (form == QLatin1String("version") ? libraries : QStringList())).join(QLatin1Char(' ')), QString());
+        QCOMPARE(
+            foreignWords(texts, namesOnThisMachine() + (form == QLatin1String("version") ? libraries : QStringList()))
+                .join(QLatin1Char(' ')),
+            QString());
     }
 
     // ファイル → 保存 and 開く show Qt's file dialog in Japanese.

@@ -27,8 +27,8 @@ private slots:
     void tabReachesEveryControl_data()
     {
         QTest::addColumn<QString>("form");
-        for (const char *form : {"sheet", "list view", "input dialog", "workers", "contents", "basic", "calendar",
-                                 "trade report"})
+        for (const char *form :
+             {"sheet", "list view", "input dialog", "workers", "contents", "basic", "calendar", "trade report"})
             QTest::newRow(form) << QString::fromLatin1(form);
     }
     void tabReachesEveryControl()
@@ -40,9 +40,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f.main));
         QWidget *window = &f.main;
         CalendarForm calendar;
-        const std::pair<const char *, SettingsForm::Page> pages[] = {
-            {"workers", SettingsForm::Page::Workers}, {"contents", SettingsForm::Page::Contents},
-            {"basic", SettingsForm::Page::Basic}};
+        const std::pair<const char *, SettingsForm::Page> pages[] = {{"workers", SettingsForm::Page::Workers},
+                                                                     {"contents", SettingsForm::Page::Contents},
+                                                                     {"basic", SettingsForm::Page::Basic}};
         if (form == QLatin1String("list view")) {
             f.main.commands().navigator().showListView();
         } else if (form == QLatin1String("input dialog")) {
@@ -125,7 +125,8 @@ private slots:
         }
         const QString target = inInputDialog ? QStringLiteral("Edit2") : QStringLiteral("Label5");
         const QList<QWidget *> walk = tabWalk(window);
-        auto date = std::find_if(walk.cbegin(), walk.cend(), [&target](QWidget *w) { return w->objectName() == target; });
+        auto date =
+            std::find_if(walk.cbegin(), walk.cend(), [&target](QWidget *w) { return w->objectName() == target; });
         QVERIFY2(date != walk.cend(), qPrintable(target));
         (*date)->setFocus(Qt::TabFocusReason);
         // The calendar comes in after the walk: leaving 天候 on a sheet

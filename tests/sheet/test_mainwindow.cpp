@@ -42,11 +42,7 @@ struct Window {
         main.attachForms(nullptr, &calendar, nullptr);
         main.show();
     }
-    template <typename T = QWidget>
-    T *find(const QString &name) const
-    {
-        return main.findChild<T *>(name);
-    }
+    template<typename T = QWidget> T *find(const QString &name) const { return main.findChild<T *>(name); }
     // Clicks 指示日： and picks `day` in the calendar, which opens on `shown`.
     void pickInstructionDate(const QDate &shown, const QDate &day)
     {
@@ -58,7 +54,7 @@ struct Window {
     }
 };
 
-} // namespace
+}  // namespace
 
 class MainWindowForm : public QObject
 {
@@ -245,18 +241,34 @@ private slots:
                 }
                 QString line = QStringLiteral("  ") + entry->text();
                 if (!entry->shortcut().isEmpty())
-                    line += QStringLiteral(" [") + entry->shortcut().toString(QKeySequence::PortableText) + QLatin1Char(']');
+                    line += QStringLiteral(" [") + entry->shortcut().toString(QKeySequence::PortableText)
+                        + QLatin1Char(']');
                 shown << line;
             }
         }
         const QStringList expected = {
-            "ファイル(&F)", "  新規(&N) [Ctrl+N]", "  開く(&O)... [Ctrl+O]", "  最近使ったファイル(&R)", "  -",
-            "  上書き保存(&S) [Ctrl+S]", "  保存(&A)... [Ctrl+Shift+S]", "  バックアップから復元(&B)...", "  -",
-            "  印刷(&P)... [Ctrl+P]", "  印刷プレビュー(&V)", "  -", "  終了(&X) [Ctrl+Q]",
-            "編集(&E)", "  元に戻す(&U) [Ctrl+Z]", "  やり直し(&R) [Ctrl+Y]",
-            "設定(&O)", "  基本設定(&B)...",
-            "集計(&S)", "  出面集計(&T)...",
-            "ヘルプ(&H)", "  バージョン情報(&A)...",
+            "ファイル(&F)",
+            "  新規(&N) [Ctrl+N]",
+            "  開く(&O)... [Ctrl+O]",
+            "  最近使ったファイル(&R)",
+            "  -",
+            "  上書き保存(&S) [Ctrl+S]",
+            "  保存(&A)... [Ctrl+Shift+S]",
+            "  バックアップから復元(&B)...",
+            "  -",
+            "  印刷(&P)... [Ctrl+P]",
+            "  印刷プレビュー(&V)",
+            "  -",
+            "  終了(&X) [Ctrl+Q]",
+            "編集(&E)",
+            "  元に戻す(&U) [Ctrl+Z]",
+            "  やり直し(&R) [Ctrl+Y]",
+            "設定(&O)",
+            "  基本設定(&B)...",
+            "集計(&S)",
+            "  出面集計(&T)...",
+            "ヘルプ(&H)",
+            "  バージョン情報(&A)...",
         };
         QCOMPARE(shown, expected);
         // The title is the program's own, with nothing added.
@@ -320,7 +332,8 @@ private slots:
         });
         QMetaObject::invokeMethod(recent, "aboutToShow");
         recent->actions().first()->trigger();
-        QVERIFY2(note.endsWith(QStringLiteral("が見つからないため、最近使ったファイルから外しました。")), qPrintable(note));
+        QVERIFY2(note.endsWith(QStringLiteral("が見つからないため、最近使ったファイルから外しました。")),
+                 qPrintable(note));
         QMetaObject::invokeMethod(recent, "aboutToShow");
         QCOMPARE(recent->actions().first()->text(), QStringLiteral("（なし）"));
     }
@@ -394,9 +407,9 @@ private slots:
             box->reject();
         });
         f.main.findChild<QAction *>(QStringLiteral("About"))->trigger();
-        const QString shown = fileName.isEmpty() ? QStringLiteral("（まだ保存されていません）")
-                                                 : QDir::toNativeSeparators(relative ? QDir::current().absoluteFilePath(fileName)
-                                                                                     : fileName);
+        const QString shown = fileName.isEmpty()
+            ? QStringLiteral("（まだ保存されていません）")
+            : QDir::toNativeSeparators(relative ? QDir::current().absoluteFilePath(fileName) : fileName);
         const QStringList lines = text.split(QLatin1Char('\n'));
         QCOMPARE(lines.value(0), QStringLiteral("newすいすい工事日報 Var 2.01"));
         QCOMPARE(lines.value(2), QStringLiteral("データファイル: ") + shown);

@@ -51,8 +51,12 @@ struct Observed {
         const SheetDateLabels &labels = editor.dateLabels();
         seen.dates = labels.instructionEra + labels.workEra + labels.instructionWeekday + labels.workWeekday;
         ListOperations &list = commands.list();
-        seen.listView = QStringList{QString::number(list.previewRow()), list.periodTotalText(), list.periodOvertimeText(),
-                                    list.periodSumText(), list.searchedDate(), commands.viewState().rangeFirst(),
+        seen.listView = QStringList{QString::number(list.previewRow()),
+                                    list.periodTotalText(),
+                                    list.periodOvertimeText(),
+                                    list.periodSumText(),
+                                    list.searchedDate(),
+                                    commands.viewState().rangeFirst(),
                                     commands.viewState().rangeLast()}
                             .join(QLatin1Char('|'));
         seen.fileState = site.fileName + QLatin1Char('|') + commands.files().windowCaption();
@@ -102,8 +106,9 @@ SiteChange differences(const Observed &before, const Observed &after)
 
 QString partNames(unsigned parts)
 {
-    static const char *const names[] = {"BasicSettings", "Titles", "Seal", "PrintOptions", "ContentList", "WorkerLists",
-                                        "Sheets", "Totals", "CurrentSheet", "ListView", "FileState"};
+    static const char *const names[] = {"BasicSettings", "Titles",      "Seal",     "PrintOptions",
+                                        "ContentList",   "WorkerLists", "Sheets",   "Totals",
+                                        "CurrentSheet",  "ListView",    "FileState"};
     QStringList named;
     for (int bit = 0; bit < int(std::size(names)); ++bit) {
         if (parts & (1u << bit))
@@ -135,14 +140,20 @@ using Action = std::function<void(Site5 &f, QRandomGenerator &random)>;
 const QList<std::pair<const char *, Action>> &actions()
 {
     static const QList<std::pair<const char *, Action>> all = {
-        {"key on the sheet", [](Site5 &f, QRandomGenerator &r) { f.editor.setField(notesColumn(2), QStringLiteral("記%1").arg(r.bounded(99))); }},
+        {"key on the sheet",
+         [](Site5 &f, QRandomGenerator &r) {
+             f.editor.setField(notesColumn(2), QStringLiteral("記%1").arg(r.bounded(99)));
+         }},
         {"field left", [](Site5 &f, QRandomGenerator &) { f.commands.fields().fieldLeft(notesColumn(2)); }},
-        {"weather chosen", [](Site5 &f, QRandomGenerator &) { f.commands.fields().weatherChosen(QStringLiteral("雨")); }},
-        {"work date picked", [](Site5 &f, QRandomGenerator &r) {
+        {"weather chosen",
+         [](Site5 &f, QRandomGenerator &) { f.commands.fields().weatherChosen(QStringLiteral("雨")); }},
+        {"work date picked",
+         [](Site5 &f, QRandomGenerator &r) {
              f.dialogs.dates = {FakeDialogs::picked(QStringLiteral("2021/06/%1").arg(10 + r.bounded(9)))};
              f.commands.fields().pickWorkDate();
          }},
-        {"登録", [](Site5 &f, QRandomGenerator &r) {
+        {"登録",
+         [](Site5 &f, QRandomGenerator &r) {
              f.input.openForLine(3);
              f.input.activate();
              f.input.setText(WorkLineInput::Trade, QStringLiteral("B設備"));
@@ -154,61 +165,82 @@ const QList<std::pair<const char *, Action>> &actions()
              if (f.input.registerLine() == WorkLineInput::Outcome::Accepted)
                  f.input.applyToSheet();
          }},
-        {"昨日と同じ", [](Site5 &f, QRandomGenerator &) { f.dialogs.answers = {true}; f.commands.carryForward().copyPreviousSheet(); }},
-        {"職種のみ複製", [](Site5 &f, QRandomGenerator &) { f.dialogs.answers = {true}; f.commands.carryForward().copyTradesOnly(); }},
+        {"昨日と同じ",
+         [](Site5 &f, QRandomGenerator &) {
+             f.dialogs.answers = {true};
+             f.commands.carryForward().copyPreviousSheet();
+         }},
+        {"職種のみ複製",
+         [](Site5 &f, QRandomGenerator &) {
+             f.dialogs.answers = {true};
+             f.commands.carryForward().copyTradesOnly();
+         }},
         {"担当者の複写", [](Site5 &f, QRandomGenerator &) { f.commands.carryForward().copyStaff(); }},
         {"◀", [](Site5 &f, QRandomGenerator &) { f.commands.navigator().previousSheet(); }},
         {"▶", [](Site5 &f, QRandomGenerator &) { f.commands.navigator().nextSheet(); }},
         {"一覧", [](Site5 &f, QRandomGenerator &) { f.commands.navigator().showListView(); }},
-        {"list dragged", [](Site5 &f, QRandomGenerator &r) {
+        {"list dragged",
+         [](Site5 &f, QRandomGenerator &r) {
              const int first = 1 + int(r.bounded(3));
              f.commands.list().listPressed(first, 0, true);
              f.commands.list().listReleased(first + 1, 0, false);
          }},
         {"list row opened", [](Site5 &f, QRandomGenerator &) { f.commands.navigator().openListRow(); }},
         {"全て", [](Site5 &f, QRandomGenerator &) { f.commands.list().selectAllSheets(); }},
-        {"削除", [](Site5 &f, QRandomGenerator &) {
+        {"削除",
+         [](Site5 &f, QRandomGenerator &) {
              if (f.site.records.sheetCount() > 3) {
                  f.dialogs.answers = {true};
                  f.commands.sheetList().deleteSheet();
              }
          }},
         {"集計の再計算", [](Site5 &f, QRandomGenerator &) { f.commands.sheetList().recalculateAllTotals(); }},
-        {"会社名", [](Site5 &f, QRandomGenerator &r) {
-             f.commands.settings().typeBasicText(SettingsCommands::BasicText::Company, QStringLiteral("社%1").arg(r.bounded(99)));
+        {"会社名",
+         [](Site5 &f, QRandomGenerator &r) {
+             f.commands.settings().typeBasicText(SettingsCommands::BasicText::Company,
+                                                 QStringLiteral("社%1").arg(r.bounded(99)));
          }},
-        {"表示名 1", [](Site5 &f, QRandomGenerator &r) {
-             f.commands.settings().typeBasicText(SettingsCommands::BasicText::Title, QStringLiteral("題%1").arg(r.bounded(99)));
+        {"表示名 1",
+         [](Site5 &f, QRandomGenerator &r) {
+             f.commands.settings().typeBasicText(SettingsCommands::BasicText::Title,
+                                                 QStringLiteral("題%1").arg(r.bounded(99)));
          }},
-        {"印鑑", [](Site5 &f, QRandomGenerator &r) {
+        {"印鑑",
+         [](Site5 &f, QRandomGenerator &r) {
              SealSettings seal = f.site.seal;
              seal.circleSize = QString::number(20 + r.bounded(10));
              f.commands.settings().setSeal(QStringLiteral("印鑑の円の大きさ"), seal);
          }},
-        {"印鑑画像の利用", [](Site5 &f, QRandomGenerator &) { f.commands.settings().setSealUse(!f.site.basic.useSealImage); }},
-        {"print option", [](Site5 &f, QRandomGenerator &r) {
+        {"印鑑画像の利用",
+         [](Site5 &f, QRandomGenerator &) { f.commands.settings().setSealUse(!f.site.basic.useSealImage); }},
+        {"print option",
+         [](Site5 &f, QRandomGenerator &r) {
              const int option = int(r.bounded(6));
              f.commands.printOptions().setPrintOption(option, !f.site.printOptions.values()[option]);
          }},
-        {"作業内容の一覧", [](Site5 &f, QRandomGenerator &r) {
+        {"作業内容の一覧",
+         [](Site5 &f, QRandomGenerator &r) {
              f.commands.settings().changeLists(QStringLiteral("行追加"), [&r](Site::Writable &w) {
                  w.contentList.setCell(2, 1, QStringLiteral("内容%1").arg(r.bounded(99)));
              });
          }},
-        {"作業員の一覧", [](Site5 &f, QRandomGenerator &r) {
+        {"作業員の一覧",
+         [](Site5 &f, QRandomGenerator &r) {
              f.commands.settings().changeLists(QStringLiteral("消去"), [&r](Site::Writable &w) {
                  w.basicWorkers.setCell(3, 1, QStringLiteral("職%1").arg(r.bounded(99)));
              });
          }},
         {"元に戻す", [](Site5 &f, QRandomGenerator &) { f.commands.undo(); }},
         {"やり直し", [](Site5 &f, QRandomGenerator &) { f.commands.redo(); }},
-        {"保存", [](Site5 &f, QRandomGenerator &) {
+        {"保存",
+         [](Site5 &f, QRandomGenerator &) {
              f.dialogs.files = {f.folder.filePath(QStringLiteral("現場"))};
              f.commands.storage().saveFile();
              f.commands.storage().finishSaving();
              QCoreApplication::processEvents();
          }},
-        {"開く", [](Site5 &f, QRandomGenerator &) {
+        {"開く",
+         [](Site5 &f, QRandomGenerator &) {
              const QString path = f.folder.filePath(QStringLiteral("現場.poo"));
              if (QFileInfo::exists(path) && !f.site.isModified())
                  f.commands.storage().openNamedFile(path);
@@ -217,7 +249,7 @@ const QList<std::pair<const char *, Action>> &actions()
     return all;
 }
 
-} // namespace
+}  // namespace
 
 class Notifier : public QObject
 {
@@ -248,11 +280,12 @@ private slots:
                     told.merge(signal.at(0).value<SiteChange>());
                 const SiteChange changed = differences(before, after);
                 const unsigned missed = changed.parts & ~told.parts;
-                const QString context = QStringLiteral("seed %1, step %2, … %3: missed %4 (told %5)")
-                                            .arg(seed)
-                                            .arg(step)
-                                            .arg(steps.mid(std::max<qsizetype>(0, steps.size() - 4)).join(QStringLiteral(" → ")),
-                                                 partNames(missed), partNames(told.parts));
+                const QString context =
+                    QStringLiteral("seed %1, step %2, … %3: missed %4 (told %5)")
+                        .arg(seed)
+                        .arg(step)
+                        .arg(steps.mid(std::max<qsizetype>(0, steps.size() - 4)).join(QStringLiteral(" → ")),
+                             partNames(missed), partNames(told.parts));
                 QVERIFY2(missed == 0, qPrintable(context));
                 if (changed.has(SiteChange::Sheets))
                     QVERIFY2(told.firstRow <= changed.firstRow && told.lastRow >= changed.lastRow, qPrintable(context));

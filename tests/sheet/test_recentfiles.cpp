@@ -26,7 +26,7 @@ QStringList newestFirst(QStringList paths)
     return paths;
 }
 
-} // namespace
+}  // namespace
 
 class RecentFilesList : public QObject
 {

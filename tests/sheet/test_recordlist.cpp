@@ -55,9 +55,7 @@ void randomChange(RecordList &list, QRandomGenerator &random)
     switch (random.bounded(8)) {
     case 0:
     case 1:
-    case 2:
-        list.setCell(anyRow(), journaledColumn(random), QString::number(random.bounded(4)));
-        break;
+    case 2: list.setCell(anyRow(), journaledColumn(random), QString::number(random.bounded(4))); break;
     case 3: {
         Row cells(kColumnCount);
         cells[kNoColumn] = QString::number(random.bounded(100));
@@ -65,15 +63,9 @@ void randomChange(RecordList &list, QRandomGenerator &random)
         list.setRow(anyRow(), cells);
         break;
     }
-    case 4:
-        list.clearRow(anyRow());
-        break;
-    case 5:
-        list.resizeRows(rows + int(random.bounded(5)) - 2);
-        break;
-    case 6:
-        list.removeEmptyLastRow();
-        break;
+    case 4: list.clearRow(anyRow()); break;
+    case 5: list.resizeRows(rows + int(random.bounded(5)) - 2); break;
+    case 6: list.removeEmptyLastRow(); break;
     case 7: {
         QList<int> order(rows - 1);
         std::iota(order.begin(), order.end(), 1);
@@ -84,7 +76,7 @@ void randomChange(RecordList &list, QRandomGenerator &random)
     }
 }
 
-} // namespace
+}  // namespace
 
 class RecordListJournal : public QObject
 {
@@ -112,11 +104,13 @@ private slots:
             }
             for (int step = int(journals.size()) - 1; step >= 0; --step) {
                 list.undo(journals[step]);
-                QVERIFY2(sameRows(list, states[step]), qPrintable(QStringLiteral("seed %1: undo to step %2").arg(seed).arg(step)));
+                QVERIFY2(sameRows(list, states[step]),
+                         qPrintable(QStringLiteral("seed %1: undo to step %2").arg(seed).arg(step)));
             }
             for (int step = 0; step < int(journals.size()); ++step) {
                 list.redo(journals[step]);
-                QVERIFY2(sameRows(list, states[step + 1]), qPrintable(QStringLiteral("seed %1: redo to step %2").arg(seed).arg(step + 1)));
+                QVERIFY2(sameRows(list, states[step + 1]),
+                         qPrintable(QStringLiteral("seed %1: redo to step %2").arg(seed).arg(step + 1)));
             }
             // A second round trip starts from entries that were swapped twice.
             list.undo(journals.back());
@@ -172,40 +166,20 @@ private slots:
         ListJournal journal;
         list.setJournal(&journal);
         switch (script) {
-        case 1:
-            list.setCell(1, kWeatherColumn, QStringLiteral("晴れ"));
-            break;
+        case 1: list.setCell(1, kWeatherColumn, QStringLiteral("晴れ")); break;
         case 2:
             list.setCell(1, kWeatherColumn, QStringLiteral("晴れ"));
             list.setCell(1, kWeatherColumn, QString());
             break;
-        case 3:
-            list.setCell(2, kNoColumn, QStringLiteral("2"));
-            break;
-        case 4:
-            list.setCell(0, kWeatherColumn, QStringLiteral("天気"));
-            break;
-        case 5:
-            list.permuteSheetRows({2, 1, 3});
-            break;
-        case 6:
-            list.permuteSheetRows({1, 2, 3});
-            break;
-        case 7:
-            list.appendEmptyRow();
-            break;
-        case 8:
-            list.clearRow(3);
-            break;
-        case 9:
-            list.resizeRows(2);
-            break;
-        case 10:
-            list.removeEmptyLastRow();
-            break;
-        case 11:
-            list.setSheetCount(2);
-            break;
+        case 3: list.setCell(2, kNoColumn, QStringLiteral("2")); break;
+        case 4: list.setCell(0, kWeatherColumn, QStringLiteral("天気")); break;
+        case 5: list.permuteSheetRows({2, 1, 3}); break;
+        case 6: list.permuteSheetRows({1, 2, 3}); break;
+        case 7: list.appendEmptyRow(); break;
+        case 8: list.clearRow(3); break;
+        case 9: list.resizeRows(2); break;
+        case 10: list.removeEmptyLastRow(); break;
+        case 11: list.setSheetCount(2); break;
         case 12:
             list.setSheetCount(2);
             list.setSheetCount(1);

@@ -116,19 +116,18 @@ void compareAsRead(const Site &written, const Site &read)
         QCOMPARE(read.pickLists.lists[i], written.pickLists.lists[i]);
     const PrintOptions &a = read.printOptions;
     const PrintOptions &b = written.printOptions;
-    QCOMPARE(QList<bool>({a.hideConfirmation, a.hideInspection, a.hideSiteAgent, a.hideChiefEngineer,
-                          a.hideSiteStaff, a.oldestAtBottom}),
-             QList<bool>({b.hideConfirmation, b.hideInspection, b.hideSiteAgent, b.hideChiefEngineer,
-                          b.hideSiteStaff, b.oldestAtBottom}));
+    QCOMPARE(QList<bool>({a.hideConfirmation, a.hideInspection, a.hideSiteAgent, a.hideChiefEngineer, a.hideSiteStaff,
+                          a.oldestAtBottom}),
+             QList<bool>({b.hideConfirmation, b.hideInspection, b.hideSiteAgent, b.hideChiefEngineer, b.hideSiteStaff,
+                          b.oldestAtBottom}));
     compareAsRead(written.contentList, read.contentList);
     const BasicSettings &x = read.basic;
     const BasicSettings &y = written.basic;
     QCOMPARE(QStringList({x.inspector, x.company, x.title, x.subtitle, x.defaultSiteAgent}),
              QStringList({y.inspector, y.company, y.title, y.subtitle, y.defaultSiteAgent}));
-    QCOMPARE(QList<bool>({x.carryTradesForward, x.noAutoSiteAgent, x.noAutoInspector, x.useSealImage,
-                          x.keepOwnContents}),
-             QList<bool>({y.carryTradesForward, y.noAutoSiteAgent, y.noAutoInspector, y.useSealImage,
-                          y.keepOwnContents}));
+    QCOMPARE(
+        QList<bool>({x.carryTradesForward, x.noAutoSiteAgent, x.noAutoInspector, x.useSealImage, x.keepOwnContents}),
+        QList<bool>({y.carryTradesForward, y.noAutoSiteAgent, y.noAutoInspector, y.useSealImage, y.keepOwnContents}));
 }
 
 QByteArray savedBytes(const Site &site)
@@ -158,7 +157,7 @@ void writeSheet(SheetCommands &commands, int no, const QString &date)
     commands.fields().writeSheet();
 }
 
-} // namespace
+}  // namespace
 
 class ReportFiles : public QObject
 {
@@ -238,8 +237,9 @@ private slots:
         setSiteCell(site, 1, 0, QStringLiteral("1"));
         setSiteCell(site, 1, 13, cell);
         const QStringList lines = ReportFile::buildLines(site);
-        QCOMPARE(lines.at(3), QStringLiteral("1") + QString(12, QLatin1Char(',')) + QLatin1Char(',') + field
-                                  + QString(kColumnCount - 14, QLatin1Char(',')));
+        QCOMPARE(lines.at(3),
+                 QStringLiteral("1") + QString(12, QLatin1Char(',')) + QLatin1Char(',') + field
+                     + QString(kColumnCount - 14, QLatin1Char(',')));
         Site read;
         QVERIFY(readBytes(encodeLines(lines), read));
         QCOMPARE(read.records.cell(1, 13), blankIfEmpty(cell));
@@ -325,7 +325,8 @@ private slots:
         // A file cut short counts only the sheets it still holds: none here.
         QTest::newRow("ends inside the rows") << 3 << QStringLiteral("2") << false << QStringLiteral("1");
         QTest::newRow("ends in the header row") << 2 << QStringLiteral("2") << false << QStringLiteral("1");
-        QTest::newRow("five counted, ends after the counts") << 2 << QStringLiteral("5") << false << QStringLiteral("1");
+        QTest::newRow("five counted, ends after the counts")
+            << 2 << QStringLiteral("5") << false << QStringLiteral("1");
         QTest::newRow("ends after the first sheet") << 4 << QStringLiteral("2") << false << QStringLiteral("1");
     }
     void damagedFileStaysUsable()
@@ -435,18 +436,53 @@ private slots:
         QTest::addColumn<QString>("dataFile");
         QTest::addColumn<QString>("backupFile");
         QTest::addColumn<QString>("fileName");
-        QTest::newRow("no extension") << "現場A" << "現場A.poo" << "現場A.bak" << "現場A";
-        QTest::newRow("poo") << "現場A.poo" << "現場A.poo" << "現場A.bak" << "現場A";
-        QTest::newRow("upper case POO") << "現場A.POO" << "現場A.POO" << "現場A.bak" << "現場A";
-        QTest::newRow("x.POO") << "/d/x.POO" << "/d/x.POO" << "/d/x.bak" << "/d/x";
-        QTest::newRow("mixed case Poo") << "/d/x.Poo" << "/d/x.Poo" << "/d/x.bak" << "/d/x";
-        QTest::newRow("x.poo.poo") << "/d/x.poo.poo" << "/d/x.poo.poo" << "/d/x.poo.bak" << "/d/x.poo";
-        QTest::newRow("other extension") << "現場A.txt" << "現場A.txt.poo" << "現場A.txt.bak" << "現場A.txt";
-        QTest::newRow("shampoo") << "/d/shampoo" << "/d/shampoo.poo" << "/d/shampoo.bak" << "/d/shampoo";
-        QTest::newRow("poo") << "poo" << "poo.poo" << "poo.bak" << "poo";
-        QTest::newRow("poo in a folder") << "/d/dir/poo" << "/d/dir/poo.poo" << "/d/dir/poo.bak" << "/d/dir/poo";
-        QTest::newRow("only the extension") << "/d/.poo" << "/d/.poo.poo" << "/d/.poo.bak" << "/d/.poo";
-        QTest::newRow("folder named x.poo") << "/d/x.poo/site" << "/d/x.poo/site.poo" << "/d/x.poo/site.bak"
+        QTest::newRow("no extension") << "現場A"
+                                      << "現場A.poo"
+                                      << "現場A.bak"
+                                      << "現場A";
+        QTest::newRow("poo") << "現場A.poo"
+                             << "現場A.poo"
+                             << "現場A.bak"
+                             << "現場A";
+        QTest::newRow("upper case POO") << "現場A.POO"
+                                        << "現場A.POO"
+                                        << "現場A.bak"
+                                        << "現場A";
+        QTest::newRow("x.POO") << "/d/x.POO"
+                               << "/d/x.POO"
+                               << "/d/x.bak"
+                               << "/d/x";
+        QTest::newRow("mixed case Poo") << "/d/x.Poo"
+                                        << "/d/x.Poo"
+                                        << "/d/x.bak"
+                                        << "/d/x";
+        QTest::newRow("x.poo.poo") << "/d/x.poo.poo"
+                                   << "/d/x.poo.poo"
+                                   << "/d/x.poo.bak"
+                                   << "/d/x.poo";
+        QTest::newRow("other extension") << "現場A.txt"
+                                         << "現場A.txt.poo"
+                                         << "現場A.txt.bak"
+                                         << "現場A.txt";
+        QTest::newRow("shampoo") << "/d/shampoo"
+                                 << "/d/shampoo.poo"
+                                 << "/d/shampoo.bak"
+                                 << "/d/shampoo";
+        QTest::newRow("poo") << "poo"
+                             << "poo.poo"
+                             << "poo.bak"
+                             << "poo";
+        QTest::newRow("poo in a folder") << "/d/dir/poo"
+                                         << "/d/dir/poo.poo"
+                                         << "/d/dir/poo.bak"
+                                         << "/d/dir/poo";
+        QTest::newRow("only the extension") << "/d/.poo"
+                                            << "/d/.poo.poo"
+                                            << "/d/.poo.bak"
+                                            << "/d/.poo";
+        QTest::newRow("folder named x.poo") << "/d/x.poo/site"
+                                            << "/d/x.poo/site.poo"
+                                            << "/d/x.poo/site.bak"
                                             << "/d/x.poo/site";
     }
     void saveNames()
@@ -490,8 +526,9 @@ private slots:
         QVERIFY(e.commands.storage().finishSaving());
         // Beside them only the lock of the open file.
         QCOMPARE(QDir(dir.path()).entryList({"*.poo", "*.bak"}, QDir::Files, QDir::Name), files);
-        QCOMPARE(QDir(dir.path()).entryList({"*.lock"}, QDir::Files | QDir::Hidden),
-                 QStringList{QFileInfo(DataFileGuard::lockPathFor(saveNamesFor(dir.filePath(chosen)).dataFile)).fileName()});
+        QCOMPARE(
+            QDir(dir.path()).entryList({"*.lock"}, QDir::Files | QDir::Hidden),
+            QStringList{QFileInfo(DataFileGuard::lockPathFor(saveNamesFor(dir.filePath(chosen)).dataFile)).fileName()});
         const QByteArray data = bytesOf(dir.filePath(files.at(1)));
         QVERIFY(!data.isEmpty());
         QCOMPARE(bytesOf(dir.filePath(files.at(0))), data);
@@ -580,8 +617,8 @@ private slots:
         const BasicSettings &s = b.site.basic;
         QCOMPARE(QStringList({s.inspector, s.company, s.title, s.subtitle, s.defaultSiteAgent}),
                  QStringList({"高橋", "株式会社 髙木組", "作業指示書", "(安全)", "高橋次郎"}));
-        QCOMPARE(QList<bool>({s.carryTradesForward, s.noAutoSiteAgent, s.noAutoInspector, s.useSealImage,
-                              s.keepOwnContents}),
+        QCOMPARE(QList<bool>(
+                     {s.carryTradesForward, s.noAutoSiteAgent, s.noAutoInspector, s.useSealImage, s.keepOwnContents}),
                  QList<bool>({true, false, true, true, keepOwnContents}));
         QCOMPARE(b.commands.files().windowCaption(), QStringLiteral("newすいすい工事日報 【 〇〇新築工事 】"));
         QVERIFY(!b.site.isModified());
@@ -644,18 +681,17 @@ private slots:
         Editor bad;
         bad.site.fileName = dataFile(QStringLiteral("report_badbytes.poo"));
         QVERIFY(bad.commands.files().readDataFile());
-        QCOMPARE(bad.dialogs.shown,
-                 QStringList{QStringLiteral("情報:") + QDir::toNativeSeparators(bad.site.fileName)
-                             + QStringLiteral(" の 4 行目に読み取れない文字があり、〓 に置き換えました。（ほかに 1 行）")});
+        QCOMPARE(
+            bad.dialogs.shown,
+            QStringList{QStringLiteral("情報:") + QDir::toNativeSeparators(bad.site.fileName)
+                        + QStringLiteral(" の 4 行目に読み取れない文字があり、〓 に置き換えました。（ほかに 1 行）")});
         Editor good;
         good.site.fileName = dataFile(QStringLiteral("report_written.poo"));
         QVERIFY(good.commands.files().readDataFile());
         // Sorted by date: the fixture's row 1 is list row 2.
         const QList<std::tuple<int, int, QString>> marked = {
-            {2, kWeatherColumn, QStringLiteral("晴〓")},
-            {2, 13, QStringLiteral("配線〓〓工事")},
-            {2, 14, QStringLiteral("型枠〓\"A\"")},
-            {2, 23, QStringLiteral("ａ〓〓ｂ")},
+            {2, kWeatherColumn, QStringLiteral("晴〓")}, {2, 13, QStringLiteral("配線〓〓工事")},
+            {2, 14, QStringLiteral("型枠〓\"A\"")},      {2, 23, QStringLiteral("ａ〓〓ｂ")},
             {1, 13, QStringLiteral("墨出し〓")},
         };
         QCOMPARE(bad.site.records.rows(), good.site.records.rows());
@@ -685,8 +721,9 @@ private slots:
         Editor e;
         e.site.fileName = path;
         QVERIFY(e.commands.files().readDataFile());
-        QCOMPARE(e.dialogs.shown, QStringList{QStringLiteral("情報:") + QDir::toNativeSeparators(path)
-                                              + QStringLiteral(" を UTF-8 の文字として読み込みました。")});
+        QCOMPARE(e.dialogs.shown,
+                 QStringList{QStringLiteral("情報:") + QDir::toNativeSeparators(path)
+                             + QStringLiteral(" を UTF-8 の文字として読み込みました。")});
         QCOMPARE(e.site.records.cell(1, kSiteNameColumn), QStringLiteral("〇〇新築工事"));
         Editor cp932;
         cp932.site.fileName = dataFile(QStringLiteral("report_written.poo"));
@@ -731,21 +768,30 @@ private slots:
     {
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("read");
-        QTest::newRow("stored form") << "2021/08/02" << "2021/08/02";
-        QTest::newRow("one-digit month and day") << "2021/6/9" << "2021/06/09";
-        QTest::newRow("one-digit month") << "2021/6/19" << "2021/06/19";
-        QTest::newRow("one-digit day") << "2021/11/9" << "2021/11/09";
-        QTest::newRow("spaces around") << " 2021/6/9" << "2021/06/09";
-        QTest::newRow("two-digit year") << "21/6/4" << "21/6/4";
-        QTest::newRow("not a day") << "2021/2/30" << "2021/2/30";
-        QTest::newRow("text") << "未定" << "未定";
+        QTest::newRow("stored form") << "2021/08/02"
+                                     << "2021/08/02";
+        QTest::newRow("one-digit month and day") << "2021/6/9"
+                                                 << "2021/06/09";
+        QTest::newRow("one-digit month") << "2021/6/19"
+                                         << "2021/06/19";
+        QTest::newRow("one-digit day") << "2021/11/9"
+                                       << "2021/11/09";
+        QTest::newRow("spaces around") << " 2021/6/9"
+                                       << "2021/06/09";
+        QTest::newRow("two-digit year") << "21/6/4"
+                                        << "21/6/4";
+        QTest::newRow("not a day") << "2021/2/30"
+                                   << "2021/2/30";
+        QTest::newRow("text") << "未定"
+                              << "未定";
     }
     void handWrittenDates()
     {
         QFETCH(QString, written);
         QFETCH(QString, read);
         // The file as UTF-8 with its mark, so that any written text fits.
-        QByteArray bytes = "\xEF\xBB\xBF" + decodeText(bytesOf(dataFile(QStringLiteral("report_written.poo")))).toUtf8();
+        QByteArray bytes =
+            "\xEF\xBB\xBF" + decodeText(bytesOf(dataFile(QStringLiteral("report_written.poo")))).toUtf8();
         bytes.replace("1,2021/08/02,2021/08/02,", "1," + written.toUtf8() + ',' + written.toUtf8() + ',');
         bytes.replace("2021/08/01", "2021/6/1");
         Site site;
@@ -811,15 +857,23 @@ private slots:
         // A site without a file is proposed in the user's documents.
         const QString documents = Site::userDocumentsFolder() + QLatin1Char('/');
         // An open file is proposed under its own name.
-        QTest::newRow("site name") << title << "〇〇新築工事" << "/data/現場A"
+        QTest::newRow("site name") << title << "〇〇新築工事"
+                                   << "/data/現場A"
                                    << "保存:現場A|/data/"
                                    << "開く:〇〇新築工事|/data/";
-        QTest::newRow("empty site name") << title << "" << ""
+        QTest::newRow("empty site name") << title << ""
+                                         << ""
                                          << "保存:作 業 指 示 書【】|" + documents << "開く:|" + documents;
-        QTest::newRow("blank site name") << title << " " << "/data/現場A.poo"
-                                         << "保存:現場A.poo|/data/" << "開く:|/data/";
-        QTest::newRow("own title") << "日報" << "B棟" << "" << "保存:日報【B棟】|" + documents << "開く:B棟|" + documents;
-        QTest::newRow("slash keeps the name part") << title << "1/2期工事" << ""
+        QTest::newRow("blank site name") << title << " "
+                                         << "/data/現場A.poo"
+                                         << "保存:現場A.poo|/data/"
+                                         << "開く:|/data/";
+        QTest::newRow("own title") << "日報"
+                                   << "B棟"
+                                   << ""
+                                   << "保存:日報【B棟】|" + documents << "開く:B棟|" + documents;
+        QTest::newRow("slash keeps the name part") << title << "1/2期工事"
+                                                   << ""
                                                    << "保存:2期工事】|" + documents << "開く:1/2期工事|" + documents;
     }
     void proposedNames()
@@ -839,7 +893,7 @@ private slots:
         QVERIFY(!e.site.basic.defaultSiteAgent.isEmpty());
         QCOMPARE(e.editor.field(kSiteAgentColumn), QString());
         e.site.markSaved();
-        e.commands.storage().openFile();            // cancelled
+        e.commands.storage().openFile();  // cancelled
         QCOMPARE(e.dialogs.shown, QStringList({saveProposal, openProposal}));
         QCOMPARE(e.site.fileName, fileName);
     }
@@ -879,7 +933,8 @@ private slots:
         QCOMPARE(e.site.isModified(), !left);
         QCOMPARE(e.site.fileName, left && command != QLatin1String("new site") ? file : QString());
         // Cancelled, the edited sheets stay as they were; left, none of them is there.
-        QCOMPARE(e.site.records.sheetCount() == 2 && e.site.records.cell(2, kInstructionDateColumn) == QStringLiteral("2021/10/01"),
+        QCOMPARE(e.site.records.sheetCount() == 2
+                     && e.site.records.cell(2, kInstructionDateColumn) == QStringLiteral("2021/10/01"),
                  !left);
         if (command == QLatin1String("new site") && left) {
             QCOMPARE(e.site.records.sheetCount(), 1);
@@ -933,8 +988,8 @@ private slots:
         QTest::newRow("discard") << true << discard << true << true << QStringList{question} << false;
         QTest::newRow("cancel") << true << cancel << true << false << QStringList{question} << false;
         QTest::newRow("save") << true << save << true << true << QStringList{question, dialog} << true;
-        QTest::newRow("save, dialog cancelled") << true << save << false << false << QStringList{question, dialog}
-                                                << false;
+        QTest::newRow("save, dialog cancelled")
+            << true << save << false << false << QStringList{question, dialog} << false;
     }
     void confirmUnsavedChanges()
     {
@@ -1018,7 +1073,8 @@ private slots:
         QCOMPARE(list.cell(2, kSiteNameColumn), QStringLiteral("〇〇新築工事"));
         QCOMPARE(list.cell(2, workRowColumn(1, WorkField::Trade)), QStringLiteral("鳶工"));
         QCOMPARE(list.cell(2, workRowColumn(1, WorkField::Content1)), QStringLiteral("掘削, 床付け"));
-        QVERIFY2(b.dialogs.shown.join(u'|').contains(QStringLiteral("の %1 行目に読み取れない文字があり、〓 に置き換えました。").arg(line)),
+        QVERIFY2(b.dialogs.shown.join(u'|').contains(
+                     QStringLiteral("の %1 行目に読み取れない文字があり、〓 に置き換えました。").arg(line)),
                  qPrintable(b.dialogs.shown.join(u'|')));
     }
 
@@ -1033,7 +1089,8 @@ private slots:
         b.site.fileName = path;
         QVERIFY(!b.commands.files().readDataFile());
         QCOMPARE(b.site.records.rows(), rowsBefore);
-        QVERIFY2(b.dialogs.shown.join(u'|').contains(QStringLiteral("は通常のファイルではない（名前付きパイプやデバイス）ため読めません。")),
+        QVERIFY2(b.dialogs.shown.join(u'|').contains(
+                     QStringLiteral("は通常のファイルではない（名前付きパイプやデバイス）ため読めません。")),
                  qPrintable(b.dialogs.shown.join(u'|')));
     }
 };

@@ -57,8 +57,7 @@ struct Window : MainForms {
             commands.fields().saveChain();
         }
     }
-    template<typename T>
-    T *find(const QString &name) const
+    template<typename T> T *find(const QString &name) const
     {
         T *widget = main.findChild<T *>(name);
         if (!widget && input)
@@ -72,9 +71,8 @@ struct Window : MainForms {
 // The calendar picks `day`.
 ModalScript &pickDay(ModalScript &script, CalendarForm *calendar, const QDate &day)
 {
-    return script.window(calendar, [calendar, day](QWidget *) {
-        emit calendar->findChild<QCalendarWidget *>()->clicked(day);
-    });
+    return script.window(calendar,
+                         [calendar, day](QWidget *) { emit calendar->findChild<QCalendarWidget *>()->clicked(day); });
 }
 
 // A click into a box, then keys as a user types them after it.
@@ -97,7 +95,7 @@ void clickListRow(QTableView *list, int row, Qt::MouseButton button)
     QTest::mouseRelease(list->viewport(), button, {}, at);
 }
 
-} // namespace
+}  // namespace
 
 class SafeEditingForm : public QObject
 {
@@ -272,7 +270,8 @@ private slots:
         QVERIFY2(script.done(), qPrintable(script.report()));
         QCOMPARE(planned, QStringLiteral("5"));
         QCOMPARE(actual, QStringLiteral("3"));
-        QVERIFY2(warning.contains(QStringLiteral("実施人員")) && warning.contains(QStringLiteral("3人")), qPrintable(warning));
+        QVERIFY2(warning.contains(QStringLiteral("実施人員")) && warning.contains(QStringLiteral("3人")),
+                 qPrintable(warning));
         QCOMPARE(weatherAfterClear, QStringLiteral("晴れ"));
         QCOMPARE(w.cell(1, workRowColumn(2, WorkField::Actual)), QString());
         QCOMPARE(w.cell(1, workRowColumn(2, WorkField::Planned)), QString());
@@ -420,7 +419,8 @@ private slots:
             QVERIFY(isBlank(w.cell(2, workRowColumn(1, WorkField(f)))));
         QCOMPARE(w.find<QLineEdit>(fieldName(workRowColumn(1, WorkField::Content1)))->text(), QString());
         QCOMPARE(w.cell(2, kWeatherColumn), QStringLiteral("晴れ"));
-        QCOMPARE(w.main.findChild<QAction *>(QStringLiteral("Undo"))->text(), QStringLiteral("元に戻す(&U) 作業行 1 のクリア"));
+        QCOMPARE(w.main.findChild<QAction *>(QStringLiteral("Undo"))->text(),
+                 QStringLiteral("元に戻す(&U) 作業行 1 のクリア"));
     }
 };
 

@@ -37,11 +37,7 @@ struct Window {
         main.attachForms(nullptr, nullptr, nullptr);
         main.show();
     }
-    template <typename T = QWidget>
-    T *find(const QString &name) const
-    {
-        return main.findChild<T *>(name);
-    }
+    template<typename T = QWidget> T *find(const QString &name) const { return main.findChild<T *>(name); }
 };
 
 int widthOf(const QFont &font, const QString &text)
@@ -92,7 +88,7 @@ void fillTrades(Site &site, int trades)
     recalculateAllTotals(list, table);
 }
 
-} // namespace
+}  // namespace
 
 // Numbers and dates on screen are never clipped: each text's width in its
 // real font fits its cell or label.
@@ -120,7 +116,8 @@ private slots:
         for (int c : {1, 2, 3, 5, 6, 7}) {
             const int room = cellTextWidth(totals, totals->columnWidth(c));
             const QFont font = fittedCellFont(totals->font(), text, totals, totals->columnWidth(c));
-            QVERIFY2(widthOf(font, text) <= room, qPrintable(QStringLiteral("column %1: %2 in %3").arg(c).arg(widthOf(font, text)).arg(room)));
+            QVERIFY2(widthOf(font, text) <= room,
+                     qPrintable(QStringLiteral("column %1: %2 in %3").arg(c).arg(widthOf(font, text)).arg(room)));
             QVERIFY(font.pixelSize() >= kSmallestFittedPixelSize);
             if (atFullSize)
                 QCOMPARE(font.pixelSize(), totals->font().pixelSize());
@@ -171,7 +168,8 @@ private slots:
         int sum = 0;
         for (int c = 0; c < kTotalsColumns; ++c)
             sum += totals->columnWidth(c);
-        QVERIFY2(sum <= totals->viewport()->width(), qPrintable(QStringLiteral("%1 > %2").arg(sum).arg(totals->viewport()->width())));
+        QVERIFY2(sum <= totals->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(sum).arg(totals->viewport()->width())));
     }
 
     void fiveDigitNumber()
@@ -200,8 +198,10 @@ private slots:
         Window w;
         auto *label = w.find<QLabel>(date);
         const QString longest = longestEraDate(label->font());
-        QVERIFY2(widthOf(label->font(), longest) <= label->contentsRect().width(),
-                 qPrintable(QStringLiteral("%1: %2 > %3").arg(longest).arg(widthOf(label->font(), longest)).arg(label->width())));
+        QVERIFY2(
+            widthOf(label->font(), longest) <= label->contentsRect().width(),
+            qPrintable(
+                QStringLiteral("%1: %2 > %3").arg(longest).arg(widthOf(label->font(), longest)).arg(label->width())));
         QVERIFY(widthOf(label->font(), QStringLiteral("令和元年12月24日")) <= label->contentsRect().width());
         // Nothing stands over the date: the bracket begins after it.
         QVERIFY(label->geometry().right() < w.find<QLabel>(open)->geometry().left());

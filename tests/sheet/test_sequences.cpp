@@ -29,8 +29,25 @@ namespace {
 // any subsequence replays the same way.
 struct Operation {
     enum Kind {
-        NewSheet, WriteField, PickDate, Previous, Next, DeleteSheet, DeleteRange, CopyPrevious, CopyTrades,
-        CopyStaff, PastePatrol, Register, ClearLine, TypeThenUndo, Undo, Redo, Save, SaveAndOpen, CarryOption,
+        NewSheet,
+        WriteField,
+        PickDate,
+        Previous,
+        Next,
+        DeleteSheet,
+        DeleteRange,
+        CopyPrevious,
+        CopyTrades,
+        CopyStaff,
+        PastePatrol,
+        Register,
+        ClearLine,
+        TypeThenUndo,
+        Undo,
+        Redo,
+        Save,
+        SaveAndOpen,
+        CarryOption,
         KindCount
     };
     Kind kind;
@@ -41,12 +58,31 @@ struct Operation {
 
     QString text() const
     {
-        static const char *const names[] = {"new sheet", "write field", "pick date", "◀", "▶", "削除", "範囲削除",
-                                            "昨日と同じ", "職種のみ複製", "担当者の複写", "Paste", "登録",
-                                            "行のクリア", "入力して元に戻す", "元に戻す", "やり直し", "保存",
-                                            "保存して開く", "職種の引き継ぎ"};
+        static const char *const names[] = {"new sheet",
+                                            "write field",
+                                            "pick date",
+                                            "◀",
+                                            "▶",
+                                            "削除",
+                                            "範囲削除",
+                                            "昨日と同じ",
+                                            "職種のみ複製",
+                                            "担当者の複写",
+                                            "Paste",
+                                            "登録",
+                                            "行のクリア",
+                                            "入力して元に戻す",
+                                            "元に戻す",
+                                            "やり直し",
+                                            "保存",
+                                            "保存して開く",
+                                            "職種の引き継ぎ"};
         return QStringLiteral("%1(%2,%3,%4,%5)")
-            .arg(QString::fromUtf8(names[kind])).arg(a).arg(b).arg(c).arg(yes ? "はい" : "いいえ");
+            .arg(QString::fromUtf8(names[kind]))
+            .arg(a)
+            .arg(b)
+            .arg(c)
+            .arg(yes ? "はい" : "いいえ");
     }
 };
 
@@ -180,8 +216,8 @@ bool sameAsFile(const Site &open, const Site &read)
     return true;
 }
 
-const int kWritableColumns[] = {kWeatherColumn, kSiteNameColumn, kSiteAgentColumn, kChiefEngineerColumn,
-                                patrolColumn(1), notesColumn(3), kFocusLine1Column};
+const int kWritableColumns[] = {kWeatherColumn,  kSiteNameColumn, kSiteAgentColumn, kChiefEngineerColumn,
+                                patrolColumn(1), notesColumn(3),  kFocusLine1Column};
 
 QString dayText(int day)
 {
@@ -204,7 +240,9 @@ public:
                 QStringList steps;
                 for (int h = 0; h < commands().history().count(); ++h)
                     steps << commands().history().text(h);
-                qDebug() << operations[i].text() << "history" << steps << commands().history().index() << "model" << m_undo.size() << m_redo.size() << "rows" << storedRows(site().records).size() << "No" << editor().currentNo() << "typed" << editor().hasUnwrittenEdits();
+                qDebug() << operations[i].text() << "history" << steps << commands().history().index() << "model"
+                         << m_undo.size() << m_redo.size() << "rows" << storedRows(site().records).size() << "No"
+                         << editor().currentNo() << "typed" << editor().hasUnwrittenEdits();
             }
             if (failure.isEmpty())
                 checkInvariants();
@@ -274,10 +312,7 @@ private:
         }
         return signature(row);
     }
-    void answer(bool yes)
-    {
-        dialogs().answers = {yes};
-    }
+    void answer(bool yes) { dialogs().answers = {yes}; }
 
     // One command of the program: when it changed the stored sheets, the
     // model's history gets the sheets before it, and nothing is left to redo.
@@ -299,12 +334,17 @@ private:
     static bool storesTypingFirst(Operation::Kind kind)
     {
         switch (kind) {
-        case Operation::Previous: case Operation::Next: case Operation::DeleteSheet: case Operation::DeleteRange:
-        case Operation::CopyPrevious: case Operation::CopyTrades: case Operation::CopyStaff:
-        case Operation::PastePatrol: case Operation::Save: case Operation::SaveAndOpen:
-            return true;
-        default:
-            return false;
+        case Operation::Previous:
+        case Operation::Next:
+        case Operation::DeleteSheet:
+        case Operation::DeleteRange:
+        case Operation::CopyPrevious:
+        case Operation::CopyTrades:
+        case Operation::CopyStaff:
+        case Operation::PastePatrol:
+        case Operation::Save:
+        case Operation::SaveAndOpen: return true;
+        default: return false;
         }
     }
 
@@ -406,8 +446,8 @@ private:
             Sheets removed;
             for (int r = first; r <= last; ++r)
                 removed << signature(site().records.row(r));
-            const bool asked = list.pressedRow() > 0 && list.releasedRow() > 0 && list.rightReleasedRow() > 0
-                && first <= last;
+            const bool asked =
+                list.pressedRow() > 0 && list.releasedRow() > 0 && list.rightReleasedRow() > 0 && first <= last;
             answer(op.yes);
             command([this] { commands().sheetList().deleteRange(); });
             expect(asked == !dialogs().shown.isEmpty(), QStringLiteral("the question was not asked"));
@@ -435,7 +475,8 @@ private:
             if (replaces && datable && op.kind == Operation::CopyTrades && onStoredSheet()) {
                 for (int k = 1; k <= kWorkRowCount; ++k) {
                     const int trade = workRowColumn(k, WorkField::Trade);
-                    expect(isBlank(site().records.cell(current(), trade)) == isBlank(site().records.cell(previousRow, trade)),
+                    expect(isBlank(site().records.cell(current(), trade))
+                               == isBlank(site().records.cell(previousRow, trade)),
                            QStringLiteral("the trades were not stored"));
                 }
             }
@@ -462,7 +503,8 @@ private:
                 m_input->setText(WorkLineInput::Confirmation, QStringLiteral("鈴木"));
                 m_input->setText(WorkLineInput::Content1, QStringLiteral("作業%1").arg(op.c));
                 m_input->setText(WorkLineInput::Planned, QString::number(op.c % 4));
-                m_input->setText(WorkLineInput::Actual, op.c == 7 ? QStringLiteral("3人") : QString::number(op.b % 3 * 0.5));
+                m_input->setText(WorkLineInput::Actual,
+                                 op.c == 7 ? QStringLiteral("3人") : QString::number(op.b % 3 * 0.5));
                 m_input->setText(WorkLineInput::Weather, QStringLiteral("晴れ"));
             } else {
                 m_input->clear();
@@ -500,7 +542,8 @@ private:
             const QString shownBefore = editor().field(column);
             editor().setField(column, text);
             commands().undo();
-            expect(sameRows(storedRows(site().records), rowsBefore), QStringLiteral("元に戻す undid more than the typing"));
+            expect(sameRows(storedRows(site().records), rowsBefore),
+                   QStringLiteral("元に戻す undid more than the typing"));
             expect(editor().field(column) == shownBefore, QStringLiteral("the typing is still on screen"));
             commands().redo();
             expect(editor().field(column) == text, QStringLiteral("やり直し did not bring the typing back"));
@@ -522,7 +565,8 @@ private:
                 // nothing to make again.
                 if (op.kind == Operation::Undo) {
                     commands().undo();
-                    expect(sameRows(storedRows(site().records), now), QStringLiteral("元に戻す of typing changed the sheets"));
+                    expect(sameRows(storedRows(site().records), now),
+                           QStringLiteral("元に戻す of typing changed the sheets"));
                     expect(!editor().hasUnwrittenEdits(), QStringLiteral("the typing is still on screen"));
                     m_redo.clear();
                     m_redoUnknown = true;
@@ -543,14 +587,16 @@ private:
             else
                 commands().redo();
             if (from.isEmpty()) {
-                expect(sameRows(storedRows(site().records), now), QStringLiteral("nothing to take back, yet the sheets changed"));
+                expect(sameRows(storedRows(site().records), now),
+                       QStringLiteral("nothing to take back, yet the sheets changed"));
                 break;
             }
             const QList<Row> expected = from.takeLast();
             to << now;
             expect(sameRows(storedRows(site().records), expected),
-                   op.kind == Operation::Undo ? QStringLiteral("元に戻す did not give the sheets before the last command")
-                                              : QStringLiteral("やり直し did not give the sheets after the command"));
+                   op.kind == Operation::Undo
+                       ? QStringLiteral("元に戻す did not give the sheets before the last command")
+                       : QStringLiteral("やり直し did not give the sheets after the command"));
             break;
         }
         case Operation::Save:
@@ -578,11 +624,8 @@ private:
             expectSheets(saved2, QStringLiteral("save and open"));
             break;
         }
-        case Operation::CarryOption:
-            site().writable().basic.carryTradesForward = op.yes;
-            break;
-        case Operation::KindCount:
-            break;
+        case Operation::CarryOption: site().writable().basic.carryTradesForward = op.yes; break;
+        case Operation::KindCount: break;
         }
     }
 
@@ -612,7 +655,8 @@ private:
         for (int r = 1; r < list.rows(); ++r) {
             const QString no = list.cell(r, kNoColumn);
             if (r > count) {
-                expect(isBlank(no) && !rowHasContent(list, r), QStringLiteral("row %1 after the sheets is not empty").arg(r));
+                expect(isBlank(no) && !rowHasContent(list, r),
+                       QStringLiteral("row %1 after the sheets is not empty").arg(r));
                 continue;
             }
             expect(no == QString::number(r), QStringLiteral("row %1 holds No. '%2'").arg(r).arg(no));
@@ -628,14 +672,17 @@ private:
         }
         // The No. on screen names the row the next write goes to.
         const int n = current();
-        expect(n >= 1 && n <= std::max(count, list.sheetCount()) + 1, QStringLiteral("No. %1 on screen of %2 sheets").arg(n).arg(count));
+        expect(n >= 1 && n <= std::max(count, list.sheetCount()) + 1,
+               QStringLiteral("No. %1 on screen of %2 sheets").arg(n).arg(count));
         if (n >= 1 && n <= count && !editor().hasUnwrittenEdits() && !editor().showsCarriedTrades())
-            expect(signature(editor().sheet()) == shownSignature(), QStringLiteral("the screen is not sheet %1").arg(n));
+            expect(signature(editor().sheet()) == shownSignature(),
+                   QStringLiteral("the screen is not sheet %1").arg(n));
         // "Modified" is exactly: the site differs from its last saved file.
         const bool differs = !sameAsFile(site(), *m_savedFile);
         expect(site().isModified() == differs,
                QStringLiteral("modified is %1, but the site %2 the saved file")
-                   .arg(site().isModified()).arg(differs ? "differs from" : "equals"));
+                   .arg(site().isModified())
+                   .arg(differs ? "differs from" : "equals"));
         // Stored totals equal a fresh computation.
         RecordList fresh;
         fresh.assign(list.allRows(), list.sheetCount());
@@ -684,7 +731,7 @@ QList<Operation> shrink(QList<Operation> operations, const QString &folder)
     return operations;
 }
 
-} // namespace
+}  // namespace
 
 class SheetSequences : public QObject
 {
@@ -705,8 +752,9 @@ private slots:
         QFETCH(int, length);
         // Saved in memory where the machine offers it: a save writes two files.
         const QString shm = QStringLiteral("/dev/shm");
-        QTemporaryDir folder(QFileInfo(shm).isWritable() ? shm + QStringLiteral("/nippo-sequences-XXXXXX")
-                                                          : QDir::tempPath() + QStringLiteral("/nippo-sequences-XXXXXX"));
+        QTemporaryDir folder(QFileInfo(shm).isWritable()
+                                 ? shm + QStringLiteral("/nippo-sequences-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/nippo-sequences-XXXXXX"));
         QVERIFY(folder.isValid());
         for (quint32 seed = firstSeed; seed < firstSeed + quint32(seeds); ++seed) {
             const QList<Operation> operations = makeSequence(seed, length);
@@ -720,7 +768,8 @@ private slots:
             for (const Operation &op : shortest)
                 steps << op.text();
             QFAIL(qPrintable(QStringLiteral("seed %1 fails: %2\nshortest sequence: %3")
-                                 .arg(seed).arg(again.failure, steps.join(QStringLiteral(" → ")))));
+                                 .arg(seed)
+                                 .arg(again.failure, steps.join(QStringLiteral(" → ")))));
         }
     }
 };

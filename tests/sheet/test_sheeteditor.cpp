@@ -48,7 +48,7 @@ QString date(const Site &site, int row)
     return site.records.cell(row, kInstructionDateColumn);
 }
 
-} // namespace
+}  // namespace
 
 class SheetEditing : public QObject
 {
@@ -453,8 +453,10 @@ private slots:
         QCOMPARE(f.editor.dateLabels().workEra, QStringLiteral("令和3年6月5日"));
         QCOMPARE(f.editor.dateLabels().workWeekday, QStringLiteral("土"));
         QCOMPARE(f.editor.field(kInstructionDateColumn), QStringLiteral("2021/06/04"));
-        QCOMPARE(f.dialogs.shown, (QStringList{QStringLiteral("カレンダー"),
-            QStringLiteral("警告:作業日 2021/06/01 が指示日 2021/06/04 より前になるため、この日付は選べません。作業日は元のままです。")}));
+        QCOMPARE(f.dialogs.shown,
+                 (QStringList{QStringLiteral("カレンダー"),
+                              QStringLiteral("警告:作業日 2021/06/01 が指示日 2021/06/04 "
+                                             "より前になるため、この日付は選べません。作業日は元のままです。")}));
         QCOMPARE(f.site.records.cell(1, kWorkDateColumn), QStringLiteral("2021/06/05"));
 
         Fixture g;

@@ -29,7 +29,7 @@ qint64 monotonicMs()
     return now.msecsSinceReference();
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {

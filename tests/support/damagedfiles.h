@@ -31,7 +31,7 @@ inline QByteArray wholeSiteBytes()
 
 // What opening a damaged data file must give.
 enum class DamagedRead {
-    Whole,    // read whole, with a notice
+    Whole,  // read whole, with a notice
     Partial,  // read up to an error: the site is marked incomplete
     Refused,  // nothing read, the site stays as it was
 };
@@ -67,15 +67,15 @@ inline QList<DamagedFile> writeDamagedFiles(const QString &folder)
         files.append({name, read, message});
     };
     // Cut inside the count lines, the sheets, the pick lists and the last flags.
-    const int cutLines[] = {2, 3, 5, 12, kWholeSheets + 1, kWholeSheets + 3, kWholeSheets + 9, lineCount / 2,
-                            lineCount - 5, lineCount - 1};
+    const int cutLines[] = {
+        2, 3, 5, 12, kWholeSheets + 1, kWholeSheets + 3, kWholeSheets + 9, lineCount / 2, lineCount - 5, lineCount - 1};
     for (int kept : cutLines)
         add(QStringLiteral("cut-%1").arg(kept), DamagedRead::Partial, cutMessage, cutAfterLines(whole, kept, 7));
 
     QByteArray withNul = whole;
     withNul.insert(cutAfterLines(whole, 4, 3).size(), QByteArray(1, '\0'));
-    add(QStringLiteral("nul"), DamagedRead::Whole, QStringLiteral("の 5 行目に読み取れない文字があり、〓 に置き換えました。"),
-        withNul);
+    add(QStringLiteral("nul"), DamagedRead::Whole,
+        QStringLiteral("の 5 行目に読み取れない文字があり、〓 に置き換えました。"), withNul);
     const QByteArray utf8 = QString(QStringDecoder("Shift_JIS").decode(whole)).toUtf8();
     const qsizetype inLine5 = cutAfterLines(utf8, 4, 3).size();
     add(QStringLiteral("utf8-invalid"), DamagedRead::Whole,
@@ -91,8 +91,9 @@ inline QList<DamagedFile> writeDamagedFiles(const QString &folder)
     QDir(folder).mkdir(QStringLiteral("folder.poo"));
     files.append({QStringLiteral("folder"), DamagedRead::Refused, QStringLiteral("はフォルダのため読めません。")});
     QFile::link(QDir(folder).filePath(QStringLiteral("loop.poo")), QDir(folder).filePath(QStringLiteral("loop.poo")));
-    files.append({QStringLiteral("loop"), DamagedRead::Refused, QStringLiteral("（リンクの先がないか、リンクが循環しています）")});
+    files.append({QStringLiteral("loop"), DamagedRead::Refused,
+                  QStringLiteral("（リンクの先がないか、リンクが循環しています）")});
     return files;
 }
 
-} // namespace nippo::test
+}  // namespace nippo::test

@@ -45,15 +45,17 @@ public:
     }
     QString chooseCsvFile(bool saving, const QString &proposedName, const QString &folder) override
     {
-        shown << (saving ? QStringLiteral("CSV保存:") : QStringLiteral("CSV開く:")) + proposedName + QLatin1Char('|') + folder;
+        shown << (saving ? QStringLiteral("CSV保存:") : QStringLiteral("CSV開く:")) + proposedName + QLatin1Char('|')
+                + folder;
         return files.isEmpty() ? QString() : files.takeFirst();
     }
     QList<ListChoice> listChoices;  // answers of the list dialogs (none: closed)
-    QList<QStringList> listRows;     // the rows each list dialog offered
+    QList<QStringList> listRows;  // the rows each list dialog offered
     ListChoice chooseFromList(const QString &title, const QString &text, const QStringList &rows,
                               const QStringList &buttons) override
     {
-        shown << QStringLiteral("一覧:") + title + QLatin1Char('|') + text + QLatin1Char('|') + buttons.join(QLatin1Char('/'));
+        shown << QStringLiteral("一覧:") + title + QLatin1Char('|') + text + QLatin1Char('|')
+                + buttons.join(QLatin1Char('/'));
         listRows << rows;
         return listChoices.isEmpty() ? ListChoice{} : listChoices.takeFirst();
     }
@@ -64,10 +66,7 @@ public:
     }
 
     // A day picked in the calendar.
-    static DatePick picked(const QString &date)
-    {
-        return DatePick{true, eraDateText(readDate(date)), date};
-    }
+    static DatePick picked(const QString &date) { return DatePick{true, eraDateText(readDate(date)), date}; }
 };
 
-} // namespace nippo::test
+}  // namespace nippo::test

@@ -38,4 +38,4 @@ inline QStringList linesOf(const QString &path)
     return lines;
 }
 
-} // namespace nippo::test
+}  // namespace nippo::test

@@ -35,7 +35,8 @@ struct MainForms {
         settings = std::make_unique<SettingsForm>(site, main.commands(), main.dialogs(), &main);
         main.attachForms(input.get(), nullptr, settings.get());
         if (input)
-            input->setMasterListPicker(&settings->lists(), [form = settings.get()](MasterListEditor::Mode mode) { form->openForPick(mode); });
+            input->setMasterListPicker(
+                &settings->lists(), [form = settings.get()](MasterListEditor::Mode mode) { form->openForPick(mode); });
     }
     ~MainForms()
     {
@@ -105,4 +106,4 @@ inline void typeInto(QLineEdit *field, const QString &text)
     typeKeys(field, text);
 }
 
-} // namespace nippo::test
+}  // namespace nippo::test

@@ -88,4 +88,4 @@ inline QStringList unreachedByTab(QWidget *window)
     return unreached;
 }
 
-} // namespace nippo::test
+}  // namespace nippo::test

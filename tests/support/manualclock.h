@@ -61,4 +61,4 @@ private:
     QList<Timer *> m_timers;
 };
 
-} // namespace nippo::test
+}  // namespace nippo::test

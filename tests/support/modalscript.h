@@ -108,8 +108,7 @@ private:
             return;
         auto *box = qobject_cast<QMessageBox *>(modal);
         m_problems << (modal == m_handled ? QStringLiteral("left open: ") : QStringLiteral("unexpected: "))
-                          + modal->metaObject()->className() + QLatin1Char(' ')
-                          + (box ? box->text() : modal->objectName());
+                + modal->metaObject()->className() + QLatin1Char(' ') + (box ? box->text() : modal->objectName());
         m_seenFor.start();
         if (auto *dialog = qobject_cast<QDialog *>(modal))
             dialog->reject();
@@ -126,4 +125,4 @@ private:
     QStringList m_problems;
 };
 
-} // namespace nippo::test
+}  // namespace nippo::test

@@ -52,4 +52,4 @@ inline void fillOverlongSheet(Site &site, int row)
         set(notesColumn(i), fullWidth(60));
 }
 
-} // namespace nippo::test
+}  // namespace nippo::test

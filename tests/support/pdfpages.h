@@ -31,4 +31,4 @@ inline bool isA4Landscape(const QSizeF &points)
     return qAbs(points.width() - 841.9) < 1.0 && qAbs(points.height() - 595.3) < 1.0;
 }
 
-} // namespace nippo::test
+}  // namespace nippo::test

@@ -46,4 +46,4 @@ inline void threeSavedSheets(SheetFixture &f)
     f.editor.setField(kWorkDateColumn, QStringLiteral("2021/08/02"));
 }
 
-} // namespace nippo::test
+}  // namespace nippo::test

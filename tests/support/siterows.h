@@ -11,10 +11,7 @@ namespace nippo::test {
 class SiteRows
 {
 public:
-    explicit SiteRows(Site &site) : m_site(site)
-    {
-        m_list.assign(site.records.allRows(), site.records.sheetCount());
-    }
+    explicit SiteRows(Site &site) : m_site(site) { m_list.assign(site.records.allRows(), site.records.sheetCount()); }
     ~SiteRows() { m_site.replaceRecords(m_list.allRows(), m_list.sheetCount()); }
     SiteRows(const SiteRows &) = delete;
     SiteRows &operator=(const SiteRows &) = delete;
@@ -42,4 +39,4 @@ inline void setSiteSheetCount(Site &site, int count)
     rows->setSheetCount(count);
 }
 
-} // namespace nippo::test
+}  // namespace nippo::test

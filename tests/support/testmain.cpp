@@ -18,7 +18,7 @@ std::vector<Factory> &registry()
     return factories;
 }
 
-} // namespace nippo::test
+}  // namespace nippo::test
 
 int main(int argc, char *argv[])
 {

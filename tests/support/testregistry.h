@@ -13,8 +13,7 @@ struct Register {
     explicit Register(Factory factory) { registry().push_back(factory); }
 };
 
-} // namespace nippo::test
+}  // namespace nippo::test
 
 // Registers a Qt Test class with the folder's test executable.
-#define NIPPO_TEST(Class) \
-    static const nippo::test::Register register_##Class([]() -> QObject * { return new Class; });
+#define NIPPO_TEST(Class) static const nippo::test::Register register_##Class([]() -> QObject * { return new Class; });

@@ -47,9 +47,10 @@ inline void fillTradeSite(Site &site, const QList<TradeSheet> &sheets)
 inline QList<TradeSheet> generatedTradeSheets(quint32 seed, int count, const QDate &first)
 {
     static const QStringList trades = {QStringLiteral("A電気"), QStringLiteral("A電気 "), QStringLiteral("B設備"),
-                                       QStringLiteral("C内装"), QStringLiteral(" "), QString()};
-    static const QStringList figures = {QString(), QStringLiteral("0"), QStringLiteral("0.5"), QStringLiteral("1"),
-                                        QStringLiteral("0.1"), QStringLiteral("2.3"), QStringLiteral("4")};
+                                       QStringLiteral("C内装"), QStringLiteral(" "),      QString()};
+    static const QStringList figures = {QString(),           QStringLiteral("0"),   QStringLiteral("0.5"),
+                                        QStringLiteral("1"), QStringLiteral("0.1"), QStringLiteral("2.3"),
+                                        QStringLiteral("4")};
     QRandomGenerator random(seed);
     QList<TradeSheet> sheets;
     for (int i = 0; i < count; ++i) {
@@ -64,4 +65,4 @@ inline QList<TradeSheet> generatedTradeSheets(quint32 seed, int count, const QDa
     return sheets;
 }
 
-} // namespace nippo::test
+}  // namespace nippo::test

@@ -82,13 +82,12 @@ inline QStringList readableTexts(QWidget *window)
 // `alsoAllowed`. Paths and file names are names, not words.
 inline QStringList foreignWords(const QStringList &texts, const QStringList &alsoAllowed = {})
 {
-    static const QStringList allowed{
-        "HELP", "Click", "Copy", "Paste", "Clear", "Clipboard", "Excel", "DATA", "No", "new", "Var", "poo",
-        "Ctrl", "Shift", "Alt", "Del", "Esc", "Enter", "Tab", "PgUp", "PgDown", "Home", "End", "Space",
-        "PDF", "mm", "cm", "pt", "in", "pc", "DD", "CC", "KB", "MB", "GB",
-        "JIS", "ANSI", "ARCH", "PRC", "US", "DL"};
-    static const QRegularExpression fileName(
-        QStringLiteral("[\\w*-]*\\.(poo|bak|inn|ini|lock|xlsx|pdf|csv|png)\\b"));
+    static const QStringList allowed{"HELP", "Click", "Copy",   "Paste", "Clear", "Clipboard", "Excel", "DATA", "No",
+                                     "new",  "Var",   "poo",    "Ctrl",  "Shift", "Alt",       "Del",   "Esc",  "Enter",
+                                     "Tab",  "PgUp",  "PgDown", "Home",  "End",   "Space",     "PDF",   "mm",   "cm",
+                                     "pt",   "in",    "pc",     "DD",    "CC",    "KB",        "MB",    "GB",   "JIS",
+                                     "ANSI", "ARCH",  "PRC",    "US",    "DL"};
+    static const QRegularExpression fileName(QStringLiteral("[\\w*-]*\\.(poo|bak|inn|ini|lock|xlsx|pdf|csv|png)\\b"));
     static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
     QStringList foreign;
     for (const QString &text : texts) {
@@ -105,4 +104,4 @@ inline QStringList foreignWords(const QStringList &texts, const QStringList &als
     return foreign;
 }
 
-} // namespace nippo::test
+}  // namespace nippo::test

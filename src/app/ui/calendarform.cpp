@@ -157,4 +157,4 @@ bool CalendarForm::keyPressed(const QKeyEvent *key)
     return false;
 }
 
-} // namespace nippo
+}  // namespace nippo

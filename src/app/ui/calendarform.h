@@ -38,4 +38,4 @@ private:
     QLabel *m_dateLabel = nullptr;
 };
 
-} // namespace nippo
+}  // namespace nippo

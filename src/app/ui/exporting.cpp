@@ -24,8 +24,7 @@ namespace nippo {
 namespace {
 
 // Runs `call` on the thread of `context` and waits for its answer.
-template<typename Call>
-auto onThreadOf(QObject *context, Call call)
+template<typename Call> auto onThreadOf(QObject *context, Call call)
 {
     using Answer = decltype(call());
     if (QThread::currentThread() == context->thread())
@@ -89,13 +88,13 @@ private:
     QObject *m_context;
 };
 
-} // namespace
+}  // namespace
 
-Exporting::Exporting(Site &site, const SheetEditor &editor, ViewState &viewState, Dialogs &dialogs, QProgressBar *progress,
-                     QWidget *window)
-    : QObject(window), m_site(site), m_editor(editor), m_viewState(viewState), m_dialogs(dialogs), m_progress(progress), m_window(window)
-{
-}
+Exporting::Exporting(Site &site, const SheetEditor &editor, ViewState &viewState, Dialogs &dialogs,
+                     QProgressBar *progress, QWidget *window)
+    : QObject(window), m_site(site), m_editor(editor), m_viewState(viewState), m_dialogs(dialogs), m_progress(progress),
+      m_window(window)
+{}
 
 void Exporting::exportRange()
 {
@@ -177,4 +176,4 @@ void Exporting::exportRange()
         openSavedFile(result.path, m_dialogs);
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -20,7 +20,8 @@ class Exporting : public QObject
 {
     Q_OBJECT
 public:
-    Exporting(Site &site, const SheetEditor &editor, ViewState &viewState, Dialogs &dialogs, QProgressBar *progress, QWidget *window);
+    Exporting(Site &site, const SheetEditor &editor, ViewState &viewState, Dialogs &dialogs, QProgressBar *progress,
+              QWidget *window);
 
     void exportRange();
 
@@ -33,4 +34,4 @@ private:
     QWidget *m_window;
 };
 
-} // namespace nippo
+}  // namespace nippo

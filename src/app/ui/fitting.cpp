@@ -35,11 +35,12 @@ int entriesWidth(const QComboBox *box)
 {
     const QAbstractItemView *view = box->view();
     const int scrollBar = box->count() > box->maxVisibleItems()
-        ? view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view) : 0;
+        ? view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view)
+        : 0;
     return view->sizeHintForColumn(0) + 2 * view->frameWidth() + scrollBar;
 }
 
-} // namespace
+}  // namespace
 
 QFont fontToFit(const QFont &font, const QString &text, int width)
 {
@@ -81,4 +82,4 @@ void FittingDelegate::initStyleOption(QStyleOptionViewItem *option, const QModel
     option->fontMetrics = QFontMetrics(option->font);
 }
 
-} // namespace nippo
+}  // namespace nippo

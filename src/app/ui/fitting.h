@@ -36,4 +36,4 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 };
 
-} // namespace nippo
+}  // namespace nippo

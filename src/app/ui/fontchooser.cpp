@@ -18,7 +18,7 @@ namespace {
 constexpr int kLargestSize = 999;
 constexpr int kLargestSamplePixels = 48;
 
-} // namespace
+}  // namespace
 
 FontChooser::FontChooser(const QFont &current, QWidget *parent) : QDialog(parent)
 {
@@ -82,4 +82,4 @@ void FontChooser::showSample()
     m_sample->setFont(font);
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -29,4 +29,4 @@ private:
     QLabel *m_sample = nullptr;
 };
 
-} // namespace nippo
+}  // namespace nippo

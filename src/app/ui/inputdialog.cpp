@@ -41,7 +41,7 @@ QString dialogCaption(SheetField field)
     return captionOf(field, CaptionPlace::Dialog);
 }
 
-} // namespace
+}  // namespace
 
 InputDialog::InputDialog(Site &site, SheetCommands &commands, Dialogs &dialogs, QWidget *parent)
     : QDialog(parent), m_input(site, commands, dialogs)
@@ -62,7 +62,7 @@ InputDialog::InputDialog(Site &site, SheetCommands &commands, Dialogs &dialogs, 
     lineFont.setPointSize(14);
     m_line->setFont(lineFont);
     QLabel *credits = makeLabel(this, QStringLiteral("Label22"), QStringLiteral("newすいすい工事日報  Var  2.01"),
-                               QRect(520, 6, 230, 18));
+                                QRect(520, 6, 230, 18));
     credits->setAlignment(Qt::AlignRight);
 
     m_boxes.resize(Box::Weather + 1);
@@ -94,7 +94,8 @@ InputDialog::InputDialog(Site &site, SheetCommands &commands, Dialogs &dialogs, 
     redraw();
 }
 
-QLabel *InputDialog::addCaption(QWidget *panel, Box box, const QString &name, const QString &text, const QRect &geometry)
+QLabel *InputDialog::addCaption(QWidget *panel, Box box, const QString &name, const QString &text,
+                                const QRect &geometry)
 {
     QLabel *label = makeLabel(panel, name, text, geometry);
     m_captions.insert(box, label);
@@ -151,9 +152,11 @@ void InputDialog::buildUpperPanel(QWidget *panel)
 {
     addCaption(panel, Box::Trade, QStringLiteral("Label1"), dialogCaption(SheetField::Trade), QRect(10, 8, 96, 26));
     addBox(panel, Box::Trade, QRect(106, 8, 200, 26));
-    addCaption(panel, Box::Responsible, QStringLiteral("Label2"), dialogCaption(SheetField::Responsible), QRect(316, 8, 80, 26));
+    addCaption(panel, Box::Responsible, QStringLiteral("Label2"), dialogCaption(SheetField::Responsible),
+               QRect(316, 8, 80, 26));
     addBox(panel, Box::Responsible, QRect(396, 8, 140, 26));
-    addCaption(panel, Box::Confirmation, QStringLiteral("Label3"), dialogCaption(SheetField::Confirmation), QRect(316, 40, 80, 26));
+    addCaption(panel, Box::Confirmation, QStringLiteral("Label3"), dialogCaption(SheetField::Confirmation),
+               QRect(316, 40, 80, 26));
     addBox(panel, Box::Confirmation, QRect(396, 40, 140, 26));
     connect(makeButton(panel, QStringLiteral("Button17"), QStringLiteral("同人物"), QRect(540, 40, 64, 26)),
             &QPushButton::clicked, &m_input, &WorkLineInput::sameResponsible);
@@ -166,7 +169,8 @@ void InputDialog::buildUpperPanel(QWidget *panel)
     connect(makeButton(panel, QStringLiteral("Button20"), QStringLiteral("複写する"), QRect(366, 76, 80, 24)),
             &QPushButton::clicked, &m_input, &WorkLineInput::copyFromRow);
 
-    addCaption(panel, Box::Content1, QStringLiteral("Label4"), dialogCaption(SheetField::Content1), QRect(10, 108, 96, 26));
+    addCaption(panel, Box::Content1, QStringLiteral("Label4"), dialogCaption(SheetField::Content1),
+               QRect(10, 108, 96, 26));
     addBox(panel, Box::Content1, QRect(106, 108, 530, 26));
     addBox(panel, Box::Content2, QRect(106, 138, 530, 26));
     connect(makeButton(panel, QStringLiteral("Button12"), QStringLiteral("設定呼出"), QRect(640, 108, 110, 26)),
@@ -184,7 +188,7 @@ void InputDialog::buildUpperPanel(QWidget *panel)
     m_rowChooser->setAutoFillBackground(true);
     for (int n = 1; n <= 14; ++n) {
         QPushButton *number = makeButton(m_rowChooser, QStringLiteral("Button%1").arg(21 + n), QString::number(n),
-                                        QRect(2 + 36 * ((n - 1) % 7), 2 + 28 * ((n - 1) / 7), 34, 26));
+                                         QRect(2 + 36 * ((n - 1) % 7), 2 + 28 * ((n - 1) / 7), 34, 26));
         connect(number, &QPushButton::clicked, this, [this, n] {
             m_input.setCopyRow(n);
             m_rowChooser->hide();
@@ -253,7 +257,8 @@ void InputDialog::buildLowerPanel(QWidget *panel)
         m_weekdays[i] = makeLabel(panel, QStringLiteral("Label%1").arg(13 + i), {}, QRect(482, y, 16, 26));
         makeLabel(panel, QStringLiteral("Label%1").arg(24 + 2 * i), QStringLiteral("）"), QRect(498, y, 14, 26));
     }
-    addCaption(panel, Box::Weather, QStringLiteral("Label19"), dialogCaption(SheetField::Weather), QRect(256, 72, 60, 26));
+    addCaption(panel, Box::Weather, QStringLiteral("Label19"), dialogCaption(SheetField::Weather),
+               QRect(256, 72, 60, 26));
     QComboBox *weather = addBox(panel, Box::Weather, QRect(316, 72, 110, 26));
     weather->addItems(weatherChoices());
     const std::pair<const char *, const char *> weatherButtons[] = {
@@ -270,7 +275,8 @@ void InputDialog::buildLowerPanel(QWidget *panel)
         x += width + 4;
     }
 
-    QPushButton *registerButton = makeButton(panel, QStringLiteral("Button1"), QStringLiteral("登録"), QRect(560, 8, 190, 96));
+    QPushButton *registerButton =
+        makeButton(panel, QStringLiteral("Button1"), QStringLiteral("登録"), QRect(560, 8, 190, 96));
     m_registerButton = registerButton;
     QFont big = registerButton->font();
     big.setPointSize(18);
@@ -300,8 +306,10 @@ void InputDialog::openSettings(MasterListEditor::Mode mode)
     if (!m_lists || !m_openForPick)
         return;
     MasterListEditor &lists = *m_lists;
-    const auto workerConnection = connect(&lists, &MasterListEditor::workerPicked, &m_input, &WorkLineInput::workerPicked);
-    const auto contentConnection = connect(&lists, &MasterListEditor::contentPicked, &m_input, &WorkLineInput::contentPicked);
+    const auto workerConnection =
+        connect(&lists, &MasterListEditor::workerPicked, &m_input, &WorkLineInput::workerPicked);
+    const auto contentConnection =
+        connect(&lists, &MasterListEditor::contentPicked, &m_input, &WorkLineInput::contentPicked);
     m_openForPick(mode);
     disconnect(workerConnection);
     disconnect(contentConnection);
@@ -410,21 +418,18 @@ bool opensCalendar(const QEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
-    case Qt::Key_F4:
-        return modifiers == Qt::NoModifier;
-    case Qt::Key_Down:
-        return modifiers == Qt::AltModifier;
-    default:
-        return false;
+    case Qt::Key_F4: return modifiers == Qt::NoModifier;
+    case Qt::Key_Down: return modifiers == Qt::AltModifier;
+    default: return false;
     }
 }
 
-} // namespace
+}  // namespace
 
 bool InputDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseMove && (watched->objectName() == QLatin1String("Panel8")
-                                               || watched->objectName() == QLatin1String("Panel7"))) {
+    if (event->type() == QEvent::MouseMove
+        && (watched->objectName() == QLatin1String("Panel8") || watched->objectName() == QLatin1String("Panel7"))) {
         m_rowChooser->hide();
         return false;
     }
@@ -478,4 +483,4 @@ bool InputDialog::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -71,4 +71,4 @@ private:
     QString m_typedAtOpening;
 };
 
-} // namespace nippo
+}  // namespace nippo

@@ -40,8 +40,8 @@ public:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         FittingDelegate::initStyleOption(option, index);
-        option->displayAlignment = (index.column() <= kWeatherColumn ? Qt::AlignHCenter : Qt::AlignLeft)
-            | Qt::AlignVCenter;
+        option->displayAlignment =
+            (index.column() <= kWeatherColumn ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
         option->features &= ~QStyleOptionViewItem::WrapText;
     }
 };
@@ -71,7 +71,7 @@ QLabel *addLabel(QWidget *parent, const QString &name, const QString &text, cons
     return label;
 }
 
-} // namespace
+}  // namespace
 
 ListView::ListView(SheetCommands &commands, QWidget *parent)
     : QWidget(parent), m_commands(commands), m_viewState(commands.viewState())
@@ -81,7 +81,8 @@ ListView::ListView(SheetCommands &commands, QWidget *parent)
     setAutoFillBackground(true);
     setFont(formFont(13));
 
-    QLabel *title = addLabel(this, QStringLiteral("Label10"), QStringLiteral("作業指示書一覧表"), QRect(64, 12, 220, 26), 20);
+    QLabel *title =
+        addLabel(this, QStringLiteral("Label10"), QStringLiteral("作業指示書一覧表"), QRect(64, 12, 220, 26), 20);
     QFont titleFont = title->font();
     titleFont.setBold(true);
     title->setFont(titleFont);
@@ -214,10 +215,13 @@ void ListView::buildOptions()
     connect(m_rangeLast, &QLineEdit::textEdited, &m_viewState, &ViewState::setRangeLast);
     connect(makeButton(panel, QStringLiteral("Button15"), QStringLiteral("全て"), QRect(236, 176, 60, 28)),
             &QPushButton::clicked, this, [this] { m_commands.list().selectAllSheets(); });
-    QPushButton *trades = makeButton(panel, QStringLiteral("ButtonTrades"), QStringLiteral("出面集計"), QRect(298, 176, 54, 28));
-    connect(trades, &QPushButton::clicked, this, [this] { emit tradeReportRequested(m_rangeFirst->text(), m_rangeLast->text()); });
-    QLabel *hint = addLabel(panel, QStringLiteral("Label17"),
-                            QStringLiteral("※一覧表の作業日を範囲選択するとNo.取得できます。"), QRect(14, 208, 330, 20), 12);
+    QPushButton *trades =
+        makeButton(panel, QStringLiteral("ButtonTrades"), QStringLiteral("出面集計"), QRect(298, 176, 54, 28));
+    connect(trades, &QPushButton::clicked, this,
+            [this] { emit tradeReportRequested(m_rangeFirst->text(), m_rangeLast->text()); });
+    QLabel *hint =
+        addLabel(panel, QStringLiteral("Label17"), QStringLiteral("※一覧表の作業日を範囲選択するとNo.取得できます。"),
+                 QRect(14, 208, 330, 20), 12);
     hint->setWordWrap(true);
 
     const QRect captionPlaces[] = {QRect(14, 250, 150, 26), QRect(14, 282, 150, 26), QRect(14, 322, 150, 26)};
@@ -302,8 +306,8 @@ bool ListView::eventFilter(QObject *watched, QEvent *event)
             m_commands.navigator().openListRow();
             return true;
         }
-        static const int cursorKeys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home,
-                                         Qt::Key_End};
+        static const int cursorKeys[] = {Qt::Key_Up,       Qt::Key_Down, Qt::Key_PageUp,
+                                         Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
         if (std::find(std::begin(cursorKeys), std::end(cursorKeys), key->key()) != std::end(cursorKeys)) {
             // The grid moves its cursor first; the range and the preview then
             // follow it as after a click (with Shift, as after a drag).
@@ -371,4 +375,4 @@ void ListView::showPrintOptions()
     m_options[2]->setEnabled(!m_commands.site().basic.useSealImage);
 }
 
-} // namespace nippo
+}  // namespace nippo

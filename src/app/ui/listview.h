@@ -32,9 +32,9 @@ public:
 signals:
     // 出面集計 beside 全て: the No. range of the two range fields.
     void tradeReportRequested(const QString &first, const QString &last);
-    void printRequested();    // 連続印刷
+    void printRequested();  // 連続印刷
     void previewRequested();  // 印刷プレビュー
-    void exportRequested();   // エクセル変換
+    void exportRequested();  // エクセル変換
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -64,4 +64,4 @@ private:
     QList<QCheckBox *> m_options;
 };
 
-} // namespace nippo
+}  // namespace nippo

@@ -57,24 +57,22 @@ std::unique_ptr<PageDevice> deviceFor(QPrinter &printer)
         switch (printer.printerState()) {
         case QPrinter::Error:
             return QStringLiteral("プリンタがジョブを受け付けませんでした。プリンタの状態と接続を確かめてください。");
-        case QPrinter::Aborted:
-            return QStringLiteral("印刷が取り消されました。");
-        default:
-            return {};
+        case QPrinter::Aborted: return QStringLiteral("印刷が取り消されました。");
+        default: return {};
         }
     };
     const auto refusal = [&printer] { return printQueueRefusal(printer.printerName()); };
-    return std::make_unique<PagedDevice>(printer, [&printer](const QString &title) { printer.setDocName(title); },
-                                         PagedDevice::Report{QStringLiteral("プリンタ「%1」").arg(printer.printerName()), failure, refusal});
+    return std::make_unique<PagedDevice>(
+        printer, [&printer](const QString &title) { printer.setDocName(title); },
+        PagedDevice::Report{QStringLiteral("プリンタ「%1」").arg(printer.printerName()), failure, refusal});
 }
 
-} // namespace
+}  // namespace
 
 Printing::Printing(Site &site, SheetCommands &commands, Dialogs &dialogs, QWidget *window)
     : QObject(window), m_site(site), m_commands(commands), m_editor(commands.editor()), m_dialogs(dialogs),
       m_window(window)
-{
-}
+{}
 
 Printing::~Printing() = default;
 
@@ -150,4 +148,4 @@ void Printing::preview()
     emit printed();
 }
 
-} // namespace nippo
+}  // namespace nippo

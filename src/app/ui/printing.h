@@ -49,4 +49,4 @@ private:
     std::unique_ptr<QPrinter> m_printer;
 };
 
-} // namespace nippo
+}  // namespace nippo

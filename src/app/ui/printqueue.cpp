@@ -16,10 +16,12 @@ QString printQueueRefusal(const QString &printerName)
     const cups_dest_t *destination = cupsGetDest(name.constData(), nullptr, count, destinations);
     QString refusal;
     if (destination) {
-        const char *accepting = cupsGetOption("printer-is-accepting-jobs", destination->num_options, destination->options);
+        const char *accepting =
+            cupsGetOption("printer-is-accepting-jobs", destination->num_options, destination->options);
         if (accepting && std::strcmp(accepting, "false") == 0) {
             refusal = QStringLiteral("プリンタのキューがジョブを受け付けていません。");
-            const char *message = cupsGetOption("printer-state-message", destination->num_options, destination->options);
+            const char *message =
+                cupsGetOption("printer-state-message", destination->num_options, destination->options);
             if (message && *message)
                 refusal += QStringLiteral("（%1）").arg(QString::fromLocal8Bit(message));
             refusal += QStringLiteral("プリンタの設定を確かめてください。");
@@ -29,4 +31,4 @@ QString printQueueRefusal(const QString &printerName)
     return refusal;
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -9,4 +9,4 @@ namespace nippo {
 // not known to the print system.
 QString printQueueRefusal(const QString &printerName);
 
-} // namespace nippo
+}  // namespace nippo

@@ -45,8 +45,8 @@ const QColor kTabBarGreen(0, 128, 64);
 // Header colours: green for the loaded-data list, light blue for the others.
 QString headerStyle(List list)
 {
-    const QString colour = list == List::LoadedWorkers ? QStringLiteral("rgb(0, 128, 64)")
-                                                       : QStringLiteral("rgb(140, 140, 220)");
+    const QString colour =
+        list == List::LoadedWorkers ? QStringLiteral("rgb(0, 128, 64)") : QStringLiteral("rgb(140, 140, 220)");
     return QStringLiteral("QHeaderView::section { background-color: %1; color: white; border: 1px solid gray; }")
         .arg(colour);
 }
@@ -71,7 +71,7 @@ private:
     List m_list;
 };
 
-} // namespace
+}  // namespace
 
 SettingsForm::SettingsForm(Site &site, SheetCommands &commands, Dialogs &dialogs, QWidget *parent)
     : QDialog(parent), m_site(site), m_commands(commands), m_sheet(commands.editor()), m_dialogs(dialogs),
@@ -126,8 +126,8 @@ QWidget *SettingsForm::buildTabBar()
     m_sealHeader->setObjectName(QStringLiteral("Panel12"));
     m_sealHeader->setGeometry(0, 0, 720, 40);
     paintBackground(m_sealHeader, QColor(160, 0, 0));
-    QLabel *sealTitle = makeLabel(m_sealHeader, QStringLiteral("Label20"), QStringLiteral("印鑑画像の変更設定"),
-                                 QRect(16, 6, 300, 28));
+    QLabel *sealTitle =
+        makeLabel(m_sealHeader, QStringLiteral("Label20"), QStringLiteral("印鑑画像の変更設定"), QRect(16, 6, 300, 28));
     QPalette white = sealTitle->palette();
     white.setColor(QPalette::WindowText, Qt::white);
     sealTitle->setPalette(white);
@@ -194,9 +194,11 @@ QWidget *SettingsForm::buildWorkerPage()
 {
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("Panel5"));
-    m_basicWorkersButton = makeButton(page, QStringLiteral("Button17"), QStringLiteral("基本DATA"), QRect(10, 6, 100, 26));
+    m_basicWorkersButton =
+        makeButton(page, QStringLiteral("Button17"), QStringLiteral("基本DATA"), QRect(10, 6, 100, 26));
     connect(m_basicWorkersButton, &QPushButton::clicked, &m_lists, &MasterListEditor::showBasicWorkers);
-    m_loadedWorkersButton = makeButton(page, QStringLiteral("Button18"), QStringLiteral("読込DATA"), QRect(116, 6, 100, 26));
+    m_loadedWorkersButton =
+        makeButton(page, QStringLiteral("Button18"), QStringLiteral("読込DATA"), QRect(116, 6, 100, 26));
     m_loadedWorkersButton->hide();
     connect(m_loadedWorkersButton, &QPushButton::clicked, &m_lists, &MasterListEditor::showLoadedWorkers);
     m_indicator = new QWidget(page);
@@ -219,14 +221,15 @@ QWidget *SettingsForm::buildWorkerPage()
     auto *group = new QGroupBox(QStringLiteral("入力欄"), page);
     group->setObjectName(QStringLiteral("GroupBox1"));
     group->setGeometry(325, 36, 385, 124);
-    QLineEdit *no = addEntry(group, QStringLiteral("Edit186"), QStringLiteral("No."), QRect(10, 44, 50, 24), Field::WorkerNo);
+    QLineEdit *no =
+        addEntry(group, QStringLiteral("Edit186"), QStringLiteral("No."), QRect(10, 44, 50, 24), Field::WorkerNo);
     no->setReadOnly(true);
-    QLineEdit *trade = addEntry(group, QStringLiteral("Edit187"), captionOf(SheetField::Trade), QRect(66, 44, 110, 24),
-                                Field::Trade);
+    QLineEdit *trade =
+        addEntry(group, QStringLiteral("Edit187"), captionOf(SheetField::Trade), QRect(66, 44, 110, 24), Field::Trade);
     QLineEdit *responsible = addEntry(group, QStringLiteral("Edit188"), captionOf(SheetField::Responsible),
                                       QRect(182, 44, 90, 24), Field::Responsible);
-    QLineEdit *confirmer = addEntry(group, QStringLiteral("Edit189"), QStringLiteral("確認者"), QRect(278, 44, 90, 24),
-                                    Field::Confirmer);
+    QLineEdit *confirmer =
+        addEntry(group, QStringLiteral("Edit189"), QStringLiteral("確認者"), QRect(278, 44, 90, 24), Field::Confirmer);
     // Enter walks the worker fields round.
     m_enterChain.insert(no, trade);
     m_enterChain.insert(trade, responsible);
@@ -256,14 +259,14 @@ QWidget *SettingsForm::buildContentPage()
     for (int c = 2; c < kContentListColumns; ++c)
         contents->setColumnHidden(c, true);
     makeLabel(page, QStringLiteral("Label6"), QStringLiteral("↑ ［ダブルClickで選択決定］［右Clickでメニュー表示］"),
-             QRect(10, 490, 320, 20));
+              QRect(10, 490, 320, 20));
     m_floorStrip = new QWidget(page);
     m_floorStrip->setObjectName(QStringLiteral("Panel11"));
     m_floorStrip->setGeometry(10, 450, 300, 36);
     static const char *const floors[] = {"１階", "２階", "３階", "４階", "５階", "６階", "７階"};
     for (int i = 0; i < 7; ++i) {
-        QPushButton *floor = makeButton(m_floorStrip, QStringLiteral("Button%1").arg(6 + i), QString::fromUtf8(floors[i]),
-                                       QRect(42 * i, 4, 40, 28));
+        QPushButton *floor = makeButton(m_floorStrip, QStringLiteral("Button%1").arg(6 + i),
+                                        QString::fromUtf8(floors[i]), QRect(42 * i, 4, 40, 28));
         connect(floor, &QPushButton::clicked, this, [this, i] { m_lists.floorPrefix(i + 1); });
     }
 
@@ -273,7 +276,8 @@ QWidget *SettingsForm::buildContentPage()
     m_handedContent->setFrameShape(QFrame::Panel);
     QTableView *instructions = addGrid(page, List::Instruction, QRect(320, 78, 390, 300));
     instructions->setColumnWidth(0, 250);
-    addEntry(page, QStringLiteral("Edit3"), QStringLiteral("安全衛生指示事項情報"), QRect(320, 402, 390, 24), Field::Instruction);
+    addEntry(page, QStringLiteral("Edit3"), QStringLiteral("安全衛生指示事項情報"), QRect(320, 402, 390, 24),
+             Field::Instruction);
     // Where the typed instruction goes: the marked slot, or the next free one.
     m_slotHint = makeLabel(page, QStringLiteral("SlotHint"), {}, QRect(470, 384, 240, 18));
     m_slotHint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -335,12 +339,13 @@ QWidget *SettingsForm::buildBasicPage()
         m_basicTexts.append({edit, setting.value});
     }
     m_titleEdit = m_basicTexts.at(3).first;
-    m_inspectorHint = makeLabel(page, QStringLiteral("Label3"), QStringLiteral("※自社の点検者名【苗字】"), QRect(146, 80, 200, 24));
+    m_inspectorHint =
+        makeLabel(page, QStringLiteral("Label3"), QStringLiteral("※自社の点検者名【苗字】"), QRect(146, 80, 200, 24));
     buildSealSection(page);
     for (int i = 0; i < int(std::size(texts)); ++i) {
         const int next = texts[i].enterTo;
-        m_enterChain.insert(m_basicTexts.at(i).first, next < 0 ? static_cast<QWidget *>(m_sealName)
-                                                               : m_basicTexts.at(next).first);
+        m_enterChain.insert(m_basicTexts.at(i).first,
+                            next < 0 ? static_cast<QWidget *>(m_sealName) : m_basicTexts.at(next).first);
     }
     struct FlagSetting {
         const char *name;
@@ -368,8 +373,8 @@ QWidget *SettingsForm::buildBasicPage()
     connect(makeButton(page, QStringLiteral("Button5"), QStringLiteral("保存"), QRect(20, 420, 140, 36)),
             &QPushButton::clicked, &m_lists, &MasterListEditor::saveBasicSettings);
     // How many dated backups each save keeps beside the data file.
-    makeLabel(page, QStringLiteral("BackupsKeptCaption"), QStringLiteral("日付付きバックアップの保存数（0 で作らない）"),
-              QRect(180, 428, 270, 22));
+    makeLabel(page, QStringLiteral("BackupsKeptCaption"),
+              QStringLiteral("日付付きバックアップの保存数（0 で作らない）"), QRect(180, 428, 270, 22));
     m_backupsKept = new QSpinBox(page);
     m_backupsKept->setObjectName(QStringLiteral("BackupsKept"));
     m_backupsKept->setRange(0, 999);
@@ -380,18 +385,21 @@ QWidget *SettingsForm::buildBasicPage()
     m_settingsFolder->setWordWrap(true);
     m_settingsFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_settingsFolder->setStyleSheet(QStringLiteral("QLabel { font-size: 11px; }"));
-    connect(makeButton(page, QStringLiteral("OpenSettingsFolder"), QStringLiteral("フォルダを開く"), QRect(590, 470, 120, 28)),
+    connect(makeButton(page, QStringLiteral("OpenSettingsFolder"), QStringLiteral("フォルダを開く"),
+                       QRect(590, 470, 120, 28)),
             &QPushButton::clicked, this, [this] {
                 const QString folder = SettingsFiles::folderOf(m_site);
                 if (!m_openFolder(folder))
-                    m_dialogs.warn(QStringLiteral("フォルダを開けませんでした: %1").arg(QDir::toNativeSeparators(folder)));
+                    m_dialogs.warn(
+                        QStringLiteral("フォルダを開けませんでした: %1").arg(QDir::toNativeSeparators(folder)));
             });
     return page;
 }
 
 QString SettingsForm::settingsFolderText() const
 {
-    return QStringLiteral("設定ファイルの場所: %1\n（setutei.inn と setutei2.inn。保存のたびに前の内容を .bak に残します）")
+    return QStringLiteral(
+               "設定ファイルの場所: %1\n（setutei.inn と setutei2.inn。保存のたびに前の内容を .bak に残します）")
         .arg(QDir::toNativeSeparators(SettingsFiles::folderOf(m_site)));
 }
 
@@ -408,9 +416,7 @@ QLineEdit *SettingsForm::addFilterBox(QWidget *page, const QRect &geometry)
 
 QLineEdit *SettingsForm::filterBox(List list) const
 {
-    return list == List::Content ? m_contentFilter
-        : list == List::Instruction ? nullptr
-                                    : m_workerFilter;
+    return list == List::Content ? m_contentFilter : list == List::Instruction ? nullptr : m_workerFilter;
 }
 
 void SettingsForm::applyFilter(List list)
@@ -433,20 +439,20 @@ void SettingsForm::applyFilter(List list)
 QWidget *SettingsForm::addCsvButtons(QWidget *page, List list, const QPoint &at)
 {
     const bool workers = list != List::Content;
-    QPushButton *exportButton = makeButton(page, workers ? QStringLiteral("WorkerExport") : QStringLiteral("ContentExport"),
-                                           QStringLiteral("エクスポート"), QRect(at, QSize(115, 28)));
-    QPushButton *importButton = makeButton(page, workers ? QStringLiteral("WorkerImport") : QStringLiteral("ContentImport"),
-                                           QStringLiteral("インポート"), QRect(at + QPoint(121, 0), QSize(115, 28)));
+    QPushButton *exportButton =
+        makeButton(page, workers ? QStringLiteral("WorkerExport") : QStringLiteral("ContentExport"),
+                   QStringLiteral("エクスポート"), QRect(at, QSize(115, 28)));
+    QPushButton *importButton =
+        makeButton(page, workers ? QStringLiteral("WorkerImport") : QStringLiteral("ContentImport"),
+                   QStringLiteral("インポート"), QRect(at + QPoint(121, 0), QSize(115, 28)));
     exportButton->setToolTip(workers ? QStringLiteral("表示中の作業員一覧を CSV ファイルに書き出します")
                                      : QStringLiteral("作業内容と安全衛生指示事項を CSV ファイルに書き出します"));
     importButton->setToolTip(workers ? QStringLiteral("CSV ファイルの作業員を基本DATAに取り込みます")
                                      : QStringLiteral("CSV ファイルの作業内容と指示事項を取り込みます"));
-    connect(exportButton, &QPushButton::clicked, this, [this, workers] {
-        m_lists.exportList(workers ? m_lists.shownWorkerList() : List::Content);
-    });
-    connect(importButton, &QPushButton::clicked, this, [this, workers] {
-        m_lists.importList(workers ? List::BasicWorkers : List::Content);
-    });
+    connect(exportButton, &QPushButton::clicked, this,
+            [this, workers] { m_lists.exportList(workers ? m_lists.shownWorkerList() : List::Content); });
+    connect(importButton, &QPushButton::clicked, this,
+            [this, workers] { m_lists.importList(workers ? List::BasicWorkers : List::Content); });
     return exportButton;
 }
 
@@ -509,18 +515,20 @@ void SettingsForm::buildSealSection(QWidget *page)
     for (const Stepper &stepper : steppers) {
         const int y = 74 + 30 * stepper.row;
         makeLabel(group, QString::fromLatin1(stepper.valueName) + QStringLiteral("Caption"),
-                 QString::fromUtf8(stepper.caption), QRect(10, y, 70, 24));
+                  QString::fromUtf8(stepper.caption), QRect(10, y, 70, 24));
         *stepper.value = makeLabel(group, QString::fromLatin1(stepper.valueName), {}, QRect(80, y, 40, 24));
         const auto step = stepper.step;
         const int delta = stepper.upDelta;
         const QString stepName = QString::fromUtf8(stepper.stepName);
-        connect(makeButton(group, QString::fromLatin1(stepper.up), QString::fromUtf8(stepper.upText), QRect(120, y, 30, 24)),
+        connect(makeButton(group, QString::fromLatin1(stepper.up), QString::fromUtf8(stepper.upText),
+                           QRect(120, y, 30, 24)),
                 &QPushButton::clicked, this,
                 [this, step, delta, stepName] { changeSeal(stepName, [&](SealMaker &seal) { (seal.*step)(delta); }); });
         connect(makeButton(group, QString::fromLatin1(stepper.down), QString::fromUtf8(stepper.downText),
-                          QRect(152, y, 30, 24)),
-                &QPushButton::clicked, this,
-                [this, step, delta, stepName] { changeSeal(stepName, [&](SealMaker &seal) { (seal.*step)(-delta); }); });
+                           QRect(152, y, 30, 24)),
+                &QPushButton::clicked, this, [this, step, delta, stepName] {
+                    changeSeal(stepName, [&](SealMaker &seal) { (seal.*step)(-delta); });
+                });
     }
     // The text position rows are kept with the settings but not shown.
     m_sealXValue = makeLabel(group, QStringLiteral("Label13"), {}, QRect(0, 0, 0, 0));
@@ -546,8 +554,9 @@ void SettingsForm::buildSealSection(QWidget *page)
             });
     connect(makeButton(group, QStringLiteral("Button37"), QStringLiteral("画像更新"), QRect(10, 204, 120, 28)),
             &QPushButton::clicked, &m_seal, &SealMaker::update);
-    connect(makeButton(group, QStringLiteral("Button40"), QStringLiteral("Clipboard へ コピー"), QRect(136, 204, 124, 28)),
-            &QPushButton::clicked, this, [this] { QApplication::clipboard()->setImage(m_seal.preview()); });
+    connect(
+        makeButton(group, QStringLiteral("Button40"), QStringLiteral("Clipboard へ コピー"), QRect(136, 204, 124, 28)),
+        &QPushButton::clicked, this, [this] { QApplication::clipboard()->setImage(m_seal.preview()); });
 
     auto *asImage = new QRadioButton(QStringLiteral("画像印刷"), group);
     asImage->setObjectName(QStringLiteral("RadioButton1"));
@@ -810,7 +819,8 @@ void SettingsForm::showListMenu(List list, const QPoint &globalPos)
 
 bool SettingsForm::handleGridKey(List list, QTableView *view, const QKeyEvent *key)
 {
-    const bool menuKey = key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
+    const bool menuKey =
+        key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
     if (menuKey) {
         const int current = std::max(1, m_lists.currentRow(list));
         const QRect cell = view->visualRect(view->model()->index(current - 1, 0));
@@ -854,7 +864,8 @@ bool SettingsForm::eventFilter(QObject *watched, QEvent *event)
             continue;
         const List list = List(it.key());
         const auto type = event->type();
-        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
+            && type != QEvent::MouseButtonDblClick)
             return QDialog::eventFilter(watched, event);
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const QPoint pos = mouse->position().toPoint();
@@ -897,4 +908,4 @@ bool SettingsForm::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -43,9 +43,9 @@ public:
     enum class Page { Workers, Contents, Basic };
     void showPage(Page page);
     // Shows the form modally in one of its modes.
-    int openForEditing();   // 基本設定 of the main menu
+    int openForEditing();  // 基本設定 of the main menu
     int openForPick(MasterListEditor::Mode mode);  // 設定呼出 of the input dialog
-    int openSealEditor();   // 印鑑 of the main sheet
+    int openSealEditor();  // 印鑑 of the main sheet
     // A data file was opened: its workers are shown.
     void showLoadedWorkers();
     // The filter box above a list: rows that hold `text` in no column are hidden.
@@ -144,4 +144,4 @@ private:
     std::function<bool(const QString &)> m_openFolder;
 };
 
-} // namespace nippo
+}  // namespace nippo

@@ -36,16 +36,11 @@ struct WorkFieldPlace {
 };
 
 const WorkFieldPlace kWorkFieldPlaces[] = {
-    {WorkField::Trade, 2, 74, false},
-    {WorkField::Responsible, 81, 42, false},
-    {WorkField::Confirmation, 128, 42, false},
-    {WorkField::Content1, 177, 240, false},
-    {WorkField::Content2, 177, 240, true},
-    {WorkField::Safety1, 425, 240, false},
-    {WorkField::Safety2, 425, 240, true},
-    {WorkField::Planned, 670, 35, false},
-    {WorkField::Actual, 709, 35, false},
-    {WorkField::Inspection, 787, 39, false},
+    {WorkField::Trade, 2, 74, false},          {WorkField::Responsible, 81, 42, false},
+    {WorkField::Confirmation, 128, 42, false}, {WorkField::Content1, 177, 240, false},
+    {WorkField::Content2, 177, 240, true},     {WorkField::Safety1, 425, 240, false},
+    {WorkField::Safety2, 425, 240, true},      {WorkField::Planned, 670, 35, false},
+    {WorkField::Actual, 709, 35, false},       {WorkField::Inspection, 787, 39, false},
 };
 constexpr int kOvertimeX = 748;
 constexpr int kOvertimeWidth = 35;
@@ -106,7 +101,7 @@ QPixmap programIcon()
     return pixmap;
 }
 
-} // namespace
+}  // namespace
 
 // The legacy control numbers: the header fields have their own, the staff
 // and the overtime of the work lines are numbered by line; every other field
@@ -203,12 +198,14 @@ void SheetView::buildHeader()
         ClickLabel **captionLabel, **eraLabel, **weekdayLabel;
     };
     const DateRow dateRows[] = {
-        {SheetField::InstructionDate, "Label3", "Label5", "Label47", "Label45", "Label48", 5, &c.instructionCaption, &c.instructionEra,
-         &c.instructionWeekday},
-        {SheetField::WorkDate, "Label4", "Label6", "Label49", "Label46", "Label50", 29, &c.workCaption, &c.workEra, &c.workWeekday},
+        {SheetField::InstructionDate, "Label3", "Label5", "Label47", "Label45", "Label48", 5, &c.instructionCaption,
+         &c.instructionEra, &c.instructionWeekday},
+        {SheetField::WorkDate, "Label4", "Label6", "Label49", "Label46", "Label50", 29, &c.workCaption, &c.workEra,
+         &c.workWeekday},
     };
     for (const DateRow &row : dateRows) {
-        *row.captionLabel = addText(QString::fromLatin1(row.captionName), screenCaption(row.field), QRect(552, row.y, 52, 20));
+        *row.captionLabel =
+            addText(QString::fromLatin1(row.captionName), screenCaption(row.field), QRect(552, row.y, 52, 20));
         *row.eraLabel = addText(QString::fromLatin1(row.eraName), {}, QRect(604, row.y, 106, 20), 12);
         addText(QString::fromLatin1(row.openName), QStringLiteral("（"), QRect(710, row.y, 8, 20));
         *row.weekdayLabel = addText(QString::fromLatin1(row.weekdayName), {}, QRect(718, row.y, 14, 20));
@@ -227,7 +224,8 @@ void SheetView::buildHeader()
     m_weather->setGeometry(744, 23, 83, 28);
     fitPopupToEntries(m_weather);
 
-    c.siteAgentCaption = makeCaption(this, QStringLiteral("Label19"), screenCaption(SheetField::SiteAgent), QRect(828, 1, 72, 20));
+    c.siteAgentCaption =
+        makeCaption(this, QStringLiteral("Label19"), screenCaption(SheetField::SiteAgent), QRect(828, 1, 72, 20));
     addField(kSiteAgentColumn, QRect(830, 23, 68, 28))->setAlignment(Qt::AlignCenter);
     // The seal image with its button takes the name field's place when seal use is on.
     c.sealImage = addText(QStringLiteral("Image3"), {}, QRect(833, 23, 30, 30));
@@ -239,7 +237,8 @@ void SheetView::buildHeader()
     c.chiefEngineerCaption =
         makeCaption(this, QStringLiteral("Label20"), screenCaption(SheetField::ChiefEngineer), QRect(899, 1, 71, 20));
     addField(kChiefEngineerColumn, QRect(901, 23, 67, 28))->setAlignment(Qt::AlignCenter);
-    c.staffCaption = makeCaption(this, QStringLiteral("Label24"), screenCaption(SheetField::SiteStaff), QRect(969, 1, 196, 20));
+    c.staffCaption =
+        makeCaption(this, QStringLiteral("Label24"), screenCaption(SheetField::SiteStaff), QRect(969, 1, 196, 20));
     c.staffFromYesterday = addButton(QStringLiteral("Button43"), QStringLiteral("昨日と同じ"), QRect(1166, 1, 72, 20));
     for (int i = 1; i <= kSiteStaffCount; ++i)
         addField(siteStaffColumn(i), QRect(971 + 67 * (i - 1), 23, 65, 28))->setAlignment(Qt::AlignCenter);
@@ -254,11 +253,14 @@ void SheetView::buildHeader()
     m_numberField->setAlignment(Qt::AlignCenter);
     m_numberField->setEnabled(false);
     m_numberField->setText(QStringLiteral("0"));
-    c.focusCaption = makeCaption(this, QStringLiteral("Label21"), screenCaption(SheetField::FocusLines, 0), QRect(77, 53, 88, 21));
-    c.focusSubCaption = makeCaption(this, QStringLiteral("Label22"), screenCaption(SheetField::FocusLines, 1), QRect(77, 75, 88, 21));
+    c.focusCaption =
+        makeCaption(this, QStringLiteral("Label21"), screenCaption(SheetField::FocusLines, 0), QRect(77, 53, 88, 21));
+    c.focusSubCaption =
+        makeCaption(this, QStringLiteral("Label22"), screenCaption(SheetField::FocusLines, 1), QRect(77, 75, 88, 21));
     addField(kFocusLine1Column, QRect(167, 53, 252, 21));
     addField(kFocusLine2Column, QRect(167, 75, 252, 21));
-    c.siteNameCaption = makeCaption(this, QStringLiteral("Label23"), screenCaption(SheetField::SiteName), QRect(421, 53, 56, 43));
+    c.siteNameCaption =
+        makeCaption(this, QStringLiteral("Label23"), screenCaption(SheetField::SiteName), QRect(421, 53, 56, 43));
     QFont siteFont = formFont(16);
     addField(kSiteNameColumn, QRect(479, 56, 263, 37))->setFont(siteFont);
     c.tradesOnly = addButton(QStringLiteral("Button25"), QStringLiteral("職種のみ複製"), QRect(745, 53, 82, 20));
@@ -312,11 +314,8 @@ void SheetView::buildWorkLines()
                 break;
             case WorkField::Trade:
             case WorkField::Responsible:
-            case WorkField::Confirmation:
-                field->setAlignment(Qt::AlignCenter);
-                break;
-            default:
-                break;
+            case WorkField::Confirmation: field->setAlignment(Qt::AlignCenter); break;
+            default: break;
             }
         }
         SheetLineEdit *overtime = addField(overtimeColumn(k), QRect(kOvertimeX, top, kOvertimeWidth, kWorkLineHeight));
@@ -355,8 +354,8 @@ void SheetView::buildTotals()
     for (int block = 0; block < 2; ++block) {
         for (int i = 0; i < 4; ++i) {
             const bool last = block == 1 && i == 3;
-            makeCaption(this, QStringLiteral("Label%1").arg(35 + 4 * block + i), screenCaption(SheetField::Totals, 1 + i),
-                        QRect(x, 75, widths[i] - (last ? 1 : 0), 18), 11);
+            makeCaption(this, QStringLiteral("Label%1").arg(35 + 4 * block + i),
+                        screenCaption(SheetField::Totals, 1 + i), QRect(x, 75, widths[i] - (last ? 1 : 0), 18), 11);
             x += widths[i];
         }
     }
@@ -393,12 +392,13 @@ void SheetView::buildPatrolAndNotes()
     // Notes: caption row, then fifteen lines 21 px apart.
     auto *notesBox = makeCaption(this, QStringLiteral("Label54"), {}, QRect(829, 347, 410, 36));
     notesBox->lower();
-    auto *open = makeCaption(this, QStringLiteral("Label55"), screenCaption(SheetField::Notes, 0), QRect(833, 349, 48, 32), 12);
+    auto *open =
+        makeCaption(this, QStringLiteral("Label55"), screenCaption(SheetField::Notes, 0), QRect(833, 349, 48, 32), 12);
     open->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     makeCaption(this, QStringLiteral("Label56"), screenCaption(SheetField::Notes, 1), QRect(881, 349, 112, 16), 11);
     makeCaption(this, QStringLiteral("Label57"), screenCaption(SheetField::Notes, 2), QRect(881, 365, 112, 16), 11);
-    auto *close = makeCaption(this, QStringLiteral("Label58"), screenCaption(SheetField::Notes, 3),
-                              QRect(993, 349, 136, 32), 12);
+    auto *close =
+        makeCaption(this, QStringLiteral("Label58"), screenCaption(SheetField::Notes, 3), QRect(993, 349, 136, 32), 12);
     close->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_controls.copyNotes = addButton(QStringLiteral("Button47"), QStringLiteral("Copy"), QRect(1131, 352, 52, 26));
     m_controls.pasteNotes = addButton(QStringLiteral("Button48"), QStringLiteral("Paste"), QRect(1185, 352, 52, 26));
@@ -445,7 +445,7 @@ int nextColumnInEnterChain(int column)
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 QWidget *SheetView::nextInEnterChain(QWidget *field) const
 {
@@ -464,4 +464,4 @@ QWidget *SheetView::nextInEnterChain(QWidget *field) const
     return nullptr;
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -16,35 +16,35 @@ class SheetLineEdit;
 // The buttons and labels of the sheet view the window wires and fills, by
 // what they do (their objectName keeps the control's name).
 struct SheetControls {
-    QPushButton *deleteSheet = nullptr;       // 削除
-    QPushButton *listView = nullptr;          // 一覧・連続印刷
-    QPushButton *print = nullptr;             // 印刷
-    QPushButton *previous = nullptr;          // ◀
-    QPushButton *next = nullptr;              // ▶
-    QPushButton *tradesOnly = nullptr;        // 職種のみ複製
-    QPushButton *sameAsYesterday = nullptr;   // 昨日と同じ
+    QPushButton *deleteSheet = nullptr;  // 削除
+    QPushButton *listView = nullptr;  // 一覧・連続印刷
+    QPushButton *print = nullptr;  // 印刷
+    QPushButton *previous = nullptr;  // ◀
+    QPushButton *next = nullptr;  // ▶
+    QPushButton *tradesOnly = nullptr;  // 職種のみ複製
+    QPushButton *sameAsYesterday = nullptr;  // 昨日と同じ
     QPushButton *staffFromYesterday = nullptr;  // 昨日と同じ beside the staff
-    QPushButton *sealEditor = nullptr;        // 印鑑, beside the seal image
-    QPushButton *sealEditorStrip = nullptr;   // the strip under the site agent's name
-    QPushButton *copyPatrol = nullptr;        // Copy and Paste of the patrol record
+    QPushButton *sealEditor = nullptr;  // 印鑑, beside the seal image
+    QPushButton *sealEditorStrip = nullptr;  // the strip under the site agent's name
+    QPushButton *copyPatrol = nullptr;  // Copy and Paste of the patrol record
     QPushButton *pastePatrol = nullptr;
-    QPushButton *copyNotes = nullptr;         // Copy and Paste of the notes
+    QPushButton *copyNotes = nullptr;  // Copy and Paste of the notes
     QPushButton *pasteNotes = nullptr;
-    ClickLabel *title = nullptr;              // the two display names of the settings
+    ClickLabel *title = nullptr;  // the two display names of the settings
     ClickLabel *subtitle = nullptr;
-    ClickLabel *instructionCaption = nullptr; // 指示日：
-    ClickLabel *instructionEra = nullptr;     // the instruction date in the era calendar
+    ClickLabel *instructionCaption = nullptr;  // 指示日：
+    ClickLabel *instructionEra = nullptr;  // the instruction date in the era calendar
     ClickLabel *instructionWeekday = nullptr;
-    ClickLabel *workCaption = nullptr;        // 作業日：
-    ClickLabel *workEra = nullptr;            // the work date in the era calendar
+    ClickLabel *workCaption = nullptr;  // 作業日：
+    ClickLabel *workEra = nullptr;  // the work date in the era calendar
     ClickLabel *workWeekday = nullptr;
-    ClickLabel *siteAgentCaption = nullptr;   // 現場代理人
+    ClickLabel *siteAgentCaption = nullptr;  // 現場代理人
     ClickLabel *chiefEngineerCaption = nullptr;  // 主任技術者
-    ClickLabel *staffCaption = nullptr;       // 現場担当者
-    ClickLabel *focusCaption = nullptr;       // 安全衛生管理
-    ClickLabel *focusSubCaption = nullptr;    // 重点対策
-    ClickLabel *siteNameCaption = nullptr;    // 現場名
-    ClickLabel *sealImage = nullptr;          // the site agent's seal, in place of the name
+    ClickLabel *staffCaption = nullptr;  // 現場担当者
+    ClickLabel *focusCaption = nullptr;  // 安全衛生管理
+    ClickLabel *focusSubCaption = nullptr;  // 重点対策
+    ClickLabel *siteNameCaption = nullptr;  // 現場名
+    ClickLabel *sealImage = nullptr;  // the site agent's seal, in place of the name
 };
 
 // The sheet view: the work instruction sheet with its fields at
@@ -93,4 +93,4 @@ private:
 };
 
 
-} // namespace nippo
+}  // namespace nippo

@@ -81,7 +81,7 @@ private:
     }
 };
 
-} // namespace
+}  // namespace
 
 void installJapaneseFileDetails(QApplication &app)
 {
@@ -93,4 +93,4 @@ void installJapaneseFileDetails(QApplication &app)
     app.installEventFilter(watcher);
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -10,4 +10,4 @@ namespace nippo {
 // exists; a second call does nothing.
 void installJapaneseFileDetails(QApplication &app);
 
-} // namespace nippo
+}  // namespace nippo

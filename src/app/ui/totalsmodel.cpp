@@ -80,4 +80,4 @@ QVariant TotalsModel::data(const QModelIndex &index, int role) const
     return {};
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -35,4 +35,4 @@ private:
     TotalsLayout m_layout;
 };
 
-} // namespace nippo
+}  // namespace nippo

@@ -20,7 +20,7 @@ QVariant alignment(int column, int firstFigureColumn)
                                        : QVariant(int(Qt::AlignLeft | Qt::AlignVCenter));
 }
 
-} // namespace
+}  // namespace
 
 TradeTableModel::TradeTableModel(const TradeSummary &summary, QObject *parent)
     : QAbstractTableModel(parent), m_summary(summary)
@@ -112,4 +112,4 @@ QVariant TradeMatrixModel::headerData(int section, Qt::Orientation orientation, 
     return {};
 }
 
-} // namespace nippo
+}  // namespace nippo

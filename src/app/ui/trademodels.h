@@ -41,4 +41,4 @@ private:
     const TradeSummary &m_summary;
 };
 
-} // namespace nippo
+}  // namespace nippo

@@ -57,7 +57,7 @@ QPushButton *addButton(QHBoxLayout *row, const QString &name, const QString &tex
     return button;
 }
 
-} // namespace
+}  // namespace
 
 TradeReportWindow::TradeReportWindow(Site &site, Dialogs &dialogs, QWidget *parent)
     : QWidget(parent, Qt::Window), m_summary(site, dialogs)
@@ -124,7 +124,8 @@ void TradeReportWindow::buildControls(QWidget *bar)
     for (QLineEdit *edit : {m_first, m_last}) {
         static_cast<SheetLineEdit *>(edit)->makeDigitsOnly();
         edit->setFixedWidth(60);
-        connect(edit, &QLineEdit::returnPressed, this, [this] { m_summary.showRange(m_first->text(), m_last->text()); });
+        connect(edit, &QLineEdit::returnPressed, this,
+                [this] { m_summary.showRange(m_first->text(), m_last->text()); });
     }
     row->addWidget(m_first);
     row->addWidget(new QLabel(QStringLiteral("～"), bar));
@@ -279,12 +280,12 @@ void TradeReportWindow::savePdf()
 {
     QString proposed = m_summary.proposedWorkbookPath();
     proposed.replace(proposed.size() - 4, 4, QStringLiteral("pdf"));
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("PDF出力"), proposed,
-                                                      QStringLiteral("PDF (*.pdf)"));
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("PDF出力"), proposed, QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return;
     PdfDevice pdf(path);
     m_summary.printPages(pdf);
 }
 
-} // namespace nippo
+}  // namespace nippo

@@ -42,9 +42,9 @@ private:
     void redraw();
     void redrawChart();
     void exportWorkbook();  // エクセル出力
-    void print();           // 印刷
-    void preview();         // 印刷プレビュー
-    void savePdf();         // PDF出力
+    void print();  // 印刷
+    void preview();  // 印刷プレビュー
+    void savePdf();  // PDF出力
     QPrinter &printer();
 
     TradeSummary m_summary;
@@ -60,4 +60,4 @@ private:
     std::unique_ptr<QPrinter> m_printer;
 };
 
-} // namespace nippo
+}  // namespace nippo

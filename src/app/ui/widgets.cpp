@@ -23,8 +23,7 @@ void onShownText(QComboBox *box, QObject *context, const std::function<void(cons
 }
 
 SheetLineEdit::SheetLineEdit(QWidget *parent) : QLineEdit(parent)
-{
-}
+{}
 
 void SheetLineEdit::makeDigitsOnly()
 {
@@ -58,8 +57,7 @@ void SheetLineEdit::focusOutEvent(QFocusEvent *event)
 }
 
 ClickLabel::ClickLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
-{
-}
+{}
 
 void ClickLabel::connectNotify(const QMetaMethod &signal)
 {
@@ -156,4 +154,4 @@ ClickLabel *makeCaption(QWidget *parent, const QString &objectName, const QStrin
     return label;
 }
 
-} // namespace nippo
+}  // namespace nippo

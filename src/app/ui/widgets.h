@@ -76,4 +76,4 @@ void paintBackground(QWidget *widget, const QColor &colour);
 ClickLabel *makeCaption(QWidget *parent, const QString &objectName, const QString &text, const QRect &geometry,
                         int pixelSize = 12);
 
-} // namespace nippo
+}  // namespace nippo

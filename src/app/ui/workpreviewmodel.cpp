@@ -12,7 +12,7 @@ namespace nippo {
 namespace {
 constexpr int kPreviewRows = 29;
 constexpr int kPreviewColumns = 3;
-} // namespace
+}  // namespace
 
 WorkPreviewModel::WorkPreviewModel(SheetCommands &commands, QObject *parent)
     : QAbstractTableModel(parent), m_commands(commands)
@@ -48,4 +48,4 @@ QVariant WorkPreviewModel::data(const QModelIndex &index, int role) const
     return list.cell(row, workRowColumn(k, field));
 }
 
-} // namespace nippo
+}  // namespace nippo

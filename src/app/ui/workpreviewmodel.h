@@ -22,4 +22,4 @@ private:
     SheetCommands &m_commands;
 };
 
-} // namespace nippo
+}  // namespace nippo
