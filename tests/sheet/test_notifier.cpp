@@ -124,14 +124,7 @@ struct Site5 : SheetFixture {
     Site5()
     {
         site.settingsFolder = folder.path();
-        for (int no = 1; no <= 5; ++no) {
-            const QString day = QStringLiteral("2021/06/%1").arg(no, 2, 10, QLatin1Char('0'));
-            startSheet(editor, no, day, day);
-            editor.setField(workRowColumn(1, WorkField::Trade), QStringLiteral("A電気"));
-            editor.setField(workRowColumn(1, WorkField::Content1), QStringLiteral("配線%1").arg(no));
-            editor.setField(workRowColumn(1, WorkField::Actual), QString::number(no));
-            commands.fields().saveChain();
-        }
+        storeWorkDays(*this, 5);
     }
 };
 

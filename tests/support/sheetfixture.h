@@ -33,6 +33,20 @@ inline void startSheet(SheetEditor &editor, int no, const QString &instruction, 
     editor.setField(kWeatherColumn, QStringLiteral("晴れ"));
 }
 
+// `count` sheets of consecutive days from 2021/06/01, each with work line 1
+// (A電気, 配線N, N people on sheet N), stored through the commands.
+inline void storeWorkDays(SheetFixture &f, int count)
+{
+    for (int no = 1; no <= count; ++no) {
+        const QString day = QStringLiteral("2021/06/%1").arg(no, 2, 10, QLatin1Char('0'));
+        startSheet(f.editor, no, day, day);
+        f.editor.setField(workRowColumn(1, WorkField::Trade), QStringLiteral("A電気"));
+        f.editor.setField(workRowColumn(1, WorkField::Content1), QStringLiteral("配線%1").arg(no));
+        f.editor.setField(workRowColumn(1, WorkField::Actual), QString::number(no));
+        f.commands.fields().saveChain();
+    }
+}
+
 // Three saved sheets of 2021/08/01 to 2021/08/03 on one site, the second on screen.
 inline void threeSavedSheets(SheetFixture &f)
 {
