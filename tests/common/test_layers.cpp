@@ -103,6 +103,30 @@ private slots:
         QVERIFY2(against.isEmpty(), qPrintable(against.join(QLatin1Char('\n'))));
     }
 
+    // What the site saves is opened for change only by the file readers
+    // (document), the command layer (editing) and the sample site of the
+    // guide's pictures: no form, output or tool writes it.
+    void siteChangesOnlyInTheCommandLayer()
+    {
+        QStringList outside;
+        int found = 0;
+        QDirIterator files(QStringLiteral(NIPPO_SOURCE_DIR "/src"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
+                           QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            QFile text(path);
+            if (!text.open(QIODevice::ReadOnly) || !text.readAll().contains("writable()"))
+                continue;
+            ++found;
+            const QString file = path.mid(QStringLiteral(NIPPO_SOURCE_DIR "/src/").size());
+            if (!file.startsWith(QLatin1String("document/")) && !file.startsWith(QLatin1String("editing/"))
+                && file != QLatin1String("app/screenshots.cpp"))
+                outside << file;
+        }
+        QVERIFY(found > 3);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QLatin1Char('\n'))));
+    }
+
     // Inside a folder, the files (a header with its source) include one
     // another one way only: no include cycle.
     void noIncludeCycleInsideAFolder()
