@@ -1,7 +1,5 @@
 #include "sheetcommands.h"
 
-#include "editing/fileoperations.h"
-
 namespace nippo {
 
 SheetCommands::SheetCommands(Site &site, Dialogs &dialogs, QObject *parent)
@@ -9,11 +7,5 @@ SheetCommands::SheetCommands(Site &site, Dialogs &dialogs, QObject *parent)
       m_navigator(*this, m_carryForward), m_settings(*this), m_printOptions(*this),
       m_sheetList(*this, m_navigator, m_settings), m_storage(*this, m_navigator)
 {}
-
-// A save under way ends before the groups it may call back into go.
-SheetCommands::~SheetCommands()
-{
-    files().finishSaving();
-}
 
 }  // namespace nippo

@@ -23,7 +23,6 @@ class SheetCommands : public CommandCore
     Q_OBJECT
 public:
     SheetCommands(Site &site, Dialogs &dialogs, QObject *parent = nullptr);
-    ~SheetCommands() override;
 
     FieldCommands &fields() { return m_fields; }  // the fields of the sheet on screen
     WorkLineCommands &workLines() { return m_workLines; }  // 登録
