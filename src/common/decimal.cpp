@@ -3,6 +3,7 @@
 #include "common/text.h"
 
 #include <iterator>
+#include <limits>
 
 namespace nippo {
 
@@ -206,14 +207,41 @@ double Decimal::toDouble() const
 
 QString Decimal::text() const
 {
-    // Written backwards into a buffer: the decimals without trailing zeros,
-    // the point, the whole number, the sign.
-    char16_t buffer[64];
-    int start = int(std::size(buffer));
+    return digits().view().toString();
+}
+
+namespace {
+
+// Writes the digits of `value` backwards, ending before `start`; 64-bit
+// division once the value fits, which is nearly always.
+int writeWholeBackwards(Magnitude value, char16_t *buffer, int start)
+{
+    while (value > std::numeric_limits<quint64>::max()) {
+        buffer[--start] = char16_t(u'0' + int(value % 10));
+        value /= 10;
+    }
+    quint64 small = quint64(value);
+    do {
+        buffer[--start] = char16_t(u'0' + int(small % 10));
+        small /= 10;
+    } while (small > 0);
+    return start;
+}
+
+}  // namespace
+
+Decimal::Digits Decimal::digits() const
+{
+    // Written backwards: the decimals without trailing zeros, the point,
+    // the whole number, the sign.
+    Digits digits;
+    char16_t *buffer = digits.m_buffer;
+    int start = Digits::kCapacity;
     const bool negative = m_units < 0;
     const Magnitude magnitude = negative ? Magnitude(-(m_units + 1)) + 1 : Magnitude(m_units);
-    Magnitude whole = magnitude / Magnitude(kUnit);
-    quint64 fraction = quint64(magnitude % Magnitude(kUnit));
+    const bool fitsWord = magnitude <= std::numeric_limits<quint64>::max();
+    const Magnitude whole = fitsWord ? Magnitude(quint64(magnitude) / quint64(kUnit)) : magnitude / Magnitude(kUnit);
+    quint64 fraction = fitsWord ? quint64(magnitude) % quint64(kUnit) : quint64(magnitude % Magnitude(kUnit));
     if (fraction != 0) {
         int decimals = kDecimals;
         while (fraction % 10 == 0) {
@@ -226,13 +254,11 @@ QString Decimal::text() const
         }
         buffer[--start] = u'.';
     }
-    do {
-        buffer[--start] = char16_t(u'0' + int(whole % 10));
-        whole /= 10;
-    } while (whole > 0);
+    start = writeWholeBackwards(whole, buffer, start);
     if (negative)
         buffer[--start] = u'-';
-    return QString(reinterpret_cast<const QChar *>(buffer + start), qsizetype(std::size(buffer)) - start);
+    digits.m_start = start;
+    return digits;
 }
 
 }  // namespace nippo

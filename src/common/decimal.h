@@ -42,6 +42,19 @@ public:
     double toDouble() const;
     // The short decimal form without exponent: 3, 2.5, 0.3, 1000000000000000.
     QString text() const;
+    // The same form held on the stack, for comparing without an allocation.
+    class Digits
+    {
+    public:
+        QStringView view() const { return QStringView(m_buffer + m_start, kCapacity - m_start); }
+
+    private:
+        friend class Decimal;
+        static constexpr int kCapacity = 64;
+        char16_t m_buffer[kCapacity];
+        int m_start = kCapacity;
+    };
+    Digits digits() const;
     // As "#,##0.##" shows it: thousands grouped, at most two decimals
     // (rounded half away from zero), none when they are 0: 1,234.5.
     QString groupedText() const;

@@ -144,32 +144,37 @@ template<typename Range> Sums sumsOf(const Range &lines)
 }
 
 // The trade slots of the fixed table: up to 17 trades as they are; with more,
-// the first 16 and one line that adds up all the others.
+// the first 16 and one line that adds up all the others. Points into the
+// lines, which outlive it, so that no name is copied per sheet.
 struct FixedSlots {
-    std::array<Slot, kSlotCount - 1> lines;
+    std::array<const Slot *, kSlotCount - 1> lines{};
     int count = 0;
+    Slot others;
+
+    FixedSlots() = default;
+    FixedSlots(const FixedSlots &) = delete;
+    FixedSlots &operator=(const FixedSlots &) = delete;
 };
 
-FixedSlots fixedSlotsOf(const Lines &lines)
+void fillFixedSlots(const Lines &lines, FixedSlots &fixed)
 {
     constexpr int kTradeSlots = kSlotCount - 1;
-    FixedSlots fixed;
     const bool overflows = lines.used > kTradeSlots;
     const int named = overflows ? kTradeSlots - 1 : lines.used;
     for (int s = 0; s < named; ++s)
-        fixed.lines[s] = lines.entries[s];
+        fixed.lines[s] = &lines.entries[s];
     fixed.count = named;
     if (overflows) {
         const auto others = std::span(lines.entries).subspan(named);
-        Slot &line = fixed.lines[fixed.count++];
+        Slot &line = fixed.others;
         const Sums sums = sumsOf(others);
         line.name = othersLineName(int(others.size()));
         line.today = sums.today;
         line.overtime = sums.overtime;
         line.cumulative = sums.cumulative;
         line.hasCumulative = std::any_of(others.begin(), others.end(), [](const Slot &s) { return s.hasCumulative; });
+        fixed.lines[fixed.count++] = &line;
     }
-    return fixed;
 }
 
 // Slot s lies in block s / 9, line s % 9; a block is four table columns.
@@ -185,10 +190,11 @@ QString zeroAsEmpty(const Decimal &value)
 
 void writeSlots(const Lines &lines, TotalsTable &table)
 {
-    const FixedSlots fixed = fixedSlotsOf(lines);
+    FixedSlots fixed;
+    fillFixedSlots(lines, fixed);
+    const Slot empty;
     for (int s = 0; s < kSlotCount; ++s) {
-        const Slot empty;
-        const Slot &slot = s < fixed.count ? fixed.lines[s] : empty;
+        const Slot &slot = s < fixed.count ? *fixed.lines[s] : empty;
         table[slotIndex(s, 0)] = slot.name;
         table[slotIndex(s, 1)] = zeroAsEmpty(slot.today);
         table[slotIndex(s, 2)] = zeroAsEmpty(slot.overtime);
@@ -223,7 +229,10 @@ void storeName(RecordList &list, int row, int column, const QString &name)
 
 void storeFigure(RecordList &list, int row, int column, const Decimal &value, bool present)
 {
-    storeText(list, row, column, present ? figureText(value) : QString());
+    if (present)
+        storeText(list, row, column, value.digits().view());
+    else
+        storeText(list, row, column, QStringView());
 }
 
 // Stores the finished table of the lines into the totals block of a row,
@@ -231,10 +240,11 @@ void storeFigure(RecordList &list, int row, int column, const Decimal &value, bo
 void storeLines(RecordList &list, int row, const Lines &lines)
 {
     const int last = kSlotCount - 1;
-    const FixedSlots fixed = fixedSlotsOf(lines);
+    FixedSlots fixed;
+    fillFixedSlots(lines, fixed);
     const Slot empty;
     for (int s = 0; s < last; ++s) {
-        const Slot &slot = s < fixed.count ? fixed.lines[s] : empty;
+        const Slot &slot = s < fixed.count ? *fixed.lines[s] : empty;
         const int block = s / kTotalsLines;
         const int line = s % kTotalsLines;
         storeName(list, row, totalsColumn(4 * block, line), slot.name);
