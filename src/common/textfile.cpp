@@ -1,11 +1,11 @@
 #include "textfile.h"
 
+#include "common/durablefile.h"
 #include "common/errortext.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -334,11 +334,10 @@ QByteArray encodeLines(const QStringList &lines)
 }
 
 struct LineFileWriter::State {
-    QSaveFile file;
+    DurableFile file;
     QStringEncoder encoder;
     bool utf8;
     bool failed = false;
-    qint64 written = 0;
     State(const QString &path, bool asUtf8)
         : file(path), encoder(asUtf8 ? QStringEncoder(QStringConverter::Utf8) : QStringEncoder(kAnsiCodePage)),
           utf8(asUtf8)
@@ -347,9 +346,9 @@ struct LineFileWriter::State {
 
 LineFileWriter::LineFileWriter(const QString &path, bool utf8) : m_state(std::make_unique<State>(path, utf8))
 {
-    m_state->failed = !m_state->file.open(QIODevice::WriteOnly);
+    m_state->failed = !m_state->file.open();
     if (!m_state->failed && utf8)
-        m_state->failed = m_state->file.write("\xEF\xBB\xBF", 3) != 3;
+        m_state->failed = !m_state->file.write("\xEF\xBB\xBF", 3);
 }
 
 LineFileWriter::~LineFileWriter() = default;
@@ -367,10 +366,18 @@ bool LineFileWriter::add(const QString &line)
         state.failed = true;
         return false;
     }
-    state.failed = state.file.write(bytes) != bytes.size();
-    state.written += bytes.size();
+    state.failed = !state.file.write(bytes);
     return true;
 }
+
+namespace {
+
+QString notWrittenText(const DurableFile &file)
+{
+    return QStringLiteral("%1 に書き込めませんでした。(%2)").arg(file.fileName(), file.errorText());
+}
+
+}  // namespace
 
 bool LineFileWriter::commit(QString *error)
 {
@@ -378,18 +385,17 @@ bool LineFileWriter::commit(QString *error)
     if (!state.failed && state.file.commit())
         return true;
     if (error)
-        *error = QStringLiteral("%1 に書き込めませんでした。(%2)")
-                     .arg(state.file.fileName(), fileErrorText(state.file, state.written));
-    state.file.cancelWriting();
+        *error = notWrittenText(state.file);
+    state.file.cancel();
     return false;
 }
 
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    DurableFile file(path);
+    if (!file.open() || !file.write(bytes) || !file.commit()) {
         if (error)
-            *error = QStringLiteral("%1 に書き込めませんでした。(%2)").arg(path, fileErrorText(file, bytes.size()));
+            *error = notWrittenText(file);
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "xlsxfile.h"
 
+#include "common/durablefile.h"
+
 #include "common/errortext.h"
 #include "output/packageedit.h"
 #include "output/workbook.h"
@@ -8,13 +10,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -504,18 +504,6 @@ private:
     lxw_error m_error = LXW_NO_ERROR;
 };
 
-QString temporaryPathBeside(const QString &path)
-{
-    const QFileInfo info(path);
-    for (;;) {
-        const QString candidate =
-            info.absoluteDir().filePath(QStringLiteral(".%1.%2.tmp")
-                                            .arg(info.fileName())
-                                            .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-        if (!QFileInfo::exists(candidate))
-            return candidate;
-    }
-}
 
 QString failure(const QString &path, const QString &cause)
 {
@@ -537,7 +525,7 @@ QString escapedCellText(const QString &text)
 bool writeXlsxFile(const Workbook &workbook, const QString &path, QString *error, QList<CutCell> *cutCells,
                    const WriteProgress &progress)
 {
-    const QString temporary = temporaryPathBeside(path);
+    const QString temporary = DurableFile::temporaryNameBeside(path);
     const QByteArray temporaryName = QFile::encodeName(temporary);
     lxw_workbook_options options{};
     lxw_workbook *book = workbook_new_opt(temporaryName.constData(), &options);
@@ -591,7 +579,7 @@ bool writeXlsxFile(const Workbook &workbook, const QString &path, QString *error
     }
     QString finished = temporary;
     if (!edits.isEmpty()) {
-        finished = temporaryPathBeside(path);
+        finished = DurableFile::temporaryNameBeside(path);
         QString cause;
         const bool written = editPackage(temporary, finished, edits, &cause);
         QFile::remove(temporary);
@@ -607,11 +595,11 @@ bool writeXlsxFile(const Workbook &workbook, const QString &path, QString *error
         QFile::remove(finished);
         return false;
     }
-    if (std::rename(QFile::encodeName(finished).constData(), QFile::encodeName(path).constData()) != 0) {
-        const int code = errno;
+    QString cause;
+    if (!DurableFile::replace(finished, path, &cause)) {
         QFile::remove(finished);
         if (error)
-            *error = failure(path, japaneseErrorText(QString::fromLocal8Bit(std::strerror(code))));
+            *error = failure(path, cause);
         return false;
     }
     ++done;
