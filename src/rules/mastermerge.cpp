@@ -1,5 +1,7 @@
 #include "mastermerge.h"
 
+#include "document/settingfields.h"
+
 #include "common/text.h"
 #include "document/fieldschema.h"
 #include "document/settingsfiles.h"
@@ -88,6 +90,30 @@ void numberRows(Rows &rows)
 
 }  // namespace
 
+namespace {
+
+void mergeSettings(const MasterData &base, const MasterData &ours, const MasterData &theirs, MasterData &merged,
+                   MasterMerge &result)
+{
+    merged.basic = ours.basic;
+    merged.seal = ours.seal;
+    for (const SettingField &field : settingFields()) {
+        const QString before = field.valueIn(base.basic, base.seal);
+        const QString own = field.valueIn(ours.basic, ours.seal);
+        const QString other = field.valueIn(theirs.basic, theirs.seal);
+        if (other == before || other == own)
+            continue;
+        if (own == before) {
+            field.setIn(merged.basic, merged.seal, other);
+            result.settingsTaken << field.caption;
+        } else {
+            result.settingsChangedInBoth << field.caption;
+        }
+    }
+}
+
+}  // namespace
+
 MasterMerge mergeMasterData(const MasterData &base, const MasterData &ours, const MasterData &theirs)
 {
     MasterMerge result;
@@ -125,8 +151,7 @@ MasterMerge mergeMasterData(const MasterData &base, const MasterData &ours, cons
     }
     numberRows(merged.contents);
 
-    merged.basic = ours.basic == base.basic ? theirs.basic : ours.basic;
-    merged.seal = ours.seal == base.seal ? theirs.seal : ours.seal;
+    mergeSettings(base, ours, theirs, merged, result);
     return result;
 }
 
@@ -136,22 +161,14 @@ namespace nippo {
 
 namespace {
 
-// A text setting of the basic settings with its caption in the form.
-// The inspector and the site agent are named as the sheet's fields they fill.
-struct NamedText {
-    QString caption;
-    QString BasicSettings::*value;
-};
-
-const std::array<NamedText, 5> &namedTexts()
+// The texts of the basic settings a data file carries, named as the form names them.
+std::vector<const SettingField *> carriedTexts()
 {
-    static const std::array<NamedText, 5> texts = {{
-        {QStringLiteral("会社名"), &BasicSettings::company},
-        {captionOf(SheetField::Inspection), &BasicSettings::inspector},
-        {captionOf(SheetField::SiteAgent), &BasicSettings::defaultSiteAgent},
-        {QStringLiteral("表示名 1"), &BasicSettings::title},
-        {QStringLiteral("表示名 2"), &BasicSettings::subtitle},
-    }};
+    std::vector<const SettingField *> texts;
+    for (const SettingField &field : settingFields()) {
+        if (field.text && field.text != &BasicSettings::spareText)
+            texts.push_back(&field);
+    }
     return texts;
 }
 
@@ -165,14 +182,15 @@ BasicSettings carriedPart(BasicSettings basic)
 QStringList changedSettings(const BasicSettings &before, const BasicSettings &after)
 {
     QStringList changes;
-    for (const NamedText &text : namedTexts()) {
-        if (before.*text.value != after.*text.value)
-            changes << QStringLiteral("%1「%2」→「%3」").arg(text.caption, before.*text.value, after.*text.value);
+    const std::vector<const SettingField *> texts = carriedTexts();
+    for (const SettingField *text : texts) {
+        if (before.*text->text != after.*text->text)
+            changes << QStringLiteral("%1「%2」→「%3」").arg(text->caption, before.*text->text, after.*text->text);
     }
     BasicSettings flagsBefore = carriedPart(before);
     BasicSettings flagsAfter = carriedPart(after);
-    for (const NamedText &text : namedTexts())
-        flagsAfter.*text.value = flagsBefore.*text.value;
+    for (const SettingField *text : texts)
+        flagsAfter.*text->text = flagsBefore.*text->text;
     if (flagsBefore != flagsAfter)
         changes << QStringLiteral("チェック項目");
     return changes;

@@ -12,13 +12,16 @@ struct MasterMerge {
     int workerRowsMoved = 0;  // rows of theirs moved to a free row beside ours
     int contentRowsMoved = 0;  // rows of theirs added at the end of the list
     int workerRowsLeftOut = 0;  // rows of theirs with no free row left
+    QStringList settingsTaken;  // captions of the settings only theirs changed
+    QStringList settingsChangedInBoth;  // changed differently on both sides: ours kept
 };
 
 // Row by row: a row only one side changed takes that side's cells; a row
 // both changed differently keeps ours in place and theirs moves to the first
 // empty worker row, or after the last content. No row of either side is
-// lost while the worker list has room. The basic settings and the seal take
-// ours when this window changed them, else theirs.
+// lost while the worker list has room. Each field of the basic settings and
+// the seal takes the side that changed it; changed differently on both
+// sides, ours (the later save) is kept and the field named.
 MasterMerge mergeMasterData(const MasterData &base, const MasterData &ours, const MasterData &theirs);
 
 }  // namespace nippo

@@ -1,4 +1,5 @@
 #include "common/textfile.h"
+#include "document/settingfields.h"
 #include "document/settingsfiles.h"
 #include "rules/workerimport.h"
 #include "document/recordlayout.h"
@@ -409,6 +410,61 @@ private slots:
         QCOMPARE(saved.count(), contentWritten ? 1 : 0);
         QCOMPARE(QFileInfo(e.contentFile()).isFile(), contentWritten);
         QVERIFY(!QFileInfo(e.workerFile()).isFile());
+    }
+
+    // Two windows save the settings files one after the other, each field of
+    // the basic settings and the seal changed in the first only, the second
+    // only, or both: a field one window changed is kept, the same field
+    // changed in both keeps the later save's and the notice names it.
+    void twoWindowsMergeEachField()
+    {
+        QStringList notHeldByTheFiles;
+        for (const SettingField &field : settingFields()) {
+            const auto changed = [&field](const Site &site, const QString &text) {
+                const QString now = field.valueIn(site.basic, site.seal);
+                return field.flag ? (now == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1")) : text;
+            };
+            const auto change = [&field](Site &site, const QString &value) {
+                Site::Writable settings = site.writable();
+                field.setIn(settings.basic, settings.seal, value);
+            };
+            for (const QString &who : {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("both")}) {
+                Editor first;
+                QVERIFY(first.commands.files().saveSettings());
+                Editor second;
+                second.site.settingsFolder = first.dir.path();
+                first.commands.files().loadSettings();
+                second.commands.files().loadSettings();
+                const QString firstValue = changed(first.site, QStringLiteral("一つ目の値"));
+                const QString secondValue = changed(second.site, QStringLiteral("二つ目の値"));
+                if (who != QLatin1String("second"))
+                    change(first.site, firstValue);
+                if (who != QLatin1String("first"))
+                    change(second.site, secondValue);
+                QVERIFY(first.commands.files().saveSettings());
+                second.dialogs.shown.clear();
+                QVERIFY(second.commands.files().saveSettings());
+                Editor reader;
+                reader.site.settingsFolder = first.dir.path();
+                reader.commands.files().loadSettings();
+                const QString kept = field.valueIn(reader.site.basic, reader.site.seal);
+                const QString expected = who == QLatin1String("first") ? firstValue : secondValue;
+                // A field the files do not hold is no matter of the merge.
+                if (who == QLatin1String("first") && kept != expected) {
+                    notHeldByTheFiles << field.caption;
+                    break;
+                }
+                QVERIFY2(kept == expected, qPrintable(field.caption + QLatin1Char(' ') + who));
+                const QString notice = second.dialogs.shown.join(QLatin1Char('|'));
+                const bool named = notice.contains(QStringLiteral("両方のウィンドウで変更された設定"))
+                    && notice.contains(field.caption);
+                // An option both turned the same way is no conflict.
+                QCOMPARE(named, who == QLatin1String("both") && firstValue != secondValue);
+                QCOMPARE(notice.contains(QStringLiteral("取り込んだ設定: ") + field.caption),
+                         who == QLatin1String("first"));
+            }
+        }
+        QCOMPARE(notHeldByTheFiles, QStringList{QStringLiteral("印鑑のフォント")});
     }
 };
 
