@@ -43,7 +43,16 @@ DataFileGuard &DataFileGuard::operator=(DataFileGuard &&) noexcept = default;
 QString DataFileGuard::lockPathFor(const QString &dataFile)
 {
     const QFileInfo info(dataFile);
-    return info.absoluteDir().filePath(info.fileName() + QStringLiteral(".lock"));
+    const QString own = info.fileName() + QStringLiteral(".lock");
+    // A name the file system takes may leave no room for ".lock": such a
+    // file's lock has a short name of its own, made from the long one.
+    constexpr int kLongestName = 255;
+    if (QFile::encodeName(own).size() <= kLongestName)
+        return info.absoluteDir().filePath(own);
+    const QByteArray digest =
+        QCryptographicHash::hash(info.fileName().toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
+    return info.absoluteDir().filePath(QStringLiteral(".~nippo-") + QString::fromLatin1(digest)
+                                       + QStringLiteral(".lock"));
 }
 
 bool DataFileGuard::read(const QString &path, QStringList &lines, QString &error, Dialogs &dialogs)
@@ -112,33 +121,58 @@ void DataFileGuard::remember(const QString &path, const QByteArray &bytes)
     m_hash = hashOf(bytes);
 }
 
-// Takes the lock beside `path`, releasing the one of the file open before.
-// A lock left by a copy that is no longer running is taken over; one held
-// by a running copy is named in a warning, and the file opens all the same.
-void DataFileGuard::lock(const QString &path, Dialogs *dialogs)
+QString DataFileGuard::holderOf(const QString &dataFile, QLockFile &lock)
 {
-    m_lock.reset();
-    auto lock = std::make_unique<QLockFile>(lockPathFor(path));
-    // Only a dead owner makes a lock stale, never its age: a site stays
-    // open for hours.
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
-        m_lock = std::move(lock);
-        return;
-    }
-    if (lock->error() != QLockFile::LockFailedError || !dialogs)
-        return;
     qint64 pid = 0;
     QString host;
     QString application;
-    lock->getLockInfo(&pid, &host, &application);
-    const QString user = QFileInfo(lockPathFor(path)).owner();
-    dialogs->warn(
-        QStringLiteral(
-            "%1 は %2 のユーザー %3 "
-            "が開いています。このまま開きますが、両方で保存すると、後から保存する方で上書きしてよいか確認します。")
-            .arg(QDir::toNativeSeparators(path), host.isEmpty() ? QStringLiteral("不明なコンピューター") : host,
-                 user.isEmpty() ? QStringLiteral("（不明）") : user));
+    lock.getLockInfo(&pid, &host, &application);
+    const QString user = QFileInfo(lockPathFor(dataFile)).owner();
+    return QStringLiteral("%1 のユーザー %2")
+        .arg(host.isEmpty() ? QStringLiteral("不明なコンピューター") : host,
+             user.isEmpty() ? QStringLiteral("（不明）") : user);
+}
+
+std::unique_ptr<QLockFile> DataFileGuard::tryLock(const QString &dataFile, QString *holder, QString *problem)
+{
+    auto lock = std::make_unique<QLockFile>(lockPathFor(dataFile));
+    // Only a dead owner makes a lock stale, never its age: a site stays
+    // open for hours.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0))
+        return lock;
+    if (lock->error() == QLockFile::LockFailedError) {
+        if (holder)
+            *holder = holderOf(dataFile, *lock);
+    } else if (problem) {
+        *problem = QStringLiteral("%1 のロックファイル %2 を作れません。")
+                       .arg(QDir::toNativeSeparators(dataFile), QDir::toNativeSeparators(lockPathFor(dataFile)));
+    }
+    return nullptr;
+}
+
+// Takes the lock beside `path`, releasing the one of the file open before.
+// A lock left by a copy that is no longer running is taken over; one held
+// by a running copy is named in a warning, and the file opens all the same,
+// as does one whose lock cannot be made, after a warning that says so.
+void DataFileGuard::lock(const QString &path, Dialogs *dialogs)
+{
+    m_lock.reset();
+    if (!m_locking)
+        return;
+    QString holder;
+    QString problem;
+    m_lock = tryLock(path, &holder, &problem);
+    if (m_lock || !dialogs)
+        return;
+    if (!holder.isEmpty())
+        dialogs->warn(QStringLiteral("%1 は %2 が開いています。このまま開きますが、両方で保存すると、後から保存する方で"
+                                     "上書きしてよいか確認します。")
+                          .arg(QDir::toNativeSeparators(path), holder));
+    else
+        dialogs->warn(problem
+                      + QStringLiteral("このまま開きますが、別のウィンドウで同じファイルを開いても、"
+                                       "開いていることを知らせられません。"));
 }
 
 }  // namespace nippo

@@ -60,8 +60,17 @@ public:
 
     // The lock file kept beside a data file.
     static QString lockPathFor(const QString &dataFile);
+    // Takes the lock of `dataFile` (a dead owner's is taken over). None when
+    // another running program holds it (`holder` names its computer and
+    // user) or it cannot be made (`problem` says so).
+    static std::unique_ptr<QLockFile> tryLock(const QString &dataFile, QString *holder, QString *problem);
+
+    // Whether reading a file takes its lock (a tool that only reads does not).
+    void setLocking(bool locking) { m_locking = locking; }
+    bool isLocking() const { return m_locking; }
 
 private:
+    static QString holderOf(const QString &dataFile, QLockFile &lock);
     void lock(const QString &path, Dialogs *dialogs);
     void remember(const QString &path, const QByteArray &bytes);
 
@@ -69,6 +78,7 @@ private:
     qint64 m_size = -1;
     QByteArray m_hash;
     std::unique_ptr<QLockFile> m_lock;
+    bool m_locking = true;
 };
 
 }  // namespace nippo

@@ -3,6 +3,7 @@
 
 #include "common/dialogs.h"
 #include "common/text.h"
+#include "common/textfile.h"
 #include "editing/listoperations.h"
 #include "editing/recoverycopies.h"
 #include "document/settingsfiles.h"
@@ -12,6 +13,7 @@
 #include "editing/viewstate.h"
 #include "document/sheetorder.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QThread>
@@ -165,13 +167,21 @@ void FileOperations::startSaving(std::unique_ptr<Saving> saving)
             job->changedOnDisk = true;
             return;
         }
+        DatedBackupRequest backup;
+        backup.keep = job->backupsKept;
+        // The state the save replaces may become the backup of the hour.
+        if (backup.keep > 0 && QFileInfo(job->names.dataFile).isFile()) {
+            backup.previousSaved = QFileInfo(job->names.dataFile).lastModified();
+            readFileBytes(job->names.dataFile, backup.previousBytes);
+        }
         job->ok = writeDataFile(job->content, job->names, &job->bytes, &job->error, job->keepBackup);
         if (job->ok) {
             job->saved = SavedState::of(job->content);
-            const QString siteName =
-                job->content.rows.size() > 1 ? job->content.rows[1].value(kSiteNameColumn) : QString();
-            keepDatedBackup(job->names.dataFile, siteName, job->bytes, job->backupsKept, QDateTime::currentDateTime(),
-                            &job->backupError);
+            backup.dataFile = job->names.dataFile;
+            backup.siteName = job->content.rows.size() > 1 ? job->content.rows[1].value(kSiteNameColumn) : QString();
+            backup.bytes = job->bytes;
+            backup.now = QDateTime::currentDateTime();
+            keepDatedBackup(backup, &job->backupError);
         }
         job->content = SiteContent();
     }));
@@ -238,7 +248,9 @@ bool FileOperations::readDataFile(const QString &path)
     const QString previousFileName = site.fileName;
     // The option as it stood before the file set it.
     const bool fillSiteAgent = !site.basic.noAutoSiteAgent;
-    site.fileName = path;
+    // Absolute from here on: a later save or recovery copy means this file,
+    // whatever folder the program runs in then.
+    site.fileName = path.isEmpty() ? path : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     emit progressChanged(0, 4, true);
     site.filePath = folderOf(site.fileName);
     QStringList lines;
@@ -249,6 +261,7 @@ bool FileOperations::readDataFile(const QString &path)
     const bool sameFile =
         site.fileGuard.isOpenFile(saveNamesFor(site.fileName).dataFile) || site.fileGuard.isOpenFile(site.fileName);
     DataFileGuard otherFile;
+    otherFile.setLocking(site.fileGuard.isLocking());
     DataFileGuard &guard = sameFile ? site.fileGuard : otherFile;
     m_listReplaced = false;
     bool ok = guard.read(site.fileName, lines, error, m_dialogs);
@@ -323,13 +336,14 @@ void FileOperations::finishReading(bool ok, const QString &error, bool fillSiteA
         reportUndatedSheets();
 }
 
-bool FileOperations::readRecoveryCopy(const RecoveryCopy &copy)
+bool FileOperations::readRecoveryCopy(const RecoveryCopy &copy, bool ofItsDataFile)
 {
     Site &site = m_site;
     const bool fillSiteAgent = !site.basic.noAutoSiteAgent;
     const QString previousFileName = site.fileName;
-    site.fileName = copy.dataFile.isEmpty() ? QString() : saveNamesFor(copy.dataFile).fileName;
-    site.filePath = folderOf(copy.dataFile);
+    const QString dataFile = ofItsDataFile ? copy.dataFile : QString();
+    site.fileName = dataFile.isEmpty() ? QString() : saveNamesFor(dataFile).fileName;
+    site.filePath = dataFile.isEmpty() ? Site::userDocumentsFolder() + QLatin1Char('/') : folderOf(dataFile);
     m_listReplaced = false;
     QStringList lines = copy.lines;
     QString error;
@@ -343,12 +357,12 @@ bool FileOperations::readRecoveryCopy(const RecoveryCopy &copy)
     // what a save checks before writing over it.
     // (The file may be open in this window already: its own lock is taken again.)
     DataFileGuard original;
-    const bool alreadyOpen = site.fileGuard.isOpenFile(copy.dataFile);
+    const bool alreadyOpen = !dataFile.isEmpty() && site.fileGuard.isOpenFile(dataFile);
     DataFileGuard &guard = alreadyOpen ? site.fileGuard : original;
     QStringList originalLines;
     QString originalError;
-    if (!copy.dataFile.isEmpty() && QFileInfo(copy.dataFile).isFile()
-        && guard.read(copy.dataFile, originalLines, originalError, m_dialogs)) {
+    if (!dataFile.isEmpty() && QFileInfo(dataFile).isFile()
+        && guard.read(dataFile, originalLines, originalError, m_dialogs)) {
         if (!alreadyOpen)
             site.fileGuard = std::move(original);
     } else {
@@ -461,6 +475,26 @@ bool FileOperations::settleDataFileMasterData()
     return true;
 }
 
+namespace {
+
+// What the save took in from another window's save, and what it kept of its own.
+QString mergeNotice(const MasterData &ours, const MasterMerge &merge)
+{
+    const bool tookRows =
+        !sameRows(merge.merged.workers, ours.workers) || !sameRows(merge.merged.contents, ours.contents);
+    QString notice = tookRows || !merge.settingsTaken.isEmpty()
+        ? QStringLiteral("別のウィンドウが設定ファイルに保存した内容を取り込んでから保存しました。")
+        : QStringLiteral("別のウィンドウも設定ファイルに保存していました。このウィンドウの内容で保存しました。");
+    if (!merge.settingsTaken.isEmpty())
+        notice += QStringLiteral("\n取り込んだ設定: ") + merge.settingsTaken.join(QStringLiteral("、"));
+    if (!merge.settingsChangedInBoth.isEmpty())
+        notice += QStringLiteral("\n両方のウィンドウで変更された設定は、このウィンドウの内容で保存しました: ")
+            + merge.settingsChangedInBoth.join(QStringLiteral("、"));
+    return notice;
+}
+
+}  // namespace
+
 // Rows another window wrote to the settings files since this one read them
 // are merged in before they are written over; false when the files cannot
 // be read and the user does not want them written over.
@@ -482,7 +516,7 @@ bool FileOperations::takeOtherWindowsRows(const QString &folder, QString &notice
     applyMasterData(merge.merged, site);
     refreshPickLists(site);
     emit masterDataReplaced();
-    notice = QStringLiteral("別のウィンドウが設定ファイルに保存した内容を取り込んでから保存しました。");
+    notice = mergeNotice(ours, merge);
     if (merge.workerRowsMoved + merge.contentRowsMoved > 0)
         notice +=
             QStringLiteral("\n同じ行に別の内容があったため、作業員 %1 行、作業内容 %2 行を空いている行に移しました。")

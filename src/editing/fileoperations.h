@@ -31,10 +31,11 @@ public:
     // Reads `path` as above. When nothing of it could be taken in, the site
     // keeps its sheets, its file name and the open file's lock.
     bool readDataFile(const QString &path);
-    // Reads a recovery copy into the site under the data file's name it
-    // names; the site is left as unsaved. False, after the warning, when
-    // nothing of it could be read.
-    bool readRecoveryCopy(const RecoveryCopy &copy);
+    // Reads a recovery copy into the site, under the data file's name it
+    // names when `ofItsDataFile`, else as a new site without a file; the
+    // site is left as unsaved. False, after the warning, when nothing of it
+    // could be read.
+    bool readRecoveryCopy(const RecoveryCopy &copy, bool ofItsDataFile);
     // Reads a dated backup as a new site that has no file yet.
     bool readBackupAsNewSite(const QString &backup);
     // 新規: the sheets of a new site, no file, and the lists and settings

@@ -133,7 +133,7 @@ void RecoveryWriter::startWriting()
     // The rows are shared with the site: the snapshot copies no cell.
     job->content = m_commands ? m_commands->contentWithTyping(&job->recount) : m_site.content();
     job->saved = m_site.savedState();
-    job->dataFile = m_site.fileName.isEmpty() ? QString() : saveNamesFor(m_site.fileName).dataFile;
+    job->dataFile = m_site.fileName.isEmpty() ? QString() : recordedDataFile(saveNamesFor(m_site.fileName).dataFile);
     job->path = m_path;
     job->thread.reset(QThread::create([job] {
         if (job->recount)

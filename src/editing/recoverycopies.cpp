@@ -65,6 +65,34 @@ QString RecoveryCopy::description() const
     return text;
 }
 
+QString recordedDataFile(const QString &dataFile)
+{
+    const QFileInfo info(dataFile);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+QString recoveryOriginProblem(const RecoveryCopy &copy)
+{
+    if (copy.dataFile.isEmpty())
+        return {};
+    const QString shown = QDir::toNativeSeparators(copy.dataFile);
+    if (QFileInfo(copy.dataFile).isRelative())
+        return QStringLiteral("元のファイルの場所が分かりません（%1）。").arg(shown);
+    if (!QFileInfo(copy.dataFile).isFile())
+        return QStringLiteral("元のファイルが見つかりません（%1）。").arg(shown);
+    Site scratch;
+    QStringList lines;
+    if (readTextLines(copy.dataFile, lines))
+        ReportFile().readLines(lines, scratch);
+    const QString siteName =
+        scratch.records.rows() > 1 ? scratch.records.cell(1, kSiteNameColumn).trimmed() : QString();
+    if (siteName != copy.siteName.trimmed())
+        return QStringLiteral("元のファイル %1 には別の現場（%2）が入っています。")
+            .arg(shown, siteName.isEmpty() ? QStringLiteral("名前なし") : siteName);
+    return {};
+}
+
 QString defaultRecoveryFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/recovery");
@@ -182,19 +210,37 @@ QString backupPrefix(const QString &dataFile, const QString &siteName)
     return name.left(60);
 }
 
-// The backups of one site, oldest first, with the time their names carry.
+// The backups of one site, oldest first, with the time their names carry:
+// exactly the prefix, an underscore and a time, nothing else (another site's
+// name may hold this one's, or differ only in case).
 QList<std::pair<QDateTime, QString>> backupsOf(const QString &folder, const QString &prefix)
 {
     QList<std::pair<QDateTime, QString>> found;
-    const QStringList names = QDir(folder).entryList({prefix + QStringLiteral("_*.poo")}, QDir::Files);
+    const QString start = prefix + QLatin1Char('_');
+    const QString end = QStringLiteral(".poo");
+    const QStringList names = QDir(folder).entryList(QDir::Files);
     for (const QString &name : names) {
-        const QString stamp = name.mid(prefix.size() + 1).chopped(4);
-        const QDateTime time = QDateTime::fromString(stamp, kBackupTimeFormat);
+        if (name.size() != start.size() + kBackupTimeFormat.size() + end.size() || !name.startsWith(start)
+            || !name.endsWith(end))
+            continue;
+        const QDateTime time =
+            QDateTime::fromString(name.mid(start.size(), kBackupTimeFormat.size()), kBackupTimeFormat);
         if (time.isValid())
             found.append({time, QDir(folder).filePath(name)});
     }
     std::sort(found.begin(), found.end());
     return found;
+}
+
+QString backupPath(const QString &folder, const QString &prefix, const QDateTime &time)
+{
+    return QDir(folder).filePath(prefix + QLatin1Char('_') + time.toString(kBackupTimeFormat) + QStringLiteral(".poo"));
+}
+
+bool sameBytesAs(const QString &path, const QByteArray &bytes)
+{
+    QByteArray held;
+    return readFileBytes(path, held) && held == bytes;
 }
 
 }  // namespace
@@ -204,29 +250,52 @@ QString datedBackupFolder(const QString &dataFile)
     return QFileInfo(dataFile).absoluteDir().filePath(QStringLiteral("バックアップ"));
 }
 
-bool keepDatedBackup(const QString &dataFile, const QString &siteName, const QByteArray &bytes, int keep,
-                     const QDateTime &now, QString *error)
+bool keepDatedBackup(const DatedBackupRequest &request, QString *error)
 {
-    if (keep <= 0)
+    if (request.keep <= 0)
         return true;
-    const QString folder = datedBackupFolder(dataFile);
-    const QString prefix = backupPrefix(dataFile, siteName);
+    const QString folder = datedBackupFolder(request.dataFile);
+    const QString prefix = backupPrefix(request.dataFile, request.siteName);
     QList<std::pair<QDateTime, QString>> backups = backupsOf(folder, prefix);
-    // At most one an hour: the newest stays until it is an hour old.
-    if (!backups.isEmpty() && backups.last().first.secsTo(now) < 3600 && backups.last().first <= now)
-        return true;
     if (!QDir().mkpath(folder)) {
         if (error)
             *error = QStringLiteral("バックアップ用のフォルダー %1 を作れませんでした。")
                          .arg(QDir::toNativeSeparators(folder));
         return false;
     }
-    const QString path =
-        QDir(folder).filePath(prefix + QLatin1Char('_') + now.toString(kBackupTimeFormat) + QStringLiteral(".poo"));
-    if (!writeFileAtomically(path, bytes, error))
+    const QDateTime now = request.now;
+    const QDateTime hourStart(now.date(), QTime(now.time().hour(), 0));
+    const auto inThisHour = [&hourStart](const std::pair<QDateTime, QString> &backup) {
+        return backup.first >= hourStart && backup.first < hourStart.addSecs(3600);
+    };
+    const qsizetype ofThisHour = std::count_if(backups.begin(), backups.end(), inThisHour);
+    if (ofThisHour == 0) {
+        // The first save of the hour keeps the state it replaces, unless the
+        // newest backup holds it already.
+        QDateTime before =
+            request.previousSaved.isValid() && request.previousSaved < now ? request.previousSaved : now.addSecs(-60);
+        if (before.toString(kBackupTimeFormat) == now.toString(kBackupTimeFormat))
+            before = now.addSecs(-60);
+        const QString path = backupPath(folder, prefix, before);
+        if (!request.previousBytes.isEmpty() && !QFileInfo::exists(path)
+            && (backups.isEmpty() || !sameBytesAs(backups.last().second, request.previousBytes))) {
+            if (!writeFileAtomically(path, request.previousBytes, error))
+                return false;
+            backups.append({QDateTime::fromString(before.toString(kBackupTimeFormat), kBackupTimeFormat), path});
+            std::sort(backups.begin(), backups.end());
+        }
+    } else if (ofThisHour >= 2 && backups.last().first < hourStart.addSecs(3600)) {
+        // The last state of the hour takes the place of the one before it.
+        const QString newest = backups.takeLast().second;
+        if (newest != backupPath(folder, prefix, now))
+            QFile::remove(newest);
+    }
+    const QString path = backupPath(folder, prefix, now);
+    if (!writeFileAtomically(path, request.bytes, error))
         return false;
-    backups.append({now, path});
-    for (qsizetype i = 0; i + keep < backups.size(); ++i)
+    if (backups.isEmpty() || backups.last().second != path)
+        backups.append({now, path});
+    for (qsizetype i = 0; i + request.keep < backups.size(); ++i)
         QFile::remove(backups[i].second);
     return true;
 }

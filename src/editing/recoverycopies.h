@@ -27,6 +27,14 @@ struct RecoveryCopy {
     QString description() const;
 };
 
+// The data file's name as a copy records it: absolute and canonical, so
+// that a restore started from another folder finds the same file.
+QString recordedDataFile(const QString &dataFile);
+// Why a restored copy must not be saved over the data file it names: the
+// file is missing, its place unknown, or it holds another site now. Empty
+// when the file holds the copy's site (or the copy names no file).
+QString recoveryOriginProblem(const RecoveryCopy &copy);
+
 // The folder recovery copies are written to: the user's data folder.
 QString defaultRecoveryFolder();
 
@@ -40,8 +48,10 @@ QList<RecoveryCopy> orphanedRecoveryCopies(const QString &folder);
 void removeRecoveryCopy(const QString &path);
 
 // Dated backups: each save also keeps a copy in a folder "バックアップ" beside
-// the data file, named after the site and the time (現場名_20261213-0915.poo),
-// at most one per hour for the same site, the newest `keep` of them.
+// the data file, named after the site and the time (現場名_20261213-0915.poo).
+// A site's backups are those whose name is exactly its own, an underscore
+// and a time. Of each hour at most two stay: the state the first save of
+// the hour replaced, and the last state saved in it; the newest `keep` in all.
 struct DatedBackup {
     QString path;
     QDateTime time;
@@ -50,11 +60,17 @@ struct DatedBackup {
 };
 QString datedBackupFolder(const QString &dataFile);
 constexpr int kDefaultBackupsKept = 30;
-// Keeps `bytes` of the data file as a dated copy, unless the same site has
-// one from less than an hour before `now`; then removes the oldest of the
-// site beyond `keep` (0 keeps none and writes none). False with `error`.
-bool keepDatedBackup(const QString &dataFile, const QString &siteName, const QByteArray &bytes, int keep,
-                     const QDateTime &now, QString *error);
+struct DatedBackupRequest {
+    QString dataFile;
+    QString siteName;
+    QByteArray bytes;  // what the save wrote
+    QByteArray previousBytes;  // what the data file held before it; empty for a new file
+    QDateTime previousSaved;  // when that was written
+    int keep = kDefaultBackupsKept;  // 0 keeps none and writes none
+    QDateTime now;
+};
+// Keeps the dated backups of one save; false with `error`.
+bool keepDatedBackup(const DatedBackupRequest &request, QString *error);
 // The dated backups beside a data file, newest first, with their sheets.
 QList<DatedBackup> datedBackups(const QString &dataFile);
 

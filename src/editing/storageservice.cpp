@@ -169,7 +169,10 @@ void StorageService::offerRecoveryCopies(const QString &folder)
             m_dialogs.warn(copy.description());
             continue;
         }
-        if (!m_files->readRecoveryCopy(copy))
+        // A copy whose file is gone or holds another site now is never
+        // saved over that file unasked: it opens as a new site.
+        const QString originProblem = recoveryOriginProblem(copy);
+        if (!m_files->readRecoveryCopy(copy, originProblem.isEmpty()))
             continue;
         openReadFile();
         // Unsaved as it was: 上書き保存 writes it to its file. The copy goes
@@ -180,6 +183,11 @@ void StorageService::offerRecoveryCopies(const QString &folder)
             emit m_core.recoveryCopyTaken(copy.path);
         else
             removeRecoveryCopy(copy.path);
+        if (!originProblem.isEmpty()
+            && m_dialogs.ask(
+                originProblem
+                + QStringLiteral("\n復元した内容は新しい現場として開きました。名前を付けて保存しますか？")))
+            saveFile();
         return;
     }
 }

@@ -55,6 +55,18 @@ struct Window : SheetFixture {
     }
 };
 
+DatedBackupRequest backupRequest(const QString &dataFile, const QString &siteName, const QByteArray &bytes,
+                                 const QByteArray &previous, const QDateTime &now)
+{
+    DatedBackupRequest request;
+    request.dataFile = dataFile;
+    request.siteName = siteName;
+    request.bytes = bytes;
+    request.previousBytes = previous;
+    request.now = now;
+    return request;
+}
+
 QString notesOf(const Site &site, int no)
 {
     return site.records.cell(no, notesColumn(1));
@@ -218,6 +230,78 @@ private slots:
         QCOMPARE(notesOf(window.site, 3), QStringLiteral("変更3"));
     }
 
+    // A copy made in one folder from a relative name, restored from another
+    // folder: the copy names the file by its absolute path; where that file
+    // is gone or holds another site now, 復元 asks and opens the copy as a
+    // new site, and no file of another site is written.
+    void restoreNeverWritesAnotherSite_data()
+    {
+        QTest::addColumn<QString>("original");
+        QTest::newRow("same site") << QStringLiteral("same");
+        QTest::newRow("original missing") << QStringLiteral("missing");
+        QTest::newRow("another site in its place") << QStringLiteral("other");
+    }
+    void restoreNeverWritesAnotherSite()
+    {
+        QFETCH(QString, original);
+        QTemporaryDir first;
+        QTemporaryDir second;
+        const QString dataFile = writeWholeSite(first);
+        SiteContent otherSite = contentOf(dataFile);
+        otherSite.rows[1][kSiteNameColumn] = QStringLiteral("別の現場");
+        const QByteArray otherBytes = encodeLines(ReportFile::buildLines(otherSite));
+        const QString secondFile = second.filePath(QStringLiteral("現場.poo"));
+        QVERIFY(writeBytes(secondFile, otherBytes));
+        const QString folder = first.filePath(QStringLiteral("recovery"));
+        const QString startFolder = QDir::currentPath();
+        QByteArray crashedCopy;
+        {
+            QVERIFY(QDir::setCurrent(first.path()));
+            Window crashed(QStringLiteral("現場.poo"), folder);
+            crashed.note(7, QStringLiteral("落ちる前"));
+            QTRY_VERIFY(crashed.recovery.hasCopy());
+            QCOMPARE(readRecoveryCopy(crashed.recovery.copyPath()).dataFile, QFileInfo(dataFile).canonicalFilePath());
+            crashedCopy = bytesOf(crashed.recovery.copyPath());
+        }
+        QVERIFY(writeBytes(QDir(folder).filePath(QStringLiteral("recovery-crashed.poo")), crashedCopy));
+        if (original == QLatin1String("missing"))
+            QVERIFY(QFile::remove(dataFile));
+        if (original == QLatin1String("other"))
+            QVERIFY(writeBytes(dataFile, otherBytes));
+
+        QVERIFY(QDir::setCurrent(second.path()));
+        SheetFixture next;
+        next.dialogs.listChoices << Dialogs::ListChoice{0, 0};  // 復元
+        next.commands.storage().offerRecoveryCopies(folder);
+        QVERIFY(QDir::setCurrent(startFolder));
+        QCOMPARE(notesOf(next.site, 7), QStringLiteral("落ちる前"));
+        QVERIFY(next.site.isModified());
+        const QStringList questions = next.dialogs.shown.filter(QStringLiteral("質問:"));
+        if (original == QLatin1String("same")) {
+            QCOMPARE(questions, QStringList());
+            QCOMPARE(saveNamesFor(next.site.fileName).dataFile, QFileInfo(dataFile).canonicalFilePath());
+            QVERIFY(next.commands.storage().overwriteFile());
+            QVERIFY(next.commands.storage().finishSaving());
+            QCOMPARE(contentOf(dataFile).rows[7][notesColumn(1)], QStringLiteral("落ちる前"));
+        } else {
+            QCOMPARE(questions.size(), 1);
+            const QString expected = original == QLatin1String("missing")
+                ? QStringLiteral("元のファイルが見つかりません")
+                : QStringLiteral("には別の現場（別の現場）が入っています");
+            QVERIFY2(questions.first().contains(expected), qPrintable(questions.first()));
+            QVERIFY(questions.first().contains(QStringLiteral("名前を付けて保存しますか？")));
+            QVERIFY(next.site.fileName.isEmpty());
+            // 上書き保存 now asks for a name; cancelled, nothing is written.
+            next.dialogs.shown.clear();
+            QVERIFY(!next.commands.storage().overwriteFile());
+            QVERIFY(next.dialogs.shown.value(0).startsWith(QStringLiteral("保存:")));
+            if (original == QLatin1String("other"))
+                QCOMPARE(bytesOf(dataFile), otherBytes);
+        }
+        QCOMPARE(bytesOf(secondFile), otherBytes);
+        QVERIFY(!QFileInfo::exists(datedBackupFolder(secondFile)));
+    }
+
     // 復元 opens the site as it was, unsaved, under its own file name, so
     // that a save writes it back; the copy goes, the data file waits for it.
     void restoreOpensTheSiteUnsaved()
@@ -335,8 +419,11 @@ private slots:
             if (!c.restorable)
                 QVERIFY2(next.dialogs.shown.filter(QStringLiteral("警告:")).join(u'|').contains(c.told),
                          qPrintable(c.name));
-            if (c.name == QStringLiteral("moved"))
-                QCOMPARE(saveNamesFor(next.site.fileName).dataFile, moved);
+            // A copy whose file is gone opens as a new site, after saying so.
+            if (c.name == QStringLiteral("moved")) {
+                QVERIFY(next.site.fileName.isEmpty());
+                QCOMPARE(next.dialogs.shown.filter(QStringLiteral("質問:元のファイルが見つかりません")).size(), 1);
+            }
         }
     }
 
@@ -347,43 +434,115 @@ private slots:
     // The same while the user types into one field without ever leaving it.
     void killedWhileTypingIsRestored() { checkKilledSites(QStringLiteral("type")); }
 
-    // Dated backups: at most one an hour for a site, the newest 30 kept, none
-    // at 0; each listed with its sheets and opened as a new unsaved site.
-    void datedBackupsKeepTheNewest()
+    // Dated backups of one site: the state the first save of an hour
+    // replaced and the last state of the hour, the newest 30 kept, none at 0;
+    // each listed with its sheets.
+    void datedBackupsKeepTheFirstAndLastOfEachHour()
     {
         QTemporaryDir dir;
         const QString dataFile = writeWholeSite(dir);
-        const QByteArray bytes = bytesOf(dataFile);
         const QString folder = datedBackupFolder(dataFile);
-        const QDateTime start(QDate(2026, 12, 13), QTime(9, 15));
+        const QDateTime start(QDate(2026, 12, 13), QTime(9, 5));
+        const QString name = QStringLiteral("〇〇新築/工事");
         QString error;
-        QVERIFY(keepDatedBackup(dataFile, QStringLiteral("〇〇新築/工事"), bytes, 30, start, &error));
-        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("〇〇新築_工事_20261213-0915.poo")});
-        // Within the hour (59 minutes 59 seconds): nothing new; at the hour: a new one.
-        QVERIFY(keepDatedBackup(dataFile, QStringLiteral("〇〇新築/工事"), bytes, 30, start.addSecs(3599), &error));
-        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 1);
-        QVERIFY(keepDatedBackup(dataFile, QStringLiteral("〇〇新築/工事"), bytes, 30, start.addSecs(3600), &error));
-        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2);
-        // Another site beside it counts on its own.
-        QVERIFY(keepDatedBackup(dataFile, QStringLiteral("別現場"), bytes, 30, start.addSecs(3600), &error));
-        for (int hour = 2; hour <= 31; ++hour)
-            QVERIFY(keepDatedBackup(dataFile, QStringLiteral("〇〇新築/工事"), bytes, 30, start.addSecs(3600 * hour),
-                                    &error));
-        const QStringList kept =
-            QDir(folder).entryList({QStringLiteral("〇〇新築_工事_*.poo")}, QDir::Files, QDir::Name);
-        QCOMPARE(kept.size(), 30);
-        QCOMPARE(kept.first(), QStringLiteral("〇〇新築_工事_20261213-1115.poo"));
-        QCOMPARE(kept.last(), QStringLiteral("〇〇新築_工事_20261214-1615.poo"));
-        QVERIFY(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("別現場_20261213-1015.poo"))));
+        // A week entered within one hour: seven saves, each replacing the last.
+        QByteArray previous = bytesOf(dataFile);
+        for (int day = 1; day <= 7; ++day) {
+            const QByteArray saved = previous + QByteArray::number(day);
+            QVERIFY(
+                keepDatedBackup(backupRequest(dataFile, name, saved, previous, start.addSecs(60 * 7 * day)), &error));
+            previous = saved;
+        }
+        QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(names,
+                 (QStringList{QStringLiteral("〇〇新築_工事_20261213-0911.poo"),
+                              QStringLiteral("〇〇新築_工事_20261213-0954.poo")}));
+        QCOMPARE(bytesOf(QDir(folder).filePath(names.first())), bytesOf(dataFile));
+        QCOMPARE(bytesOf(QDir(folder).filePath(names.last())), previous);
+        // The next hour: its first save replaces what the newest backup holds, so only the new state is kept.
+        const QDateTime nextHour(QDate(2026, 12, 13), QTime(10, 0));
+        QVERIFY(keepDatedBackup(backupRequest(dataFile, name, previous + "x", previous, nextHour.addSecs(60 * 59)),
+                                &error));
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 3);
+        // Two saves in one minute leave one backup of that minute.
+        QVERIFY(keepDatedBackup(
+            backupRequest(dataFile, name, previous + "y", previous + "x", nextHour.addSecs(60 * 59 + 30)), &error));
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 3);
+        QCOMPARE(bytesOf(QDir(folder).filePath(QStringLiteral("〇〇新築_工事_20261213-1059.poo"))), previous + "y");
+
+        // The newest 30 stay: exactly 30 kept, the 31st removes the oldest.
+        QByteArray state = previous + "y";
+        for (int hour = 2; hour <= 28; ++hour) {
+            const QByteArray next = state + "z";
+            QVERIFY(keepDatedBackup(backupRequest(dataFile, name, next, state, start.addSecs(3600 * hour)), &error));
+            state = next;
+        }
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 30);
+        QVERIFY(keepDatedBackup(backupRequest(dataFile, name, state + "z", state, start.addSecs(3600 * 29)), &error));
+        names = QDir(folder).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(names.size(), 30);
+        QCOMPARE(names.first(), QStringLiteral("〇〇新築_工事_20261213-0954.poo"));
         // 0 keeps none and writes none.
-        QVERIFY(keepDatedBackup(dataFile, QStringLiteral("三つ目"), bytes, 0, start, &error));
+        DatedBackupRequest none = backupRequest(dataFile, QStringLiteral("三つ目"), state, state, start);
+        none.keep = 0;
+        QVERIFY(keepDatedBackup(none, &error));
         QCOMPARE(QDir(folder).entryList({QStringLiteral("三つ目_*")}, QDir::Files), QStringList());
 
         const QList<DatedBackup> listed = datedBackups(dataFile);
-        QCOMPARE(listed.size(), 31);
-        QCOMPARE(listed.first().time, start.addSecs(3600 * 31));
-        QCOMPARE(listed.first().sheetCount, kWholeSheets);
-        QVERIFY(!listed.first().lastWorkDate.isEmpty());
+        QCOMPARE(listed.size(), 30);
+        QCOMPARE(listed.last().time, QDateTime(QDate(2026, 12, 13), QTime(9, 54)));
+        QCOMPARE(listed.last().sheetCount, kWholeSheets);
+        QVERIFY(!listed.last().lastWorkDate.isEmpty());
+    }
+
+    // Sites whose names a pattern would confuse: saving one never prunes,
+    // replaces or skips for the other's backups.
+    void datedBackupsTouchOnlyTheirOwnSite_data()
+    {
+        QTest::addColumn<QString>("mine");
+        QTest::addColumn<QString>("other");
+        QTest::newRow("brackets") << QStringLiteral("[AB]") << QStringLiteral("A_xy");
+        QTest::newRow("case") << QStringLiteral("abc") << QStringLiteral("ABC");
+        QTest::newRow("case, other way") << QStringLiteral("ABC") << QStringLiteral("abc");
+        QTest::newRow("star") << QStringLiteral("a*") << QStringLiteral("ab");
+        QTest::newRow("star, longer other") << QStringLiteral("a*") << QStringLiteral("a__x");
+        QTest::newRow("question mark") << QStringLiteral("?") << QStringLiteral("x");
+        QTest::newRow("prefix of the other") << QStringLiteral("A") << QStringLiteral("A_1");
+    }
+    void datedBackupsTouchOnlyTheirOwnSite()
+    {
+        QFETCH(QString, mine);
+        QFETCH(QString, other);
+        QTemporaryDir dir;
+        const QString dataFile = writeWholeSite(dir);
+        const QString folder = datedBackupFolder(dataFile);
+        const QDateTime start(QDate(2026, 1, 1), QTime(0, 0));
+        QString error;
+        // Thirty hours of both sites; the other site's last one is in the hour of mine.
+        for (int hour = 0; hour < 30; ++hour) {
+            QVERIFY(
+                keepDatedBackup(backupRequest(dataFile, other, "other", {}, start.addSecs(3600 * hour + 60)), &error));
+            QVERIFY(keepDatedBackup(backupRequest(dataFile, mine, "mine", {}, start.addSecs(3600 * hour)), &error));
+        }
+        QVERIFY(keepDatedBackup(backupRequest(dataFile, other, "other", {}, start.addSecs(3600 * 30 + 60)), &error));
+        QMap<QString, QByteArray> others;
+        for (const QString &file : QDir(folder).entryList(QDir::Files)) {
+            if (bytesOf(QDir(folder).filePath(file)) == "other")
+                others.insert(file, "other");
+        }
+        QCOMPARE(others.size(), 30);
+        QVERIFY(keepDatedBackup(backupRequest(dataFile, mine, "mine, later", {}, start.addSecs(3600 * 30)), &error));
+        int mineKept = 0;
+        bool laterKept = false;
+        for (const QString &file : QDir(folder).entryList(QDir::Files)) {
+            const QByteArray bytes = bytesOf(QDir(folder).filePath(file));
+            mineKept += bytes.startsWith("mine") ? 1 : 0;
+            laterKept = laterKept || bytes == "mine, later";
+        }
+        QCOMPARE(mineKept, 30);
+        QVERIFY(laterKept);
+        for (auto it = others.cbegin(); it != others.cend(); ++it)
+            QCOMPARE(bytesOf(QDir(folder).filePath(it.key())), it.value());
     }
 
     // Each save keeps a dated backup; バックアップから復元 opens one as a new site.
@@ -396,9 +555,11 @@ private slots:
         window.dialogs.files << dataFile;
         QVERIFY(window.commands.storage().saveFile());
         QVERIFY(window.commands.storage().finishSaving());
+        // The first save keeps the state it replaced beside the one it wrote.
         const QList<DatedBackup> backups = datedBackups(dataFile);
-        QCOMPARE(backups.size(), 1);
+        QCOMPARE(backups.size(), 2);
         QCOMPARE(bytesOf(backups.first().path), bytesOf(dataFile));
+        QCOMPARE(bytesOf(backups.last().path), wholeSiteBytes());
 
         window.note(3, QStringLiteral("後で消した"));
         window.dialogs.listChoices << Dialogs::ListChoice{0, 0};
