@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 
 #include <algorithm>
 #include <QGuiApplication>
@@ -161,6 +162,29 @@ int usage(const QCommandLineParser &parser, const QString &problem)
     return Usage;
 }
 
+// One line of tab-separated output: a tab, CR, LF or backslash inside a
+// cell is written as \t, \r, \n or \\, so that every line has its cells.
+QString tsvLine(const QStringList &cells)
+{
+    QStringList escaped;
+    escaped.reserve(cells.size());
+    for (const QString &cell : cells) {
+        QString text;
+        text.reserve(cell.size());
+        for (const QChar c : cell) {
+            switch (c.unicode()) {
+            case '\\': text += QLatin1String("\\\\"); break;
+            case '\t': text += QLatin1String("\\t"); break;
+            case '\r': text += QLatin1String("\\r"); break;
+            case '\n': text += QLatin1String("\\n"); break;
+            default: text += c;
+            }
+        }
+        escaped << text;
+    }
+    return escaped.join(QLatin1Char('\t'));
+}
+
 QString cellText(const QString &cell)
 {
     return isBlank(cell) ? QString() : cell;
@@ -186,6 +210,9 @@ struct OpenSite {
         // window shows it; only the data file's own failure fails the command.
         commands.files().loadSettings();
         dialogs.warnings.clear();
+        // The tool only reads the file it opens: a window that has it open
+        // is not told, nor is the tool told about that window.
+        site.fileGuard.setLocking(false);
         site.fileName = path;
         if (!commands.files().readDataFile()) {
             error = dialogs.warnings.value(0, QStringLiteral("%1 を読めませんでした。").arg(path));
@@ -208,7 +235,7 @@ int listSheets(const OpenSite &open)
         QStringList cells;
         for (SheetField field : kListedFields)
             cells << cellText(list.cell(r, fieldSpec(field).firstColumn));
-        out() << cells.join(QLatin1Char('\t')) << '\n';
+        out() << tsvLine(cells) << '\n';
     }
     out().flush();
     return Success;
@@ -226,7 +253,7 @@ int showTotals(OpenSite &open, const QString &path, int sheet)
         QStringList cells;
         for (int c = 0; c < kTotalsColumns; ++c)
             cells << cellText(table[totalsIndex(c, r)]);
-        out() << cells.join(QLatin1Char('\t')) << '\n';
+        out() << tsvLine(cells) << '\n';
     }
     out().flush();
     return Success;
@@ -249,8 +276,14 @@ int recalculate(OpenSite &open, const QString &path, const QString &output)
     open.dialogs.warnings.clear();
     if (!open.commands.sheetList().recalculateAllTotals())
         return fail(QStringLiteral("%1: %2").arg(path, open.dialogs.warnings.join(QLatin1Char(' '))));
+    // A data file another program has open is not written under it.
+    const SaveNames names = saveNamesFor(output);
+    QString holder;
+    const std::unique_ptr<QLockFile> lock = DataFileGuard::tryLock(names.dataFile, &holder, nullptr);
+    if (!lock && !holder.isEmpty())
+        return fail(QStringLiteral("%1 は %2 が開いているため、書き込みません。").arg(names.dataFile, holder));
     QString error;
-    if (!writeDataFile(open.site.content(), saveNamesFor(output), nullptr, &error))
+    if (!writeDataFile(open.site.content(), names, nullptr, &error))
         return fail(error);
     return Success;
 }
@@ -370,10 +403,10 @@ int showTrades(const OpenSite &open, const QString &path, const TradeRange &rang
         QString error;
         return writeTradeWorkbook(report, siteName, output, &error) ? Success : fail(error);
     }
-    out() << tradeTableHeadings().join(QLatin1Char('\t')) << '\n';
+    out() << tsvLine(tradeTableHeadings()) << '\n';
     for (const TradeLine &line : report.lines())
-        out() << tradeTableRow(line).join(QLatin1Char('\t')) << '\n';
-    out() << tradeTableRow(report.total()).join(QLatin1Char('\t')) << '\n';
+        out() << tsvLine(tradeTableRow(line)) << '\n';
+    out() << tsvLine(tradeTableRow(report.total())) << '\n';
     out().flush();
     return Success;
 }

@@ -2,6 +2,7 @@
 #include "document/recordlayout.h"
 #include "document/reportfile.h"
 #include "document/site.h"
+#include "support/clitool.h"
 #include "support/damagedfiles.h"
 #include "support/testregistry.h"
 #include "support/tradesite.h"
@@ -13,36 +14,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using nippo::test::Result;
+using nippo::test::runTool;
+
 namespace {
-
-struct Result {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// The program's own lines of stderr: Qt's notes about the environment (a
-// runtime folder's mode, a missing platform plugin) are not the program's.
-QString programLines(const QString &err)
-{
-    QStringList own;
-    for (const QString &line : err.split(QLatin1Char('\n'))) {
-        if (!line.startsWith(QLatin1String("QStandardPaths: ")) && !line.startsWith(QLatin1String("qt.")))
-            own << line;
-    }
-    return own.join(QLatin1Char('\n'));
-}
-
-Result runTool(const QStringList &arguments)
-{
-    QProcess process;
-    process.setProgram(QStringLiteral(NIPPO_CLI_PATH));
-    process.setArguments(arguments);
-    process.start();
-    process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            programLines(QString::fromUtf8(process.readAllStandardError()))};
-}
 
 QString fixture(const char *name)
 {
