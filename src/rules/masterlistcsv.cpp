@@ -49,9 +49,30 @@ QStringList captions(CsvList list)
     return names;
 }
 
+// A spreadsheet program reads a cell that starts with = + - @, a tab or a
+// CR as a formula and runs it. Such a cell is written after a ' (which
+// spreadsheet programs show as text), as is one that would read as such a
+// guarded cell, so that reading the file back takes off exactly one '.
+bool needsFormulaGuard(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    if (formulaStarts.contains(text.front()))
+        return true;
+    return text.front() == QLatin1Char('\'') && needsFormulaGuard(text.sliced(1));
+}
+
+QString withoutFormulaGuard(const QString &cell)
+{
+    return cell.startsWith(QLatin1Char('\'')) && needsFormulaGuard(QStringView(cell).sliced(1)) ? cell.mid(1) : cell;
+}
+
 QString csvField(const QString &cell)
 {
-    const QString text = isBlank(cell) ? QString() : cell;
+    QString text = isBlank(cell) ? QString() : cell;
+    if (needsFormulaGuard(text))
+        text.prepend(QLatin1Char('\''));
     const bool quote = text.contains(QLatin1Char('"')) || text.contains(QLatin1Char(','))
         || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))
         || (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()));
@@ -259,6 +280,10 @@ CsvImportPlan planCsvImport(CsvList list, const QByteArray &bytes, const TextTab
     QList<Record> records = parseCsv(text);
     if (!records.isEmpty() && isCaptionRow(records.first()))
         records.removeFirst();
+    for (Record &record : records) {
+        for (QString &cell : record.cells)
+            cell = withoutFormulaGuard(cell);
+    }
 
     // Pass 1: reasons to refuse, and the rows named by No.
     QList<std::pair<int, QString>> refusals;

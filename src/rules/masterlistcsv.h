@@ -15,7 +15,9 @@ class TextTable;
 enum class CsvList { Workers, Contents };
 
 // Written as UTF-8 with a byte-order mark and CR LF, a caption row first,
-// then every row that holds an entry.
+// then every row that holds an entry. A cell a spreadsheet program would
+// run as a formula (= + - @, tab or CR first) is written after a ', which
+// an import takes off again.
 QByteArray exportListCsv(CsvList list, const TextTable &table);
 
 // What an import would do to a list: the rows it adds or changes, and the

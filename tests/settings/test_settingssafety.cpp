@@ -18,6 +18,7 @@
 #include <QLockFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -541,21 +542,34 @@ private slots:
         {
             Window office(source.path());
             TextTable &workers = office.site.writable().basicWorkers;
-            static const QString odd[] = {QStringLiteral("A,B組"), QStringLiteral("言う\"はい\""),
-                                          QStringLiteral(" 前空き"), QStringLiteral("末空き "),
-                                          QStringLiteral("タブ\tあり")};
+            // Texts CSV must quote, and texts a spreadsheet program would run as formulas.
+            static const QStringList odd = {QStringLiteral("A,B組"),
+                                            QStringLiteral("言う\"はい\""),
+                                            QStringLiteral(" 前空き"),
+                                            QStringLiteral("末空き "),
+                                            QStringLiteral("タブ\tあり"),
+                                            QStringLiteral("=HYPERLINK(\"http://x\",\"y\")"),
+                                            QStringLiteral("=cmd|' /C calc'!A0"),
+                                            QStringLiteral("+81-3"),
+                                            QStringLiteral("-2 階"),
+                                            QStringLiteral("@SUM(A1)"),
+                                            QStringLiteral("\tタブ始まり"),
+                                            QStringLiteral("'=引用符つき"),
+                                            QStringLiteral("''=二つ"),
+                                            QStringLiteral("'普通の引用符"),
+                                            QStringLiteral("'")};
             for (int r = 1; r < workers.rows(); ++r) {
                 workers.setRow(r,
                                {QString::number(r),
                                 QStringLiteral("職種%1").arg(r),
-                                r % 7 == 0 ? odd[r % 5] : QStringLiteral("責%1").arg(r),
+                                r % 7 == 0 ? odd[r % odd.size()] : QStringLiteral("責%1").arg(r),
                                 QStringLiteral("確%1").arg(r),
                                 {}});
             }
             TextTable &contents = office.site.writable().contentList;
             for (int r = 1; r < contents.rows(); ++r) {
                 QList<QString> row = contents.row(r);
-                row[1] = r % 9 == 0 ? odd[r % 5] : QStringLiteral("作業%1").arg(r);
+                row[1] = r % 9 == 0 ? odd[r % odd.size()] : QStringLiteral("作業%1").arg(r);
                 for (int slot = 1; slot <= kInstructionSlots; ++slot)
                     row[instructionSlotColumn(slot)] = QStringLiteral("指示%1-%2").arg(r).arg(slot);
                 contents.setRow(r, row);
@@ -572,6 +586,14 @@ private slots:
             office.lists.exportList(List::BasicWorkers);
             office.lists.exportList(List::Content);
             QVERIFY(bytesOf(workerCsv).startsWith("\xEF\xBB\xBFNo.,"));
+            // No cell starts as a formula: each such text is written after a '.
+            static const QRegularExpression formulaCell(QStringLiteral("(^|,)\"?[=+\\-@\t\r]"));
+            for (const QString &csvFile : {workerCsv, contentCsv}) {
+                const QString text = QString::fromUtf8(bytesOf(csvFile));
+                QVERIFY2(!formulaCell.match(text.split(QStringLiteral("\r\n")).join(QLatin1Char(','))).hasMatch(),
+                         qPrintable(csvFile));
+            }
+            QVERIFY(QString::fromUtf8(bytesOf(workerCsv)).contains(QStringLiteral("\"'=HYPERLINK(")));
             // Importing the lists back into themselves changes nothing.
             office.dialogs.files << workerCsv;
             office.dialogs.shown.clear();
