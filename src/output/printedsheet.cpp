@@ -118,7 +118,7 @@ private:
     void staff();
     void workLine(int k);
     void number(int line, Figure kind, double left, double right, int y);
-    void figure(double left, double right, double y, const QString &s, const QString &place);
+    void figure(double left, double right, double limit, double y, const QString &s, const QString &place);
     void totals();
     void notes();
     void directSeal();
@@ -383,17 +383,19 @@ void SheetPainter::number(int line, Figure kind, double left, double right, int 
     const RecordList &list = m_site.records;
     const QString s = printedNumberText(figureAt(list, m_row, line, kind));
     if (!s.isEmpty())
-        figure(left, right, y, s, figurePlace(list, m_row, line, kind));
+        figure(left, right, right, y, s, figurePlace(list, m_row, line, kind));
 }
 
-// Right-aligned by its measured width: the right edge on `right`, fitted
-// between `left` and `right` by the figure rule (fitFigure). A figure shown
-// as 「###」 is told with its place. The font size then returns to what it was.
-void SheetPainter::figure(double left, double right, double y, const QString &s, const QString &place)
+// Right-aligned by its measured width: the right edge on `right`, or, for a
+// figure wider than the room down to `left`, on `limit` (the column's rule
+// less the clearance); fitted between `left` and `limit` by the figure rule
+// (fitFigure). A figure shown as 「###」 is told with its place. The font
+// size then returns to what it was.
+void SheetPainter::figure(double left, double right, double limit, double y, const QString &s, const QString &place)
 {
     const int size = m_font.size;
     CanvasFont font = m_font;
-    const FigureFit fit = fitFigure(s, size, right - left, [this, &font](const QString &text, int points) {
+    const FigureFit fit = fitFigure(s, size, limit - left, [this, &font](const QString &text, int points) {
         font.size = points;
         return m_canvas.textWidth(text, font);
     });
@@ -405,7 +407,8 @@ void SheetPainter::figure(double left, double right, double y, const QString &s,
     const double fullEm = m_canvas.textWidth(em, m_font);
     m_font.size = fit.points;
     const double lower = (fullEm - m_canvas.textWidth(em, m_font)) / 2;
-    text(right - m_canvas.textWidth(fit.text, m_font), y + lower, fit.text);
+    const double width = m_canvas.textWidth(fit.text, m_font);
+    text((width <= right - left ? right : limit) - width, y + lower, fit.text);
     m_font.size = size;
 }
 
@@ -415,7 +418,7 @@ void SheetPainter::totals()
     // where the estimate ended them, the right block's 1080 further; the
     // rules on their left in units of px6.
     const double rights[] = {5175, 5475, 5689};
-    const double rules[] = {1, 1.6, 2.4};
+    const double rules[] = {1, 1.6, 2.4, 3};
     constexpr double kRightBlockOffset = 1080;
     for (int r = 0; r < kTotalsLines; ++r) {
         const double y = py1 + 30 + r * j2;
@@ -457,7 +460,8 @@ void SheetPainter::totals()
                 const QString shown = totalsDisplayText(column, at(column));
                 if (!shown.isEmpty()) {
                     const double left = px3 + (rules[f] + 3 * block) * px6 + kRuleClearance;
-                    figure(left, rights[f] + kRightBlockOffset * block, y, shown,
+                    const double limit = px3 + (rules[f + 1] + 3 * block) * px6 - kRuleClearance;
+                    figure(left, rights[f] + kRightBlockOffset * block, limit, y, shown,
                            totalsFigurePlace(cell(kNoColumn), column, r));
                 }
             }

@@ -45,7 +45,8 @@ TextFit fitText(int x, int y, const QSizeF &size, const QRect &box, const QRect 
     }
     const double scale = std::min(1.0, std::max(smallestScale, innerWidth / width));
     const int lowered = qRound((1.0 - scale) * size.height() / 2);
-    return {inner.x(), y + lowered, scale, width * scale > innerWidth};
+    // Half a pixel over is measuring noise, not a text too wide.
+    return {inner.x(), y + lowered, scale, width * scale > innerWidth + 0.5};
 }
 
 QString shortenedText(const QString &text, double room, const TextWidth &width)
