@@ -4,6 +4,7 @@
 #include "common/text.h"
 #include "common/textfile.h"
 #include "rules/crewtotals.h"
+#include "rules/figures.h"
 #include "rules/periodtotals.h"
 #include "rules/tradereport.h"
 #include "output/exportrun.h"
@@ -13,6 +14,7 @@
 #include "rules/sheetrange.h"
 #include "output/tradepages.h"
 #include "output/tradeworkbook.h"
+#include "output/workbook.h"
 #include "document/settingsfiles.h"
 #include "document/fieldschema.h"
 #include "document/reportfile.h"
@@ -27,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <QGuiApplication>
@@ -384,7 +387,7 @@ struct TradeRange {
 };
 
 // The report on stdout, or written to a workbook or PDF file.
-int showTrades(const OpenSite &open, const QString &path, const TradeRange &range, const QString &output)
+int showTrades(OpenSite &open, const QString &path, const TradeRange &range, const QString &output)
 {
     TradeReport report;
     try {
@@ -401,7 +404,12 @@ int showTrades(const OpenSite &open, const QString &path, const TradeRange &rang
     }
     if (!output.isEmpty()) {
         QString error;
-        return writeTradeWorkbook(report, siteName, output, &error) ? Success : fail(error);
+        QStringList textCells;
+        if (!writeTradeWorkbook(report, siteName, output, &error, &textCells))
+            return fail(error);
+        if (!textCells.isEmpty())
+            open.dialogs.inform(textFiguresNotice(textCells));
+        return Success;
     }
     out() << tsvLine(tradeTableHeadings()) << '\n';
     for (const TradeLine &line : report.lines())
@@ -418,6 +426,23 @@ bool readNumberOption(const QCommandLineParser &parser, const QString &name, int
     return ok;
 }
 
+// The years --month takes: those the era calendar names (明治 on).
+constexpr int kFirstEraYear = 1868;
+constexpr int kLastMonthYear = 9999;
+
+// The first day of the month written exactly as yyyy-mm; invalid for anything else.
+QDate monthOption(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^([0-9]{4})-([0-9]{2})$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return {};
+    const int year = match.captured(1).toInt();
+    if (year < kFirstEraYear || year > kLastMonthYear)
+        return {};
+    return QDate(year, match.captured(2).toInt(), 1);
+}
+
 // --month yyyy-mm, or --from A --to B; false with the problem otherwise.
 bool readTradeRange(const QCommandLineParser &parser, TradeRange &range, QString &problem)
 {
@@ -427,10 +452,11 @@ bool readTradeRange(const QCommandLineParser &parser, TradeRange &range, QString
         return false;
     }
     if (byMonth) {
-        range.month = QDate::fromString(parser.value(QStringLiteral("month")) + QStringLiteral("-01"),
-                                        QStringLiteral("yyyy-MM-dd"));
+        range.month = monthOption(parser.value(QStringLiteral("month")));
         if (!range.month.isValid())
-            problem = QStringLiteral("--month takes a month as yyyy-mm, not '%1'.")
+            problem = QStringLiteral("--month takes a month as yyyy-mm with a year from %1 to %2, not '%3'.")
+                          .arg(kFirstEraYear)
+                          .arg(kLastMonthYear)
                           .arg(parser.value(QStringLiteral("month")));
         return range.month.isValid();
     }
@@ -521,9 +547,17 @@ int run(const QStringList &arguments)
     if (command == QLatin1String("list"))
         return finish(listSheets(open));
     const int sheetCount = open.site.records.sheetCount();
+    // Figures read rounded are told once, naming their places; print,
+    // export and recalc tell it themselves, as in the window.
+    const auto tellRounded = [&open](const QList<int> &rows) {
+        const QString rounded = roundedFiguresNotice(roundedFigurePlaces(open.site.records, rows, kCountedFigures));
+        if (!rounded.isEmpty())
+            open.dialogs.inform(rounded);
+    };
     if (command == QLatin1String("totals")) {
         if (sheet < 1 || sheet > sheetCount)
             return fail(QStringLiteral("%1: %2").arg(path, missingSheetText(sheet, sheetCount)));
+        tellRounded(rangeRows(open.site.records, 1, sheet));
         return finish(showTotals(open, path, sheet));
     }
     // A range is clamped to the sheets that exist, and says so; without a sheet it is refused.
@@ -540,10 +574,14 @@ int run(const QStringList &arguments)
         from = tradeRange.from = range.first;
         to = tradeRange.to = range.last;
     }
-    if (command == QLatin1String("period"))
+    if (command == QLatin1String("period")) {
+        tellRounded(rangeRows(open.site.records, from, to));
         return finish(showPeriod(open, path, from, to));
-    if (command == QLatin1String("trades"))
+    }
+    if (command == QLatin1String("trades")) {
+        tellRounded(tradeRange.rows(open.site.records));
         return finish(showTrades(open, path, tradeRange, tradeOutput));
+    }
     if (command == QLatin1String("recalc"))
         return finish(recalculate(open, path, parser.value(QStringLiteral("output"))));
     QString problem;

@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 
+#include <algorithm>
 #include <iterator>
 #include <limits>
 
@@ -25,7 +26,7 @@ constexpr Magnitude power10(int exponent)
 
 // Figures read are below 10^20, that is 10^29 billionths.
 constexpr Magnitude kReadLimit = power10(20 + Decimal::kDecimals);
-constexpr int kMostDigits = 38;
+constexpr int kMostKeptDigits = 38;
 
 bool isDigit(QChar c)
 {
@@ -34,12 +35,28 @@ bool isDigit(QChar c)
 
 enum class Parse { Exact, Inexact, TooLarge, NotANumber };
 
+bool isSpace(QChar c)
+{
+    return c == QLatin1Char(' ');
+}
+
+// The text without the ASCII spaces around it; tabs, ideographic spaces and
+// other blanks stay and make it no number.
+QStringView withoutSpaces(QStringView text)
+{
+    while (!text.isEmpty() && isSpace(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && isSpace(text.back()))
+        text.chop(1);
+    return text;
+}
+
 // Reads [+-]digits[.digits][e[+-]digits] into billionths: Exact when the
 // value is a whole number of billionths, Inexact when it needs more
 // decimals, TooLarge from 10^20 on.
 Parse parseUnits(QStringView text, Units &units)
 {
-    text = text.trimmed();
+    text = withoutSpaces(text);
     qsizetype i = 0;
     const qsizetype n = text.size();
     bool negative = false;
@@ -61,7 +78,7 @@ Parse parseUnits(QStringView text, Units &units)
                     ++decimals;
                 continue;  // a leading zero
             }
-            if (significant >= kMostDigits) {
+            if (significant >= kMostKeptDigits) {
                 // More digits than 128 bits keep: a fraction digit is beyond
                 // the billionths, a whole-number one makes it too large.
                 if (point)
@@ -82,24 +99,21 @@ Parse parseUnits(QStringView text, Units &units)
     }
     if (!digits)
         return Parse::NotANumber;
-    int exponent = 0;
+    // The exponent follows the digits at once: e, an optional sign, digits.
+    long long exponent = 0;
     if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
-        const QStringView digitsOfExponent = text.mid(i + 1);
-        bool ok = false;
-        exponent = digitsOfExponent.toInt(&ok);
-        if (!ok) {
-            // Digits too many for an int: far too large, or far below a billionth.
-            bool isNumber = false;
-            digitsOfExponent.toString().toDouble(&isNumber);
-            if (!isNumber || digitsOfExponent.contains(QLatin1Char('.')))
-                return Parse::NotANumber;
-            if (digitsOfExponent.startsWith(QLatin1Char('-'))) {
-                units = 0;
-                return Parse::Inexact;
-            }
-            return mantissa == 0 ? Parse::Exact : Parse::TooLarge;
-        }
-        i = n;
+        ++i;
+        bool negativeExponent = false;
+        if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+            negativeExponent = text[i++] == QLatin1Char('-');
+        const qsizetype firstDigit = i;
+        constexpr long long kFarEnough = 1'000'000'000'000LL;  // beyond any shift that matters
+        for (; i < n && isDigit(text[i]); ++i)
+            exponent = std::min(kFarEnough, exponent * 10 + (text[i].unicode() - u'0'));
+        if (i == firstDigit)
+            return Parse::NotANumber;
+        if (negativeExponent)
+            exponent = -exponent;
     }
     if (i != n)
         return Parse::NotANumber;
@@ -116,6 +130,12 @@ Parse parseUnits(QStringView text, Units &units)
         lastDropped = int(mantissa % 10);
         mantissa /= 10;
         ++shift;
+    }
+    if (shift < 0 && lastDropped != 0) {
+        // Every digit went and more places were to go: the digit after the
+        // billionths is a leading zero.
+        exact = false;
+        lastDropped = 0;
     }
     exact = exact && lastDropped == 0;
     if (lastDropped >= 5)
@@ -154,20 +174,36 @@ Decimal Decimal::fromInteger(qint64 value)
     return Decimal(Units(value) * kUnit);
 }
 
-Decimal Decimal::fromText(const QString &text)
+Decimal Decimal::fromText(const QString &text, bool *rounded)
 {
+    if (rounded)
+        *rounded = false;
     if (isBlank(text))
         return {};
     Units units = 0;
     switch (parseUnits(text, units)) {
     case Parse::Exact: return Decimal(units);
     case Parse::Inexact:
-        // More decimals than billionths: the nearest billionth.
+        if (rounded)
+            *rounded = true;
         return Decimal(units);
     case Parse::TooLarge: throw ConversionError(ConversionError::Kind::TooLarge, text);
     case Parse::NotANumber: break;
     }
     throw ConversionError(ConversionError::Kind::Float, text);
+}
+
+int Decimal::significantDigits() const
+{
+    Magnitude magnitude = m_units < 0 ? Magnitude(-(m_units + 1)) + 1 : Magnitude(m_units);
+    if (magnitude == 0)
+        return 1;
+    while (magnitude % 10 == 0)
+        magnitude /= 10;
+    int digits = 0;
+    for (; magnitude > 0; magnitude /= 10)
+        ++digits;
+    return digits;
 }
 
 Decimal Decimal::largest()

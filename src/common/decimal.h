@@ -18,11 +18,16 @@ public:
 
     Decimal() = default;
     static Decimal fromInteger(qint64 value);
-    // Reads a figure cell as readNumber does (blank is 0; more than nine
-    // decimals round to the nearest billionth). Throws ConversionError
-    // naming the text for anything that is not a number, or one of 10^20
-    // or more.
-    static Decimal fromText(const QString &text);
+    // The one reader of a figure cell. Blank is 0. Taken are ASCII digits
+    // with an optional sign, one "." and an exponent written at once after
+    // them (1.5e3), with ASCII spaces around; nothing else (full-width
+    // digits, grouping commas, tabs, inf, nan, 0x10). More than nine
+    // decimals are rounded half away from zero to nine, and `rounded` tells
+    // so. Throws ConversionError naming the text for anything else, and for
+    // a value of 10^20 or more, also one that only rounding brings there.
+    static Decimal fromText(const QString &text, bool *rounded = nullptr);
+    // The most significant digits a figure holds: twenty whole and nine decimal.
+    static constexpr int kMostDigits = 29;
     // The largest figure that is read: 10^20 less one billionth.
     static Decimal largest();
 
@@ -39,6 +44,8 @@ public:
 
     bool isPositive() const { return m_units > 0; }
     bool isZero() const { return m_units == 0; }
+    // Digits from the first to the last that is not 0: 2 for 1200, 3 for 0.0123.
+    int significantDigits() const;
     double toDouble() const;
     // The short decimal form without exponent: 3, 2.5, 0.3, 1000000000000000.
     QString text() const;

@@ -14,7 +14,10 @@
 #include "editing/navigator.h"
 #include "editing/settingscommands.h"
 #include "rules/crewtotals.h"
+#include "rules/figures.h"
 #include "rules/sealmaker.h"
+
+#include <numeric>
 
 namespace nippo {
 
@@ -83,10 +86,18 @@ void SheetListCommands::keepPrintedSeals(const QList<int> &printedRows)
 
 bool SheetListCommands::recalculateAllTotals()
 {
-    return m_core.run(QStringLiteral("集計の再計算"), [](RecordList &rows) {
+    const bool counted = m_core.run(QStringLiteral("集計の再計算"), [](RecordList &rows) {
         TotalsTable table;
         nippo::recalculateAllTotals(rows, table);
     });
+    // Figures read rounded are told once, after the count.
+    const RecordList &rows = m_site.records;
+    QList<int> sheets(rows.sheetCount());
+    std::iota(sheets.begin(), sheets.end(), 1);
+    const QString rounded = roundedFiguresNotice(roundedFigurePlaces(rows, sheets, kCountedFigures));
+    if (counted && !rounded.isEmpty())
+        m_dialogs.inform(rounded);
+    return counted;
 }
 
 }  // namespace nippo

@@ -2,6 +2,8 @@
 
 #include "common/text.h"
 #include "rules/crewtotals.h"
+#include "rules/figures.h"
+#include "rules/totalslayout.h"
 #include "output/workbook.h"
 #include "rules/sealmaker.h"
 #include "document/dates.h"
@@ -379,9 +381,20 @@ QByteArray SealPictures::picture(const Row &record)
     return it.value();
 }
 
-void fillBlock(Worksheet &sheet, int base, const Row &record, const FillOptions &options)
+QStringList fillBlock(Worksheet &sheet, int base, const RecordList &list, int row, const FillOptions &options)
 {
+    const Row &record = list.row(row);
     Block b(sheet, base);
+    // Figures a number cell cannot hold exactly, written as text, with their places.
+    QStringList textFigures;
+    const auto figure = [&](int column, int r, const Decimal &value, const QString &place) {
+        if (!sheet.setFigure(b.at(column, r).firstRow, column, value))
+            textFigures << place + QStringLiteral("「%1」").arg(value.text());
+    };
+    const auto workFigure = [&](int column, int r, int line, WorkField field, Figure kind) {
+        if (!isBlank(record.value(workRowColumn(line, field))))
+            figure(column, r, figureAt(list, row, line, kind), figurePlace(list, row, line, kind));
+    };
     const auto field = [&record](int column) { return record.value(column); };
 
     b.value(A, 1, workbookCaption(SheetField::No) + field(kNoColumn));
@@ -414,8 +427,8 @@ void fillBlock(Worksheet &sheet, int base, const Row &record, const FillOptions 
         b.value(D, r + 1, field(workRowColumn(k, WorkField::Content2)));
         b.value(I, r, field(workRowColumn(k, WorkField::Safety1)));
         b.value(I, r + 1, field(workRowColumn(k, WorkField::Safety2)));
-        b.value(J, r, field(workRowColumn(k, WorkField::Planned)));
-        b.value(K, r, field(workRowColumn(k, WorkField::Actual)));
+        workFigure(J, r, k, WorkField::Planned, Figure::Planned);
+        workFigure(K, r, k, WorkField::Actual, Figure::Actual);
         if (!options.hideInspection)
             b.value(L, r, field(workRowColumn(k, WorkField::Inspection)));
     }
@@ -439,8 +452,21 @@ void fillBlock(Worksheet &sheet, int base, const Row &record, const FillOptions 
 
     const int totalsColumns[] = {M, N, O, Q, R, S, T, V};
     for (int c = 0; c < kTotalsColumns; ++c) {
-        for (int line = 0; line < kTotalsLines; ++line)
-            b.value(totalsColumns[c], 12 + line, field(totalsColumn(c, line)));
+        for (int line = 0; line < kTotalsLines; ++line) {
+            const QString &text = field(totalsColumn(c, line));
+            bool readable = !isBlank(text) && isTotalsFigureColumn(c);
+            Decimal value;
+            try {
+                value = readable ? Decimal::fromText(text) : Decimal();
+            } catch (const ConversionError &) {
+                readable = false;
+            }
+            // The stored sums are the program's own; one that is no number is written as it stands.
+            if (readable)
+                figure(totalsColumns[c], 12 + line, value, totalsFigurePlace(field(kNoColumn), c, line));
+            else
+                b.value(totalsColumns[c], 12 + line, text);
+        }
     }
     // The line of the other trades is longer than a name: it shrinks to its cell.
     const int othersLine = 12 + kTotalsLines - 2;
@@ -454,6 +480,7 @@ void fillBlock(Worksheet &sheet, int base, const Row &record, const FillOptions 
         sheet.addPicture(at.firstRow, at.firstColumn, options.seals->picture(record), SealPictures::kSize,
                          SealPictures::kSize);
     }
+    return textFigures;
 }
 
 }  // namespace nippo

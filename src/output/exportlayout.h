@@ -74,8 +74,10 @@ struct FillOptions {
     SealPictures *seals = nullptr;  // set when the seal image is used
 };
 
-// Writes one record into the block at `base`. Throws ConversionError for a
-// date cell that is not a date.
-void fillBlock(Worksheet &sheet, int base, const Row &record, const FillOptions &options);
+// Writes the sheet of list row `row` into the block at `base`; its figures
+// are read by figureAt. Throws ConversionError for a date or figure cell that
+// cannot be read. Returns the places of the figures that a number cell cannot
+// hold exactly and that were written as text (Worksheet::setFigure).
+QStringList fillBlock(Worksheet &sheet, int base, const RecordList &list, int row, const FillOptions &options);
 
 }  // namespace nippo

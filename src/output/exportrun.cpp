@@ -6,6 +6,7 @@
 #include "output/xlsxfile.h"
 #include "document/recordlayout.h"
 #include "document/site.h"
+#include "rules/figures.h"
 #include "rules/sheetrange.h"
 
 #include <QLocale>
@@ -125,7 +126,7 @@ void ExportRun::build(int first, int last, const QString &currentSiteName)
     for (int i = 0; i < blocks; ++i) {
         advance();
         const int row = print.oldestAtBottom ? last - i : first + i;
-        fillBlock(sheet, blockBase(i), listRow(m_site, row), options);
+        m_textFigures << fillBlock(sheet, blockBase(i), m_site.records, row, options);
     }
 }
 
@@ -133,6 +134,7 @@ ExportRun::Result ExportRun::run(const QString &rangeFirst, const QString &range
 {
     Result result;
     ProgressEnd progressEnd(m_callbacks.progressEnded);
+    m_textFigures.clear();
     try {
         // The sheets of the range that exist, and a word when it named others.
         const int sheetCount = m_site.records.sheetCount();
@@ -186,6 +188,11 @@ ExportRun::Result ExportRun::run(const QString &rangeFirst, const QString &range
         result.path = path;
         if (!cutCells.isEmpty())
             m_dialogs.warn(cutCellsWarning(cutCells, first, last));
+        const QString rounded = roundedFiguresNotice(roundedFigurePlaces(m_site.records, range.rows(), kAllFigures));
+        if (!rounded.isEmpty())
+            m_dialogs.inform(rounded);
+        if (!m_textFigures.isEmpty())
+            m_dialogs.inform(textFiguresNotice(m_textFigures));
     } catch (const Cancelled &) {
         result.outcome = Outcome::Cancelled;
         return result;

@@ -4,6 +4,7 @@
 #include "output/xlsxfile.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -83,6 +84,7 @@ private:
     Callbacks m_callbacks;
     std::unique_ptr<Workbook> m_workbook;
     int m_position = 0;
+    QStringList m_textFigures;
     std::atomic<bool> m_cancelled{false};
 };
 

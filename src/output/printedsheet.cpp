@@ -1,6 +1,7 @@
 #include "printedsheet.h"
 
 #include "common/text.h"
+#include "rules/figures.h"
 #include "rules/totalslayout.h"
 #include "output/pagecanvas.h"
 #include "output/textfit.h"
@@ -26,8 +27,6 @@ const QColor kBlack(0x00, 0x00, 0x00);
 
 // Room kept between a fitted text and a rule: half the heavy pen and a gap.
 constexpr double kRuleClearance = 12;
-// Fitted texts shrink no further than this point size.
-constexpr int kSmallestSize = 3;
 
 // Halves go to the even neighbour.
 int px(double value)
@@ -76,8 +75,7 @@ public:
         j2 = j / 2;
     }
 
-    int cutTexts() const { return m_cutTexts; }
-    QString numberPlace(int column) const;
+    const SheetFitting &fitting() const { return m_fitting; }
 
     void draw();
 
@@ -119,9 +117,8 @@ private:
     void dateLine(int column, int y);
     void staff();
     void workLine(int k);
-    void number(int column, double left, double right, int y);
-    void figure(double left, double right, double y, const QString &s);
-    void fittedName(double left, double right, double y, const QString &s);
+    void number(int line, Figure kind, double left, double right, int y);
+    void figure(double left, double right, double limit, double y, const QString &s, const QString &place);
     void totals();
     void notes();
     void directSeal();
@@ -131,7 +128,7 @@ private:
     const Site &m_site;
     int m_row;
     CanvasFont m_font;
-    int m_cutTexts = 0;  // texts cut at their box even at the least size
+    SheetFitting m_fitting;
     QColor m_penColor = kBlack;
 
     static constexpr int x1 = 20;
@@ -301,16 +298,6 @@ void SheetPainter::staff()
     }
 }
 
-// 「No.3 の 2 行目 予定人員」: where a figure of the sheet stands.
-QString SheetPainter::numberPlace(int column) const
-{
-    const QString sheet = QStringLiteral("No.%1").arg(cell(kNoColumn).trimmed());
-    const ColumnField at = fieldAt(column);
-    if (at.spec && at.kind() == FieldKind::Figure)
-        return QStringLiteral("%1 の %2 行目 %3").arg(sheet).arg(at.line()).arg(captionOf(at.field()));
-    return sheet;
-}
-
 void SheetPainter::workLine(int k)
 {
     const PrintOptions &options = m_site.printOptions;
@@ -364,9 +351,9 @@ void SheetPainter::workLine(int k)
     // Each figure ends just inside the right rule of its column.
     m_font.size = 10;
     const double plannedRule = px5 - (px1 - px5);
-    number(workRowColumn(k, WorkField::Planned), plannedRule + kRuleClearance, px5 - kRuleClearance, y);
-    number(workRowColumn(k, WorkField::Actual), px5 + kRuleClearance, px1 - kRuleClearance, y);
-    number(overtimeColumn(k), px1 + kRuleClearance, px4 - kRuleClearance, y);
+    number(k, Figure::Planned, plannedRule + kRuleClearance, px5 - kRuleClearance, y);
+    number(k, Figure::Actual, px5 + kRuleClearance, px1 - kRuleClearance, y);
+    number(k, Figure::Overtime, px1 + kRuleClearance, px4 - kRuleClearance, y);
 
     if (!options.hideInspection) {
         const QString &remark = cell(workRowColumn(k, WorkField::Inspection));
@@ -389,49 +376,39 @@ void SheetPainter::workLine(int k)
     }
 }
 
-// A personnel or overtime cell in the form the screen shows ("#,##0.##"),
+// A figure of work line `line` in the form the screen shows ("#,##0.##"),
 // right-aligned on `right`; nothing when it is 0.
-void SheetPainter::number(int column, double left, double right, int y)
+void SheetPainter::number(int line, Figure kind, double left, double right, int y)
 {
-    const QString &stored = cell(column);
-    if (isBlank(stored))
-        return;
-    double value = 0;
-    try {
-        value = readNumber(stored);
-    } catch (ConversionError &error) {
-        error.setPlace(numberPlace(column));
-        throw;
-    }
-    const QString s = printedNumberText(value);
+    const RecordList &list = m_site.records;
+    const QString s = printedNumberText(figureAt(list, m_row, line, kind));
     if (!s.isEmpty())
-        figure(left, right, y, s);
+        figure(left, right, right, y, s, figurePlace(list, m_row, line, kind));
 }
 
-// Right-aligned by its measured width: the right edge on `right`. A text
-// wider than the room down to `left` is drawn smaller until it fits; the
-// font size then returns to what it was.
-void SheetPainter::figure(double left, double right, double y, const QString &s)
+// Right-aligned by its measured width: the right edge on `right`, or, for a
+// figure wider than the room down to `left`, on `limit` (the column's rule
+// less the clearance); fitted between `left` and `limit` by the figure rule
+// (fitFigure). A figure shown as 「###」 is told with its place. The font
+// size then returns to what it was.
+void SheetPainter::figure(double left, double right, double limit, double y, const QString &s, const QString &place)
 {
     const int size = m_font.size;
+    CanvasFont font = m_font;
+    const FigureFit fit = fitFigure(s, size, limit - left, [this, &font](const QString &text, int points) {
+        font.size = points;
+        return m_canvas.textWidth(text, font);
+    });
+    if (!fit.whole)
+        m_fitting.hiddenFigures << QStringLiteral("%1「%2」").arg(place, s);
     // An ideographic space is one em wide: half the em given up keeps a
     // smaller figure on the line's middle.
     const QString em(QChar(0x3000));
     const double fullEm = m_canvas.textWidth(em, m_font);
-    while (m_font.size > kSmallestSize && m_canvas.textWidth(s, m_font) > right - left)
-        --m_font.size;
+    m_font.size = fit.points;
     const double lower = (fullEm - m_canvas.textWidth(em, m_font)) / 2;
-    text(right - m_canvas.textWidth(s, m_font), y + lower, s);
-    m_font.size = size;
-}
-
-// A name from `left`, drawn smaller until it ends before `right`.
-void SheetPainter::fittedName(double left, double right, double y, const QString &s)
-{
-    const int size = m_font.size;
-    while (m_font.size > kSmallestSize && m_canvas.textWidth(s, m_font) > right - left)
-        --m_font.size;
-    text(left, y, s);
+    const double width = m_canvas.textWidth(fit.text, m_font);
+    text((width <= right - left ? right : limit) - width, y + lower, fit.text);
     m_font.size = size;
 }
 
@@ -441,7 +418,7 @@ void SheetPainter::totals()
     // where the estimate ended them, the right block's 1080 further; the
     // rules on their left in units of px6.
     const double rights[] = {5175, 5475, 5689};
-    const double rules[] = {1, 1.6, 2.4};
+    const double rules[] = {1, 1.6, 2.4, 3};
     constexpr double kRightBlockOffset = 1080;
     for (int r = 0; r < kTotalsLines; ++r) {
         const double y = py1 + 30 + r * j2;
@@ -459,7 +436,6 @@ void SheetPainter::totals()
         } else if (n == 7) {
             fieldText(4860 - 33 * n, y + 1, trade, totalsCell(0, r));
         } else {
-            m_font.size = 5;
             fieldText(4900 - 33 * n, y + 3, trade, totalsCell(0, r));
         }
 
@@ -474,16 +450,19 @@ void SheetPainter::totals()
             fieldText(5905 - 33 * right.size(), y, right, totalsCell(4, r));
         } else {
             m_font.size = 6;
-            fittedName(px3 + 3 * px6 + kRuleClearance, px3 + 4 * px6 - kRuleClearance, y + 1, right);
+            fieldText(px3 + 3 * px6 + kRuleClearance, y + 1, right, totalsCell(4, r));
         }
 
         m_font.size = 8;
         for (int block = 0; block < 2; ++block) {
             for (int f = 0; f < 3; ++f) {
-                const QString shown = totalsDisplayText(4 * block + 1 + f, at(4 * block + 1 + f));
+                const int column = 4 * block + 1 + f;
+                const QString shown = totalsDisplayText(column, at(column));
                 if (!shown.isEmpty()) {
                     const double left = px3 + (rules[f] + 3 * block) * px6 + kRuleClearance;
-                    figure(left, rights[f] + kRightBlockOffset * block, y, shown);
+                    const double limit = px3 + (rules[f + 1] + 3 * block) * px6 - kRuleClearance;
+                    figure(left, rights[f] + kRightBlockOffset * block, limit, y, shown,
+                           totalsFigurePlace(cell(kNoColumn), column, r));
                 }
             }
         }
@@ -507,17 +486,18 @@ void SheetPainter::fieldText(double x, double y, const QString &s, const QRect &
         return;
     const QRect inner = inside(box);
     const TextFit fit = fitText(px(x), px(y), m_canvas.textSize(s, m_font), box, inner, smallestScaleFor(m_font.size));
-    if (fit.cut)
-        ++m_cutTexts;
-    if (!fit.clipped) {
-        m_canvas.drawText(fit.x, fit.y, s, m_font);
+    CanvasFont font = m_font;
+    font.scale = fit.scale;
+    if (!fit.tooWide) {
+        m_canvas.drawText(fit.x, fit.y, s, font);
         return;
     }
-    CanvasFont smaller = m_font;
-    smaller.scale = fit.scale;
-    m_canvas.setClip(inner);
-    m_canvas.drawText(fit.x, fit.y, s, smaller);
-    m_canvas.clearClip();
+    // Whole pixels: the drawn text's cell is rounded up.
+    const double room = inner.width() - 1;
+    ++m_fitting.shortened;
+    m_canvas.drawText(fit.x, fit.y,
+                      shortenedText(s, room, [this, &font](const QString &t) { return m_canvas.textWidth(t, font); }),
+                      font);
 }
 
 QRect SheetPainter::between(double left, double top, double right, double bottom) const
@@ -620,17 +600,17 @@ int codePageLength(const QString &text)
     return int(codePageBytes(text).size());
 }
 
-QString printedNumberText(double value)
+QString printedNumberText(const Decimal &value)
 {
-    const QString text = groupedNumberText(value);
+    const QString text = value.groupedText();
     return text == QLatin1String("0") ? QString() : text;
 }
 
-int drawPrintedSheet(PageCanvas &canvas, const Site &site, int row)
+SheetFitting drawPrintedSheet(PageCanvas &canvas, const Site &site, int row)
 {
     SheetPainter painter(canvas, site, row);
     painter.draw();
-    return painter.cutTexts();
+    return painter.fitting();
 }
 
 }  // namespace nippo

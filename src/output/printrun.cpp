@@ -7,6 +7,7 @@
 #include "output/printedsheet.h"
 #include "document/recordlayout.h"
 #include "document/site.h"
+#include "rules/figures.h"
 #include "rules/sheetrange.h"
 #include "output/textfit.h"
 
@@ -181,16 +182,23 @@ QString deviceFailureText(const PageDevice &device, const QString &step)
 
 namespace {
 
+// What the fitting did on the pages of a run, for its warning.
+struct RunFitting {
+    QStringList shortenedSheets;  // 「No.3」 for each sheet with a shortened text
+    QStringList hiddenFigures;
+};
+
 // Draws every page on a recorder: throws where the real run would fail.
-// Returns the No. of each sheet with a text cut at its box.
-QStringList drawOnRecorder(const Site &site, const QList<int> &sheets)
+RunFitting drawOnRecorder(const Site &site, const QList<int> &sheets)
 {
-    QStringList cut;
+    RunFitting fitting;
     for (const int no : sheets) {
         RecordingCanvas recorder;
         try {
-            if (drawPrintedSheet(recorder, site, no) > 0)
-                cut << QStringLiteral("No.") + site.records.cell(no, kNoColumn).trimmed();
+            const SheetFitting page = drawPrintedSheet(recorder, site, no);
+            if (page.shortened > 0)
+                fitting.shortenedSheets << QStringLiteral("No.") + site.records.cell(no, kNoColumn).trimmed();
+            fitting.hiddenFigures << page.hiddenFigures;
         } catch (ConversionError &error) {
             // Every message names the sheet, the line where it knows it.
             if (error.place().isEmpty())
@@ -198,7 +206,24 @@ QStringList drawOnRecorder(const Site &site, const QList<int> &sheets)
             throw;
         }
     }
-    return cut;
+    return fitting;
+}
+
+// The run's warning about what did not fit at 6 pt; empty when all did.
+QString fittingWarning(const RunFitting &fitting)
+{
+    QStringList sentences;
+    if (!fitting.shortenedSheets.isEmpty())
+        sentences << QStringLiteral(
+                         "%1 の文字が %2 ポイントでも欄に入りきらないため、入らない分を「…」で省いて印刷しました。")
+                         .arg(fitting.shortenedSheets.join(QStringLiteral("、")))
+                         .arg(kSmallestTextPoints);
+    if (!fitting.hiddenFigures.isEmpty())
+        sentences << QStringLiteral("%1 は %2 ポイントでも欄に入りきらないため、「%3」と印刷しました。")
+                         .arg(fitting.hiddenFigures.join(QStringLiteral("、")))
+                         .arg(kSmallestTextPoints)
+                         .arg(hiddenFigureText());
+    return sentences.join(QLatin1Char('\n'));
 }
 
 // The warning for a sheet that cannot be drawn: where, and the text.
@@ -306,7 +331,7 @@ PrintOutcome runPrint(const Site &site, const PrintRequest &request, Dialogs &di
         if (!device)
             return PrintOutcome::Cancelled;
 
-        const QStringList cut = drawOnRecorder(site, sheets);
+        const RunFitting fitting = drawOnRecorder(site, sheets);
         PageCanvas *canvas = device->begin(title);
         if (!canvas)
             throw DeviceFailure{QStringLiteral("印刷を始められませんでした")};
@@ -318,10 +343,14 @@ PrintOutcome runPrint(const Site &site, const PrintRequest &request, Dialogs &di
             throw DeviceFailure{QStringLiteral("印刷を終えられませんでした")};
         if (printedSheets)
             *printedSheets = sheets;
-        if (!cut.isEmpty() && !request.preview)
-            dialogs.warn(QStringLiteral("%1 の文字が欄に入りきらないため、%2 ポイントで欄の中だけを印刷しました。")
-                             .arg(cut.join(QStringLiteral("、")))
-                             .arg(kSmallestTextPoints));
+        if (request.preview)
+            return PrintOutcome::Printed;
+        const QString rounded = roundedFiguresNotice(roundedFigurePlaces(site.records, sheets, kAllFigures));
+        if (!rounded.isEmpty())
+            dialogs.inform(rounded);
+        const QString warning = fittingWarning(fitting);
+        if (!warning.isEmpty())
+            dialogs.warn(warning);
         return PrintOutcome::Printed;
     } catch (const DeviceFailure &failure) {
         if (started)

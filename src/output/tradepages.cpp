@@ -4,7 +4,10 @@
 #include "output/pagecanvas.h"
 #include "output/printrun.h"
 #include "output/tradechart.h"
+#include "output/textfit.h"
 #include "document/dates.h"
+
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -61,27 +64,43 @@ struct Grid {
     int height() const { return headingHeight + int(rows.size() - 1) * kRowHeight; }
 };
 
+// A text from `left` in at most `room`, by the fitting rule (textfit.h):
+// drawn smaller, then shortened to end in 「…」.
+void drawFittedText(PageCanvas &canvas, int left, int y, int room, const QString &text, const CanvasFont &font)
+{
+    const QSizeF size = canvas.textSize(text, font);
+    const QRect box(left, y, room, qCeil(size.height()));
+    const TextFit fit = fitText(left, y, size, box, box, smallestScaleFor(font.size));
+    CanvasFont fitted = font;
+    fitted.scale = fit.scale;
+    const QString shown = fit.tooWide
+        ? shortenedText(text, room - 1, [&canvas, &fitted](const QString &t) { return canvas.textWidth(t, fitted); })
+        : text;
+    canvas.drawText(fit.x, fit.y, shown, fitted);
+}
+
 // A cell's text inside its borders; a text wider than the cell (a long
-// trade name) starts at its left and is cut at its right.
+// trade name) is fitted from its left.
 void drawCellText(PageCanvas &canvas, int left, int top, int width, int height, const QString &text,
                   const CanvasFont &font, Qt::Alignment alignment)
 {
     const QStringList lines = text.split(QLatin1Char('\n'));
     const int lineHeight = font.size * 600 / 72 * 6 / 5;
     int y = top + (height - lineHeight * int(lines.size())) / 2 + font.size * 600 / 72 / 10;
+    const int room = width - 2 * kPadding;
     for (const QString &line : lines) {
         const int lineWidth = textWidth(canvas, line, font);
-        const bool tooWide = lineWidth > width - 2 * kPadding;
         int x = left + kPadding;
-        if (tooWide)
-            canvas.setClip(QRect(left + kPadding, top, width - 2 * kPadding, height));
-        else if (alignment & Qt::AlignRight)
+        if (lineWidth > room) {
+            drawFittedText(canvas, x, y, room, line, font);
+            y += lineHeight;
+            continue;
+        }
+        if (alignment & Qt::AlignRight)
             x = left + width - kPadding - lineWidth;
         else if (alignment & Qt::AlignHCenter)
             x = left + (width - lineWidth) / 2;
         canvas.drawText(x, y, line, font);
-        if (tooWide)
-            canvas.clearClip();
         y += lineHeight;
     }
 }
@@ -160,9 +179,11 @@ private:
     void drawHeading()
     {
         m_canvas->drawText(kMargin, kMargin, QStringLiteral("出面集計"), pageFont(16, true));
-        m_canvas->drawText(kMargin, kMargin + 240, m_siteName, pageFont(10));
         const QString period = QStringLiteral("期間　") + tradePeriodText(m_report);
-        m_canvas->drawText(right() - textWidth(*m_canvas, period, pageFont(10)), kMargin + 240, period, pageFont(10));
+        const int periodLeft = right() - textWidth(*m_canvas, period, pageFont(10));
+        // The site name ends a gap before the period.
+        drawFittedText(*m_canvas, kMargin, kMargin + 240, periodLeft - kGap - kMargin, m_siteName, pageFont(10));
+        m_canvas->drawText(periodLeft, kMargin + 240, period, pageFont(10));
         m_y = kMargin + kHeaderHeight;
     }
 
@@ -222,16 +243,20 @@ bool drawTableAndChart(PageFlow &flow, const TradeReport &report)
     return true;
 }
 
-// The day and its weekday; the month too on the first of a month and at the
-// start of a part.
-QString pageDayHeading(const ReportDay &day, bool withMonth)
+// The day and its weekday; the month too at the start of a part and where
+// the month differs from the day before, and the year with the month when
+// the days span years.
+QString pageDayHeading(const TradeReport &report, int day, bool partStart)
 {
-    if (!day.date.isValid())
-        return day.workDate;
-    const QString date = withMonth || day.date.day() == 1
-        ? QStringLiteral("%1/%2").arg(day.date.month()).arg(day.date.day())
-        : QString::number(day.date.day());
-    return date + QLatin1Char('\n') + weekdayName(day.date);
+    const ReportDay &shown = report.days()[day];
+    const bool withYear = spansYears(report);
+    if (!shown.date.isValid())
+        return dayHeading(shown, withYear);
+    const QDate before = day > 0 ? report.days()[day - 1].date : QDate();
+    const bool newMonth =
+        partStart || !before.isValid() || before.month() != shown.date.month() || before.year() != shown.date.year();
+    const QString date = newMonth ? monthDayText(shown.date, withYear) : QString::number(shown.date.day());
+    return date + QLatin1Char('\n') + weekdayName(shown.date);
 }
 
 // How the matrix is laid out: its font, the widths of a day and of the
@@ -263,7 +288,7 @@ MatrixLayout layoutMatrix(const PageCanvas &canvas, const TradeReport &report, i
         layout.totalWidth = kMatrixTotalWidth;
         for (int d = 0; d < days; ++d) {
             layout.dayWidth =
-                std::max(layout.dayWidth, cellWidthFor(canvas, pageDayHeading(report.days()[d], true), layout.font));
+                std::max(layout.dayWidth, cellWidthFor(canvas, pageDayHeading(report, d, true), layout.font));
             for (int r = 0; r < lines; ++r)
                 layout.dayWidth =
                     std::max(layout.dayWidth, cellWidthFor(canvas, matrixText(report, r, d), layout.font));
@@ -297,7 +322,7 @@ bool drawMatrix(PageFlow &flow, const TradeReport &report)
         grid.redHeadings << false;
         for (int d = firstDay; d < firstDay + dayCount; ++d) {
             grid.widths << layout.dayWidth;
-            heading << pageDayHeading(report.days()[d], d == firstDay);
+            heading << pageDayHeading(report, d, d == firstDay);
             grid.redHeadings << report.days()[d].isSunday();
         }
         if (lastPart) {

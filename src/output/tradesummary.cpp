@@ -5,6 +5,7 @@
 #include "output/printrun.h"
 #include "output/tradepages.h"
 #include "output/tradeworkbook.h"
+#include "output/workbook.h"
 #include "document/dates.h"
 #include "document/recordlayout.h"
 #include "document/site.h"
@@ -145,8 +146,12 @@ QString TradeSummary::proposedWorkbookPath() const
 bool TradeSummary::exportWorkbook(const QString &path)
 {
     QString error;
-    if (writeTradeWorkbook(m_report, siteName(), path, &error))
+    QStringList textCells;
+    if (writeTradeWorkbook(m_report, siteName(), path, &error, &textCells)) {
+        if (!textCells.isEmpty())
+            m_dialogs.inform(textFiguresNotice(textCells));
         return true;
+    }
     m_dialogs.warn(error);
     return false;
 }

@@ -5,6 +5,7 @@
 #include "rules/tradereport.h"
 #include "output/tradechart.h"
 #include "output/tradepages.h"
+#include "output/workbook.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,6 +84,9 @@ public:
     TradeSheetWriter(lxw_workbook *book, const TradeReport &report)
         : m_book(book), m_report(report), m_layout(report), m_formats(book)
     {}
+
+    // The cells of the figures written as text.
+    const QStringList &textCells() const { return m_textCells; }
 
     void write(const QString &siteName)
     {
@@ -169,9 +173,18 @@ private:
         worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), utf8(value).constData(), format);
     }
 
+    // A figure as a number, or as the text of its digits where a number cell
+    // would change it.
     void number(int row, int column, ManDays value, lxw_format *format)
     {
-        worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), value.toDouble(), format);
+        if (value.significantDigits() <= Worksheet::kExactNumberDigits) {
+            worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), value.toDouble(), format);
+            return;
+        }
+        text(row, column, value.text(), format);
+        char name[LXW_MAX_CELL_NAME_LENGTH];
+        lxw_rowcol_to_cell(name, lxw_row_t(row), lxw_col_t(column));
+        m_textCells << QString::fromLatin1(name);
     }
 
     void writeTableLine(int row, const TradeLine &line, bool total)
@@ -203,7 +216,8 @@ private:
         text(heading, 0, QStringLiteral("職種"), m_formats.heading);
         for (int d = 0; d < days; ++d) {
             const ReportDay &day = m_report.days()[d];
-            text(heading, d + 1, dayHeading(day), day.isSunday() ? m_formats.sundayHeading : m_formats.heading);
+            text(heading, d + 1, dayHeading(day, spansYears(m_report)),
+                 day.isSunday() ? m_formats.sundayHeading : m_formats.heading);
         }
         text(heading, days + 1, matrixTotalHeading(), m_formats.heading);
         for (int r = 0; r <= lines; ++r) {
@@ -221,6 +235,7 @@ private:
     TradeSheetLayout m_layout;
     Formats m_formats;
     lxw_worksheet *m_sheet = nullptr;
+    QStringList m_textCells;
 };
 
 QString failure(const QString &path, const QString &cause)
@@ -235,7 +250,8 @@ TradeSheetLayout::TradeSheetLayout(const TradeReport &report)
     : matrixHeadingRow(tableHeadingRow + int(report.lines().size()) + 4)
 {}
 
-bool writeTradeWorkbook(const TradeReport &report, const QString &siteName, const QString &path, QString *error)
+bool writeTradeWorkbook(const TradeReport &report, const QString &siteName, const QString &path, QString *error,
+                        QStringList *textCells)
 {
     // libxlsxwriter writes to a file name: build the package aside, then
     // replace the target in one step.
@@ -255,6 +271,8 @@ bool writeTradeWorkbook(const TradeReport &report, const QString &siteName, cons
     TradeSheetWriter writer(book, report);
     writer.write(siteName);
     writer.addChart();
+    if (textCells)
+        *textCells = writer.textCells();
     const lxw_error closed = workbook_close(book);
     if (closed != LXW_NO_ERROR) {
         if (error)

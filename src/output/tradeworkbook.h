@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace nippo {
 
@@ -17,8 +18,9 @@ struct TradeSheetLayout {
 // エクセル出力 of 出面集計: a sheet 「出面集計」 with the heading, the table and
 // the matrix, and a sheet 「グラフ」 with a stacked column chart of the
 // matrix. Written whole or not at all; on failure sets `error` to a sentence
-// naming the file and returns false.
+// naming the file and returns false. A figure a number cell cannot hold
+// exactly is written as text of its digits, its cell named in `textCells`.
 bool writeTradeWorkbook(const TradeReport &report, const QString &siteName, const QString &path,
-                        QString *error = nullptr);
+                        QString *error = nullptr, QStringList *textCells = nullptr);
 
 }  // namespace nippo

@@ -138,6 +138,24 @@ void Worksheet::setNumber(int row, int column, double value)
     cell.kind = Kind::Number;
 }
 
+bool Worksheet::setFigure(int row, int column, const Decimal &value)
+{
+    if (value.significantDigits() <= kExactNumberDigits) {
+        setNumber(row, column, value.text().toDouble());
+        return true;
+    }
+    setText(row, column, value.text());
+    return false;
+}
+
+QString textFiguresNotice(const QStringList &places)
+{
+    return QStringLiteral(
+               "%1 の数値は %2 桁を超えて数値のセルでは正しく持てないため、すべての桁を文字列のセルに書きました。")
+        .arg(places.join(QStringLiteral("、")))
+        .arg(Worksheet::kExactNumberDigits);
+}
+
 bool Worksheet::hasValue(int row, int column) const
 {
     const Cell *cell = find(row, column);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/decimal.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
@@ -99,6 +101,11 @@ public:
     void setValue(int row, int column, const QString &text);
     void setText(int row, int column, const QString &text);
     void setNumber(int row, int column, double value);
+    // A figure as a number cell when one holds it exactly (at most
+    // kExactNumberDigits significant digits); otherwise as a text cell of its
+    // exact digits, and false.
+    bool setFigure(int row, int column, const Decimal &value);
+    static constexpr int kExactNumberDigits = 15;
     bool hasValue(int row, int column) const;
     bool isNumber(int row, int column) const;
     double number(int row, int column) const;
@@ -190,6 +197,9 @@ private:
     PageSetup m_pageSetup;
     std::vector<Picture> m_pictures;
 };
+
+// The note that figures were written as text (Worksheet::setFigure), naming them.
+QString textFiguresNotice(const QStringList &places);
 
 // Worksheets in tab order; a new workbook has one, "Sheet1".
 class Workbook

@@ -1,8 +1,9 @@
 #include "numbercheck.h"
 
 #include "common/text.h"
-#include "document/fieldschema.h"
+#include "document/recordlayout.h"
 #include "document/recordlist.h"
+#include "rules/figures.h"
 
 #include <QRegularExpression>
 
@@ -23,15 +24,11 @@ QString unreadableNumberMessage(const RecordList &list, int lastRow)
         if (isBlank(list.cell(row, kNoColumn)))
             continue;
         for (int k = 1; k <= kWorkRowCount; ++k) {
-            for (SheetField field : {SheetField::Actual, SheetField::Overtime}) {
-                const QString &text = list.cell(row, fieldSpec(field).column(k - 1));
+            for (Figure figure : kCountedFigures) {
                 try {
-                    readNumber(text);
-                } catch (const ConversionError &) {
-                    return QStringLiteral("No.%1 の %2 行目の%3「%4」は数値ではないため、集計に入れられません。")
-                        .arg(list.cell(row, kNoColumn))
-                        .arg(k)
-                        .arg(captionOf(field), text);
+                    figureAt(list, row, k, figure);
+                } catch (const ConversionError &error) {
+                    return error.message();
                 }
             }
         }

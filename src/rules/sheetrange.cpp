@@ -1,7 +1,6 @@
 #include "sheetrange.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace nippo {
 
@@ -17,15 +16,15 @@ QString existingSheets(int sheetCount)
 
 bool SheetRange::isClamped() const
 {
-    const int low = std::min(requestedFirst, requestedLast);
-    const int high = std::max(requestedFirst, requestedLast);
+    const qint64 low = std::min(requestedFirst, requestedLast);
+    const qint64 high = std::max(requestedFirst, requestedLast);
     return isEmpty() || low != first || high != last;
 }
 
 QString SheetRange::text() const
 {
-    const int low = std::min(requestedFirst, requestedLast);
-    const int high = std::max(requestedFirst, requestedLast);
+    const qint64 low = std::min(requestedFirst, requestedLast);
+    const qint64 high = std::max(requestedFirst, requestedLast);
     if (isEmpty())
         return QStringLiteral("No.%1～%2").arg(low).arg(high);
     QString text = QStringLiteral("No.%1～%2").arg(first).arg(last);
@@ -47,10 +46,9 @@ QList<int> SheetRange::rows() const
 
 SheetRange clampSheetRange(int sheetCount, qint64 a, qint64 b)
 {
-    const auto bounded = [](qint64 value) { return int(std::clamp<qint64>(value, INT_MIN / 2, INT_MAX / 2)); };
     SheetRange range;
-    range.requestedFirst = bounded(a);
-    range.requestedLast = bounded(b);
+    range.requestedFirst = a;
+    range.requestedLast = b;
     const qint64 low = std::min(a, b);
     const qint64 high = std::max(a, b);
     range.first = int(std::max<qint64>(1, low));

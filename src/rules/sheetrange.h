@@ -10,8 +10,9 @@ namespace nippo {
 // Every command over a range (period totals, 出面集計, export, print) takes
 // its sheets from here, so a range past the list never sums to a silent 0.
 struct SheetRange {
-    int requestedFirst = 0;
-    int requestedLast = 0;
+    // As asked for, whatever their size: the note says the range asked for.
+    qint64 requestedFirst = 0;
+    qint64 requestedLast = 0;
     int first = 1;  // clamped, ascending
     int last = 0;  // first > last: no sheet
 

@@ -1,6 +1,8 @@
 #include "totalslayout.h"
 
+#include "common/decimal.h"
 #include "common/text.h"
+#include "document/fieldschema.h"
 
 #include <algorithm>
 
@@ -22,10 +24,19 @@ QString totalsDisplayText(int column, const QString &text)
     if (!isTotalsFigureColumn(column) || text == QLatin1String("0"))
         return text;
     try {
-        return groupedNumberText(readNumber(text));
+        return Decimal::fromText(text).groupedText();
     } catch (const ConversionError &) {
         return QStringLiteral("0");
     }
+}
+
+QString totalsFigurePlace(const QString &no, int column, int line)
+{
+    const QStringList parts = captionParts(SheetField::Totals, CaptionPlace::Printed);
+    return QStringLiteral("No.%1 の %2 %3 行目 %4")
+        .arg(no.trimmed(), QString(parts.value(0)).remove(QChar(0x3000)))
+        .arg(column / 4 * kTotalsLines + line + 1)
+        .arg(parts.value(column % 4 + 1));
 }
 
 TotalsLayout TotalsLayout::fromStored(const TotalsTable &table)

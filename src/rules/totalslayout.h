@@ -14,6 +14,11 @@ bool isTotalsFigureColumn(int column);
 // in the "#,##0.##" form ("0" stays "0", unreadable text shows "0").
 QString totalsDisplayText(int column, const QString &text);
 
+// 「No.3 の 稼動人員 2 行目 累計」: where figure `column` of stored totals line
+// `line` (0..8) of the sheet numbered `no` stands, for messages; the right
+// block's lines count on from 10.
+QString totalsFigurePlace(const QString &no, int column, int line);
+
 // The crew totals as the screen lays them out: two blocks of four columns,
 // lines filling the first block and then the second, the total line last in
 // the second block. Up to 17 trades take the 9 lines of the stored table;

@@ -219,11 +219,29 @@ QString matrixTotalHeading()
     return QStringLiteral("計");
 }
 
-QString dayHeading(const ReportDay &day)
+bool spansYears(const TradeReport &report)
 {
+    return report.firstDate().isValid() && report.firstDate().year() != report.lastDate().year();
+}
+
+QString monthDayText(const QDate &date, bool withYear)
+{
+    const QString monthDay = QStringLiteral("%1/%2").arg(date.month()).arg(date.day());
+    return withYear ? QString::number(date.year()) + QLatin1Char('/') + monthDay : monthDay;
+}
+
+QString dayHeading(const ReportDay &day, bool withYear)
+{
+    if (day.workDate.isEmpty())
+        return undatedDayHeading();
     if (!day.date.isValid())
         return day.workDate;
-    return QStringLiteral("%1/%2(%3)").arg(day.date.month()).arg(day.date.day()).arg(weekdayName(day.date));
+    return QStringLiteral("%1(%2)").arg(monthDayText(day.date, withYear), weekdayName(day.date));
+}
+
+QString undatedDayHeading()
+{
+    return QStringLiteral("日付なし");
 }
 
 QString tradePeriodText(const TradeReport &report)

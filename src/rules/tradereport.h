@@ -95,8 +95,16 @@ QStringList groupedTradeTableRow(const TradeLine &line);
 ManDays matrixCell(const TradeReport &report, int row, int column);
 // The heading of the matrix's total column.
 QString matrixTotalHeading();
-// 8/2(月); the stored text when it is not a date.
-QString dayHeading(const ReportDay &day);
+// Whether the days of the report fall in more than one year: their headings
+// then carry the year wherever they name the month.
+bool spansYears(const TradeReport &report);
+// The month and day as the headings name them: 8/2, or 2021/8/2 with the year.
+QString monthDayText(const QDate &date, bool withYear);
+// 8/2(月), 2021/8/2(月) with the year; 日付なし for sheets without a 作業日,
+// the stored text when it is not a date.
+QString dayHeading(const ReportDay &day, bool withYear);
+// The heading of the column of the sheets without a 作業日.
+QString undatedDayHeading();
 // 2021/08/02～2021/08/31; empty without a dated sheet.
 QString tradePeriodText(const TradeReport &report);
 

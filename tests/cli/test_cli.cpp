@@ -527,6 +527,136 @@ private slots:
     }
 };
 
+// A site of one sheet whose first work line has the trade 電気 and `actual`
+// as 実施人員, written as a data file in `folder`.
+QString oneFigureFile(const QTemporaryDir &folder, const QString &actual)
+{
+    nippo::Site site;
+    nippo::test::fillTradeSite(site,
+                               {{QStringLiteral("2021/06/04"), QStringLiteral("電気;") + actual + QLatin1Char(';')}});
+    const QString path = folder.filePath(QStringLiteral("figure.poo"));
+    nippo::writeTextLines(path, nippo::ReportFile::buildLines(site));
+    return path;
+}
+
+class FigureReading : public QObject
+{
+    Q_OBJECT
+private slots:
+    // One reader for every command: a figure text is the same number in
+    // totals, period, trades, recalc, print and export, or every one of them
+    // refuses it with the same message naming the sheet, the line and the text.
+    void everyCommandReadsAFigureAlike_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("value");  // empty: refused
+        QTest::addColumn<QString>("reason");  // the refusal, or 丸めて for a rounded read
+        const QString notANumber = QStringLiteral("は浮動小数点数ではありません");
+        const QString tooLarge = QStringLiteral("は大きすぎます（扱える数は 10の20乗 未満です）");
+        const QString rounded = QStringLiteral("小数第9位に丸めて読みました");
+        QTest::newRow("1e5") << "1e5"
+                             << "100000" << QString();
+        QTest::newRow("1e 5") << "1e 5" << QString() << notANumber;
+        QTest::newRow("full-width digits") << "１２" << QString() << notANumber;
+        QTest::newRow("grouping comma") << "1,000" << QString() << notANumber;
+        QTest::newRow("spaces around") << " 3 "
+                                       << "3" << QString();
+        QTest::newRow("ideographic space") << "\u3000" << QString() << notANumber;
+        QTest::newRow("tab") << "\t" << QString() << notANumber;
+        QTest::newRow("inf") << "inf" << QString() << notANumber;
+        QTest::newRow("nan") << "nan" << QString() << notANumber;
+        QTest::newRow("hexadecimal") << "0x10" << QString() << notANumber;
+        QTest::newRow("10^20 - 10^-9") << "99999999999999999999.999999999"
+                                       << "99999999999999999999.999999999" << QString();
+        QTest::newRow("10^20") << "100000000000000000000" << QString() << tooLarge;
+        QTest::newRow("ten decimals") << "0.1234567891"
+                                      << "0.123456789" << rounded;
+        QTest::newRow("the most digits") << "12345678901234567890.123456789"
+                                         << "12345678901234567890.123456789" << QString();
+        QTest::newRow("one digit more") << "12345678901234567890.1234567891"
+                                        << "12345678901234567890.123456789" << rounded;
+    }
+    void everyCommandReadsAFigureAlike()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, value);
+        QFETCH(QString, reason);
+        QTemporaryDir folder;
+        const QString path = oneFigureFile(folder, text);
+        const QString one = QStringLiteral("1");
+        const QList<QStringList> commands = {
+            {QStringLiteral("totals"), path, QStringLiteral("--sheet"), one},
+            {QStringLiteral("period"), path, QStringLiteral("--from"), one, QStringLiteral("--to"), one},
+            {QStringLiteral("trades"), path, QStringLiteral("--from"), one, QStringLiteral("--to"), one},
+            {QStringLiteral("recalc"), path, QStringLiteral("-o"), folder.filePath(QStringLiteral("out.poo"))},
+            {QStringLiteral("print"), path, QStringLiteral("--from"), one, QStringLiteral("--to"), one,
+             QStringLiteral("-o"), folder.filePath(QStringLiteral("out.pdf"))},
+            {QStringLiteral("export"), path, QStringLiteral("--from"), one, QStringLiteral("--to"), one,
+             QStringLiteral("-o"), folder.filePath(QStringLiteral("out.xlsx"))},
+        };
+        const QString refusal = QStringLiteral("No.1 の 1 行目 実施人員: '%1' %2").arg(text, reason);
+        for (const QStringList &command : commands) {
+            const Result result = runTool(command);
+            const QByteArray name = command.first().toUtf8();
+            if (value.isEmpty()) {
+                QVERIFY2(result.exitCode == 1, name.constData());
+                QVERIFY2(result.err.contains(refusal), qPrintable(command.first() + QLatin1Char(' ') + result.err));
+                continue;
+            }
+            QVERIFY2(result.exitCode == 0, qPrintable(command.first() + QLatin1Char(' ') + result.err));
+            // A rounded read is told once, by every command.
+            QCOMPARE(result.err.count(QStringLiteral("丸めて")), reason.isEmpty() ? 0 : 1);
+            const QStringList lines = result.out.split(QLatin1Char('\n'));
+            if (command.first() == QLatin1String("totals"))
+                QCOMPARE(lines.value(0).split(QLatin1Char('\t')).value(1), value);
+            else if (command.first() == QLatin1String("period"))
+                QCOMPARE(lines.value(0), value + QStringLiteral(" 工数"));
+            else if (command.first() == QLatin1String("trades"))
+                QCOMPARE(lines.value(1).split(QLatin1Char('\t')).value(2), value);
+        }
+    }
+
+    // --month takes yyyy-mm with a year the era calendar knows, nothing else.
+    void monthIsAYearAndAMonth_data()
+    {
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("a month") << "2021-06" << 0;
+        QTest::newRow("the first year") << "1868-01" << 0;
+        QTest::newRow("the last year") << "9999-12" << 0;
+        QTest::newRow("before the first year") << "1867-12" << 2;
+        QTest::newRow("a sign before") << "-2019-04" << 2;
+        QTest::newRow("five-digit year") << "10000-01" << 2;
+        QTest::newRow("month 13") << "2021-13" << 2;
+        QTest::newRow("month 0") << "2021-00" << 2;
+        QTest::newRow("one-digit month") << "2021-6" << 2;
+        QTest::newRow("a day after") << "2021-06-01" << 2;
+    }
+    void monthIsAYearAndAMonth()
+    {
+        QFETCH(QString, month);
+        QFETCH(int, exitCode);
+        QTemporaryDir folder;
+        const Result result = runTool(
+            {QStringLiteral("trades"), oneFigureFile(folder, QStringLiteral("1")), QStringLiteral("--month"), month});
+        QCOMPARE(result.exitCode, exitCode);
+        if (exitCode == 2)
+            QVERIFY2(result.err.contains(QStringLiteral("Usage:")), qPrintable(result.err));
+    }
+
+    // The range note says the range asked for, up to the largest number taken.
+    void rangeNoteSaysTheRangeAskedFor()
+    {
+        QTemporaryDir folder;
+        const Result result =
+            runTool({QStringLiteral("period"), oneFigureFile(folder, QStringLiteral("1")), QStringLiteral("--from"),
+                     QStringLiteral("1"), QStringLiteral("--to"), QStringLiteral("2147483647")});
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.err.contains(QStringLiteral("No.1～1（指定 1～2147483647）")), qPrintable(result.err));
+    }
+};
+
 NIPPO_TEST(TradesCommand)
 NIPPO_TEST(RangeCommands)
+NIPPO_TEST(FigureReading)
 #include "test_cli.moc"

@@ -542,15 +542,12 @@ private slots:
         QTest::addColumn<QString>("storedName");
         QTest::newRow("number") << QStringLiteral("3") << QStringList{} << QStringLiteral("3")
                                 << QStringLiteral("A電気");
-        QTest::newRow("unit") << QStringLiteral("3人")
-                              << QStringList{QStringLiteral(
-                                     "警告:No.1 の 1 行目の実施人員「3人」は数値ではないため、集計に入れられません。")}
+        QTest::newRow("unit") << QStringLiteral(
+            "3人") << QStringList{QStringLiteral("警告:No.1 の 1 行目 実施人員: '3人' は浮動小数点数ではありません")}
                               << QString() << QString();
-        QTest::newRow("full-width")
-            << QStringLiteral("３")
-            << QStringList{QStringLiteral(
-                   "警告:No.1 の 1 行目の実施人員「３」は数値ではないため、集計に入れられません。")}
-            << QString() << QString();
+        QTest::newRow("full-width") << QStringLiteral(
+            "３") << QStringList{QStringLiteral("警告:No.1 の 1 行目 実施人員: '３' は浮動小数点数ではありません")}
+                                    << QString() << QString();
     }
     void saveChainWithPersonnel()
     {

@@ -444,10 +444,9 @@ private slots:
 
         // The deletion is made; the totals name the text they cannot count.
         QCOMPARE(dialogs.shown,
-                 (QStringList{
-                     QStringLiteral("質問:No.3～No.4 の 2 枚を削除しますか？"),
-                     QStringLiteral("警告:No.5 の 1 行目の実施人員「3人」は数値ではないため、集計に入れられません。"),
-                     QStringLiteral("情報:削除して並び替えしました。")}));
+                 (QStringList{QStringLiteral("質問:No.3～No.4 の 2 枚を削除しますか？"),
+                              QStringLiteral("警告:No.5 の 1 行目 実施人員: '3人' は浮動小数点数ではありません"),
+                              QStringLiteral("情報:削除して並び替えしました。")}));
         QCOMPARE(site.records.cell(3, kInstructionDateColumn), QStringLiteral("2021/08/05"));
         // What the screen shows is the sheet its No. names, so writing it
         // changes nothing.

@@ -144,7 +144,7 @@ private slots:
     {
         const TradeReport report = reportOf(kSheets, 1, 3);
         QCOMPARE(report.days().size(), 3);
-        QCOMPARE(dayHeading(report.days()[0]), QStringLiteral("8/1(日)"));
+        QCOMPARE(dayHeading(report.days()[0], spansYears(report)), QStringLiteral("8/1(日)"));
         QVERIFY(report.days()[0].isSunday());
         QVERIFY(!report.days()[1].isSunday());
         const QList<QStringList> matrix = {
@@ -194,7 +194,7 @@ private slots:
         const TradeReport report = TradeReport::compute(site.records, rows);
         QStringList shown;
         for (const ReportDay &day : report.days())
-            shown << dayHeading(day);
+            shown << dayHeading(day, spansYears(report));
         QCOMPARE(shown, headings);
         QCOMPARE(report.total().days, int(rows.size()));
     }
@@ -269,7 +269,7 @@ private slots:
         const TradeReport report = TradeReport::compute(site.records, {1, 2, 3, 4});
         QStringList headings;
         for (const ReportDay &day : report.days())
-            headings << dayHeading(day);
+            headings << dayHeading(day, spansYears(report));
         QCOMPARE(headings, (QStringList{"12/9(木)", "12/10(金)", "12/11(土)", "未定"}));
         // Each cell moved with its day: A電気 1, 2, 3 on 12/11, 12/10 and 未定; B設備 5 and 4 on 12/10 and 12/9.
         QStringList cells;

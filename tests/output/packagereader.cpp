@@ -2,6 +2,8 @@
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringList>
+#include <QXmlStreamReader>
 
 namespace nippo::test {
 
@@ -41,6 +43,34 @@ bool packageIsSound(const QString &package)
                      {package}))
         return false;
     return check.waitForFinished(60000) && check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0;
+}
+
+QHash<QString, QString> worksheetCells(const QString &package)
+{
+    QStringList strings;
+    QXmlStreamReader shared(packageMember(package, QStringLiteral("xl/sharedStrings.xml")));
+    while (!shared.atEnd()) {
+        shared.readNext();
+        if (shared.isStartElement() && shared.name() == QLatin1String("t"))
+            strings << shared.readElementText();
+    }
+    QHash<QString, QString> cells;
+    QXmlStreamReader sheet(packageMember(package, QStringLiteral("xl/worksheets/sheet1.xml")));
+    QString reference;
+    bool isString = false;
+    while (!sheet.atEnd()) {
+        sheet.readNext();
+        if (!sheet.isStartElement())
+            continue;
+        if (sheet.name() == QLatin1String("c")) {
+            reference = sheet.attributes().value(QLatin1String("r")).toString();
+            isString = sheet.attributes().value(QLatin1String("t")) == QLatin1String("s");
+        } else if (sheet.name() == QLatin1String("v")) {
+            const QString value = sheet.readElementText();
+            cells.insert(reference, isString ? strings.value(value.toInt()) : value);
+        }
+    }
+    return cells;
 }
 
 }  // namespace nippo::test

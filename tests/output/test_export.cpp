@@ -8,6 +8,7 @@
 #include "support/fakedialogs.h"
 #include "support/testregistry.h"
 #include "support/siterows.h"
+#include "support/tradesite.h"
 
 #include <QDir>
 #include <QFile>
@@ -777,6 +778,40 @@ private slots:
         QCOMPARE(sheet.pictures()[0].png, sheet.pictures()[2].png);
         QVERIFY(sheet.pictures()[0].png != sheet.pictures()[1].png);
         QCOMPARE(f.site.seal.name, SealSettings{}.name);
+    }
+
+    // A number cell holds 15 significant digits: a figure of more is
+    // written as text with every digit, and the export says so; one of
+    // exactly 15 stays a number.
+    void figuresKeepEveryDigit_data()
+    {
+        QTest::addColumn<QString>("actual");
+        QTest::addColumn<bool>("asText");
+        QTest::newRow("15 digits") << "123456789012345" << false;
+        QTest::newRow("16 digits") << "1234567890123456" << true;
+        QTest::newRow("17 digits") << "12345678901234567" << true;
+        QTest::newRow("17 digits with decimals") << "1234567890.1234567" << true;
+    }
+    void figuresKeepEveryDigit()
+    {
+        QFETCH(QString, actual);
+        QFETCH(bool, asText);
+        Site site;
+        test::fillTradeSite(site,
+                            {{QStringLiteral("2021/06/04"), QStringLiteral("電気;") + actual + QLatin1Char(';')}});
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("digits.xlsx"));
+        FakeDialogs dialogs;
+        ExportRun::Callbacks callbacks;
+        callbacks.chooseFile = [&path](const QString &, const QString &) { return path; };
+        ExportRun run(site, dialogs, callbacks);
+        QCOMPARE(run.run(QStringLiteral("1"), QStringLiteral("1"), QString()).outcome, ExportRun::Outcome::Saved);
+        const QHash<QString, QString> cells = worksheetCells(path);
+        QCOMPARE(cells.value(QStringLiteral("K14")), actual);
+        const QString notice = QStringLiteral("情報:No.1 の 1 行目 実施人員「%1」 の数値は 15 桁を超えて").arg(actual);
+        QCOMPARE(dialogs.shown.size(), asText ? 1 : 0);
+        if (asText)
+            QVERIFY2(dialogs.shown[0].startsWith(notice), qPrintable(dialogs.shown[0]));
     }
 
     void savedFileReadsBack()

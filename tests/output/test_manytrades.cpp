@@ -159,7 +159,7 @@ private slots:
         QFETCH(int, trades);
         auto site = siteWithTrades(trades);
         Worksheet sheet(QStringLiteral("表紙"));
-        fillBlock(sheet, 1, site->records.row(site->records.sheetCount()), FillOptions{});
+        fillBlock(sheet, 1, site->records, site->records.sheetCount(), FillOptions{});
         // Columns N, O, Q (left block) and S, T, V (right block), rows 12..20.
         const int figureColumns[2][3] = {{13, 14, 16}, {18, 19, 21}};
         std::array<Column, 3> columns;

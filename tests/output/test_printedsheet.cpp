@@ -9,6 +9,7 @@
 #include "document/site.h"
 #include "support/fakedialogs.h"
 #include "support/overlongsheet.h"
+#include "support/pagechecks.h"
 #include "support/testregistry.h"
 #include "support/siterows.h"
 
@@ -199,43 +200,6 @@ QList<DrawCall> sealTexts(const QList<DrawCall> &calls)
 }
 
 
-// Whether a ruled line's centre passes through the inside of a box.
-bool crosses(const DrawCall &line, const QRect &box)
-{
-    const auto through = [](int a, int b, int low, int high) { return std::max(a, b) > low && std::min(a, b) < high; };
-    const int right = box.x() + box.width();
-    const int lower = box.y() + box.height();
-    if (line.x == line.x2)
-        return line.x > box.x() && line.x < right && through(line.y, line.y2, box.y(), lower);
-    return line.y > box.y() && line.y < lower && through(line.x, line.x2, box.x(), right);
-}
-
-// The frame's four sides and every ruled line.
-QList<DrawCall> ruledLines(const QList<DrawCall> &calls)
-{
-    QList<DrawCall> lines;
-    for (const DrawCall &call : calls) {
-        if (call.kind == DrawCall::Line) {
-            lines.append(call);
-        } else if (call.kind == DrawCall::Rect) {
-            const QList<QLine> sides = {{call.x, call.y, call.x2, call.y},
-                                        {call.x2, call.y, call.x2, call.y2},
-                                        {call.x, call.y2, call.x2, call.y2},
-                                        {call.x, call.y, call.x, call.y2}};
-            for (const QLine &side : sides) {
-                DrawCall edge = call;
-                edge.kind = DrawCall::Line;
-                edge.x = side.x1();
-                edge.y = side.y1();
-                edge.x2 = side.x2();
-                edge.y2 = side.y2();
-                lines.append(edge);
-            }
-        }
-    }
-    return lines;
-}
-
 // The field texts whose boxes cross a ruled line or leave the page, as
 // "text @ box". The fixed captions stand where the layout puts them (the
 // right block's "内残業分" starts on its line).
@@ -336,7 +300,8 @@ private slots:
         QTest::newRow("totals trade, 5") << "山田電気工" << 4845 - 165 << 1120 + 3 * 117 << 6 << black;
         QTest::newRow("totals trade, 6") << "山田電気工業" << 4853 - 198 << 1120 + 4 * 117 << 6 << black;
         QTest::newRow("totals trade, 7: one lower") << "山田電気工業所" << 4629 << 1238 << 6 << black;
-        QTest::newRow("totals trade, 8: size 5, three lower") << "山田電気工業所東" << 4636 << 1357 << 5 << black;
+        // Too wide at 6 pt: from the inner left edge, shortened to end in 「…」.
+        QTest::newRow("totals trade, 8: shortened, three lower") << "山田電気工業…" << 4631 << 1357 << 6 << black;
         QTest::newRow("right trade, 1") << "鳶" << 5847 << 1120 << 8 << black;
         // 5707 lies on the line at 5712: the text starts at the line's inner edge.
         QTest::newRow("right trade, 6, moved inside") << "鈴木設備工業" << 5715 << 1237 << 7 << black;
@@ -375,7 +340,7 @@ private slots:
         auto site = std::make_unique<Site>();
         test::fillOverlongSheet(*site, 1);
         RecordingCanvas canvas(kWidth, kHeight);
-        const int cut = drawPrintedSheet(canvas, *site, 1);
+        const SheetFitting fitting = drawPrintedSheet(canvas, *site, 1);
         const QStringList wrong = textsOutOfTheirBoxes(canvas);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(" | "))));
         int fitted = 0;
@@ -384,18 +349,28 @@ private slots:
             // Never below 6 pt: a text of more is drawn at 6 pt at least, one of 6 pt or less at its size.
             QVERIFY2(text.scale == 1.0 || text.size * text.scale >= 6.0 - 1e-9,
                      qPrintable(QStringLiteral("%1 at %2 pt").arg(text.text).arg(text.size * text.scale)));
-            if (!text.clip.isNull())
+            QVERIFY2(text.clip.isNull(), qPrintable(text.text));
+            if (text.scale < 1.0 || text.text.endsWith(QChar(0x2026)))
                 ++fitted;
         }
         // Every work-line field was too long and was fitted into its box,
-        // smaller where it may be, clipped at it; the totals' figures and
-        // names shrink by font size, which the box check above covers.
-        QVERIFY2(fitted > 14 * 10, qPrintable(QString::number(fitted)));
-        QVERIFY(cut > 0);
-        // None is left off.
+        // smaller where it may be, shortened to end in 「…」 where even that
+        // was too wide; the totals' figures shrink by font size, which the
+        // box check above covers.
+        QVERIFY2(fitted > 14 * 8, qPrintable(QString::number(fitted)));
+        QVERIFY(fitting.shortened > 0);
+        // None is left off: a shortened text is a start of the whole.
         for (const QString &text :
-             {QStringLiteral("山田太郎左衛門"), QStringLiteral("晴れのち曇り時々雨"), fullWidth(60)})
-            QVERIFY2(!textsOf(canvas.calls, text).isEmpty(), qPrintable(text));
+             {QStringLiteral("山田太郎左衛門"), QStringLiteral("晴れのち曇り時々雨"), fullWidth(60)}) {
+            const QList<DrawCall> texts = canvas.texts();
+            QVERIFY2(std::any_of(texts.begin(), texts.end(),
+                                 [&](const DrawCall &call) {
+                                     return call.text == text
+                                         || (call.text.endsWith(QChar(0x2026))
+                                             && text.startsWith(call.text.chopped(1)));
+                                 }),
+                     qPrintable(text));
+        }
     }
 
     void shortTextsAreDrawnAsTheyWere()
@@ -450,43 +425,60 @@ private slots:
         QFETCH(QString, name);
         auto site = fixtureSite();
         setSiteCell(*site, 1, totalsColumn(4, 7), name);
-        QList<DrawCall> found = textsOf(draw(*site), name);
-        found.removeIf([](const DrawCall &call) { return call.y < 1120 + 7 * 117; });
+        // The name whole, or a start of it ending in 「…」 where 6 pt is too wide.
+        QList<DrawCall> found = draw(*site);
+        found.removeIf([&name](const DrawCall &call) {
+            return call.kind != DrawCall::Text || call.y < 1120 + 7 * 117
+                || !(call.text == name || (call.text.endsWith(QChar(0x2026)) && name.startsWith(call.text.chopped(1))));
+        });
         QCOMPARE(found.size(), 1);
         const double px6 = (kWidth - 20 - 4628) / 6.0;
-        const double columnLeft = 4628 + 3 * px6 + 3;
-        const double columnRight = 4628 + 4 * px6 - 3;
-        CanvasFont font{kFace, found[0].size};
-        QVERIFY(found[0].size <= 6);
+        // Between the centres of the column's rules, as every fitted text.
+        const double columnLeft = 4628 + 3 * px6;
+        const double columnRight = 4628 + 4 * px6;
+        CanvasFont font{kFace, found[0].size, Qt::black, false, found[0].scale};
+        QVERIFY(found[0].size * found[0].scale >= 6);
         QVERIFY2(found[0].x >= columnLeft, qPrintable(QString::number(found[0].x)));
-        QVERIFY2(found[0].x + textWidthAt(name, font, 600) <= columnRight,
-                 qPrintable(QString::number(found[0].x + textWidthAt(name, font, 600))));
+        QVERIFY2(found[0].x + textWidthAt(found[0].text, font, 600) <= columnRight,
+                 qPrintable(QString::number(found[0].x + textWidthAt(found[0].text, font, 600))));
     }
 
     // The printed form is the screen's "#,##0.##"; what shows as 0 is left off.
     void numberRule_data()
     {
-        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("text");
-        QTest::newRow("0.5") << 0.5 << "0.5";
-        QTest::newRow("0.4") << 0.4 << "0.4";
-        QTest::newRow("1234") << 1234.0 << "1,234";
-        QTest::newRow("2.5") << 2.5 << "2.5";
-        QTest::newRow("1.5") << 1.5 << "1.5";
-        QTest::newRow("0") << 0.0 << "";
-        QTest::newRow("rounds to 0") << 0.004 << "";
-        QTest::newRow("2.675") << 2.675 << "2.68";
-        QTest::newRow("999.5") << 999.5 << "999.5";
-        QTest::newRow("1234567") << 1234567.0 << "1,234,567";
-        QTest::newRow("-2.5") << -2.5 << "-2.5";
-        QTest::newRow("999,999.5") << 999999.5 << "999,999.5";
+        QTest::newRow("0.5") << "0.5"
+                             << "0.5";
+        QTest::newRow("0.4") << "0.4"
+                             << "0.4";
+        QTest::newRow("1234") << "1234"
+                              << "1,234";
+        QTest::newRow("2.5") << "2.5"
+                             << "2.5";
+        QTest::newRow("1.5") << "1.5"
+                             << "1.5";
+        QTest::newRow("0") << "0"
+                           << "";
+        QTest::newRow("rounds to 0") << "0.004"
+                                     << "";
+        QTest::newRow("2.675") << "2.675"
+                               << "2.68";
+        QTest::newRow("999.5") << "999.5"
+                               << "999.5";
+        QTest::newRow("1234567") << "1234567"
+                                 << "1,234,567";
+        QTest::newRow("-2.5") << "-2.5"
+                              << "-2.5";
+        QTest::newRow("999,999.5") << "999999.5"
+                                   << "999,999.5";
     }
 
     void numberRule()
     {
-        QFETCH(double, value);
+        QFETCH(QString, value);
         QFETCH(QString, text);
-        QCOMPARE(printedNumberText(value), text);
+        QCOMPARE(printedNumberText(Decimal::fromText(value)), text);
     }
 
     // Figures end on their anchor by their width in the printing font.
@@ -565,7 +557,8 @@ private slots:
         QCOMPARE(dates, 2);
     }
 
-    // Figures up to 999,999.5 stay between the rules of their column.
+    // Large figures stay between the rules of their column, whole (with or
+    // without their commas) or as 「###」, at 6 pt or more.
     void largeFiguresStayInTheirColumns_data()
     {
         QTest::addColumn<QString>("value");
@@ -589,8 +582,10 @@ private slots:
                     list->setCell(1, totalsColumn(c, r), value);
             }
         }
-        const QString shown = groupedNumberText(readNumber(value));
-        const QList<DrawCall> found = textsOf(draw(*site), shown);
+        const QString shown = Decimal::fromText(value).groupedText();
+        const QList<DrawCall> calls = draw(*site);
+        const QList<DrawCall> found = textsOf(calls, shown) + textsOf(calls, QString(shown).remove(QLatin1Char(',')))
+            + textsOf(calls, QStringLiteral("###"));
         QCOMPARE(found.size(), 3 * kWorkRowCount + 6 * kTotalsLines);
 
         // The vertical rules of the work table and the totals table, with
@@ -602,7 +597,7 @@ private slots:
         rules << kWidth - 20;
         for (const DrawCall &call : found) {
             const double left = call.x;
-            const double right = call.x + textWidthAt(shown, CanvasFont{kFace, call.size}, 600);
+            const double right = call.x + textWidthAt(call.text, CanvasFont{kFace, call.size}, 600);
             for (double rule : rules) {
                 const bool crosses = left < rule + 3 && right > rule - 3;
                 QVERIFY2(!crosses,
@@ -613,7 +608,7 @@ private slots:
                                         .arg(right)
                                         .arg(rule)));
             }
-            QVERIFY(call.size >= 4);
+            QVERIFY(call.size >= 6);
         }
     }
 

@@ -251,8 +251,8 @@ private slots:
             QCOMPARE(f.dialogs.shown.size(), 1);
             QVERIFY2(f.dialogs.shown.first().startsWith(QStringLiteral("警告:No."))
                          && f.dialogs.shown.first().contains(QStringLiteral("No.2"))
-                         && f.dialogs.shown.first().endsWith(
-                             QStringLiteral(" の文字が欄に入りきらないため、6 ポイントで欄の中だけを印刷しました。")),
+                         && f.dialogs.shown.first().endsWith(QStringLiteral(
+                             " の文字が 6 ポイントでも欄に入りきらないため、入らない分を「…」で省いて印刷しました。")),
                      qPrintable(f.dialogs.shown.first()));
             f.dialogs.shown.clear();
 

@@ -27,22 +27,21 @@ private slots:
         QTest::addColumn<double>("least");  // the least scale allowed
 
         // Inside the box between the line centres: exactly where it was.
-        QTest::newRow("fits") << 1100 << 200.0 << TextFit{1100, 600, 1.0, false, false} << 0.6;
-        QTest::newRow("fits from the line centre") << 1000 << 400.0 << TextFit{1000, 600, 1.0, false, false} << 0.6;
+        QTest::newRow("fits") << 1100 << 200.0 << TextFit{1100, 600, 1.0, false} << 0.6;
+        QTest::newRow("fits from the line centre") << 1000 << 400.0 << TextFit{1000, 600, 1.0, false} << 0.6;
         // Not wider than the inner box: moved inside, same size.
-        QTest::newRow("starts left of the box") << 950 << 200.0 << TextFit{1003, 600, 1.0, false, false} << 0.6;
-        QTest::newRow("ends right of the box") << 1300 << 200.0 << TextFit{1197, 600, 1.0, false, false} << 0.6;
-        QTest::newRow("as wide as the inner box") << 1300 << 394.0 << TextFit{1003, 600, 1.0, false, false} << 0.6;
-        // Wider: smaller from the inner left edge, its middle kept; clipped at the box.
-        QTest::newRow("a little wider") << 1100 << 492.5 << TextFit{1003, 600 + 10, 0.8, true, false} << 0.6;
-        QTest::newRow("60% is the least") << 1100 << 1000.0 << TextFit{1003, 600 + 20, 0.6, true, true} << 0.6;
-        QTest::newRow("far too wide, starting left")
-            << 100 << 5000.0 << TextFit{1003, 600 + 20, 0.6, true, true} << 0.6;
+        QTest::newRow("starts left of the box") << 950 << 200.0 << TextFit{1003, 600, 1.0, false} << 0.6;
+        QTest::newRow("ends right of the box") << 1300 << 200.0 << TextFit{1197, 600, 1.0, false} << 0.6;
+        QTest::newRow("as wide as the inner box") << 1300 << 394.0 << TextFit{1003, 600, 1.0, false} << 0.6;
+        // Wider: smaller from the inner left edge, its middle kept; too wide at the least scale: to be shortened.
+        QTest::newRow("a little wider") << 1100 << 492.5 << TextFit{1003, 600 + 10, 0.8, false} << 0.6;
+        QTest::newRow("60% is the least") << 1100 << 1000.0 << TextFit{1003, 600 + 20, 0.6, true} << 0.6;
+        QTest::newRow("far too wide, starting left") << 100 << 5000.0 << TextFit{1003, 600 + 20, 0.6, true} << 0.6;
         // The 6 pt floor: an 8 pt text goes down to 75 %, a 6 pt one keeps its size.
-        QTest::newRow("8 pt stops at 6 pt") << 1100 << 1000.0 << TextFit{1003, 600 + 13, 0.75, true, true} << 0.75;
-        QTest::newRow("6 pt is cut, not shrunk") << 1100 << 492.5 << TextFit{1003, 600, 1.0, true, true} << 1.0;
+        QTest::newRow("8 pt stops at 6 pt") << 1100 << 1000.0 << TextFit{1003, 600 + 13, 0.75, true} << 0.75;
+        QTest::newRow("6 pt is shortened, not shrunk") << 1100 << 492.5 << TextFit{1003, 600, 1.0, true} << 1.0;
         QTest::newRow("exactly fits at the floor")
-            << 1100 << 394.0 / 0.75 << TextFit{1003, 600 + 13, 0.75, true, false} << 0.75;
+            << 1100 << 394.0 / 0.75 << TextFit{1003, 600 + 13, 0.75, false} << 0.75;
     }
 
     void fitText()
@@ -55,10 +54,61 @@ private slots:
         QCOMPARE(got.x, fit.x);
         QCOMPARE(got.y, fit.y);
         QVERIFY2(qAbs(got.scale - fit.scale) < 1e-9, qPrintable(QString::number(got.scale)));
-        QCOMPARE(got.clipped, fit.clipped);
-        QCOMPARE(got.cut, fit.cut);
-        // What is drawn ends inside the box.
-        QVERIFY(got.clipped || got.x + width * got.scale <= kBox.x() + kBox.width());
+        QCOMPARE(got.tooWide, fit.tooWide);
+        // What is drawn whole ends inside the box.
+        QVERIFY(got.tooWide || got.x + width * got.scale <= kBox.x() + kBox.width());
+    }
+
+    // A text too wide at its least size keeps the start that fits, and 「…」.
+    void shortenedText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("room");
+        QTest::addColumn<QString>("shown");
+        // Every character, 「…」 too, is 10 wide here.
+        QTest::newRow("fits") << "abcdef" << 60.0 << "abcdef";
+        QTest::newRow("one too many") << "abcdef" << 59.0 << "abcd…";
+        QTest::newRow("exactly with the ellipsis") << "abcdef" << 50.0 << "abcd…";
+        QTest::newRow("room for the ellipsis only") << "abcdef" << 10.0 << "…";
+        QTest::newRow("a pair of surrogates stays whole") << "a\U0002000Bbc" << 35.0 << "a…";
+    }
+    void shortenedText()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, room);
+        QFETCH(QString, shown);
+        QCOMPARE(nippo::shortenedText(text, room, [](const QString &t) { return 10.0 * t.size(); }), shown);
+    }
+
+    // A figure: smaller by whole points down to 6 pt, then without its
+    // commas, then 「###」; never cut.
+    void fitFigure_data()
+    {
+        QTest::addColumn<QString>("grouped");
+        QTest::addColumn<double>("room");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("whole");
+        // A character is as wide as its point size here.
+        QTest::newRow("fits at its size") << "1,234" << 50.0 << "1,234" << 10 << true;
+        QTest::newRow("smaller") << "1,234" << 40.0 << "1,234" << 8 << true;
+        QTest::newRow("exactly at 6 pt") << "1,234" << 30.0 << "1,234" << 6 << true;
+        QTest::newRow("without commas") << "1,234,567" << 50.0 << "1234567" << 7 << true;
+        QTest::newRow("without commas, smaller") << "1,234,567" << 42.0 << "1234567" << 6 << true;
+        QTest::newRow("hidden") << "1,234,567" << 41.0 << "###" << 10 << false;
+    }
+    void fitFigure()
+    {
+        QFETCH(QString, grouped);
+        QFETCH(double, room);
+        QFETCH(QString, text);
+        QFETCH(int, points);
+        QFETCH(bool, whole);
+        const FigureFit fit =
+            nippo::fitFigure(grouped, 10, room, [](const QString &t, int size) { return double(t.size() * size); });
+        QCOMPARE(fit.text, text);
+        QCOMPARE(fit.points, points);
+        QCOMPARE(fit.whole, whole);
     }
 
     void smallestScale_data()

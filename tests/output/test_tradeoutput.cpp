@@ -7,6 +7,7 @@
 #include "output/tradeworkbook.h"
 #include "document/site.h"
 #include "support/fakedialogs.h"
+#include "support/pagerecorder.h"
 #include "packagereader.h"
 #include "support/testregistry.h"
 #include "support/tradesite.h"
@@ -19,7 +20,9 @@
 #include <QXmlStreamReader>
 
 using namespace nippo;
+using nippo::test::PageRecorder;
 using nippo::test::TradeSheet;
+using nippo::test::worksheetCells;
 
 namespace {
 
@@ -50,68 +53,10 @@ QString cellName(int row, int column)
     return letters + QString::number(row + 1);
 }
 
-// The cells of the first worksheet as their texts: shared strings resolved,
-// numbers as written.
-QHash<QString, QString> sheetCells(const QString &xlsx)
+bool isWeekday(const QString &text)
 {
-    QStringList strings;
-    QXmlStreamReader shared(packageFile(xlsx, QStringLiteral("xl/sharedStrings.xml")));
-    while (!shared.atEnd()) {
-        shared.readNext();
-        if (shared.isStartElement() && shared.name() == QLatin1String("t"))
-            strings << shared.readElementText();
-    }
-    QHash<QString, QString> cells;
-    QXmlStreamReader sheet(packageFile(xlsx, QStringLiteral("xl/worksheets/sheet1.xml")));
-    QString reference;
-    bool isString = false;
-    while (!sheet.atEnd()) {
-        sheet.readNext();
-        if (!sheet.isStartElement())
-            continue;
-        if (sheet.name() == QLatin1String("c")) {
-            reference = sheet.attributes().value(QLatin1String("r")).toString();
-            isString = sheet.attributes().value(QLatin1String("t")) == QLatin1String("s");
-        } else if (sheet.name() == QLatin1String("v")) {
-            const QString value = sheet.readElementText();
-            cells.insert(reference, isString ? strings.value(value.toInt()) : value);
-        }
-    }
-    return cells;
+    return text.size() == 1 && QStringLiteral("日月火水木金土").contains(text);
 }
-
-// A device that keeps the calls of every page.
-class PageRecorder : public PageDevice
-{
-public:
-    QString title;
-    QList<QList<DrawCall>> pages;
-    bool failBegin = false;
-
-    PageCanvas *begin(const QString &documentTitle) override
-    {
-        if (failBegin)
-            return nullptr;
-        title = documentTitle;
-        m_canvas.calls.clear();
-        return &m_canvas;
-    }
-    bool newPage() override
-    {
-        pages << m_canvas.calls;
-        m_canvas.calls.clear();
-        return true;
-    }
-    bool end() override
-    {
-        pages << m_canvas.calls;
-        return true;
-    }
-    const RecordingCanvas &canvas() const { return m_canvas; }
-
-private:
-    RecordingCanvas m_canvas;
-};
 
 QStringList textsOf(const QList<DrawCall> &calls)
 {
@@ -154,6 +99,61 @@ class TradeOutputTests : public QObject
 {
     Q_OBJECT
 private slots:
+    // Matrix headings: 日付なし for sheets without a 作業日, and the year
+    // wherever the days span more than one year, on the page, in the window's
+    // headings (dayHeading) and in the workbook.
+    void matrixHeadingsTellYearsAndUndatedSheets_data()
+    {
+        QTest::addColumn<QStringList>("dates");
+        QTest::addColumn<QStringList>("headings");  // dayHeading, as the window and the workbook show them
+        QTest::addColumn<QStringList>("pageTexts");  // the first lines of the page's headings
+        QTest::newRow("one year") << QStringList{"2021/12/30", "2021/12/31", " "}
+                                  << QStringList{"12/30(木)", "12/31(金)", "日付なし"}
+                                  << QStringList{"12/30", "31", "日付なし"};
+        QTest::newRow("over new year") << QStringList{"2021/12/31", "2022/01/01", "2022/01/03"}
+                                       << QStringList{"2021/12/31(金)", "2022/1/1(土)", "2022/1/3(月)"}
+                                       << QStringList{"2021/12/31", "2022/1/1", "3"};
+        QTest::newRow("a year apart, undated")
+            << QStringList{"2021/06/04", " ", "2022/06/04"} << QStringList{"2021/6/4(金)", "2022/6/4(土)", "日付なし"}
+            << QStringList{"2021/6/4", "2022/6/4", "日付なし"};
+    }
+    void matrixHeadingsTellYearsAndUndatedSheets()
+    {
+        QFETCH(QStringList, dates);
+        QFETCH(QStringList, headings);
+        QFETCH(QStringList, pageTexts);
+        QList<TradeSheet> sheets;
+        for (const QString &date : dates)
+            sheets.append({date, QStringLiteral("電気;1;")});
+        const TradeReport report = reportOf(sheets);
+        QStringList shown;
+        for (const ReportDay &day : report.days())
+            shown << dayHeading(day, spansYears(report));
+        QCOMPARE(shown, headings);
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("headings.xlsx"));
+        QVERIFY(writeTradeWorkbook(report, QString(), path));
+        const QHash<QString, QString> cells = worksheetCells(path);
+        const int headingRow = TradeSheetLayout(report).matrixHeadingRow;
+        QStringList written;
+        for (int d = 0; d < report.days().size(); ++d)
+            written << cells.value(cellName(headingRow, d + 1));
+        QCOMPARE(written, headings);
+
+        PageRecorder device;
+        QVERIFY(printTradeReport(report, QString(), device));
+        const QStringList texts = textsOf(device.pages.last());
+        const qsizetype first = texts.lastIndexOf(QStringLiteral("職種"));
+        QVERIFY(first >= 0);
+        QStringList onPage;
+        for (qsizetype i = first + 1; i < texts.size() && onPage.size() < pageTexts.size(); ++i) {
+            if (!isWeekday(texts[i]))
+                onPage << texts[i];
+        }
+        QCOMPARE(onPage, pageTexts);
+    }
+
     void theWorkbookHoldsTheTableAndTheMatrix()
     {
         const TradeReport report = reportOf(kSheets);
@@ -161,7 +161,7 @@ private slots:
         const QString path = folder.filePath(QStringLiteral("出面集計【20210801～20210803】.xlsx"));
         QString error;
         QVERIFY2(writeTradeWorkbook(report, QStringLiteral("〇〇〇〇新築工事"), path, &error), qPrintable(error));
-        const QHash<QString, QString> cells = sheetCells(path);
+        const QHash<QString, QString> cells = worksheetCells(path);
         QCOMPARE(cells.value("A1"), QStringLiteral("出面集計"));
         QCOMPARE(cells.value("A2"), QStringLiteral("〇〇〇〇新築工事"));
         QCOMPARE(cells.value("A3"), QStringLiteral("期間　2021/08/01～2021/08/03"));
@@ -259,7 +259,7 @@ private slots:
         QVERIFY(writeTradeWorkbook(TradeReport(), QString(), path));
         const QString book = QString::fromUtf8(packageFile(path, QStringLiteral("xl/workbook.xml")));
         QVERIFY(book.contains(QStringLiteral("name=\"出面集計\"")) && book.contains(QStringLiteral("name=\"グラフ\"")));
-        QCOMPARE(sheetCells(path).value("A6"), QStringLiteral("合計"));
+        QCOMPARE(worksheetCells(path).value("A6"), QStringLiteral("合計"));
     }
 
     void aFailedWriteNamesTheFileAndKeepsTheOldOne()

@@ -108,7 +108,7 @@ QVariant TradeMatrixModel::headerData(int section, Qt::Orientation orientation, 
     if (role == Qt::ForegroundRole && day.isSunday())
         return QColor(Qt::red);
     if (role == Qt::DisplayRole)
-        return dayHeading(day);
+        return dayHeading(day, spansYears(report));
     return {};
 }
 
