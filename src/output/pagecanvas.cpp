@@ -75,7 +75,7 @@ QSizeF TextMeasure::size(const QString &text, const CanvasFont &font, const QPai
     if (found == measured->widths.constEnd()) {
         if (measured->widths.size() >= kMostTextsPerFont)
             measured->widths.clear();
-        found = measured->widths.insert(text, measured->metrics.horizontalAdvance(text));
+        found = measured->widths.insert(text, measured->metrics.horizontalAdvance(text) * font.widthScale);
     }
     return QSizeF(*found, measured->metrics.height());
 }
@@ -92,7 +92,7 @@ double textWidthAt(const QString &text, const CanvasFont &font, int dotsPerInch)
     const int dotsPerMeter = qRound(dotsPerInch / 0.0254);
     device.setDotsPerMeterX(dotsPerMeter);
     device.setDotsPerMeterY(dotsPerMeter);
-    return QFontMetricsF(canvasQFont(font), &device).horizontalAdvance(text);
+    return QFontMetricsF(canvasQFont(font), &device).horizontalAdvance(text) * font.widthScale;
 }
 
 void PainterCanvas::drawText(int x, int y, const QString &text, const CanvasFont &font)
@@ -104,7 +104,16 @@ void PainterCanvas::drawText(int x, int y, const QString &text, const CanvasFont
         m_hasFont = true;
     }
     m_painter.setPen(font.color);
-    m_painter.drawText(QPoint(x, y + m_ascent), text);
+    if (font.widthScale == 1.0) {
+        m_painter.drawText(QPoint(x, y + m_ascent), text);
+        return;
+    }
+    // Narrower at the same height: the glyphs are drawn through a horizontal scale.
+    m_painter.save();
+    m_painter.translate(x, y + m_ascent);
+    m_painter.scale(font.widthScale, 1.0);
+    m_painter.drawText(QPointF(0, 0), text);
+    m_painter.restore();
 }
 
 void PainterCanvas::usePen(int penWidth, const QColor &color)
@@ -166,6 +175,7 @@ void RecordingCanvas::drawText(int x, int y, const QString &text, const CanvasFo
     call.face = font.face;
     call.bold = font.bold;
     call.scale = font.scale;
+    call.widthScale = font.widthScale;
     call.clip = m_clip;
     calls.append(call);
 }
@@ -222,7 +232,7 @@ QSizeF RecordingCanvas::textSize(const QString &text, const CanvasFont &font) co
 
 QRect RecordingCanvas::textBox(const DrawCall &call) const
 {
-    CanvasFont font{call.face, call.size, call.color, call.bold, call.scale};
+    CanvasFont font{call.face, call.size, call.color, call.bold, call.scale, call.widthScale};
     const QSizeF size = textSize(call.text, font);
     const QRect cell(call.x, call.y, qCeil(size.width()), qCeil(size.height()));
     return call.clip.isNull() ? cell : cell.intersected(call.clip);

@@ -23,6 +23,8 @@ struct CanvasFont {
     bool bold = false;
     // A text fitted into its box is drawn at this share of its size.
     double scale = 1.0;
+    // A figure fitted into its box at the least size is drawn this much narrower.
+    double widthScale = 1.0;
 
     bool operator==(const CanvasFont &) const = default;
 };
@@ -111,6 +113,7 @@ struct DrawCall {
     int penWidth = 0;  // Line, Rect, Ellipse
     QImage image;  // Image
     double scale = 1.0;  // Text: the share of its size it is drawn at
+    double widthScale = 1.0;  // Text: the share of its width it is drawn at
     QRect clip;  // where the call is cut; null when it is not
 
     QRect rect() const { return QRect(QPoint(x, y), QPoint(x2, y2)); }

@@ -407,8 +407,10 @@ void SheetPainter::figure(double left, double right, double limit, double y, con
     const double fullEm = m_canvas.textWidth(em, m_font);
     m_font.size = fit.points;
     const double lower = (fullEm - m_canvas.textWidth(em, m_font)) / 2;
+    m_font.widthScale = fit.widthScale;
     const double width = m_canvas.textWidth(fit.text, m_font);
     text((width <= right - left ? right : limit) - width, y + lower, fit.text);
+    m_font.widthScale = 1.0;
     m_font.size = size;
 }
 

@@ -70,13 +70,18 @@ QString shortenedText(const QString &text, double room, const TextWidth &width)
 
 FigureFit fitFigure(const QString &grouped, int points, double room, const SizedTextWidth &width)
 {
-    for (const QString &text : {grouped, QString(grouped).remove(QLatin1Char(','))}) {
+    const QString plain = QString(grouped).remove(QLatin1Char(','));
+    for (const QString &text : {grouped, plain}) {
         if (const int size = largestFittingPoints(text, points, room, width))
-            return {text, size, true};
+            return {text, size, 1.0, true};
     }
+    const int smallest = std::min(points, int(kSmallestTextPoints));
+    const double plainWidth = width(plain, smallest);
+    if (plainWidth > 0 && room / plainWidth >= kNarrowestFigure)
+        return {plain, smallest, room / plainWidth, true};
     const QString hidden = hiddenFigureText();
     const int size = largestFittingPoints(hidden, points, room, width);
-    return {hidden, size > 0 ? size : std::min(points, int(kSmallestTextPoints)), false};
+    return {hidden, size > 0 ? size : smallest, 1.0, false};
 }
 
 QString hiddenFigureText()

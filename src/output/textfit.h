@@ -11,10 +11,12 @@ namespace nippo {
 // The one fitting rule of every printed text: a text moves inside its box,
 // then is drawn smaller, to no less than this share of its size and never
 // below kSmallestTextPoints; what is still too wide is shortened to end in
-// 「…」. A figure is never shortened: it loses its grouping commas, and what
-// still does not fit at 6 pt prints as 「###」.
+// 「…」. A figure is never shortened: it loses its grouping commas, then is
+// drawn narrower at 6 pt down to kNarrowestFigure of its width, and what
+// still does not fit prints as 「###」.
 constexpr double kSmallestTextScale = 0.6;
 constexpr double kSmallestTextPoints = 6.0;
+constexpr double kNarrowestFigure = 0.6;
 
 // The least scale for a text of `points` size: 60 %, but not below 6 pt
 // (a text of 6 pt or less keeps its size).
@@ -54,12 +56,14 @@ using SizedTextWidth = std::function<double(const QString &, int points)>;
 struct FigureFit {
     QString text;  // the figure, without its commas, or 「###」
     int points = 0;
+    double widthScale = 1.0;  // below 1: drawn that much narrower at 6 pt
     bool whole = true;  // false: 「###」 stands for it
 };
 
 // Fits a figure shown as `grouped` (1,234.5) at `points` into `room`: drawn
 // smaller by whole points down to 6 pt, then without its grouping commas
-// from `points` down again; a figure that still does not fit is 「###」.
+// from `points` down again, then narrower at 6 pt down to kNarrowestFigure
+// of its width; a figure that still does not fit is 「###」.
 FigureFit fitFigure(const QString &grouped, int points, double room, const SizedTextWidth &width);
 
 // What a figure too wide for its box prints.

@@ -551,7 +551,8 @@ private slots:
             if (call.kind != DrawCall::Text || !call.text.startsWith(QStringLiteral("令和")))
                 continue;
             ++dates;
-            const double right = call.x + textWidthAt(call.text, CanvasFont{kFace, call.size}, 600);
+            const double right = call.x
+                + textWidthAt(call.text, CanvasFont{kFace, call.size, Qt::black, false, 1.0, call.widthScale}, 600);
             QVERIFY2(right < 4200 - 3, qPrintable(call.text));
         }
         QCOMPARE(dates, 2);
@@ -597,7 +598,8 @@ private slots:
         rules << kWidth - 20;
         for (const DrawCall &call : found) {
             const double left = call.x;
-            const double right = call.x + textWidthAt(call.text, CanvasFont{kFace, call.size}, 600);
+            const double right = call.x
+                + textWidthAt(call.text, CanvasFont{kFace, call.size, Qt::black, false, 1.0, call.widthScale}, 600);
             for (double rule : rules) {
                 const bool crosses = left < rule + 3 && right > rule - 3;
                 QVERIFY2(!crosses,

@@ -81,21 +81,25 @@ private slots:
     }
 
     // A figure: smaller by whole points down to 6 pt, then without its
-    // commas, then 「###」; never cut.
+    // commas, then narrower at 6 pt down to 60 % of its width, then 「###」;
+    // never cut.
     void fitFigure_data()
     {
         QTest::addColumn<QString>("grouped");
         QTest::addColumn<double>("room");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("points");
+        QTest::addColumn<double>("widthScale");
         QTest::addColumn<bool>("whole");
         // A character is as wide as its point size here.
-        QTest::newRow("fits at its size") << "1,234" << 50.0 << "1,234" << 10 << true;
-        QTest::newRow("smaller") << "1,234" << 40.0 << "1,234" << 8 << true;
-        QTest::newRow("exactly at 6 pt") << "1,234" << 30.0 << "1,234" << 6 << true;
-        QTest::newRow("without commas") << "1,234,567" << 50.0 << "1234567" << 7 << true;
-        QTest::newRow("without commas, smaller") << "1,234,567" << 42.0 << "1234567" << 6 << true;
-        QTest::newRow("hidden") << "1,234,567" << 41.0 << "###" << 10 << false;
+        QTest::newRow("fits at its size") << "1,234" << 50.0 << "1,234" << 10 << 1.0 << true;
+        QTest::newRow("smaller") << "1,234" << 40.0 << "1,234" << 8 << 1.0 << true;
+        QTest::newRow("exactly at 6 pt") << "1,234" << 30.0 << "1,234" << 6 << 1.0 << true;
+        QTest::newRow("without commas") << "1,234,567" << 50.0 << "1234567" << 7 << 1.0 << true;
+        QTest::newRow("without commas, smaller") << "1,234,567" << 42.0 << "1234567" << 6 << 1.0 << true;
+        QTest::newRow("narrower") << "1,234,567" << 41.0 << "1234567" << 6 << 41.0 / 42.0 << true;
+        QTest::newRow("exactly the narrowest") << "1,234,567,890" << 36.0 << "1234567890" << 6 << 0.6 << true;
+        QTest::newRow("hidden") << "1,234,567,890" << 35.5 << "###" << 10 << 1.0 << false;
     }
     void fitFigure()
     {
@@ -103,11 +107,13 @@ private slots:
         QFETCH(double, room);
         QFETCH(QString, text);
         QFETCH(int, points);
+        QFETCH(double, widthScale);
         QFETCH(bool, whole);
         const FigureFit fit =
             nippo::fitFigure(grouped, 10, room, [](const QString &t, int size) { return double(t.size() * size); });
         QCOMPARE(fit.text, text);
         QCOMPARE(fit.points, points);
+        QVERIFY2(qAbs(fit.widthScale - widthScale) < 1e-9, qPrintable(QString::number(fit.widthScale)));
         QCOMPARE(fit.whole, whole);
     }
 
