@@ -1,5 +1,7 @@
 #include "tradesummary.h"
 
+#include "rules/figures.h"
+
 #include "common/dialogs.h"
 #include "common/text.h"
 #include "output/printrun.h"
@@ -133,7 +135,14 @@ void TradeSummary::compute(const QList<int> &rows)
     } catch (const ConversionError &error) {
         m_report = TradeReport();
         m_dialogs.warn(error.message());
+        return;
     }
+    // Figures read rounded are told once for the sheets they stand on, not
+    // again on each redraw of the same range.
+    const QString rounded = roundedFiguresNotice(roundedFigurePlaces(m_site.records, rows, kCountedFigures));
+    if (!rounded.isEmpty() && rounded != m_roundedNotice)
+        m_dialogs.inform(rounded);
+    m_roundedNotice = rounded;
 }
 
 QString TradeSummary::proposedWorkbookPath() const

@@ -65,6 +65,7 @@ private:
     QString m_last;
     QDate m_month;
     bool m_byMonth = false;
+    QString m_roundedNotice;  // the rounding last told, so that a redraw does not tell it again
     QString m_rangeNote;  // the clamped range, when the range named missing sheets
 };
 

@@ -337,6 +337,26 @@ private slots:
         QVERIFY(summary.report().isEmpty());
     }
 
+    // A figure of ten decimals is counted rounded to nine and told once, not
+    // again when the same range is shown again; a range without it tells nothing.
+    void aRoundedFigureIsToldOnce()
+    {
+        Site site;
+        test::fillTradeSite(site, {{"2021/08/01", "A電気;0.1234567891"}, {"2021/08/02", "A電気;1"}});
+        test::FakeDialogs dialogs;
+        TradeSummary summary(site, dialogs);
+        summary.showRange(QStringLiteral("2"), QStringLiteral("2"));
+        QCOMPARE(dialogs.shown, QStringList());
+        summary.showRange(QStringLiteral("1"), QStringLiteral("2"));
+        QCOMPARE(summary.report().total().personnel.text(), QStringLiteral("1.123456789"));
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY2(dialogs.shown[0].startsWith(QStringLiteral("情報:"))
+                     && dialogs.shown[0].contains(QStringLiteral("No.1")),
+                 qPrintable(dialogs.shown[0]));
+        summary.refresh();
+        QCOMPARE(dialogs.shown.size(), 1);
+    }
+
     void theModelsShowTheReport()
     {
         Site site;
