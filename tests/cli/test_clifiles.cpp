@@ -53,6 +53,13 @@ struct RecordedSteps {
     ~RecordedSteps() { DurableFile::observeSteps({}); }
 };
 
+// A file's permission bits as chmod writes them (0640); ~0 when it is missing.
+unsigned permissionBits(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? unsigned(info.st_mode & 0777) : ~0u;
+}
+
 QString longName(int bytes, const QString &extension)
 {
     // Three bytes a character in UTF-8, then ASCII to the exact length.
@@ -86,9 +93,7 @@ private slots:
         QVERIFY(QFileInfo(recorded.steps[0].second).fileName().size() < 40);
         QCOMPARE(recorded.steps[1], std::make_pair(DurableFile::Step::Rename, QFileInfo(path).absoluteFilePath()));
         QCOMPARE(recorded.steps[2], std::make_pair(DurableFile::Step::SyncFolder, QFileInfo(path).absolutePath()));
-        struct stat info {};
-        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
-        QCOMPARE(info.st_mode & 0777, 0640u);
+        QCOMPARE(permissionBits(path), 0640u);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("現場.poo")});
     }
 
@@ -104,9 +109,7 @@ private slots:
         QVERIFY(!writeFileAtomically(path, "over", &error));
         QVERIFY2(error.contains(QStringLiteral("読み取り専用のファイルです（属性 444）")), qPrintable(error));
         QCOMPARE(bytesOf(path), QByteArray("kept"));
-        struct stat info {};
-        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
-        QCOMPARE(info.st_mode & 0777, 0444u);
+        QCOMPARE(permissionBits(path), 0444u);
 
         const QString target = dir.filePath(QStringLiteral("本体.poo"));
         const QString link = dir.filePath(QStringLiteral("リンク.poo"));
