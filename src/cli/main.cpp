@@ -1,6 +1,7 @@
 // nippo-cli: the site's data file from the command line, on the same core as the application.
 #include "common/dialogs.h"
 #include "common/fonts.h"
+#include "common/runtimefolder.h"
 #include "common/text.h"
 #include "common/textfile.h"
 #include "rules/crewtotals.h"
@@ -23,8 +24,6 @@
 #include "document/site.h"
 
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -32,7 +31,6 @@
 #include <QTextStream>
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace nippo {
 namespace {
@@ -529,15 +527,7 @@ int main(int argc, char *argv[])
     // Pages and pictures are drawn without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A private runtime folder, so that Qt has nothing to say about a missing one.
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const QByteArray runtime =
-            QDir::tempPath().toLocal8Bit() + "/nippo-cli-runtime-" + QByteArray::number(getuid());
-        QDir().mkpath(QString::fromLocal8Bit(runtime));
-        QFile::setPermissions(QString::fromLocal8Bit(runtime),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", runtime);
-    }
+    nippo::usePrivateRuntimeFolder("nippo-cli");
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("newすいすい工事日報"));
     nippo::installFontSubstitutions();
