@@ -45,6 +45,8 @@ public:
     QStringList warnings;
     QStringList notices;
     void inform(const QString &text) override { notices << text; }
+    // The tool says itself what it wrote.
+    void tell(const QString &) override {}
     void warn(const QString &text) override
     {
         warnings << text;

@@ -110,8 +110,10 @@ void Printing::print()
         return device.get();
     };
     QList<int> printedSheets;
-    if (runPrint(m_site, request(), m_dialogs, choose, &printedSheets) == PrintOutcome::Printed)
+    if (runPrint(m_site, request(), m_dialogs, choose, &printedSheets) == PrintOutcome::Printed) {
         m_commands.sheetList().sheetsPrinted(printedSheets);
+        m_dialogs.tell(printedToText(printer));
+    }
     emit printed();
 }
 
