@@ -1,5 +1,6 @@
 #include "printing.h"
 
+#include "common/dialogs.h"
 #include "document/recordlayout.h"
 #include "editing/sheetcommands.h"
 #include "editing/sheeteditor.h"

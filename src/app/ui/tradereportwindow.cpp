@@ -1,5 +1,6 @@
 #include "tradereportwindow.h"
 
+#include "common/dialogs.h"
 #include "ui/widgets.h"
 #include "ui/trademodels.h"
 #include "output/printrun.h"
