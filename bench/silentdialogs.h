@@ -10,6 +10,7 @@ class SilentDialogs : public Dialogs
 public:
     int messages = 0;
     void inform(const QString &) override { ++messages; }
+    void tell(const QString &) override {}
     void warn(const QString &) override { ++messages; }
     bool ask(const QString &) override
     {

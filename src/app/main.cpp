@@ -1,5 +1,6 @@
 #include "common/fonts.h"
 #include "common/qttranslations.h"
+#include "common/runtimefolder.h"
 #include "app/forms.h"
 #include "ui/standarddialogs.h"
 #include "document/settingsfiles.h"
@@ -8,6 +9,7 @@
 
 int main(int argc, char *argv[])
 {
+    nippo::usePrivateRuntimeFolder("nippo");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("newすいすい工事日報"));
     // No display name: the window manager would add it to every title.

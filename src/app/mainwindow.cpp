@@ -9,6 +9,7 @@
 #include "ui/inputdialog.h"
 #include "ui/listview.h"
 #include "ui/exporting.h"
+#include "ui/focuskeeper.h"
 #include "ui/tradereportwindow.h"
 #include "ui/printing.h"
 #include "ui/settingsform.h"
@@ -38,6 +39,8 @@
 #include <QComboBox>
 #include <QProgressBar>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QWindow>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLayout>
@@ -54,6 +57,20 @@ constexpr QSize kClientSize(1240, 708);
 bool leavesWithinWindow(const QFocusEvent *event)
 {
     return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
+}
+
+// The text a key or the input method typed; empty for keys that type nothing
+// and for shortcuts.
+QString typedText(const QEvent *event)
+{
+    if (event->type() == QEvent::InputMethod)
+        return static_cast<const QInputMethodEvent *>(event)->commitString();
+    if (event->type() != QEvent::KeyPress)
+        return {};
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    if (key->text().isEmpty() || !key->text().at(0).isPrint() || key->modifiers() & Qt::ControlModifier)
+        return {};
+    return key->text();
 }
 
 bool isUndoOrRedo(const QKeyEvent *key)
@@ -77,6 +94,7 @@ MainWindow::MainWindow(Site &site, QWidget *parent)
     m_recovery = std::make_unique<RecoveryWriter>(m_site, *m_dialogs, defaultRecoveryFolder());
     m_recovery->follow(*m_commands);
 
+    new FocusKeeper(this);
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     client->setFixedSize(kClientSize);
@@ -118,8 +136,6 @@ MainWindow::MainWindow(Site &site, QWidget *parent)
     connect(m_commands.get(), &CommandCore::changed, this, &MainWindow::showChange);
     showCaption();
     connect(&m_commands->viewState(), &ViewState::viewChanged, this, &MainWindow::showView);
-    // A save over a file read only in part ends its mark in the title.
-    connect(&m_commands->files(), &FileOperations::saveFinished, this, &MainWindow::showCaption);
     connect(&m_commands->files(), &FileOperations::progressChanged, this, [this](int value, int maximum, bool visible) {
         QProgressBar *bar = m_sheetView->progressBar();
         bar->setMaximum(maximum);
@@ -273,6 +289,8 @@ void MainWindow::bindSheetFields()
         // typed text opens it for the line, so that nothing typed is lost.
         if (const int line = SheetView::workLineOfColumn(column)) {
             field->setReadOnly(true);
+            // The input method's text opens the dialog too (kana typed on the line).
+            field->setAttribute(Qt::WA_InputMethodEnabled);
             connect(field, &SheetLineEdit::clicked, this, [this, line] { editWorkLine(line); });
         }
     }
@@ -352,11 +370,25 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
                     return true;
                 }
             }
-        } else if (const int line = typedIntoWorkLine(watched, key)) {
-            editWorkLine(line, key->text());
+        }
+    }
+    if (const QString typed = typedText(event); !typed.isEmpty()) {
+        // Keys for the input dialog that reach the window before the dialog
+        // has the keyboard (the window is blocked by then) go on to it, in order.
+        const bool dialogOpen = m_input && m_input->isVisible();
+        if (dialogOpen && watched == windowHandle()) {
+            m_input->typeAhead(typed);
             return true;
         }
-    } else if (event->type() == QEvent::FocusOut && watched == weather) {
+        if (const int line = workLineOf(watched)) {
+            if (dialogOpen)
+                m_input->typeAhead(typed);
+            else
+                editWorkLine(line, typed);
+            return true;
+        }
+    }
+    if (event->type() == QEvent::FocusOut && watched == weather) {
         // The box holds the focus for its line edit and passes the focus-out
         // on to it: one leave, handled once.
         const auto *focus = static_cast<QFocusEvent *>(event);
@@ -371,11 +403,9 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-// The work line a key typed text into, or 0.
-int MainWindow::typedIntoWorkLine(QObject *watched, const QKeyEvent *key) const
+// The work line whose field `watched` is, or 0.
+int MainWindow::workLineOf(QObject *watched) const
 {
-    if (key->text().isEmpty() || !key->text().at(0).isPrint() || key->modifiers() & Qt::ControlModifier)
-        return 0;
     for (auto it = m_sheetView->fields().cbegin(); it != m_sheetView->fields().cend(); ++it) {
         if (it.value() == watched)
             return SheetView::workLineOfColumn(it.key());
@@ -388,6 +418,7 @@ void MainWindow::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (!m_activated) {
         m_activated = true;
+        windowHandle()->installEventFilter(this);
         activate();
     }
 }
@@ -523,7 +554,8 @@ void MainWindow::showChange(const SiteChange &change)
     if (change.has(SiteChange::ListView) || change.has(SiteChange::Sheets) || change.has(SiteChange::PrintOptions)
         || change.has(SiteChange::Seal))
         m_listView->redraw();
-    if (change.has(SiteChange::FileState) || change.has(SiteChange::Sheets))
+    // Whatever the file carries may now differ from it: the title's mark follows.
+    if (change.parts & ~unsigned(SiteChange::CurrentSheet | SiteChange::ListView))
         showCaption();
 }
 
@@ -559,10 +591,16 @@ void MainWindow::showSettingsOnSheet()
     c.subtitle->setText(m_site.basic.subtitle);
 }
 
+// The site and its file once it has one, and "*" while the site differs
+// from what its file holds (the window's modified flag shows it at "[*]").
 void MainWindow::showCaption()
 {
     const QString caption = m_commands->files().windowCaption();
-    setWindowTitle(caption.isEmpty() ? QStringLiteral("newすいすい工事日報  / ") + versionText() : caption);
+    QString title = caption.isEmpty() ? QStringLiteral("newすいすい工事日報  / ") + versionText() : caption;
+    if (!caption.isEmpty() && !m_site.fileName.isEmpty())
+        title += QStringLiteral(" - ") + QFileInfo(saveNamesFor(m_site.fileName).dataFile).fileName();
+    setWindowTitle(title + QStringLiteral("[*]"));
+    setWindowModified(m_site.isModified());
 }
 
 }  // namespace nippo

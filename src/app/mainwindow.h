@@ -61,7 +61,7 @@ private:
     void bindSheetButtons();
     void activate();
     void editWorkLine(int k, const QString &typed = {});  // typed: the key that opened it
-    int typedIntoWorkLine(QObject *watched, const QKeyEvent *key) const;
+    int workLineOf(QObject *watched) const;
     void redrawSheet();
     void showSettingsOnSheet();
     void showChange(const SiteChange &change);

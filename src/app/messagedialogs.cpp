@@ -2,14 +2,17 @@
 
 #include "ui/calendarform.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace nippo {
@@ -35,6 +38,21 @@ MessageDialogs::MessageDialogs(QWidget *parent, CalendarForm *calendar) : m_pare
 void MessageDialogs::inform(const QString &text)
 {
     showBox(m_parent, QMessageBox::Information, QStringLiteral("情報"), text, false);
+}
+
+// In the status bar of the window in front when it has one (出面集計),
+// otherwise in the main window's.
+void MessageDialogs::tell(const QString &text)
+{
+    QStatusBar *bar = nullptr;
+    if (QWidget *front = QApplication::activeWindow())
+        bar = front->window()->findChild<QStatusBar *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!bar) {
+        if (auto *main = qobject_cast<QMainWindow *>(m_parent->window()))
+            bar = main->statusBar();
+    }
+    if (bar)
+        bar->showMessage(text);
 }
 
 void MessageDialogs::warn(const QString &text)

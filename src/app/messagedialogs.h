@@ -16,6 +16,7 @@ public:
     void setCalendar(CalendarForm *calendar) { m_calendar = calendar; }
 
     void inform(const QString &text) override;
+    void tell(const QString &text) override;
     void warn(const QString &text) override;
     bool ask(const QString &text) override;
     DatePick pickDate(const QDate &start) override;

@@ -1,6 +1,7 @@
 // nippo-cli: the site's data file from the command line, on the same core as the application.
 #include "common/dialogs.h"
 #include "common/fonts.h"
+#include "common/runtimefolder.h"
 #include "common/text.h"
 #include "common/textfile.h"
 #include "rules/crewtotals.h"
@@ -25,8 +26,6 @@
 #include "document/site.h"
 
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRegularExpression>
@@ -36,7 +35,6 @@
 #include <QTextStream>
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace nippo {
 namespace {
@@ -51,6 +49,8 @@ public:
     QStringList warnings;
     QStringList notices;
     void inform(const QString &text) override { notices << text; }
+    // The tool says itself what it wrote.
+    void tell(const QString &) override {}
     void warn(const QString &text) override
     {
         warnings << text;
@@ -600,15 +600,7 @@ int main(int argc, char *argv[])
     // Pages and pictures are drawn without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A private runtime folder, so that Qt has nothing to say about a missing one.
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const QByteArray runtime =
-            QDir::tempPath().toLocal8Bit() + "/nippo-cli-runtime-" + QByteArray::number(getuid());
-        QDir().mkpath(QString::fromLocal8Bit(runtime));
-        QFile::setPermissions(QString::fromLocal8Bit(runtime),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", runtime);
-    }
+    nippo::usePrivateRuntimeFolder("nippo-cli");
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("newすいすい工事日報"));
     nippo::installFontSubstitutions();

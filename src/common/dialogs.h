@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDir>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,12 @@ struct DatePick {
     QString dateText;
 };
 
+// The note after a file was written: where it went.
+inline QString savedToText(const QString &path)
+{
+    return QStringLiteral("%1 に保存しました。").arg(QDir::toNativeSeparators(path));
+}
+
 // The one interface through which core code talks to the user. The window
 // answers with message boxes and the real forms; tests with a scripted fake.
 class Dialogs
@@ -23,6 +30,9 @@ public:
 
     // Information box (title 情報, button はい).
     virtual void inform(const QString &text) = 0;
+    // A note in the window's status bar: where a file went, why nothing
+    // happened. No box, nothing to answer, the focus stays where it is.
+    virtual void tell(const QString &text) = 0;
     // Warning box (title 警告, button はい).
     virtual void warn(const QString &text) = 0;
     // Warning box with はい and いいえ; true for はい.

@@ -68,9 +68,9 @@ bool CarryForward::mayReplaceWorkLines()
 void CarryForward::checkCarriedContent()
 {
     if (!m_editor.hasWorkContentInFirstTenRows())
-        m_dialogs.inform(QStringLiteral("作業内容を入力してください。"));
+        m_dialogs.tell(QStringLiteral("作業内容を入力してください。"));
     else if (isBlank(m_editor.field(kWeatherColumn)))
-        m_dialogs.inform(QStringLiteral("天候を入力してください。"));
+        m_dialogs.tell(QStringLiteral("天候を入力してください。"));
 }
 
 void CarryForward::copyPreviousSheet(int previousRow)

@@ -44,7 +44,11 @@ void CarryForwardCommands::carryPreviousDay(const QString &name, const std::func
 {
     m_core.storeTyping();
     const int previousRow = m_carryForward->previousSheetRow();
-    if (previousRow == 0 || !m_carryForward->mayReplaceWorkLines())
+    if (previousRow == 0) {
+        m_dialogs.tell(QStringLiteral("前の作業指示書がないため、何も複写しませんでした。"));
+        return;
+    }
+    if (!m_carryForward->mayReplaceWorkLines())
         return;
     const bool copied = m_core.run(name, [this, &copy, previousRow](RecordList &rows) {
         copy(previousRow);

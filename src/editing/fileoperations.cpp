@@ -229,8 +229,8 @@ void FileOperations::takeSavingOutcome()
             m_dialogs.warn(QStringLiteral("保存しましたが、日付付きのバックアップを作れませんでした。\n%1")
                                .arg(saving->backupError));
         }
-        if (!site.partialRead.dataFile.isEmpty())
-            updateCaption();
+        updateCaption();
+        m_dialogs.tell(savedToText(saving->names.dataFile));
     } else {
         m_dialogs.warn(saving->error);
     }
@@ -581,6 +581,9 @@ bool FileOperations::saveSettings()
         m_dialogs.warn(files.errorString());
     else if (!notice.isEmpty())
         m_dialogs.inform(notice);
+    else
+        m_dialogs.tell(
+            QStringLiteral("設定を %1 に保存しました。").arg(QDir::toNativeSeparators(QDir::cleanPath(folder))));
     return saved;
 }
 

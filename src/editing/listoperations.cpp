@@ -31,7 +31,7 @@ void ListOperations::listPressed(int row, int column, bool leftButton)
         m_pressedRow = row;
     if (isSheetRow(m_pressedRow))
         m_viewState.setRangeFirst(QString::number(m_pressedRow));
-    emit m_viewState.listChanged();
+    computePeriodTotals();
 }
 
 void ListOperations::listReleased(int row, int column, bool rightButton)
@@ -47,18 +47,41 @@ void ListOperations::listReleased(int row, int column, bool rightButton)
     computePeriodTotals();
 }
 
+SheetRange ListOperations::shownRange() const
+{
+    bool firstOk = false;
+    bool lastOk = false;
+    const qint64 first = m_viewState.rangeFirst().trimmed().toLongLong(&firstOk);
+    const qint64 last = m_viewState.rangeLast().trimmed().toLongLong(&lastOk);
+    if (!firstOk || !lastOk)
+        return SheetRange{};
+    return clampSheetRange(m_site.records.sheetCount(), first, last);
+}
+
 // 範囲の人員計算
 void ListOperations::computePeriodTotals()
 {
+    countPeriodTotals();
+    emit m_viewState.listChanged();
+}
+
+// The totals always count the range the fields show, so that the two agree
+// whatever filled the fields (a drag, the keys, 全て, a sheet loaded, typing).
+void ListOperations::countPeriodTotals()
+{
+    const SheetRange range = shownRange();
     try {
-        const PeriodTotals totals = nippo::computePeriodTotals(m_site.records, m_pressedRow, m_releasedRow);
+        const PeriodTotals totals =
+            range.isEmpty() ? PeriodTotals{} : nippo::computePeriodTotals(m_site.records, range.first, range.last);
         m_periodTotal = totals.totalText();
         m_periodOvertime = totals.overtimeText();
         m_periodSum = totals.sumText();
+        m_totalsError.clear();
     } catch (const ConversionError &error) {
-        m_dialogs.warn(error.message());
+        if (error.message() != m_totalsError)
+            m_dialogs.warn(error.message());
+        m_totalsError = error.message();
     }
-    emit m_viewState.listChanged();
 }
 
 int ListOperations::rowToOpen() const
@@ -73,7 +96,7 @@ void ListOperations::selectAllSheets()
 {
     m_viewState.setRangeFirst(QStringLiteral("1"));
     m_viewState.setRangeLast(QString::number(m_site.records.sheetCount()));
-    emit m_viewState.listChanged();
+    computePeriodTotals();
 }
 
 // 日付検索

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/sheetrange.h"
+
 #include <QString>
 
 namespace nippo {
@@ -26,7 +28,13 @@ public:
     int rowToOpen() const;
     void selectAllSheets();  // 全て
     void searchDate();  // 日付検索 Click
-    void computePeriodTotals();  // 範囲の人員計算
+    // 範囲の人員計算: the totals of the sheets the range fields name, and the
+    // list told. countPeriodTotals() counts without telling (for a redraw).
+    void computePeriodTotals();
+    void countPeriodTotals();
+    // The sheets the range fields name, clamped to the sheets there are;
+    // empty while a field holds no number.
+    SheetRange shownRange() const;
 
     // The sheets the popup's 削除 removes: first and last list row, or
     // first > last when the range holds no sheet.
@@ -67,6 +75,7 @@ private:
     QString m_periodTotal;
     QString m_periodOvertime;
     QString m_periodSum;
+    QString m_totalsError;  // the last figure that could not be counted, told once
     QString m_searchedDate;
     bool m_searchFailed = false;
 };

@@ -98,6 +98,8 @@ bool StorageService::readAndOpen(const QString &path)
     if (taken) {
         m_site.markSaved();
         m_core.markClean();
+        // Marked saved after the views heard of the file: the title's mark follows.
+        m_core.notify(SiteChange::of(SiteChange::FileState));
     }
     return taken;
 }
@@ -179,6 +181,7 @@ void StorageService::offerRecoveryCopies(const QString &folder)
         // once this window has written its own, so that a second crash
         // right after 復元 loses nothing.
         m_site.markSaved(SavedState{});
+        m_core.notify(SiteChange::of(SiteChange::FileState));
         if (m_core.recoveryFollowed())
             emit m_core.recoveryCopyTaken(copy.path);
         else
@@ -222,6 +225,7 @@ void StorageService::openDatedBackup()
         return;
     openReadFile();
     m_site.markSaved(SavedState{});
+    m_core.notify(SiteChange::of(SiteChange::FileState));
 }
 
 }  // namespace nippo

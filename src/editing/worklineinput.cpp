@@ -291,8 +291,9 @@ void WorkLineInput::takeSheetWeekdays()
 
 void WorkLineInput::takeSheetDates()
 {
-    m_texts[InstructionDate] = m_sheet.field(kInstructionDateColumn);
-    m_texts[WorkDate] = m_sheet.field(kWorkDateColumn);
+    // The era form the dialog opened with, whether a day was picked or not.
+    m_texts[InstructionDate] = m_sheet.dateLabels().instructionEra;
+    m_texts[WorkDate] = m_sheet.dateLabels().workEra;
     takeSheetWeekdays();
 }
 

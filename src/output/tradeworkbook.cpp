@@ -224,9 +224,15 @@ private:
             const bool total = r == lines;
             text(heading + 1 + r, 0, total ? m_report.total().name : m_report.lines()[r].name,
                  total ? m_formats.totalName : m_formats.name);
-            for (int c = 0; c <= days; ++c)
-                number(heading + 1 + r, c + 1, matrixCell(m_report, r, c),
-                       total ? m_formats.totalFigure : m_formats.figure);
+            for (int c = 0; c <= days; ++c) {
+                lxw_format *format = total ? m_formats.totalFigure : m_formats.figure;
+                const ManDays value = matrixCell(m_report, r, c);
+                // A day without work stays empty, as in the window and on the page.
+                if (value.isZero() && c < days)
+                    worksheet_write_blank(m_sheet, lxw_row_t(heading + 1 + r), lxw_col_t(c + 1), format);
+                else
+                    number(heading + 1 + r, c + 1, value, format);
+            }
         }
     }
 

@@ -323,8 +323,9 @@ private slots:
                                          << "3" << 3 << manDays("18", "1.5", "19.5");
         QTest::newRow("header row alone") << QStringList{"press 0 left", "release 0 left"} << "0"
                                           << "0" << 0 << manDays("0", "0", "0");
+        // The fields show No. 5 ～ (nothing): no range, so no totals either.
         QTest::newRow("released on an empty row") << QStringList{"press 5 left", "release 12 left"} << "5"
-                                                  << "" << 0 << manDays("12.3", "1", "13.3");
+                                                  << "" << 0 << manDays("0", "0", "0");
         QTest::newRow("released outside the cells") << QStringList{"press 3 left", "release -1 left"} << "3"
                                                     << "" << 0 << manDays("0", "0", "0");
         QTest::newRow("right click after a drag")
@@ -442,9 +443,12 @@ private slots:
         dialogs.answers << true;
         commands.sheetList().deleteRange();
 
-        // The deletion is made; the totals name the text they cannot count.
+        // The press shows No. 3 ～ 10 (the whole range the loaded sheet left
+        // in the fields), whose totals cannot count No.7; the deletion is
+        // made; the totals name the text they cannot count.
         QCOMPARE(dialogs.shown,
-                 (QStringList{QStringLiteral("質問:No.3～No.4 の 2 枚を削除しますか？"),
+                 (QStringList{QStringLiteral("警告:No.7 の 1 行目 実施人員: '3人' は浮動小数点数ではありません"),
+                              QStringLiteral("質問:No.3～No.4 の 2 枚を削除しますか？"),
                               QStringLiteral("警告:No.5 の 1 行目 実施人員: '3人' は浮動小数点数ではありません"),
                               QStringLiteral("情報:削除して並び替えしました。")}));
         QCOMPARE(site.records.cell(3, kInstructionDateColumn), QStringLiteral("2021/08/05"));

@@ -207,6 +207,74 @@ private slots:
         QCOMPARE(f.site.records.cell(1, kInstructionDateColumn), QStringLiteral("2021/08/26"));
     }
 
+    // All nine required boxes empty is how a line is cleared, also when an
+    // optional box still holds text: 登録 takes it (no yellow caption, no
+    // bar), empties the inspection mark, and the optional text stays on the
+    // line; with eight empty the dialog refuses and the sheet is untouched.
+    void nineEmptyWithAnOptionalTextStillClearTheLine_data()
+    {
+        QTest::addColumn<bool>("tradeKept");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("nine empty") << false << int(Outcome::Accepted);
+        QTest::newRow("eight empty") << true << int(Outcome::Missing);
+    }
+    void nineEmptyWithAnOptionalTextStillClearTheLine()
+    {
+        QFETCH(bool, tradeKept);
+        QFETCH(int, outcome);
+        Fixture f;
+        f.setLine(3, WorkField::Trade, QStringLiteral("A電気"));
+        f.setLine(3, WorkField::Inspection, QStringLiteral("佐藤"));
+        f.commands.fields().saveChain();
+        f.open(3);
+        for (Box box : kRequiredBoxes)
+            f.input.setText(box, box == Box::Trade && tradeKept ? QStringLiteral("A電気") : QString());
+        f.input.setText(Box::Safety1, QStringLiteral("足元注意"));
+        QCOMPARE(int(f.input.registerLine()), outcome);
+        if (outcome != int(Outcome::Accepted)) {
+            for (Box box : kRequiredBoxes)
+                QCOMPARE(f.input.caption(box), box == Box::Trade ? Caption::White : Caption::Yellow);
+            // Refused: the inspection mark is kept for the next 登録.
+            QCOMPARE(f.input.text(Box::Inspection), QStringLiteral("佐藤"));
+            return;
+        }
+        f.input.applyToSheet();
+        QCOMPARE(f.site.records.cell(1, workRowColumn(3, WorkField::Safety1)), QStringLiteral("足元注意"));
+        QCOMPARE(f.site.records.cell(1, workRowColumn(3, WorkField::Trade)), QString());
+        QCOMPARE(f.site.records.cell(1, workRowColumn(3, WorkField::Inspection)), QString());
+        QVERIFY(f.dialogs.shown.isEmpty());
+    }
+
+    // The dates keep the era form the dialog opened with after the calendar,
+    // whether a day was picked or the calendar was closed (Esc, 閉じる).
+    void datesKeepTheEraFormAfterTheCalendar_data()
+    {
+        QTest::addColumn<bool>("instruction");
+        QTest::addColumn<bool>("picked");
+        QTest::addColumn<QString>("era");
+        QTest::newRow("instruction date picked") << true << true << QStringLiteral("令和3年8月20日");
+        QTest::newRow("instruction date closed") << true << false << QStringLiteral("令和3年8月26日");
+        QTest::newRow("work date picked") << false << true << QStringLiteral("令和3年8月30日");
+        QTest::newRow("work date closed") << false << false << QStringLiteral("令和3年8月26日");
+    }
+    void datesKeepTheEraFormAfterTheCalendar()
+    {
+        QFETCH(bool, instruction);
+        QFETCH(bool, picked);
+        QFETCH(QString, era);
+        Fixture f;
+        f.open(1);
+        const QString day = instruction ? QStringLiteral("2021/08/20") : QStringLiteral("2021/08/30");
+        f.dialogs.dates << (picked ? FakeDialogs::picked(day) : DatePick{false, QString(), day});
+        if (instruction)
+            f.input.pickInstructionDate();
+        else
+            f.input.pickWorkDate();
+        const Box box = instruction ? Box::InstructionDate : Box::WorkDate;
+        QCOMPARE(f.input.text(box), era);
+        QCOMPARE(f.input.text(instruction ? Box::WorkDate : Box::InstructionDate), QStringLiteral("令和3年8月26日"));
+    }
+
     // --- pick lists ------------------------------------------------------------
 
     void registerGrowsThePickList_data()

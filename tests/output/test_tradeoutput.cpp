@@ -181,12 +181,20 @@ private slots:
         const int days = int(report.days().size());
         QCOMPARE(cells.value(cellName(layout.matrixHeadingRow, 1)), QStringLiteral("8/1(日)"));
         QCOMPARE(cells.value(cellName(layout.matrixHeadingRow, days + 1)), QStringLiteral("計"));
+        // A day without work is an empty cell, as in the window and on the
+        // page; the 計 column keeps its 0.
+        int emptyDays = 0;
         for (int r = 0; r < lines.size(); ++r) {
             QCOMPARE(cells.value(cellName(layout.matrixHeadingRow + 1 + r, 0)), lines[r].name);
-            for (int c = 0; c <= days; ++c)
+            for (int c = 0; c <= days; ++c) {
+                const ManDays value = matrixCell(report, r, c);
+                const bool emptyDay = value.isZero() && c < days;
+                emptyDays += emptyDay;
                 QCOMPARE(cells.value(cellName(layout.matrixHeadingRow + 1 + r, c + 1)),
-                         matrixCell(report, r, c).text());
+                         emptyDay ? QString() : value.text());
+            }
         }
+        QVERIFY(emptyDays > 0);
     }
 
     void theChartSheetPointsAtTheMatrix()

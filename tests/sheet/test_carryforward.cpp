@@ -18,8 +18,9 @@ namespace {
 
 using Fixture = SheetFixture;
 
-const QString kNoContent = QStringLiteral("情報:作業内容を入力してください。");
-const QString kNoWeather = QStringLiteral("情報:天候を入力してください。");
+// The reminders after a copy are notes in the status bar, told after any box.
+const QString kNoContent = QStringLiteral("作業内容を入力してください。");
+const QString kNoWeather = QStringLiteral("天候を入力してください。");
 
 bool isPersonnel(int column)
 {
@@ -139,6 +140,29 @@ private slots:
         QCOMPARE(f.editor.field(workRowColumn(1, WorkField::Trade)), filledText(1, workRowColumn(1, WorkField::Trade)));
     }
 
+    // On the first sheet there is no day before: nothing is copied, and a
+    // note in the status bar says so (no box to answer).
+    void firstSheetSaysWhyNothingWasCopied_data()
+    {
+        QTest::addColumn<bool>("tradesOnly");
+        QTest::newRow("昨日と同じ") << false;
+        QTest::newRow("職種のみ複製") << true;
+    }
+    void firstSheetSaysWhyNothingWasCopied()
+    {
+        QFETCH(bool, tradesOnly);
+        Fixture f;
+        f.editor.setCurrentNo(QStringLiteral("1"));
+        const bool couldUndo = f.commands.canUndo();
+        if (tradesOnly)
+            f.commands.carryForward().copyTradesOnly();
+        else
+            f.commands.carryForward().copyPreviousSheet();
+        QCOMPARE(f.dialogs.shown, QStringList{});
+        QCOMPARE(f.dialogs.told, QStringList{QStringLiteral("前の作業指示書がないため、何も複写しませんでした。")});
+        QCOMPARE(f.commands.canUndo(), couldUndo);
+    }
+
     void contentCheckAfterTheCopy_data()
     {
         QTest::addColumn<int>("contentLine");
@@ -176,7 +200,7 @@ private slots:
         QCOMPARE(f.editor.field(workRowColumn(contentLine, WorkField(contentField))), QStringLiteral("後片付け"));
         QCOMPARE(f.site.records.cell(2, workRowColumn(contentLine, WorkField(contentField))),
                  QStringLiteral("後片付け"));
-        QCOMPARE(f.dialogs.shown, shown);
+        QCOMPARE(f.dialogs.shown + f.dialogs.told, shown);
     }
 
     void tradesOnly()
@@ -203,7 +227,8 @@ private slots:
         f.dialogs.shown.clear();
         f.dialogs.answers << true;
         f.commands.carryForward().copyTradesOnly();
-        QCOMPARE(f.dialogs.shown, (QStringList{question, kNoContent}));
+        QCOMPARE(f.dialogs.shown, QStringList{question});
+        QCOMPARE(f.dialogs.told, QStringList{kNoContent});
         QCOMPARE(f.editor.field(kInstructionDateColumn), QStringLiteral("2021/08/27"));
         QCOMPARE(f.editor.field(kWorkDateColumn), QStringLiteral("2021/08/27"));
         QCOMPARE(f.editor.dateLabels().workEra, QStringLiteral("令和3年8月27日"));
@@ -429,7 +454,7 @@ private slots:
         QCOMPARE(f.editor.field(kInstructionDateColumn), date);
         QCOMPARE(f.editor.field(workRowColumn(5, WorkField::Trade)),
                  existingSheet ? QStringLiteral("自社") : QString());
-        QCOMPARE(f.dialogs.shown, shown);
+        QCOMPARE(f.dialogs.shown + f.dialogs.told, shown);
     }
 };
 

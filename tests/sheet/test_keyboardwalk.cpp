@@ -139,7 +139,7 @@ private slots:
         QTest::keyClick(*date, inInputDialog ? Qt::Key_F4 : Qt::Key_Return);
         QCOMPARE(calendar.dateLabel(), QStringLiteral("2021/08/06"));
         if (inInputDialog)
-            QCOMPARE(f.input->input().text(WorkLineInput::Box::WorkDate), QStringLiteral("2021/08/06"));
+            QCOMPARE(f.input->input().text(WorkLineInput::Box::WorkDate), QStringLiteral("令和3年8月6日"));
         else
             QCOMPARE(f.main.commands().editor().field(kInstructionDateColumn), QStringLiteral("2021/08/06"));
     }

@@ -1,4 +1,5 @@
 #include "ui/calendarform.h"
+#include "common/dialogs.h"
 #include "document/recordlayout.h"
 #include "editing/fileoperations.h"
 #include "editing/sheetcommands.h"
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QStringDecoder>
 #include <QDir>
 #include <QTest>
@@ -64,7 +66,8 @@ private slots:
     {
         Window w;
         QVERIFY(QTest::qWaitForWindowExposed(&w.main));
-        QCOMPARE(w.main.windowTitle(), QStringLiteral("newすいすい工事日報  / Var  2.01"));
+        QCOMPARE(w.main.windowTitle(), QStringLiteral("newすいすい工事日報  / Var  2.01[*]"));
+        QVERIFY(!w.main.isWindowModified());
         QCOMPARE(w.find<QLineEdit>(QStringLiteral("Edit169"))->text(), QStringLiteral("1"));
         QVERIFY(!w.find<QLineEdit>(QStringLiteral("Edit169"))->isEnabled());
         for (int n : {1, 2, 8, 10, 19, 150, 168, 170, 183})
@@ -218,7 +221,11 @@ private slots:
             QMetaObject::invokeMethod(dialog, "accept");
         });
         w.main.findChild<QAction *>(QStringLiteral("N3"))->trigger();
-        QCOMPARE(w.main.windowTitle(), QStringLiteral("newすいすい工事日報 【 駅前ビル新築工事 】"));
+        // The site and its file, unmarked while nothing differs from the file.
+        QCOMPARE(w.main.windowTitle(),
+                 QStringLiteral("newすいすい工事日報 【 駅前ビル新築工事 】 - ")
+                     + QFileInfo(chosen + QStringLiteral(".poo")).fileName() + QStringLiteral("[*]"));
+        QVERIFY(!w.main.isWindowModified());
         QCOMPARE(w.find<QLineEdit>(QStringLiteral("Edit169"))->text(), QStringLiteral("1"));
         QCOMPARE(w.find<QLineEdit>(QStringLiteral("Edit10"))->text(), QStringLiteral("A電気"));
         QCOMPARE(w.find<QLabel>(QStringLiteral("Label5"))->text(), QStringLiteral("令和3年6月4日"));
@@ -272,7 +279,8 @@ private slots:
         };
         QCOMPARE(shown, expected);
         // The title is the program's own, with nothing added.
-        QCOMPARE(w.main.windowTitle(), QStringLiteral("newすいすい工事日報  / ") + MainWindow::versionText());
+        QCOMPARE(w.main.windowTitle(),
+                 QStringLiteral("newすいすい工事日報  / ") + MainWindow::versionText() + QStringLiteral("[*]"));
     }
 
     // 上書き保存 writes the open file without a dialog; 新規 then starts an
@@ -291,6 +299,8 @@ private slots:
         editor.setField(kWorkDateColumn, QStringLiteral("2021/06/04"));
         editor.setField(kSiteNameColumn, QStringLiteral("B棟"));
         commands.fields().saveChain();
+        // Unsaved sheets mark the title.
+        QVERIFY(w.main.isWindowModified());
         whenModalShows([&path](QWidget *modal) {
             auto *dialog = qobject_cast<QFileDialog *>(modal);
             QVERIFY(dialog);
@@ -301,6 +311,11 @@ private slots:
         w.main.findChild<QAction *>(QStringLiteral("Overwrite"))->trigger();
         QVERIFY(commands.storage().finishSaving());
         QVERIFY(QFile::exists(path));
+        // From the first save on the title names the site and the file, and
+        // the status bar says where the file went.
+        QCOMPARE(w.main.windowTitle(), QStringLiteral("newすいすい工事日報 【 B棟 】 - 現場B.poo[*]"));
+        QVERIFY(!w.main.isWindowModified());
+        QCOMPARE(w.main.statusBar()->currentMessage(), savedToText(path));
         editor.setField(kSiteNameColumn, QStringLiteral("B棟（改）"));
         commands.fields().saveChain();
         w.main.findChild<QAction *>(QStringLiteral("Overwrite"))->trigger();  // no dialog now

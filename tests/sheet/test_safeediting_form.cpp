@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTableView>
+#include <QStatusBar>
 #include <QTest>
 
 using namespace nippo;
@@ -390,10 +391,12 @@ private slots:
         w.addSheets(2);
         w.site.writable().basic.carryTradesForward = true;
         const QList<Row> before = w.site.records.allRows().mid(1, 3);
-        ModalScript script;  // the notice that the new sheet still needs its work content
-        script.box(QStringLiteral("はい"));
+        // The notice that the new sheet still needs its work content is a
+        // note in the status bar: no box to answer.
+        ModalScript script;
         QTest::mouseClick(w.find<QPushButton>(QStringLiteral("Button4")), Qt::LeftButton);  // ▶
         QVERIFY2(script.done(), qPrintable(script.report()));
+        QCOMPARE(w.main.statusBar()->currentMessage(), QStringLiteral("作業内容を入力してください。"));
         QCOMPARE(w.main.editor().currentNo(), QStringLiteral("3"));
         QCOMPARE(w.find<QLineEdit>(fieldName(workRowColumn(1, WorkField::Trade)))->text(), QStringLiteral("A電気"));
         QTest::mouseClick(w.find<QPushButton>(QStringLiteral("Button3")), Qt::LeftButton);  // ◀

@@ -18,7 +18,10 @@ public:
     QStringList files;  // answers of the file dialogs ("" cancels)
     QList<SaveAnswer> saveAnswers;
 
+    QStringList told;  // the status bar's notes, in order (no box: not in `shown`)
+
     void inform(const QString &text) override { shown << QStringLiteral("情報:") + text; }
+    void tell(const QString &text) override { told << text; }
     void warn(const QString &text) override { shown << QStringLiteral("警告:") + text; }
     bool ask(const QString &text) override
     {

@@ -49,6 +49,10 @@ public:
     {
         onThreadOf(m_context, [&] { m_dialogs.inform(text); });
     }
+    void tell(const QString &text) override
+    {
+        onThreadOf(m_context, [&] { m_dialogs.tell(text); });
+    }
     void warn(const QString &text) override
     {
         onThreadOf(m_context, [&] { m_dialogs.warn(text); });
@@ -172,8 +176,10 @@ void Exporting::exportRange()
     // What the run left on its way is shown before the dialog goes.
     QCoreApplication::sendPostedEvents(&progress);
     progress.disconnect(this);
-    if (result.outcome == ExportRun::Outcome::Saved)
+    if (result.outcome == ExportRun::Outcome::Saved) {
+        m_dialogs.tell(savedToText(result.path));
         openSavedFile(result.path, m_dialogs);
+    }
 }
 
 }  // namespace nippo

@@ -319,10 +319,28 @@ void InputDialog::openSettings(MasterListEditor::Mode mode)
 void InputDialog::editLine(int k, const QString &typed)
 {
     m_input.openForLine(k);
-    m_typedAtOpening = typed;
+    m_typeAhead = typed;
+    m_opening = true;
     exec();
-    m_typedAtOpening.clear();
+    m_typeAhead.clear();
     m_input.applyToSheet();
+}
+
+void InputDialog::typeAhead(const QString &text)
+{
+    m_typeAhead += text;
+    auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    if (!m_opening && field && field->window() == this)
+        takeTypeAhead(field);
+}
+
+void InputDialog::takeTypeAhead(QLineEdit *field)
+{
+    if (m_typeAhead.isEmpty())
+        return;
+    // Inserted as typed, without completion: a key that came early is kept
+    // as it was typed, and none replaces another.
+    field->insert(std::exchange(m_typeAhead, QString()));
 }
 
 void InputDialog::showEvent(QShowEvent *event)
@@ -448,16 +466,17 @@ bool InputDialog::eventFilter(QObject *watched, QEvent *event)
             continue;
         const Box box = Box(i);
         if (event->type() == QEvent::FocusIn && combo->isEditable()) {
-            // Typing replaces what the box holds; after a click, too. The box
+            // Typing replaces what the box holds, after a click or Tab and at
+            // opening; the window coming back to the front (from a popup or
+            // another window) leaves the text as the user left it. The box
             // itself takes the focus for its line edit.
-            QTimer::singleShot(0, combo->lineEdit(), [this, field = combo->lineEdit()] {
-                field->selectAll();
-                // What was typed on the sheet to open the dialog is typed here.
-                const QString typed = std::exchange(m_typedAtOpening, QString());
-                for (const QChar c : typed) {
-                    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-                    QApplication::sendEvent(field, &press);
-                }
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            const bool selects = std::exchange(m_opening, false)
+                || (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason);
+            QTimer::singleShot(0, combo->lineEdit(), [this, field = combo->lineEdit(), selects] {
+                if (selects)
+                    field->selectAll();
+                takeTypeAhead(field);
             });
             m_textAtFocus = m_input.text(box);
         } else if (event->type() == QEvent::FocusOut && watched == combo) {

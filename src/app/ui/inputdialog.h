@@ -35,6 +35,10 @@ public:
     // `typed`, the keys typed on the sheet's line that opened it, goes into the
     // box that takes the focus.
     void editLine(int k, const QString &typed = {});
+    // Text typed for the dialog before a box of it could take it (on the
+    // sheet's line, or while the dialog was coming up): it goes, in order,
+    // into the box that has the focus, replacing the box's text at opening.
+    void typeAhead(const QString &text);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -51,6 +55,7 @@ private:
     void redraw();
     void registerLine();
     void openSettings(MasterListEditor::Mode mode);
+    void takeTypeAhead(QLineEdit *field);
 
     WorkLineInput m_input;
     MasterListEditor *m_lists = nullptr;
@@ -68,7 +73,8 @@ private:
     // The box being left, while its focus-out is handled, and its text when it took the focus.
     int m_leavingBox = -1;
     QString m_textAtFocus;
-    QString m_typedAtOpening;
+    QString m_typeAhead;
+    bool m_opening = false;  // until a box first takes the focus
 };
 
 }  // namespace nippo

@@ -211,8 +211,16 @@ void ListView::buildOptions()
                 m_viewState.setRangeLast(QString());
         });
     }
-    connect(m_rangeFirst, &QLineEdit::textEdited, &m_viewState, &ViewState::setRangeFirst);
-    connect(m_rangeLast, &QLineEdit::textEdited, &m_viewState, &ViewState::setRangeLast);
+    // A number typed in a range field is the range: the totals and the
+    // highlighted rows follow it.
+    connect(m_rangeFirst, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_viewState.setRangeFirst(text);
+        emit m_viewState.listChanged();
+    });
+    connect(m_rangeLast, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_viewState.setRangeLast(text);
+        emit m_viewState.listChanged();
+    });
     connect(makeButton(panel, QStringLiteral("Button15"), QStringLiteral("全て"), QRect(236, 176, 60, 28)),
             &QPushButton::clicked, this, [this] { m_commands.list().selectAllSheets(); });
     QPushButton *trades =
@@ -306,12 +314,21 @@ bool ListView::eventFilter(QObject *watched, QEvent *event)
             m_commands.navigator().openListRow();
             return true;
         }
-        static const int cursorKeys[] = {Qt::Key_Up,       Qt::Key_Down, Qt::Key_PageUp,
-                                         Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+        const bool extend = key->modifiers() & Qt::ShiftModifier;
+        if (key->key() == Qt::Key_Home || key->key() == Qt::Key_End) {
+            // The first and the last sheet (the grid's own Home and End keep to the row).
+            const int sheets = std::max(1, m_commands.site().records.sheetCount());
+            const QModelIndex target =
+                m_list->model()->index(key->key() == Qt::Key_Home ? 0 : sheets - 1, m_list->currentIndex().column());
+            m_list->selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+            m_list->scrollTo(target);
+            followCursor(extend);
+            return true;
+        }
+        static const int cursorKeys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown};
         if (std::find(std::begin(cursorKeys), std::end(cursorKeys), key->key()) != std::end(cursorKeys)) {
             // The grid moves its cursor first; the range and the preview then
             // follow it as after a click (with Shift, as after a drag).
-            const bool extend = key->modifiers() & Qt::ShiftModifier;
             QTimer::singleShot(0, this, [this, extend] { followCursor(extend); });
         }
     } else if (event->type() == QEvent::KeyPress && (watched == m_rangeFirst || watched == m_rangeLast)) {
@@ -346,12 +363,29 @@ void ListView::showRow(int row)
     m_list->selectRow(row - 1);
 }
 
+// The highlighted rows are the sheets the range fields name, the ones the
+// period totals count.
+void ListView::highlightRange()
+{
+    QItemSelectionModel *selection = m_list->selectionModel();
+    const SheetRange range = m_commands.list().shownRange();
+    if (range.isEmpty()) {
+        selection->clearSelection();
+        return;
+    }
+    const QModelIndex top = m_list->model()->index(range.first - 1, 0);
+    const QModelIndex bottom = m_list->model()->index(range.last - 1, m_list->model()->columnCount() - 1);
+    selection->select(QItemSelection(top, bottom), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 void ListView::redraw()
 {
     if (m_rangeFirst->text() != m_viewState.rangeFirst())
         m_rangeFirst->setText(m_viewState.rangeFirst());
     if (m_rangeLast->text() != m_viewState.rangeLast())
         m_rangeLast->setText(m_viewState.rangeLast());
+    m_commands.list().countPeriodTotals();
+    highlightRange();
     m_periodTotal->setText(m_commands.list().periodTotalText());
     m_periodOvertime->setText(m_commands.list().periodOvertimeText());
     m_periodSum->setText(m_commands.list().periodSumText());

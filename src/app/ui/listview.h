@@ -45,6 +45,7 @@ private:
     void buildOptions();
     void showPrintOptions();
     void showRow(int row);
+    void highlightRange();
     void highlightDeletionRange();
     void followCursor(bool extend);  // the keyboard's cursor in the list
 

@@ -1,5 +1,6 @@
 #include "printing.h"
 
+#include "common/dialogs.h"
 #include "document/recordlayout.h"
 #include "editing/sheetcommands.h"
 #include "editing/sheeteditor.h"
@@ -110,8 +111,10 @@ void Printing::print()
         return device.get();
     };
     QList<int> printedSheets;
-    if (runPrint(m_site, request(), m_dialogs, choose, &printedSheets) == PrintOutcome::Printed)
+    if (runPrint(m_site, request(), m_dialogs, choose, &printedSheets) == PrintOutcome::Printed) {
         m_commands.sheetList().sheetsPrinted(printedSheets);
+        m_dialogs.tell(printedToText(printer));
+    }
     emit printed();
 }
 

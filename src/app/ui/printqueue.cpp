@@ -1,10 +1,21 @@
 #include "printqueue.h"
 
+#include "common/dialogs.h"
+
+#include <QPrinter>
+
 #include <cups/cups.h>
 
 #include <cstring>
 
 namespace nippo {
+
+QString printedToText(const QPrinter &printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return savedToText(printer.outputFileName());
+    return QStringLiteral("プリンタ「%1」に印刷しました。").arg(printer.printerName());
+}
 
 QString printQueueRefusal(const QString &printerName)
 {

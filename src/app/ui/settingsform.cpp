@@ -717,6 +717,20 @@ void SettingsForm::showEvent(QShowEvent *event)
     }
     m_lists.activate();
     QDialog::showEvent(event);
+    if (m_lists.mode() != Mode::Editing)
+        focusPickList();
+}
+
+// Picking starts in the list, on its first row: ↓ and Enter work at once.
+void SettingsForm::focusPickList()
+{
+    const List shown = m_lists.mode() != Mode::PickWorker ? List::Content
+        : m_lists.loadedWorkersShown()                    ? List::LoadedWorkers
+                                                          : List::BasicWorkers;
+    QTableView *list = grid(shown);
+    const int column = list->currentIndex().isValid() ? list->currentIndex().column() : 1;
+    list->setCurrentIndex(list->model()->index(0, column));
+    list->setFocus(Qt::OtherFocusReason);
 }
 
 void SettingsForm::markRows(List list)

@@ -81,6 +81,7 @@ private:
     void applyFilter(MasterListEditor::List list);
     QWidget *addCsvButtons(QWidget *page, MasterListEditor::List list, const QPoint &at);
     QLineEdit *addFilterBox(QWidget *page, const QRect &geometry);
+    void focusPickList();
     void redraw();
     // Marks the rows the editor names in the list's grid.
     void markRows(MasterListEditor::List list);

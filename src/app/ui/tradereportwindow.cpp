@@ -1,8 +1,11 @@
 #include "tradereportwindow.h"
 
+#include "common/dialogs.h"
 #include "ui/widgets.h"
 #include "ui/trademodels.h"
 #include "output/printrun.h"
+#include "output/savedfile.h"
+#include "ui/printqueue.h"
 #include "output/tradechart.h"
 #include "output/tradepages.h"
 
@@ -10,7 +13,6 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -27,8 +29,8 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedBarSeries>
+#include <QStatusBar>
 #include <QTableView>
-#include <QUrl>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
@@ -60,7 +62,7 @@ QPushButton *addButton(QHBoxLayout *row, const QString &name, const QString &tex
 }  // namespace
 
 TradeReportWindow::TradeReportWindow(Site &site, Dialogs &dialogs, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_summary(site, dialogs)
+    : QWidget(parent, Qt::Window), m_summary(site, dialogs), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("TradeReport"));
     setWindowTitle(QStringLiteral("出面集計"));
@@ -91,6 +93,11 @@ TradeReportWindow::TradeReportWindow(Site &site, Dialogs &dialogs, QWidget *pare
     m_matrix->verticalHeader()->setMinimumWidth(120);
     split->setSizes({480, 320});
     layout->addWidget(split, 1);
+    // Where エクセル出力, PDF出力 and 印刷 went is told here.
+    auto *status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("StatusBar"));
+    status->setSizeGripEnabled(false);
+    layout->addWidget(status);
 
     connect(&m_summary, &TradeSummary::changed, this, &TradeReportWindow::redraw);
 }
@@ -237,9 +244,11 @@ void TradeReportWindow::exportWorkbook()
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().first();
+    if (!m_summary.exportWorkbook(path))
+        return;
+    m_dialogs.tell(savedToText(path));
     // Opened like the exported sheets once it is saved.
-    if (m_summary.exportWorkbook(path))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    openSavedFile(path, m_dialogs);
 }
 
 QPrinter &TradeReportWindow::printer()
@@ -261,7 +270,8 @@ void TradeReportWindow::print()
         return;
     target.setPageOrientation(QPageLayout::Landscape);
     PagedDevice device(target, [&target](const QString &title) { target.setDocName(title); });
-    m_summary.printPages(device);
+    if (m_summary.printPages(device))
+        m_dialogs.tell(printedToText(target));
 }
 
 void TradeReportWindow::preview()
@@ -285,7 +295,8 @@ void TradeReportWindow::savePdf()
     if (path.isEmpty())
         return;
     PdfDevice pdf(path);
-    m_summary.printPages(pdf);
+    if (m_summary.printPages(pdf))
+        m_dialogs.tell(savedToText(path));
 }
 
 }  // namespace nippo

@@ -58,6 +58,7 @@ private:
     QTableView *m_matrix = nullptr;
     QChartView *m_chart = nullptr;
     std::unique_ptr<QPrinter> m_printer;
+    Dialogs &m_dialogs;
 };
 
 }  // namespace nippo

@@ -6,10 +6,13 @@
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QPushButton>
 #include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <QRegularExpressionValidator>
+
+#include <algorithm>
+#include <cmath>
 
 namespace nippo {
 
@@ -81,16 +84,51 @@ void ClickLabel::keyPressEvent(QKeyEvent *event)
         emit doubleClicked();
 }
 
+namespace {
+
+// Relative luminance and contrast ratio as WCAG defines them.
+double luminance(const QColor &colour)
+{
+    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+// The colour the label stands on: its own when it fills its background,
+// else that of the nearest parent that paints one.
+QColor backgroundOf(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (w->autoFillBackground() || w->isWindow())
+            return w->palette().color(w->backgroundRole());
+    }
+    return Qt::white;
+}
+
+}  // namespace
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor focusFrameColour(const QColor &background)
+{
+    return contrastRatio(Qt::black, background) >= contrastRatio(Qt::white, background) ? QColor(Qt::black)
+                                                                                        : QColor(Qt::white);
+}
+
+// A frame of two pixels in black or white, whichever stands out from the
+// background: the style's dotted frame vanishes on the dark captions.
 void ClickLabel::paintEvent(QPaintEvent *event)
 {
     QLabel::paintEvent(event);
     if (!hasFocus())
         return;
     QPainter painter(this);
-    QStyleOptionFocusRect focus;
-    focus.initFrom(this);
-    focus.rect = rect().adjusted(1, 1, -1, -1);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    painter.setPen(QPen(focusFrameColour(backgroundOf(this)), 2));
+    painter.drawRect(rect().adjusted(1, 1, -1, -1));
 }
 
 void ClickLabel::mousePressEvent(QMouseEvent *event)

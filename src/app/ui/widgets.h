@@ -40,6 +40,11 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 };
 
+// The contrast ratio of two colours (1 to 21), and the colour of a focus
+// frame that stands out from `background` by at least 4.5:1.
+double contrastRatio(const QColor &a, const QColor &b);
+QColor focusFrameColour(const QColor &background);
+
 // A label that reports clicks and double clicks.
 class ClickLabel : public QLabel
 {
