@@ -47,6 +47,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 
 namespace nippo {
@@ -113,6 +114,7 @@ MainWindow::MainWindow(Site &site, QWidget *parent)
     m_printing = new Printing(m_site, *m_commands, *m_dialogs, this);
     connect(m_printing, &Printing::printed, m_editor, &SheetEditor::refreshView);
     buildMenus();
+    statusBar()->setSizeGripEnabled(false);  // where saves and reminders are told
     // 集計 → 出面集計 with the month on screen; the list view's button with its range.
     auto *trades = new TradeReportWindow(m_site, *m_dialogs, this);
     connect(menuBar()->addMenu(QStringLiteral("集計(&S)"))->addAction(QStringLiteral("出面集計(&T)...")),

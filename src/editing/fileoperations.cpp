@@ -230,7 +230,7 @@ void FileOperations::takeSavingOutcome()
                                .arg(saving->backupError));
         }
         updateCaption();
-        m_dialogs.tell(savedToText(saving->names.dataFile));
+        m_dialogs.tell(savedToText(QFileInfo(saving->names.dataFile).absoluteFilePath()));
     } else {
         m_dialogs.warn(saving->error);
     }
