@@ -53,6 +53,13 @@
 namespace nippo {
 
 namespace {
+
+// How long the user pauses before the title's unsaved mark is worked out.
+constexpr int kCaptionPauseMs = 250;
+
+}  // namespace
+
+namespace {
 constexpr QSize kClientSize(1240, 708);
 
 bool leavesWithinWindow(const QFocusEvent *event)
@@ -136,6 +143,9 @@ MainWindow::MainWindow(Site &site, QWidget *parent)
     bindSheetFields();
     bindSheetButtons();
     connect(m_commands.get(), &CommandCore::changed, this, &MainWindow::showChange);
+    m_captionTimer.setSingleShot(true);
+    m_captionTimer.setInterval(kCaptionPauseMs);
+    connect(&m_captionTimer, &QTimer::timeout, this, &MainWindow::showCaption);
     showCaption();
     connect(&m_commands->viewState(), &ViewState::viewChanged, this, &MainWindow::showView);
     connect(&m_commands->files(), &FileOperations::progressChanged, this, [this](int value, int maximum, bool visible) {
@@ -556,9 +566,14 @@ void MainWindow::showChange(const SiteChange &change)
     if (change.has(SiteChange::ListView) || change.has(SiteChange::Sheets) || change.has(SiteChange::PrintOptions)
         || change.has(SiteChange::Seal))
         m_listView->redraw();
-    // Whatever the file carries may now differ from it: the title's mark follows.
-    if (change.parts & ~unsigned(SiteChange::CurrentSheet | SiteChange::ListView))
+    // Whatever the file carries may now differ from it: the title's mark
+    // follows at once after a save or an open, after a pause otherwise.
+    if (change.has(SiteChange::FileState)) {
+        m_captionTimer.stop();
         showCaption();
+    } else if (change.parts & ~unsigned(SiteChange::CurrentSheet | SiteChange::ListView)) {
+        m_captionTimer.start();
+    }
 }
 
 void MainWindow::redrawSheet()

@@ -5,6 +5,7 @@
 #include "app/messagedialogs.h"
 
 #include <QMainWindow>
+#include <QTimer>
 
 #include <memory>
 
@@ -90,6 +91,9 @@ private:
     bool m_tearingDown = false;
     QString m_startupFile;
     QMenu *m_recentMenu = nullptr;
+    // Whether the site differs from its file takes a look at every sheet:
+    // after an edit it is worked out once the user pauses, not on each key.
+    QTimer m_captionTimer;
 };
 
 }  // namespace nippo

@@ -299,8 +299,8 @@ private slots:
         editor.setField(kWorkDateColumn, QStringLiteral("2021/06/04"));
         editor.setField(kSiteNameColumn, QStringLiteral("B棟"));
         commands.fields().saveChain();
-        // Unsaved sheets mark the title.
-        QVERIFY(w.main.isWindowModified());
+        // Unsaved sheets mark the title once the user pauses.
+        QTRY_VERIFY(w.main.isWindowModified());
         whenModalShows([&path](QWidget *modal) {
             auto *dialog = qobject_cast<QFileDialog *>(modal);
             QVERIFY(dialog);
