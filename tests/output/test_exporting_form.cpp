@@ -128,6 +128,8 @@ private slots:
                      qPrintable(shown));
         QVERIFY(!w.bar->isVisible());
         QCOMPARE(w.viewState.view(), ViewState::View::Sheet);
+        // The status bar says where the workbook went.
+        QCOMPARE(w.dialogs.told, QStringList{savedToText(watcher.answer)});
     }
 
     // キャンセル in the progress dialog stops the run; no file is left.
@@ -142,6 +144,7 @@ private slots:
         w.exporting.exportRange();
         QVERIFY(watcher.progressShown);
         QVERIFY(w.dialogs.shown.isEmpty());
+        QVERIFY(w.dialogs.told.isEmpty());
         QVERIFY(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     }
 };

@@ -121,6 +121,10 @@ private slots:
         QCOMPARE(pages.size(), 1);
         QVERIFY(isA4Landscape(pages.first()));
         QVERIFY(f.dialogs.shown.isEmpty());
+        // The status bar names the file the pages went to.
+        QCOMPARE(f.dialogs.told.size(), 1);
+        QVERIFY2(f.dialogs.told.first().contains(QStringLiteral("002_作業指示書【20210802】.pdf")),
+                 qPrintable(f.dialogs.told.first()));
         QVERIFY(!QApplication::activeModalWidget());
     }
 

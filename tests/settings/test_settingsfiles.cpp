@@ -86,6 +86,7 @@ private slots:
         QCOMPARE(e.editor.field(kSiteAgentColumn), QString());  // nothing was loaded
         QVERIFY(e.commands.files().saveSettings());
         QVERIFY(e.dialogs.shown.isEmpty());
+        QCOMPARE(e.dialogs.told, QStringList{QStringLiteral("設定を %1 に保存しました。").arg(e.dir.path())});
         QCOMPARE(e.editor.field(kSiteAgentColumn), QStringLiteral("山田太郎"));
 
         QStringList content{QStringLiteral("101"), QStringLiteral("No.,\"作 業 内 容\"") + commas(28),
