@@ -326,23 +326,20 @@ int main(int argc, char **argv)
         Window::settle();
     };
     QPushButton *sameAsYesterday = w.button(w.main.get(), "Button26");
-    std::vector<double> carrying;
     onNewSheet();
-    const std::vector<double> carryingWithBoxes = timeRuns([&yes, &carrying, sameAsYesterday](int) {
-        sameAsYesterday->click();
-        Window::settle();
-        yes.takeAnswerToIdle(carrying);
-    });
-    // 職種のみ複製 stores the new sheet and tells what it still lacks: from
-    // the click until that notice shows.
+    // The reminders are notes in the status bar: from the click until idle.
+    const std::vector<double> carrying = timeRuns([sameAsYesterday](int) { sameAsYesterday->click(); });
+    // 職種のみ複製 stores the new sheet and notes what it still lacks.
     QPushButton *tradesOnly = w.button(w.main.get(), "Button25");
+    std::vector<double> tradesRuns;
     for (int run = 0; run < kRuns; ++run) {
         onNewSheet();
-        yes.startClock();
+        QElapsedTimer clock;
+        clock.start();
         tradesOnly->click();
         Window::settle();
+        tradesRuns.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
-    const std::vector<double> tradesRuns = yes.untilBox(QStringLiteral("作業内容を入力してください。"));
     const int sheetsAfterCarrying = w.site.records.sheetCount();
 
     // ファイル → 保存: from the answer in the save dialog until the window is
@@ -412,8 +409,7 @@ int main(int argc, char **argv)
     printRuns("print option", optionSteps);
     printRuns("delete (answer to notice)", deleting);
     printRuns("delete (click to idle, boxes answered at once)", deletingWithBoxes);
-    printRuns("same-as-yesterday (answer to idle)", carrying);
-    printRuns("same-as-yesterday (click to idle)", carryingWithBoxes);
+    printRuns("same-as-yesterday (click to idle)", carrying);
     printRuns("trades-only (click to idle)", tradesRuns);
     printRuns("undo of delete", undoing);
     printRuns("save (answer to idle)", saving);

@@ -2,6 +2,9 @@
 
 #include "editing/listoperations.h"
 
+#include <QShowEvent>
+
+#include <utility>
 #include <QItemSelectionModel>
 
 #include "document/recordlayout.h"
@@ -378,8 +381,19 @@ void ListView::highlightRange()
     selection->select(QItemSelection(top, bottom), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+void ListView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(m_redrawWhenShown, false))
+        redraw();
+}
+
 void ListView::redraw()
 {
+    if (isHidden()) {
+        m_redrawWhenShown = true;
+        return;
+    }
     if (m_rangeFirst->text() != m_viewState.rangeFirst())
         m_rangeFirst->setText(m_viewState.rangeFirst());
     if (m_rangeLast->text() != m_viewState.rangeLast())

@@ -27,6 +27,9 @@ public:
     QProgressBar *exportProgress() const { return m_exportProgress; }  // writing a workbook
     // List row at a point of the list grid's viewport (-1 outside the cells).
     int listRowAt(const QPoint &viewportPos) const;
+    // Shows the range, its period totals, the search and the options; while
+    // the list is hidden behind the sheet it waits until it is shown again,
+    // as the totals read every sheet of the range.
     void redraw();
 
 signals:
@@ -38,6 +41,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildList();
@@ -63,6 +67,7 @@ private:
     QLabel *m_periodOvertime = nullptr;
     QLabel *m_periodSum = nullptr;
     QList<QCheckBox *> m_options;
+    bool m_redrawWhenShown = false;
 };
 
 }  // namespace nippo
