@@ -81,6 +81,9 @@ private slots:
         QTest::newRow("ascii burst") << int(Arrival::KeyBurst) << QStringList{"x", "y", "z"} << QStringLiteral("xyz");
         QTest::newRow("burst with a space and digits")
             << int(Arrival::KeyBurst) << QStringList{"a", " ", "1", "2"} << QStringLiteral("a 12");
+        // 鳶工 stands in the site's trade list: its completion swallows no key.
+        QTest::newRow("a listed trade's first key, then more")
+            << int(Arrival::KeyBurst) << QStringList{"鳶", "x", "y"} << QStringLiteral("鳶xy");
         QTest::newRow("kana typed as keys")
             << int(Arrival::KeyBurst) << QStringList{"あ", "い", "う"} << QStringLiteral("あいう");
         QTest::newRow("one commit string")
@@ -105,7 +108,11 @@ private slots:
         whenModalIs(f.input.get(), [&] {
             opened = true;
             QTRY_VERIFY(qobject_cast<QComboBox *>(f.input->focusWidget()));
-            QLineEdit *box = static_cast<QComboBox *>(f.input->focusWidget())->lineEdit();
+            auto *combo = static_cast<QComboBox *>(f.input->focusWidget());
+            QLineEdit *box = combo->lineEdit();
+            // The listed trade the first key could complete to is offered.
+            if (expected.startsWith(QStringLiteral("鳶")))
+                QVERIFY(combo->findText(QStringLiteral("鳶工")) >= 0);
             QTRY_COMPARE(box->text(), expected);
             // Nothing arrives later, and a key typed now follows the others.
             QTest::qWait(20);
