@@ -128,6 +128,7 @@ bool DurableFile::failWithErrno(int error)
 bool DurableFile::checkTarget()
 {
     struct stat existing {};
+    m_replaced = {};
     if (::stat(encoded(m_target).constData(), &existing) != 0)
         return true;
     if (!S_ISREG(existing.st_mode))
@@ -135,6 +136,7 @@ bool DurableFile::checkTarget()
     // Root may write anything: a file its owner made read-only stays so.
     if ((existing.st_mode & 0222) == 0 || ::access(encoded(m_target).constData(), W_OK) != 0)
         return fail(readOnlyFileText(existing.st_mode));
+    m_replaced = {true, unsigned(existing.st_mode & 07777), unsigned(existing.st_uid), unsigned(existing.st_gid)};
     return true;
 }
 
@@ -142,8 +144,6 @@ bool DurableFile::open()
 {
     if (!checkTarget())
         return false;
-    struct stat existing {};
-    const bool exists = ::stat(encoded(m_target).constData(), &existing) == 0;
     m_temporary = temporaryNameBeside(m_target);
     m_descriptor = ::open(encoded(m_temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (m_descriptor < 0) {
@@ -151,10 +151,10 @@ bool DurableFile::open()
         m_temporary.clear();
         return failWithErrno(error);
     }
-    if (exists) {
+    if (m_replaced.exists) {
         // The new file keeps the old one's permissions (and owner, where allowed).
-        ::fchmod(m_descriptor, existing.st_mode & 07777);
-        [[maybe_unused]] const int ownerKept = ::fchown(m_descriptor, existing.st_uid, existing.st_gid);
+        ::fchmod(m_descriptor, m_replaced.mode);
+        [[maybe_unused]] const int ownerKept = ::fchown(m_descriptor, m_replaced.owner, m_replaced.group);
     }
     m_written = 0;
     return true;

@@ -48,13 +48,21 @@ public:
     static void observeSteps(StepObserver observer);
 
 private:
-    // Refuses a target that is no regular file or has no write permission.
+    // Refuses a target that is no regular file or has no write permission,
+    // and keeps what the new file takes over from it.
     bool checkTarget();
     bool renameIntoPlace();
     bool fail(const QString &reason);
     bool failWithErrno(int error);
 
+    struct Replaced {
+        bool exists = false;
+        unsigned mode = 0;
+        unsigned owner = 0;
+        unsigned group = 0;
+    };
     QString m_target;
+    Replaced m_replaced;  // the file the write replaces, as checkTarget() found it
     QString m_temporary;
     int m_descriptor = -1;
     qint64 m_written = 0;
